@@ -1,0 +1,217 @@
+#include "core/data_access.h"
+
+#include "core/app_state.h"
+#include "core/common.h"
+#include "core/errors.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "platform/dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <memory>
+
+qint32 NextID = 0;
+
+namespace {
+std::unique_ptr<db::Connection> g_stock;
+Recordset g_shared;
+} // namespace
+
+void Recordset::Open(db::ResultSet rs)
+{
+    m_rs = std::move(rs);
+    m_pos = 0;
+    m_open = true;
+}
+
+void Recordset::Close()
+{
+    m_rs = db::ResultSet{};
+    m_pos = 0;
+    m_open = false;
+}
+
+QVariant Recordset::Fields(int i) const
+{
+    if (!m_open)
+        throw AppError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    if (m_pos < 0 || m_pos >= RecordCount())
+        throw AppError(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    if (i < 0 || i >= FieldCount())
+        throw AppError(3265, QStringLiteral("Item cannot be found in the collection."));
+    return m_rs.rows[m_pos][i];
+}
+
+QVariant Recordset::Fields(const QString &name) const
+{
+    for (int i = 0; i < FieldCount(); ++i)
+        if (m_rs.names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return Fields(i);
+    throw AppError(3265, QStringLiteral("Item cannot be found in the collection."));
+}
+
+QString Recordset::Text(int i) const { return db::DisplayText(Fields(i), FieldKind(i)); }
+
+Recordset &SharedRecordset() { return g_shared; }
+
+void OpenDB()
+{
+    if (g_stock)
+        return;
+    g_stock = db::Connection::open(AppState().DatabasePath, AppState().DatabasePassword);
+}
+
+bool StockConnectionOpen() { return bool(g_stock); }
+
+db::Connection &StockConnection()
+{
+    OpenDB();
+    return *g_stock;
+}
+
+void CloseStockConnection()
+{
+    g_shared.Close();
+    if (g_stock && g_stock->inTransaction()) {
+        try {
+            g_stock->rollback();
+        } catch (...) {
+        }
+    }
+    g_stock.reset();
+}
+
+namespace {
+bool isBareName(const QString &s)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(\[[^\]]+\]|[A-Za-z_][A-Za-z0-9_]*)\s*$)"));
+    return re.match(s).hasMatch();
+}
+} // namespace
+
+Recordset &OpenRecordset(const QString &statement, const QVariantList &params)
+{
+    OpenDB();
+    g_shared.Close();
+    const QString sql = isBareName(statement) ? QStringLiteral("SELECT * FROM ") + statement.trimmed() : statement;
+    g_shared.Open(g_stock->query(sql, params));
+    return g_shared;
+}
+
+void ExecuteSQL(const QString &statement, const QVariantList &params)
+{
+    if (g_stock && g_stock->inTransaction())
+        throw AppError(-2147467259, QStringLiteral("ExecuteSQL used inside a transaction."));
+    CloseStockConnection();
+    OpenDB();
+    g_stock->execute(statement, params);
+}
+
+QString GetScalar(const QString &statement, const QVariantList &params)
+{
+    OpenDB();
+    g_shared.Close();
+    g_shared.Open(g_stock->query(statement, params));
+    QString result = QStringLiteral("0");
+    if (g_shared.RecordCount() > 0 && g_shared.FieldCount() > 0) {
+        g_shared.MoveFirst();
+        if (!g_shared.IsNull(0))
+            result = g_shared.Text(0);
+    }
+    CloseStockConnection();
+    return result;
+}
+
+void GetNextID(const QString &statement)
+{
+    Recordset &rs = OpenRecordset(statement);
+    if (rs.RecordCount() == 0 || rs.IsNull(0)) {
+        NextID = 1;
+    } else {
+        NextID = qint32(rs.Fields(0).toLongLong() + 1);
+    }
+    rs.Close();
+}
+
+QStringList ComboItems(const QString &statement, bool addBlank, const QVariantList &params)
+{
+    QStringList items;
+    if (addBlank)
+        items.append(QString());
+    Recordset &rs = OpenRecordset(statement, params);
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const QString s = rs.Text(0);
+        if (!s.isEmpty())
+            items.append(s);
+    }
+    rs.Close();
+    return items;
+}
+
+void AppendRow(const QString &table, const QVariantList &values)
+{
+    db::Connection &c = StockConnection();
+    const QStringList cols = c.columnNames(table);
+    if (cols.isEmpty())
+        throw AppError(3078, QStringLiteral("The table '%1' does not exist.").arg(table));
+    if (values.size() > cols.size())
+        throw AppError(3265, QStringLiteral("Too many values for table '%1'.").arg(table));
+    QStringList names, marks;
+    for (int i = 0; i < values.size(); ++i) {
+        names.append(QLatin1Char('[') + cols[i] + QLatin1Char(']'));
+        marks.append(QStringLiteral("?"));
+    }
+    c.execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(QLatin1Char(',')),
+                                                                    marks.join(QLatin1Char(','))),
+              values);
+}
+
+bool CheckDBFile()
+{
+    AppStateRecord &st = AppState();
+    bool ok = false;
+    try {
+        const QString path = st.DatabasePath;
+        if (!path.isEmpty()) {
+            const QFileInfo fi(path);
+            QString found;
+            // The name is compared ignoring letter case, as the data folder may come from elsewhere.
+            const QDir dir = fi.absoluteDir();
+            if (dir.exists()) {
+                const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+                if (names.contains(fi.fileName()))
+                    found = fi.fileName();
+                else
+                    for (const QString &n : names)
+                        if (n.compare(QLatin1String(DatabaseFileName), Qt::CaseInsensitive) == 0) {
+                            found = n;
+                            break;
+                        }
+            }
+            if (!found.isEmpty() && found.compare(QLatin1String(DatabaseFileName), Qt::CaseInsensitive) == 0) {
+                st.DatabasePath = dir.filePath(found);
+                CloseStockConnection();
+                OpenDB();
+                ok = true;
+            }
+        }
+    } catch (const std::exception &) {
+        ok = false;
+    }
+    if (ok)
+        return true;
+    CloseStockConnection();
+    platform::msgBox(GetText(5002), platform::Icon::Information);
+    SaveSetting(QStringLiteral("DBSoure"), QString());
+    return false;
+}
+
+void CloseAll()
+{
+    g_shared.Close();
+    g_stock.reset(); // an open transaction is rolled back by closing
+    CloseTextDB();
+    CloseConfigDB();
+}

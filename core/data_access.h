@@ -1,0 +1,68 @@
+#pragma once
+// ModData: the stock database connection, the shared recordset and the routines every window reads
+// and writes stock data through.
+#include "core/sql_engine.h"
+
+#include <QString>
+#include <QVariantList>
+
+// A fully fetched result with a current row, fields addressed by position.
+class Recordset {
+public:
+    bool IsOpen() const { return m_open; }
+    void Open(db::ResultSet rs);
+    void Close();
+
+    int RecordCount() const { return int(m_rs.rows.size()); }
+    bool Eof() const { return !m_open || m_pos >= RecordCount(); }
+    bool Bof() const { return !m_open || m_pos < 0 || RecordCount() == 0; }
+    void MoveFirst() { m_pos = 0; }
+    void MoveLast() { m_pos = RecordCount() - 1; }
+    void MoveNext() { ++m_pos; }
+    void MovePrevious() { --m_pos; }
+    int AbsolutePosition() const { return m_pos; }
+    void Move(int row) { m_pos = row; }
+
+    int FieldCount() const { return int(m_rs.names.size()); }
+    QString FieldName(int i) const { return m_rs.names.value(i); }
+    db::ColumnKind FieldKind(int i) const { return m_rs.kinds.value(i); }
+    // The current row's field; throws when there is no current row.
+    QVariant Fields(int i) const;
+    QVariant Fields(const QString &name) const;
+    // The field as text (Null "").
+    QString Text(int i) const;
+    bool IsNull(int i) const { return !Fields(i).isValid(); }
+
+    const db::ResultSet &Data() const { return m_rs; }
+
+private:
+    db::ResultSet m_rs;
+    int m_pos = 0;
+    bool m_open = false;
+};
+
+void OpenDB();
+// A statement or the bare name of a table (every row of it). Closes what the shared recordset held.
+Recordset &OpenRecordset(const QString &statement, const QVariantList &params = {});
+// Closes and reopens the stock connection, then runs the statement. Never inside a transaction.
+void ExecuteSQL(const QString &statement, const QVariantList &params = {});
+// The first column of the first row as text; "0" for no row or Null. Closes the stock connection.
+QString GetScalar(const QString &statement, const QVariantList &params = {});
+// NextID := the selected maximum + 1, or 1 for an empty table.
+void GetNextID(const QString &statement);
+extern qint32 NextID;
+// The non-empty first-column texts of the statement's rows, after a blank when asked.
+QStringList ComboItems(const QString &statement, bool addBlank, const QVariantList &params = {});
+// Adds one row to a table; values by position, the missing trailing columns stay Null/default.
+void AppendRow(const QString &table, const QVariantList &values);
+// Start-up check of the stock database file; false means the program must end.
+bool CheckDBFile();
+// Closes the shared recordset and the stock, text and settings connections; never fails.
+void CloseAll();
+
+Recordset &SharedRecordset();
+// The open stock connection (opened when needed), for transactions and direct statements.
+db::Connection &StockConnection();
+bool StockConnectionOpen();
+// Closes only the stock connection and the shared recordset.
+void CloseStockConnection();

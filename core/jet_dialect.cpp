@@ -1,0 +1,510 @@
+#include "core/jet_dialect.h"
+
+#include "core/errors.h"
+#include "platform/clock.h"
+
+#include <QList>
+#include <QRegularExpression>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace db {
+namespace {
+
+enum class Tok { Space, Str, DStr, Bracket, Date, Number, Ident, Punct };
+
+struct Token {
+    Tok kind;
+    QString text;
+};
+
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c.unicode() > 0x7f;
+}
+
+[[noreturn]] void syntax(const QString &what)
+{
+    throw DbError(SQLITE_ERROR, QStringLiteral("Syntax error in statement: %1").arg(what));
+}
+
+QList<Token> tokenize(const QString &s)
+{
+    QList<Token> out;
+    const int n = s.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = s.at(i);
+        const int start = i;
+        if (c.isSpace()) {
+            while (i < n && s.at(i).isSpace())
+                ++i;
+            out.append({Tok::Space, s.mid(start, i - start)});
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // Both quote forms are text literals in Jet; a doubled quote stands for one.
+            QString value;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (s.at(i) == c) {
+                    if (i + 1 < n && s.at(i + 1) == c) {
+                        value += c;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                value += s.at(i++);
+            }
+            if (!closed)
+                syntax(QStringLiteral("unterminated text literal"));
+            out.append({Tok::Str, value});
+        } else if (c == QLatin1Char('[')) {
+            const int close = s.indexOf(QLatin1Char(']'), i + 1);
+            if (close < 0)
+                syntax(QStringLiteral("unterminated bracketed name"));
+            out.append({Tok::Bracket, s.mid(i + 1, close - i - 1)});
+            i = close + 1;
+        } else if (c == QLatin1Char('#')) {
+            const int close = s.indexOf(QLatin1Char('#'), i + 1);
+            if (close < 0)
+                syntax(QStringLiteral("unterminated date literal"));
+            out.append({Tok::Date, s.mid(i + 1, close - i - 1)});
+            i = close + 1;
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s.at(i + 1).isDigit())) {
+            while (i < n && (s.at(i).isDigit() || s.at(i) == QLatin1Char('.')))
+                ++i;
+            if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
+                int j = i + 1;
+                if (j < n && (s.at(j) == QLatin1Char('+') || s.at(j) == QLatin1Char('-')))
+                    ++j;
+                if (j < n && s.at(j).isDigit()) {
+                    i = j;
+                    while (i < n && s.at(i).isDigit())
+                        ++i;
+                }
+            }
+            out.append({Tok::Number, s.mid(start, i - start)});
+        } else if (isIdentChar(c)) {
+            while (i < n && isIdentChar(s.at(i)))
+                ++i;
+            out.append({Tok::Ident, s.mid(start, i - start)});
+        } else {
+            // Two-character operators stay together so nothing is split by accident.
+            if (i + 1 < n) {
+                const QString two = s.mid(i, 2);
+                if (two == QLatin1String("<>") || two == QLatin1String("<=") || two == QLatin1String(">=")
+                    || two == QLatin1String("!=") || two == QLatin1String("||")) {
+                    out.append({Tok::Punct, two});
+                    i += 2;
+                    continue;
+                }
+            }
+            if (c == QLatin1Char('-') && i + 1 < n && s.at(i + 1) == QLatin1Char('-'))
+                syntax(QStringLiteral("comments are not allowed"));
+            out.append({Tok::Punct, QString(c)});
+            ++i;
+        }
+    }
+    return out;
+}
+
+QString quoteText(const QString &v)
+{
+    QString out = v;
+    out.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+QString quoteName(const QString &v)
+{
+    QString out = v;
+    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+// Jet functions that are keywords or differ in the engine get our registered versions.
+QString mappedFunction(const QString &name)
+{
+    static const QList<QPair<QString, QString>> map = {
+        {QStringLiteral("iif"), QStringLiteral("JetIIf")},       {QStringLiteral("isnull"), QStringLiteral("JetIsNull")},
+        {QStringLiteral("format"), QStringLiteral("JetFormat")}, {QStringLiteral("year"), QStringLiteral("JetYear")},
+        {QStringLiteral("int"), QStringLiteral("JetInt")},       {QStringLiteral("left"), QStringLiteral("JetLeft")},
+        {QStringLiteral("right"), QStringLiteral("JetRight")},   {QStringLiteral("now"), QStringLiteral("JetNow")},
+    };
+    const QString lower = name.toLower();
+    for (const auto &p : map)
+        if (p.first == lower)
+            return p.second;
+    return {};
+}
+
+int nextSolid(const QList<Token> &t, int from)
+{
+    for (int j = from; j < t.size(); ++j)
+        if (t[j].kind != Tok::Space)
+            return j;
+    return -1;
+}
+
+int prevSolid(const QList<Token> &t, int from)
+{
+    for (int j = from; j >= 0; --j)
+        if (t[j].kind != Tok::Space)
+            return j;
+    return -1;
+}
+
+bool isWord(const Token &t, const char *word)
+{
+    return t.kind == Tok::Ident && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QDateTime ParseJetDateLiteral(const QString &inside)
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(^\s*(?:(\d{1,2})[-/](\d{1,2})[-/](\d{4})|(\d{4})[-/](\d{1,2})[-/](\d{1,2}))(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?\s*([AaPp][Mm])?)?\s*$)"));
+    const QRegularExpressionMatch m = re.match(inside);
+    if (!m.hasMatch())
+        return {};
+    int y, mo, d;
+    if (!m.captured(1).isEmpty()) {
+        mo = m.captured(1).toInt();
+        d = m.captured(2).toInt();
+        y = m.captured(3).toInt();
+    } else {
+        y = m.captured(4).toInt();
+        mo = m.captured(5).toInt();
+        d = m.captured(6).toInt();
+    }
+    const QDate date(y, mo, d);
+    if (!date.isValid())
+        return {};
+    QTime time(0, 0, 0);
+    if (!m.captured(7).isEmpty()) {
+        int h = m.captured(7).toInt();
+        const QString ampm = m.captured(10).toUpper();
+        if (ampm == QLatin1String("PM") && h < 12)
+            h += 12;
+        if (ampm == QLatin1String("AM") && h == 12)
+            h = 0;
+        time = QTime(h, m.captured(8).toInt(), m.captured(9).isEmpty() ? 0 : m.captured(9).toInt());
+        if (!time.isValid())
+            return {};
+    }
+    return QDateTime(date, time);
+}
+
+QString StoredDateTime(const QDateTime &value)
+{
+    return value.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+        + value.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString StoredDate(const QDate &value) { return value.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"); }
+
+QString TranslateJet(const QString &statement)
+{
+    QList<Token> t = tokenize(statement);
+
+    // One statement only: a ";" may end it, nothing may follow.
+    for (int i = 0; i < t.size(); ++i) {
+        if (t[i].kind == Tok::Punct && t[i].text == QLatin1String(";")) {
+            if (nextSolid(t, i + 1) >= 0)
+                throw DbError(SQLITE_MISUSE, QStringLiteral("Characters found after end of SQL statement."));
+            t = t.mid(0, i);
+            break;
+        }
+    }
+
+    QString out;
+    out.reserve(statement.size() + 16);
+    QList<QString> limits{QString()}; // a TOP's LIMIT per parenthesis level
+    for (int i = 0; i < t.size(); ++i) {
+        const Token &k = t[i];
+        switch (k.kind) {
+        case Tok::Space:
+        case Tok::Number:
+            out += k.text;
+            break;
+        case Tok::Str:
+            out += quoteText(k.text);
+            break;
+        case Tok::DStr:
+        case Tok::Bracket:
+            out += quoteName(k.text);
+            break;
+        case Tok::Date: {
+            const QDateTime d = ParseJetDateLiteral(k.text);
+            if (!d.isValid())
+                syntax(QStringLiteral("bad date literal #%1#").arg(k.text));
+            out += quoteText(StoredDateTime(d));
+            break;
+        }
+        case Tok::Punct:
+            if (k.text == QLatin1String("(")) {
+                limits.append(QString());
+                out += k.text;
+            } else if (k.text == QLatin1String(")")) {
+                if (limits.size() > 1) {
+                    const QString limit = limits.takeLast();
+                    if (!limit.isEmpty())
+                        out += QStringLiteral(" LIMIT ") + limit;
+                }
+                out += k.text;
+            } else if (k.text == QLatin1String("&")) {
+                out += QStringLiteral("||");
+            } else {
+                out += k.text;
+            }
+            break;
+        case Tok::Ident: {
+            const int prev = prevSolid(t, i - 1);
+            const bool qualified = prev >= 0 && t[prev].kind == Tok::Punct && t[prev].text == QLatin1String(".");
+            const int next = nextSolid(t, i + 1);
+            if (!qualified && (isWord(k, "true") || isWord(k, "false"))) {
+                out += isWord(k, "true") ? QStringLiteral("1") : QStringLiteral("0");
+            } else if (isWord(k, "distinctrow")) {
+                // Jet's DISTINCTROW only matters for joins whose tables are not all selected;
+                // as every table here has a record number, rows are distinct already.
+                ++i;
+                while (i < t.size() && t[i].kind == Tok::Space)
+                    ++i;
+                --i;
+            } else if (isWord(k, "top") && prev >= 0
+                       && (isWord(t[prev], "select") || isWord(t[prev], "distinct") || isWord(t[prev], "distinctrow")
+                           || isWord(t[prev], "all"))
+                       && next >= 0 && t[next].kind == Tok::Number) {
+                limits.last() = t[next].text;
+                i = next;
+                int after = nextSolid(t, i + 1);
+                if (after >= 0 && isWord(t[after], "percent"))
+                    syntax(QStringLiteral("TOP n PERCENT"));
+                // swallow the space after the number
+                while (i + 1 < t.size() && t[i + 1].kind == Tok::Space)
+                    ++i;
+                out += QLatin1Char(' ');
+            } else if (isWord(k, "delete") && next >= 0 && t[next].kind == Tok::Punct
+                       && t[next].text == QLatin1String("*")) {
+                out += k.text;
+                i = next; // "Delete * From" deletes rows, the "*" says nothing more
+            } else if (!qualified && next >= 0 && t[next].kind == Tok::Punct && t[next].text == QLatin1String("(")) {
+                const QString mapped = mappedFunction(k.text);
+                out += mapped.isEmpty() ? k.text : mapped;
+            } else {
+                out += k.text;
+            }
+            break;
+        }
+        }
+    }
+    if (!limits.first().isEmpty())
+        out += QStringLiteral(" LIMIT ") + limits.first();
+    return out;
+}
+
+QString FormatStandard(double value)
+{
+    if (std::isnan(value) || std::isinf(value))
+        return QString::number(value);
+    const bool negative = value < 0;
+    // Read the value as 15 significant decimal digits first, as Jet does, so 2.675 rounds up.
+    QString digits = QString::asprintf("%.15g", std::fabs(value));
+    if (digits.contains(QLatin1Char('e')))
+        digits = QString::asprintf("%.4f", std::fabs(value));
+    QString intPart = digits.section(QLatin1Char('.'), 0, 0);
+    QString frac = digits.section(QLatin1Char('.'), 1, 1);
+    const bool roundUp = frac.size() > 2 && frac.at(2) >= QLatin1Char('5');
+    frac = (frac + QStringLiteral("00")).left(2);
+    if (roundUp) {
+        // add one hundredth, carrying through the digits
+        QString all = intPart + frac;
+        int k = all.size() - 1;
+        while (k >= 0) {
+            if (all.at(k) == QLatin1Char('9')) {
+                all[k] = QLatin1Char('0');
+                --k;
+            } else {
+                all[k] = QChar(all.at(k).unicode() + 1);
+                break;
+            }
+        }
+        if (k < 0)
+            all.prepend(QLatin1Char('1'));
+        intPart = all.left(all.size() - 2);
+        frac = all.right(2);
+    }
+    QString grouped;
+    for (int k = 0; k < intPart.size(); ++k) {
+        if (k > 0 && (intPart.size() - k) % 3 == 0)
+            grouped += QLatin1Char(',');
+        grouped += intPart.at(k);
+    }
+    const bool zero = intPart.count(QLatin1Char('0')) == intPart.size() && frac == QLatin1String("00");
+    return (negative && !zero ? QStringLiteral("-") : QString()) + grouped + QLatin1Char('.') + frac;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registered functions
+
+namespace {
+
+QString valueText(sqlite3_value *v)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+void resultText(sqlite3_context *ctx, const QString &s)
+{
+    const QByteArray b = s.toUtf8();
+    sqlite3_result_text(ctx, b.constData(), b.size(), SQLITE_TRANSIENT);
+}
+
+void mismatch(sqlite3_context *ctx) { sqlite3_result_error(ctx, "Data type mismatch in criteria expression.", -1); }
+
+// Numeric reading of a value; false when it is no number.
+bool numberOf(sqlite3_value *v, double &out)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: out = double(sqlite3_value_int64(v)); return true;
+    case SQLITE_FLOAT: out = sqlite3_value_double(v); return true;
+    case SQLITE_TEXT: {
+        bool ok = false;
+        out = valueText(v).trimmed().toDouble(&ok);
+        return ok;
+    }
+    default: return false;
+    }
+}
+
+QDateTime dateOf(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return {};
+    const QString s = valueText(v);
+    QDateTime d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!d.isValid())
+        d = ParseJetDateLiteral(s);
+    return d;
+}
+
+void fnIIf(sqlite3_context *ctx, int, sqlite3_value **a)
+{
+    double c = 0;
+    const bool truth = sqlite3_value_type(a[0]) != SQLITE_NULL && numberOf(a[0], c) && c != 0;
+    sqlite3_result_value(ctx, truth ? a[1] : a[2]);
+}
+
+void fnIsNull(sqlite3_context *ctx, int, sqlite3_value **a)
+{
+    sqlite3_result_int(ctx, sqlite3_value_type(a[0]) == SQLITE_NULL ? 1 : 0);
+}
+
+void fnFormat(sqlite3_context *ctx, int argc, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString fmt = argc > 1 ? valueText(a[1]) : QString();
+    if (fmt.compare(QLatin1String("Standard"), Qt::CaseInsensitive) == 0) {
+        double d;
+        if (!numberOf(a[0], d)) {
+            mismatch(ctx);
+            return;
+        }
+        resultText(ctx, FormatStandard(d));
+        return;
+    }
+    if (fmt.compare(QLatin1String("True/False"), Qt::CaseInsensitive) == 0) {
+        double d;
+        if (!numberOf(a[0], d)) {
+            resultText(ctx, valueText(a[0]));
+            return;
+        }
+        resultText(ctx, d != 0 ? QStringLiteral("True") : QStringLiteral("False"));
+        return;
+    }
+    const QDateTime d = dateOf(a[0]);
+    if (d.isValid() && !fmt.isEmpty()) {
+        resultText(ctx, d.toString(fmt));
+        return;
+    }
+    double num;
+    if (sqlite3_value_type(a[0]) != SQLITE_TEXT && numberOf(a[0], num)) {
+        resultText(ctx, QString::number(num, 'g', 15));
+        return;
+    }
+    resultText(ctx, valueText(a[0]));
+}
+
+void fnYear(sqlite3_context *ctx, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QDateTime d = dateOf(a[0]);
+    if (!d.isValid()) {
+        mismatch(ctx);
+        return;
+    }
+    sqlite3_result_int(ctx, d.date().year());
+}
+
+void fnInt(sqlite3_context *ctx, int, sqlite3_value **a)
+{
+    switch (sqlite3_value_type(a[0])) {
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_INTEGER: sqlite3_result_int64(ctx, sqlite3_value_int64(a[0])); return;
+    default: break;
+    }
+    double d;
+    if (!numberOf(a[0], d)) {
+        mismatch(ctx);
+        return;
+    }
+    sqlite3_result_double(ctx, std::floor(d));
+}
+
+void leftRight(sqlite3_context *ctx, sqlite3_value **a, bool left)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    double n;
+    if (!numberOf(a[1], n) || n < 0) {
+        sqlite3_result_error(ctx, "Invalid procedure call or argument.", -1);
+        return;
+    }
+    const QString s = valueText(a[0]);
+    resultText(ctx, left ? s.left(int(n)) : s.right(int(n)));
+}
+
+void fnLeft(sqlite3_context *ctx, int, sqlite3_value **a) { leftRight(ctx, a, true); }
+void fnRight(sqlite3_context *ctx, int, sqlite3_value **a) { leftRight(ctx, a, false); }
+
+void fnNow(sqlite3_context *ctx, int, sqlite3_value **) { resultText(ctx, StoredDateTime(platform::now())); }
+
+} // namespace
+
+void RegisterJetFunctions(sqlite3 *h)
+{
+    const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(h, "JetIIf", 3, det, nullptr, fnIIf, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "JetIsNull", 1, det, nullptr, fnIsNull, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "JetFormat", 2, det, nullptr, fnFormat, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "JetFormat", 1, det, nullptr, fnFormat, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "JetYear", 1, det, nullptr, fnYear, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "JetInt", 1, det, nullptr, fnInt, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "JetLeft", 2, det, nullptr, fnLeft, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "JetRight", 2, det, nullptr, fnRight, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "JetNow", 0, SQLITE_UTF8, nullptr, fnNow, nullptr, nullptr, nullptr);
+}
+
+} // namespace db

@@ -1,0 +1,405 @@
+#include "core/sql_engine.h"
+
+#include "core/errors.h"
+#include "core/jet_dialect.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <cmath>
+#include <openssl/evp.h>
+#include <sqlite3.h>
+
+namespace db {
+namespace {
+
+// The cipher settings every file is created with and opened with.
+constexpr int PageSize = 4096;
+constexpr int KdfIterations = 64000; // SQLCipher 3 default
+constexpr int KeyBytes = 32;
+constexpr int SaltBytes = 16;
+
+[[noreturn]] void fail(sqlite3 *db, int rc)
+{
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    throw DbError(rc, msg);
+}
+
+// PBKDF2-HMAC-SHA1, as the engine derives a file's key from its passphrase and salt.
+QByteArray pbkdf2Sha1(const QByteArray &password, const QByteArray &salt, int iterations, int length)
+{
+    QByteArray key(length, 0);
+    if (PKCS5_PBKDF2_HMAC_SHA1(password.constData(), password.size(),
+                               reinterpret_cast<const unsigned char *>(salt.constData()), salt.size(), iterations,
+                               length, reinterpret_cast<unsigned char *>(key.data())) != 1)
+        throw DbError(SQLITE_ERROR, QStringLiteral("Key derivation failed."));
+    return key;
+}
+
+// Derived keys per (password, salt), so reopening a file costs no key derivation. Kept in memory only.
+QHash<QByteArray, QByteArray> &keyCache()
+{
+    static QHash<QByteArray, QByteArray> cache;
+    return cache;
+}
+
+QByteArray rawKeyFor(const QString &password, const QByteArray &salt)
+{
+    const QByteArray pw = password.toUtf8();
+    const QByteArray id = QCryptographicHash::hash(pw + '\0' + salt, QCryptographicHash::Sha256);
+    auto it = keyCache().constFind(id);
+    if (it != keyCache().constEnd())
+        return *it;
+    const QByteArray raw = "x'" + pbkdf2Sha1(pw, salt, KdfIterations, KeyBytes).toHex().toUpper() + "'";
+    keyCache().insert(id, raw);
+    return raw;
+}
+
+void simple(sqlite3 *db, const char *sql)
+{
+    char *err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(err);
+        throw DbError(rc, msg);
+    }
+}
+
+// Keys a fresh handle and proves the key by reading the catalogue.
+bool keyAndProbe(sqlite3 *db, const QByteArray &key)
+{
+    if (sqlite3_key(db, key.constData(), key.size()) != SQLITE_OK)
+        return false;
+    char sql[64];
+    std::snprintf(sql, sizeof sql, "PRAGMA cipher_page_size = %d", PageSize);
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+sqlite3 *openHandle(const QString &path, int flags)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db);
+        throw DbError(rc, QStringLiteral("%1: %2").arg(msg, path));
+    }
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    sqlite3_extended_result_codes(db, 0);
+    return db;
+}
+
+ColumnKind kindOfDecl(const char *decl)
+{
+    if (!decl)
+        return ColumnKind::Unknown;
+    const QByteArray d = QByteArray(decl).toUpper();
+    if (d.startsWith("YESNO") || d.startsWith("BOOL"))
+        return ColumnKind::YesNo;
+    if (d.startsWith("DATETIME"))
+        return ColumnKind::DateTime;
+    if (d.startsWith("CURRENCY"))
+        return ColumnKind::Currency;
+    if (d.startsWith("SINGLE"))
+        return ColumnKind::Single;
+    if (d.startsWith("DOUBLE") || d.startsWith("NUMBER"))
+        return ColumnKind::Double;
+    if (d.startsWith("LONG") || d.startsWith("INT") || d.startsWith("SHORT") || d.startsWith("COUNTER"))
+        return ColumnKind::Long;
+    if (d.startsWith("TEXT") || d.startsWith("VARCHAR") || d.startsWith("MEMO") || d.startsWith("CHAR"))
+        return ColumnKind::Text;
+    return ColumnKind::Unknown;
+}
+
+bool looksLikeStoredDate(const QByteArray &s)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$)"));
+    return s.size() == 19 && re.match(QString::fromLatin1(s)).hasMatch();
+}
+
+QVariant readColumn(sqlite3_stmt *st, int i, ColumnKind &kind)
+{
+    const int type = sqlite3_column_type(st, i);
+    if (type == SQLITE_NULL)
+        return {};
+    switch (kind) {
+    case ColumnKind::YesNo: return sqlite3_column_int64(st, i) != 0;
+    case ColumnKind::Long:
+        if (type == SQLITE_FLOAT)
+            return sqlite3_column_double(st, i);
+        return qlonglong(sqlite3_column_int64(st, i));
+    case ColumnKind::Single: return double(float(sqlite3_column_double(st, i)));
+    case ColumnKind::Double: return sqlite3_column_double(st, i);
+    case ColumnKind::Currency: return std::round(sqlite3_column_double(st, i) * 10000.0) / 10000.0;
+    case ColumnKind::DateTime: {
+        const QByteArray b(reinterpret_cast<const char *>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+        const QDateTime d = QDateTime::fromString(QString::fromLatin1(b), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (d.isValid())
+            return d;
+        return QString::fromUtf8(b);
+    }
+    case ColumnKind::Text:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    case ColumnKind::Unknown: break;
+    }
+    // An expression: typed by what it yields.
+    switch (type) {
+    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(st, i);
+    case SQLITE_BLOB:
+        return QByteArray(reinterpret_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+    default: {
+        const QByteArray b(reinterpret_cast<const char *>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+        if (looksLikeStoredDate(b)) {
+            const QDateTime d = QDateTime::fromString(QString::fromLatin1(b), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (d.isValid())
+                return d;
+        }
+        return QString::fromUtf8(b);
+    }
+    }
+}
+
+void bindValue(sqlite3 *db, sqlite3_stmt *st, int index, const QVariant &v)
+{
+    int rc = SQLITE_OK;
+    if (!v.isValid() || v.isNull()) {
+        rc = sqlite3_bind_null(st, index);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool: rc = sqlite3_bind_int(st, index, v.toBool() ? 1 : 0); break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong: rc = sqlite3_bind_int64(st, index, v.toLongLong()); break;
+        case QMetaType::Float: rc = sqlite3_bind_double(st, index, double(v.toFloat())); break;
+        case QMetaType::Double: rc = sqlite3_bind_double(st, index, v.toDouble()); break;
+        case QMetaType::QDate: {
+            const QByteArray s = StoredDate(v.toDate()).toUtf8();
+            rc = sqlite3_bind_text(st, index, s.constData(), s.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDateTime: {
+            const QByteArray s = StoredDateTime(v.toDateTime()).toUtf8();
+            rc = sqlite3_bind_text(st, index, s.constData(), s.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(st, index, b.constData(), b.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray s = v.toString().toUtf8();
+            rc = sqlite3_bind_text(st, index, s.constData(), s.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        fail(db, rc);
+}
+
+struct StmtGuard {
+    sqlite3_stmt *st = nullptr;
+    ~StmtGuard() { sqlite3_finalize(st); }
+};
+
+} // namespace
+
+QString DisplayText(const QVariant &value, ColumnKind kind)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime d = value.toDateTime();
+        if (d.time() == QTime(0, 0))
+            return d.date().toString(QStringLiteral("yyyy-MM-dd"));
+        return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double: {
+        const double d = value.toDouble();
+        if (kind == ColumnKind::Single)
+            return QString::number(d, 'g', 7);
+        if (kind == ColumnKind::Currency)
+            return QString::number(std::round(d * 10000.0) / 10000.0, 'g', 15);
+        return QString::number(d, 'g', 15);
+    }
+    default: return value.toString();
+    }
+}
+
+std::unique_ptr<Connection> Connection::open(const QString &path, const QString &password)
+{
+    const QFileInfo fi(path);
+    if (path.isEmpty() || !fi.isFile())
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
+    QFile f(path);
+    QByteArray salt;
+    if (f.open(QIODevice::ReadOnly))
+        salt = f.read(SaltBytes);
+    if (salt.size() != SaltBytes)
+        throw DbError(SQLITE_NOTADB, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+
+    sqlite3 *db = openHandle(path, SQLITE_OPEN_READWRITE);
+    if (!keyAndProbe(db, rawKeyFor(password, salt))) {
+        // Not a file keyed the usual way: try the passphrase itself once.
+        sqlite3_close(db);
+        db = openHandle(path, SQLITE_OPEN_READWRITE);
+        if (!keyAndProbe(db, password.toUtf8())) {
+            sqlite3_close(db);
+            throw DbError(SQLITE_NOTADB, QStringLiteral("Not a valid password or not a database: '%1'.").arg(path));
+        }
+    }
+    RegisterJetFunctions(db);
+    return std::unique_ptr<Connection>(new Connection(db, path));
+}
+
+std::unique_ptr<Connection> Connection::create(const QString &path, const QString &password)
+{
+    if (QFileInfo::exists(path))
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("File already exists: '%1'.").arg(path));
+    sqlite3 *db = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    std::unique_ptr<Connection> c(new Connection(db, path));
+    const QByteArray pw = password.toUtf8();
+    if (sqlite3_key(db, pw.constData(), pw.size()) != SQLITE_OK)
+        fail(db, SQLITE_ERROR);
+    char sql[64];
+    std::snprintf(sql, sizeof sql, "PRAGMA cipher_page_size = %d", PageSize);
+    simple(db, sql);
+    // Write the header now, so the file is keyed even before a table exists.
+    simple(db, "CREATE TABLE quellaro_init (x); DROP TABLE quellaro_init;");
+    RegisterJetFunctions(db);
+    return c;
+}
+
+Connection::~Connection() { sqlite3_close(m_db); }
+
+ResultSet Connection::run(const QString &sql, const QVariantList &params, bool wantRows, int *changes)
+{
+    const QByteArray text = sql.toUtf8();
+    StmtGuard g;
+    const char *tail = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, text.constData(), text.size(), &g.st, &tail);
+    if (rc != SQLITE_OK)
+        fail(m_db, rc);
+    if (!g.st)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Empty statement."));
+    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";")
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Characters found after end of SQL statement."));
+    const int expected = sqlite3_bind_parameter_count(g.st);
+    if (expected != params.size())
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("Statement takes %1 parameter(s), %2 given.").arg(expected).arg(params.size()));
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(m_db, g.st, i + 1, params[i]);
+
+    ResultSet rs;
+    const int cols = sqlite3_column_count(g.st);
+    for (int i = 0; i < cols; ++i) {
+        rs.names.append(QString::fromUtf8(sqlite3_column_name(g.st, i)));
+        rs.kinds.append(kindOfDecl(sqlite3_column_decltype(g.st, i)));
+    }
+    QList<bool> typed(cols, false);
+    for (int i = 0; i < cols; ++i)
+        typed[i] = rs.kinds[i] != ColumnKind::Unknown;
+    while ((rc = sqlite3_step(g.st)) == SQLITE_ROW) {
+        if (!wantRows)
+            continue;
+        QVariantList row;
+        row.reserve(cols);
+        for (int i = 0; i < cols; ++i) {
+            ColumnKind k = rs.kinds[i];
+            QVariant v = readColumn(g.st, i, k);
+            if (!typed[i] && v.isValid()) {
+                // An expression column takes the kind of its first value.
+                switch (v.typeId()) {
+                case QMetaType::LongLong: rs.kinds[i] = ColumnKind::Long; break;
+                case QMetaType::Double: rs.kinds[i] = ColumnKind::Double; break;
+                case QMetaType::QDateTime: rs.kinds[i] = ColumnKind::DateTime; break;
+                default: rs.kinds[i] = ColumnKind::Text; break;
+                }
+                typed[i] = true;
+            }
+            row.append(std::move(v));
+        }
+        rs.rows.append(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        fail(m_db, rc);
+    if (changes)
+        *changes = sqlite3_changes(m_db);
+    return rs;
+}
+
+int Connection::execute(const QString &jetSql, const QVariantList &params)
+{
+    int changes = 0;
+    run(TranslateJet(jetSql), params, false, &changes);
+    return changes;
+}
+
+ResultSet Connection::query(const QString &jetSql, const QVariantList &params)
+{
+    return run(TranslateJet(jetSql), params, true, nullptr);
+}
+
+void Connection::executeNative(const QString &sql) { run(sql, {}, false, nullptr); }
+
+ResultSet Connection::queryNative(const QString &sql, const QVariantList &params) { return run(sql, params, true, nullptr); }
+
+void Connection::begin() { simple(m_db, "BEGIN IMMEDIATE"); }
+void Connection::commit() { simple(m_db, "COMMIT"); }
+void Connection::rollback()
+{
+    if (inTransaction())
+        simple(m_db, "ROLLBACK");
+}
+bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+
+QStringList Connection::columnNames(const QString &table)
+{
+    QString quoted = table;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const ResultSet rs = run(QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted), {}, true, nullptr);
+    QStringList names;
+    for (const QVariantList &row : rs.rows)
+        names.append(row.value(1).toString());
+    return names;
+}
+
+bool Connection::tableExists(const QString &table)
+{
+    const ResultSet rs = run(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
+                             {table}, true, nullptr);
+    return !rs.rows.isEmpty();
+}
+
+void Connection::exportTo(const QString &targetPath, const QString &password)
+{
+    if (QFileInfo::exists(targetPath))
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("File already exists: '%1'.").arg(targetPath));
+    run(QStringLiteral("ATTACH DATABASE ? AS quellaro_export KEY ?"), {targetPath, password}, false, nullptr);
+    try {
+        char sql[96];
+        std::snprintf(sql, sizeof sql, "PRAGMA quellaro_export.cipher_page_size = %d", PageSize);
+        simple(m_db, sql);
+        simple(m_db, "SELECT sqlcipher_export('quellaro_export')");
+    } catch (...) {
+        sqlite3_exec(m_db, "DETACH DATABASE quellaro_export", nullptr, nullptr, nullptr);
+        throw;
+    }
+    simple(m_db, "DETACH DATABASE quellaro_export");
+}
+
+} // namespace db

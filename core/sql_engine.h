@@ -1,0 +1,100 @@
+#pragma once
+// The database engine: SQLCipher files keyed with the database password. The only place that
+// includes the engine's header. Statements are Jet SQL (see jet_dialect.h); values enter them only
+// as bound parameters.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3;
+
+namespace db {
+
+// How a column's values are typed, taken from its declared type.
+enum class ColumnKind { Unknown, Long, Single, Double, Currency, YesNo, DateTime, Text };
+
+// A fully fetched result: names, kinds and rows (QVariant: null, qlonglong, double, bool,
+// QDateTime or QString).
+struct ResultSet {
+    QStringList names;
+    QList<ColumnKind> kinds;
+    QList<QVariantList> rows;
+};
+
+// The text a value shows in a grid or as a single value: Null "", dates "yyyy-MM-dd" plus the
+// time when it is not midnight, Yes/No "True"/"False", numbers without separators.
+QString DisplayText(const QVariant &value, ColumnKind kind = ColumnKind::Unknown);
+
+class Connection {
+public:
+    // Opens an existing keyed file; a missing path is an error (never created here).
+    static std::unique_ptr<Connection> open(const QString &path, const QString &password);
+    // Creates a new, empty keyed file (build tools, tests, migration target copies).
+    static std::unique_ptr<Connection> create(const QString &path, const QString &password);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // A Jet statement without result rows; returns the number of rows changed.
+    int execute(const QString &jetSql, const QVariantList &params = {});
+    // A Jet statement with result rows, fetched whole.
+    ResultSet query(const QString &jetSql, const QVariantList &params = {});
+    // The engine's own SQL (schema work), no translation; one statement.
+    void executeNative(const QString &sql);
+    ResultSet queryNative(const QString &sql, const QVariantList &params = {});
+
+    // Writing transactions take the write lock at once (BEGIN IMMEDIATE) and wait up to the busy
+    // timeout for another process to finish.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // Column names of a table in position order (empty when there is no such table).
+    QStringList columnNames(const QString &table);
+    bool tableExists(const QString &table);
+    QString path() const { return m_path; }
+    sqlite3 *handle() const { return m_db; }
+
+    // Copies the whole database into a new keyed file (compaction, copies of a live file).
+    void exportTo(const QString &targetPath, const QString &password);
+
+private:
+    Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
+    ResultSet run(const QString &sql, const QVariantList &params, bool wantRows, int *changes);
+    sqlite3 *m_db;
+    QString m_path;
+};
+
+// Rolls back unless committed; a failure inside leaves nothing half-written.
+class Transaction {
+public:
+    explicit Transaction(Connection &c) : m_c(c) { m_c.begin(); }
+    ~Transaction()
+    {
+        if (!m_done) {
+            try {
+                m_c.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    void commit()
+    {
+        m_c.commit();
+        m_done = true;
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Connection &m_c;
+    bool m_done = false;
+};
+
+// Busy timeout for the write lock, in milliseconds.
+constexpr int BusyTimeoutMs = 5000;
+
+} // namespace db

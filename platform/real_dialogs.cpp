@@ -1,0 +1,118 @@
+#include "platform/real_dialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProcess>
+
+namespace platform {
+
+QWidget *RealDialogs::owner() const
+{
+    if (QWidget *w = QApplication::activeModalWidget())
+        return w;
+    if (QWidget *w = QApplication::activeWindow())
+        return w;
+    return m_parent;
+}
+
+Answer RealDialogs::message(const QString &text, const QString &title, Icon icon, Buttons buttons,
+                            Answer defaultButton)
+{
+    QMessageBox box(owner());
+    box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
+    box.setText(text);
+    switch (icon) {
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::None: break;
+    }
+    QMessageBox::StandardButtons set;
+    switch (buttons) {
+    case Buttons::Ok: set = QMessageBox::Ok; break;
+    case Buttons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case Buttons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
+    case Buttons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    }
+    box.setStandardButtons(set);
+    auto toStd = [](Answer a) {
+        switch (a) {
+        case Answer::Ok: return QMessageBox::Ok;
+        case Answer::Cancel: return QMessageBox::Cancel;
+        case Answer::Yes: return QMessageBox::Yes;
+        case Answer::No: return QMessageBox::No;
+        }
+        return QMessageBox::Ok;
+    };
+    if (set.testFlag(toStd(defaultButton)))
+        box.setDefaultButton(toStd(defaultButton));
+    const bool wasBusy = m_busy;
+    if (wasBusy)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int r = box.exec();
+    if (wasBusy)
+        QApplication::restoreOverrideCursor();
+    switch (r) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: break;
+    }
+    // Esc or the close box: the box's escape answer.
+    if (buttons == Buttons::YesNo)
+        return Answer::No;
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+}
+
+std::optional<QString> RealDialogs::input(const QString &prompt, const QString &title, const QString &initial,
+                                          bool password)
+{
+    bool ok = false;
+    const QString s = QInputDialog::getText(owner(), title.isEmpty() ? applicationTitle() : title, prompt,
+                                            password ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return s;
+}
+
+QString RealDialogs::openFileName(const QString &title, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(owner(), title, folder, filter);
+}
+
+QString RealDialogs::saveFileName(const QString &title, const QString &path, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(owner(), title, path, filter);
+}
+
+QString RealDialogs::selectFolder(const QString &title, const QString &folder)
+{
+    return QFileDialog::getExistingDirectory(owner(), title, folder, QFileDialog::ShowDirsOnly);
+}
+
+bool RealDialogs::openUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }
+
+bool RealDialogs::startProgram(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+void RealDialogs::beep() { QApplication::beep(); }
+
+void RealDialogs::setBusyCursor(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+}
+
+} // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+// A temporary program folder with keyed database files, a scripted dialog seam and fresh
+// process-wide records, for one test.
+#include "core/sql_engine.h"
+#include "core/store_files.h"
+#include "platform/scripted_dialogs.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+class TempProgram {
+public:
+    TempProgram();
+    ~TempProgram();
+
+    QString path(const QString &relative = {}) const;
+    static QString password();
+
+    // Res/Res.dat with the given texts, or with the program's real text source.
+    void makeTexts(const TextEntries &entries);
+    void makeRealTexts();
+    void makeConfig();
+    // Data/Quellaro.dat with the given engine statements run on it; AppState points at it.
+    void makeStock(const QStringList &nativeStatements = {});
+    // The settings store's rows, key → value.
+    QMap<QString, QString> configRows();
+
+    platform::ScriptedDialogs dialogs;
+
+private:
+    QTemporaryDir m_dir;
+};
