@@ -1,4 +1,252 @@
+// The stock connection, the shared recordset, numbering, the start-up file check and transactions.
+#include "core/app_state.h"
+#include "core/data_access.h"
+#include "core/errors.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "tests/support/fixture.h"
+
+#include <QCryptographicHash>
+#include <QFile>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+#include <atomic>
+#include <thread>
+
+namespace {
+const QString kUnits = QStringLiteral(
+    "CREATE TABLE TB_UNIT (UnitID INTEGER PRIMARY KEY, Code TEXT(255) COLLATE NOCASE, Unit TEXT(255) COLLATE NOCASE)");
+
+QByteArray checksum(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+} // namespace
+
+class TestDataAccess : public QObject {
+    Q_OBJECT
+private slots:
+    void scalarAndReopen();
+    void nextId();
+    void comboItems();
+    void openTwiceKeepsConnection();
+    void appendRowByPosition();
+    void transactionRollsBackEverything();
+    void executeSqlRefusedInsideTransaction();
+    void checkDbFileAcceptsAnyCase_data();
+    void checkDbFileAcceptsAnyCase();
+    void checkDbFileRefuses_data();
+    void checkDbFileRefuses();
+    void closeAllWhenNothingOpen();
+    void concurrentNumbering();
+};
+
+void TestDataAccess::scalarAndReopen()
+{
+    TempProgram p;
+    p.makeStock({kUnits, QStringLiteral("INSERT INTO TB_UNIT VALUES (1, NULL, NULL)"),
+                 QStringLiteral("INSERT INTO TB_UNIT VALUES (2, '0', 'x')")});
+    QCOMPARE(GetScalar(QStringLiteral("Select Unit From TB_UNIT Where UnitID = 99")), QStringLiteral("0"));
+    QCOMPARE(GetScalar(QStringLiteral("Select Unit From TB_UNIT Where UnitID = 1")), QStringLiteral("0"));
+    QCOMPARE(GetScalar(QStringLiteral("Select Code From TB_UNIT Where UnitID = 2")), QStringLiteral("0"));
+    QCOMPARE(GetScalar(QStringLiteral("Select Unit From TB_UNIT Where UnitID = 2")), QStringLiteral("x"));
+    QVERIFY(!StockConnectionOpen());
+    QCOMPARE(OpenRecordset(QStringLiteral("TB_UNIT")).RecordCount(), 2);
+    QVERIFY(StockConnectionOpen());
+    // a failed GetScalar leaves the connection open
+    QVERIFY_THROWS_EXCEPTION(DbError, GetScalar(QStringLiteral("Select Nope From TB_UNIT")));
+    QVERIFY(StockConnectionOpen());
+}
+
+void TestDataAccess::nextId()
+{
+    TempProgram p;
+    p.makeStock({kUnits});
+    GetNextID(QStringLiteral("Select Max(UnitID) From TB_UNIT"));
+    QCOMPARE(NextID, 1);
+    ExecuteSQL(QStringLiteral("Insert Into TB_UNIT (UnitID, Unit) Values (41, 'a')"));
+    GetNextID(QStringLiteral("Select Max(UnitID) From TB_UNIT"));
+    QCOMPARE(NextID, 42);
+    QVERIFY(!SharedRecordset().IsOpen());
+}
+
+void TestDataAccess::comboItems()
+{
+    TempProgram p;
+    p.makeStock({kUnits});
+    QCOMPARE(ComboItems(QStringLiteral("Select Unit From TB_UNIT"), true), QStringList{QString()});
+    ExecuteSQL(QStringLiteral("Insert Into TB_UNIT Values (1, 'H', '盒')"));
+    ExecuteSQL(QStringLiteral("Insert Into TB_UNIT Values (2, 'K', NULL)"));
+    ExecuteSQL(QStringLiteral("Insert Into TB_UNIT Values (3, 'P', '')"));
+    ExecuteSQL(QStringLiteral("Insert Into TB_UNIT Values (4, 'Z', '支')"));
+    QCOMPARE(ComboItems(QStringLiteral("Select Unit From TB_UNIT Order By UnitID"), false),
+             (QStringList{QStringLiteral("盒"), QStringLiteral("支")}));
+}
+
+void TestDataAccess::openTwiceKeepsConnection()
+{
+    TempProgram p;
+    p.makeStock({kUnits});
+    OpenDB();
+    db::Connection *first = &StockConnection();
+    OpenDB();
+    QCOMPARE(&StockConnection(), first);
+}
+
+void TestDataAccess::appendRowByPosition()
+{
+    TempProgram p;
+    p.makeStock({kUnits});
+    AppendRow(QStringLiteral("TB_UNIT"), {7, QStringLiteral("H")});
+    Recordset &rs = OpenRecordset(QStringLiteral("TB_UNIT"));
+    QCOMPARE(rs.RecordCount(), 1);
+    QCOMPARE(rs.Fields(0).toInt(), 7);
+    QCOMPARE(rs.Text(1), QStringLiteral("H"));
+    QVERIFY(rs.IsNull(2));
+}
+
+void TestDataAccess::transactionRollsBackEverything()
+{
+    TempProgram p;
+    p.makeStock({kUnits, QStringLiteral("INSERT INTO TB_UNIT VALUES (1, 'H', '盒')")});
+    try {
+        db::Transaction tx(StockConnection());
+        GetNextID(QStringLiteral("Select Max(UnitID) From TB_UNIT"));
+        StockConnection().execute(QStringLiteral("Insert Into TB_UNIT Values (?, 'Z', '支')"), {NextID});
+        // rows written earlier in the transaction count for the next number
+        GetNextID(QStringLiteral("Select Max(UnitID) From TB_UNIT"));
+        QCOMPARE(NextID, 3);
+        StockConnection().execute(QStringLiteral("Insert Into TB_UNIT Values (1, 'dup', 'dup')")); // key taken
+        tx.commit();
+        QFAIL("the duplicate key should have failed");
+    } catch (const DbError &) {
+    }
+    QCOMPARE(GetScalar(QStringLiteral("Select Count(*) From TB_UNIT")), QStringLiteral("1"));
+}
+
+void TestDataAccess::executeSqlRefusedInsideTransaction()
+{
+    TempProgram p;
+    p.makeStock({kUnits});
+    db::Transaction tx(StockConnection());
+    StockConnection().execute(QStringLiteral("Insert Into TB_UNIT Values (1, 'H', '盒')"));
+    QVERIFY_THROWS_EXCEPTION(AppError, ExecuteSQL(QStringLiteral("Delete * From TB_UNIT")));
+    tx.commit();
+    QCOMPARE(GetScalar(QStringLiteral("Select Count(*) From TB_UNIT")), QStringLiteral("1"));
+}
+
+void TestDataAccess::checkDbFileAcceptsAnyCase_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("as named") << "Quellaro.dat";
+    QTest::newRow("capitals") << "QUELLARO.DAT";
+    QTest::newRow("small") << "quellaro.dat";
+}
+
+void TestDataAccess::checkDbFileAcceptsAnyCase()
+{
+    QFETCH(QString, fileName);
+    TempProgram p;
+    p.makeConfig();
+    p.makeStock({kUnits});
+    CloseAll();
+    QFile::rename(p.path(QStringLiteral("Data/Quellaro.dat")), p.path(QStringLiteral("Data/x")));
+    QFile::rename(p.path(QStringLiteral("Data/x")), p.path(QStringLiteral("Data/")) + fileName);
+    AppState().DatabasePath = p.path(QStringLiteral("Data/Quellaro.dat"));
+    QVERIFY(CheckDBFile());
+    QVERIFY(StockConnectionOpen());
+    QVERIFY(p.dialogs.messages().isEmpty());
+}
+
+void TestDataAccess::checkDbFileRefuses_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("empty path") << "empty";
+    QTest::newRow("wrong password") << "password";
+    QTest::newRow("damaged") << "damaged";
+    QTest::newRow("other name") << "other";
+}
+
+void TestDataAccess::checkDbFileRefuses()
+{
+    QFETCH(QString, kind);
+    TempProgram p;
+    p.makeTexts({{5002, QStringLiteral("找不到数据库文件")}});
+    p.makeConfig();
+    SaveSetting(QStringLiteral("DBSoure"), p.path(QStringLiteral("Data")));
+    const QString file = p.path(QStringLiteral("Data/Quellaro.dat"));
+    AppState().DatabasePath = file;
+    if (kind == QLatin1String("password")) {
+        db::Connection::create(file, QStringLiteral("another"))->executeNative(kUnits);
+    } else if (kind == QLatin1String("damaged")) {
+        QFile f(file);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(8192, 'q'));
+    } else if (kind == QLatin1String("empty")) {
+        AppState().DatabasePath.clear();
+    } else if (kind == QLatin1String("other")) {
+        p.makeStock({kUnits});
+        CloseAll();
+        QFile::rename(file, p.path(QStringLiteral("Data/Quellaro.dat.bak")));
+        AppState().DatabasePath = p.path(QStringLiteral("Data/Quellaro.dat.bak"));
+    }
+    const QByteArray before = checksum(file);
+    QVERIFY(!CheckDBFile());
+    QCOMPARE(p.dialogs.messages().size(), 1);
+    QCOMPARE(p.dialogs.messages().first().text, QStringLiteral("找不到数据库文件"));
+    QCOMPARE(p.configRows().value(QStringLiteral("DBSoure"), QStringLiteral("unset")), QString());
+    QCOMPARE(checksum(file), before); // never created, changed or truncated
+    if (kind == QLatin1String("missing"))
+        QVERIFY(!QFile::exists(file));
+}
+
+void TestDataAccess::closeAllWhenNothingOpen()
+{
+    TempProgram p;
+    CloseAll();
+    CloseAll();
+    QVERIFY(p.dialogs.calls.isEmpty());
+}
+
+// Two connections number and insert rows in their own transactions at the same time: every row
+// lands and no number is used twice.
+void TestDataAccess::concurrentNumbering()
+{
+    TempProgram p;
+    p.makeStock({kUnits});
+    const QString path = AppState().DatabasePath;
+    CloseAll();
+    const int perWriter = 150;
+    std::atomic<int> failures{0};
+    auto writer = [&](const QString &tag) {
+        try {
+            auto c = db::Connection::open(path, TempProgram::password());
+            for (int i = 0; i < perWriter; ++i) {
+                db::Transaction tx(*c);
+                const db::ResultSet rs = c->query(QStringLiteral("Select Max(UnitID) From TB_UNIT"));
+                const qint64 next = rs.rows.first().value(0).isValid() ? rs.rows.first().value(0).toLongLong() + 1 : 1;
+                c->execute(QStringLiteral("Insert Into TB_UNIT (UnitID, Code, Unit) Values (?, ?, ?)"),
+                           {next, tag, QString::number(i)});
+                tx.commit();
+            }
+        } catch (const std::exception &e) {
+            qWarning("%s", e.what());
+            ++failures;
+        }
+    };
+    std::thread a(writer, QStringLiteral("A"));
+    std::thread b(writer, QStringLiteral("B"));
+    a.join();
+    b.join();
+    QCOMPARE(failures.load(), 0);
+    QCOMPARE(GetScalar(QStringLiteral("Select Count(*) From TB_UNIT")), QString::number(2 * perWriter));
+    QCOMPARE(GetScalar(QStringLiteral("Select Count(*) From (Select Distinct UnitID From TB_UNIT)")),
+             QString::number(2 * perWriter));
+    QCOMPARE(GetScalar(QStringLiteral("Select Count(*) From TB_UNIT Where Code = 'A'")), QString::number(perWriter));
+}
+
+QTEST_GUILESS_MAIN(TestDataAccess)
 #include "tst_data_access.moc"

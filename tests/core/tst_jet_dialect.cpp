@@ -1,4 +1,193 @@
+// The Jet constructs every statement uses, run on a keyed file: each case is a statement and the
+// text of the first cell it yields.
+#include "core/data_access.h"
+#include "core/errors.h"
+#include "core/jet_dialect.h"
+#include "platform/clock.h"
+#include "tests/support/fixture.h"
+
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+class TestJetDialect : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void firstCell_data();
+    void firstCell();
+    void refused_data();
+    void refused();
+    void topInSubqueryAndOuter();
+    void parametersStayValues();
+    void deleteStar();
+    void formatStandard_data();
+    void formatStandard();
+
+private:
+    std::unique_ptr<TempProgram> m_program;
+};
+
+void TestJetDialect::initTestCase()
+{
+    m_program = std::make_unique<TempProgram>();
+    m_program->makeStock({
+        QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, Name TEXT(50) COLLATE NOCASE, D DATETIME TEXT, "
+                       "Flag YESNO INTEGER NOT NULL DEFAULT 0, Amount DOUBLE REAL, [SUM] SINGLE REAL, Price CURRENCY REAL)"),
+        QStringLiteral("CREATE TABLE U (UID INTEGER PRIMARY KEY, TID LONG INTEGER, Label TEXT(50) COLLATE NOCASE)"),
+        QStringLiteral("CREATE TABLE V (VID INTEGER PRIMARY KEY, UID LONG INTEGER, Note TEXT(50) COLLATE NOCASE)"),
+        QStringLiteral("INSERT INTO T VALUES (1, 'ABC', '2016-02-01 00:00:00', 1, -1.5, 10.5, 3.14159)"),
+        QStringLiteral("INSERT INTO T VALUES (2, 'abd', '2016-02-01 10:30:00', 0, 1234.565, 10.3, NULL)"),
+        QStringLiteral("INSERT INTO T VALUES (3, '试剂', '2016-03-15 00:00:00', 0, NULL, NULL, 2)"),
+        QStringLiteral("INSERT INTO U VALUES (1, 1, 'u1')"),
+        QStringLiteral("INSERT INTO U VALUES (2, 2, 'u2')"),
+        QStringLiteral("INSERT INTO V VALUES (1, 1, 'v1')"),
+    });
+    platform::setFixedNow(QDateTime(QDate(2026, 12, 16), QTime(9, 5, 7)));
+}
+
+void TestJetDialect::cleanupTestCase()
+{
+    platform::setFixedNow({});
+    m_program.reset();
+}
+
+void TestJetDialect::firstCell_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expected");
+    // date literals keep Jet's meaning against stored date-times
+    QTest::newRow("date = midnight") << "Select Count(*) From T Where D = #02-01-2016#" << "1";
+    QTest::newRow("date > midnight takes later time") << "Select Count(*) From T Where D > #02-01-2016#" << "2";
+    QTest::newRow("between") << "Select Count(*) From T Where D Between #02-01-2016# And #02-29-2016#" << "2";
+    QTest::newRow("between ends at midnight") << "Select Count(*) From T Where D Between #01-01-2016# And #02-01-2016#" << "1";
+    QTest::newRow("single digits") << "Select Count(*) From T Where D >= #3/15/2016#" << "1";
+    QTest::newRow("fixed low") << "Select Count(*) From T Where D > #1601-01-01#" << "3";
+    QTest::newRow("fixed high") << "Select Count(*) From T Where D < #9999-12-31#" << "3";
+    QTest::newRow("with time") << "Select Count(*) From T Where D >= #02-01-2016 10:30:00#" << "2";
+    // text comparisons ignore letter case
+    QTest::newRow("= ignores case") << "Select ID From T Where Name = 'abc'" << "1";
+    QTest::newRow("like ignores case") << "Select Count(*) From T Where Name Like 'AB%'" << "2";
+    QTest::newRow("double-quoted text") << "Select ID From T Where Name = \"ABD\"" << "2";
+    QTest::newRow("chinese") << "Select ID From T Where Name Like '%剂'" << "3";
+    // booleans
+    QTest::newRow("true") << "Select ID From T Where Flag = True" << "1";
+    QTest::newRow("false") << "Select Count(*) From T Where Flag = False" << "2";
+    QTest::newRow("yes/no reads as True") << "Select Flag From T Where ID = 1" << "True";
+    QTest::newRow("format true/false") << "Select Format(Flag,'True/False') From T Where ID = 2" << "False";
+    // TOP, DISTINCT, DISTINCTROW, grouping
+    QTest::newRow("top 1") << "Select TOP 1 Name From T Order By ID Desc" << "试剂";
+    QTest::newRow("distinctrow") << "Select DISTINCTROW Name From T Where ID = 2" << "abd";
+    QTest::newRow("distinct count") << "Select Count(*) From (Select Distinct Flag From T)" << "2";
+    QTest::newRow("group having") << "Select Flag From T Group By Flag Having Count(*) > 1" << "False";
+    // functions
+    QTest::newRow("int negative") << "Select Int(-1.5)" << "-2";
+    QTest::newRow("int positive") << "Select Int(Amount) From T Where ID = 2" << "1234";
+    QTest::newRow("int null") << "Select IsNull(Int(Amount)) From T Where ID = 3" << "1";
+    QTest::newRow("iif") << "Select IIf(Flag = True, 'yes', 'no') From T Where ID = 2" << "no";
+    QTest::newRow("iif null cond") << "Select IIf(Amount > 0, 'pos', 'other') From T Where ID = 3" << "other";
+    QTest::newRow("isnull") << "Select Count(*) From T Where IsNull(Amount)" << "1";
+    QTest::newRow("not isnull") << "Select Count(*) From T Where Not IsNull(Price)" << "2";
+    QTest::newRow("standard") << "Select Format(Amount,'Standard') From T Where ID = 2" << "1,234.57";
+    QTest::newRow("standard negative") << "Select Format(Amount,\"Standard\") From T Where ID = 1" << "-1.50";
+    QTest::newRow("format date") << "Select Format(D,'yyyy-MM-dd') From T Where ID = 2" << "2016-02-01";
+    QTest::newRow("year") << "Select Year(D) From T Where ID = 3" << "2016";
+    QTest::newRow("left") << "Select Left(Name, 2) From T Where ID = 1" << "AB";
+    QTest::newRow("right") << "Select Right(Name, 1) From T Where ID = 3" << "剂";
+    QTest::newRow("left join still works") << "Select Count(*) From T Left Join U On T.ID = U.TID" << "3";
+    QTest::newRow("now") << "Select Now()" << "2026-12-16 09:05:07";
+    QTest::newRow("sum min max avg") << "Select Sum(ID) & '/' & Min(ID) & '/' & Max(ID) & '/' & Avg(ID) From T" << "6/1/3/2.0";
+    // names
+    QTest::newRow("bracketed") << "Select [SUM] From T Where ID = 2" << "10.3";
+    QTest::newRow("alias with space") << "Select Name As [试剂 名称] From T Where ID = 3" << "试剂";
+    QTest::newRow("single precision") << "Select [SUM] From T Where ID = 1" << "10.5";
+    QTest::newRow("currency keeps 4 places") << "Select Price From T Where ID = 1" << "3.1416";
+    QTest::newRow("nested inner joins")
+        << "Select V.Note From (T Inner Join U On T.ID = U.TID) Inner Join V On U.UID = V.UID" << "v1";
+    QTest::newRow("trailing semicolon") << "Select Count(*) From T;" << "3";
+    QTest::newRow("midnight shows date only") << "Select D From T Where ID = 1" << "2016-02-01";
+    QTest::newRow("time shows") << "Select D From T Where ID = 2" << "2016-02-01 10:30:00";
+    QTest::newRow("max of date is a date") << "Select Max(D) From T" << "2016-03-15";
+}
+
+void TestJetDialect::firstCell()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    Recordset &rs = OpenRecordset(sql);
+    QVERIFY(rs.RecordCount() > 0);
+    QCOMPARE(rs.Text(0), expected);
+}
+
+void TestJetDialect::refused_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("second statement") << "Select * From T Where ID = 1; Delete From T";
+    QTest::newRow("second after semicolon without space") << "Delete From T Where ID = 9;Drop Table T";
+    QTest::newRow("comment") << "Select * From T -- where";
+    QTest::newRow("unterminated text") << "Select * From T Where Name = 'abc";
+    QTest::newRow("bad date") << "Select * From T Where D = #13-45-2016#";
+}
+
+void TestJetDialect::refused()
+{
+    QFETCH(QString, sql);
+    QVERIFY_THROWS_EXCEPTION(DbError, OpenRecordset(sql));
+    QCOMPARE(GetScalar(QStringLiteral("Select Count(*) From T")), QStringLiteral("3"));
+}
+
+void TestJetDialect::topInSubqueryAndOuter()
+{
+    const QString sql = db::TranslateJet(QStringLiteral(
+        "Select TOP 2 Name From T Where ID In (Select TOP 1 ID From T Order By ID Desc) Order By ID"));
+    QVERIFY2(sql.contains(QStringLiteral("Desc LIMIT 1)")), qPrintable(sql));
+    QVERIFY2(sql.endsWith(QStringLiteral("Order By ID LIMIT 2")), qPrintable(sql));
+    Recordset &rs = OpenRecordset(QStringLiteral(
+        "Select TOP 2 Name From T Where ID In (Select TOP 1 ID From T Order By ID Desc) Order By ID"));
+    QCOMPARE(rs.RecordCount(), 1);
+    QCOMPARE(rs.Text(0), QStringLiteral("试剂"));
+}
+
+void TestJetDialect::parametersStayValues()
+{
+    const QString hostile = QStringLiteral("x'; Delete From T; --");
+    Recordset &rs = OpenRecordset(QStringLiteral("Select Count(*) From T Where Name = ?"), {hostile});
+    QCOMPARE(rs.Text(0), QStringLiteral("0"));
+    QCOMPARE(GetScalar(QStringLiteral("Select Count(*) From T")), QStringLiteral("3"));
+    // a date parameter compares like a literal
+    QCOMPARE(GetScalar(QStringLiteral("Select Count(*) From T Where D = ?"), {QDate(2016, 2, 1)}), QStringLiteral("1"));
+}
+
+void TestJetDialect::deleteStar()
+{
+    ExecuteSQL(QStringLiteral("Insert Into T (ID, Name) Values (9, 'tmp')"));
+    ExecuteSQL(QStringLiteral("Delete * From T Where ID = 9"));
+    QCOMPARE(GetScalar(QStringLiteral("Select Count(*) From T Where ID = 9")), QStringLiteral("0"));
+    // a new row gets its Yes/No default
+    ExecuteSQL(QStringLiteral("Insert Into T (ID, Name) Values (9, 'tmp')"));
+    QCOMPARE(GetScalar(QStringLiteral("Select Flag From T Where ID = 9")), QStringLiteral("False"));
+    ExecuteSQL(QStringLiteral("Delete * From T Where ID = 9"));
+}
+
+void TestJetDialect::formatStandard_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("zero") << 0.0 << "0.00";
+    QTest::newRow("half up") << 0.005 << "0.01";
+    QTest::newRow("binary half") << 2.675 << "2.68";
+    QTest::newRow("negative half away") << -2.675 << "-2.68";
+    QTest::newRow("thousands") << 1234567.891 << "1,234,567.89";
+    QTest::newRow("carry") << 999.995 << "1,000.00";
+    QTest::newRow("negative tiny") << -0.001 << "0.00";
+    QTest::newRow("negative thousands") << -1000.0 << "-1,000.00";
+}
+
+void TestJetDialect::formatStandard()
+{
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(db::FormatStandard(value), expected);
+}
+
+QTEST_GUILESS_MAIN(TestJetDialect)
 #include "tst_jet_dialect.moc"
