@@ -1,0 +1,14 @@
+#include "app/window_table.h"
+
+#include "core/ui/frm_about.h"
+#include "core/ui/window_registry.h"
+
+#include <QWidget>
+
+// The one table of windows opened by name. A subsystem adds its windows here as it lands; until
+// then the commands that open them do nothing.
+void RegisterWindows()
+{
+    RegisterWindow(QStringLiteral("FrmAbout"), [](QWidget *owner) { return new FrmAbout(owner); });
+    RegisterWindow(QStringLiteral("FrmCheckNew"), [](QWidget *owner) { return new FrmCheckNew(owner); });
+}

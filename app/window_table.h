@@ -1,0 +1,3 @@
+#pragma once
+// Registers every window that commands open by name.
+void RegisterWindows();

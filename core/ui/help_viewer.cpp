@@ -1,0 +1,51 @@
+#include "core/ui/help_viewer.h"
+
+#include "core/help.h"
+#include "core/texts.h"
+#include "platform/dialogs.h"
+
+#include <QPointer>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(GetText(3347) + QStringLiteral(" - ") + GetText(1));
+    resize(900, 650);
+    m_browser = new QTextBrowser(this);
+    // Pages of the help folder open here; anything else goes to the desktop's browser.
+    m_browser->setOpenLinks(false);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
+        if (url.isLocalFile() || url.isRelative())
+            m_browser->setSource(m_browser->source().resolved(url));
+        else
+            platform::dialogs().openUrl(url);
+    });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_browser);
+}
+
+void HelpViewer::showPage(const QUrl &url)
+{
+    m_browser->setSource(url);
+    if (!url.fragment().isEmpty())
+        m_browser->scrollToAnchor(url.fragment());
+}
+
+HelpViewer *OpenHelpViewer()
+{
+    static QPointer<HelpViewer> viewer;
+    if (!viewer)
+        viewer = new HelpViewer;
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+    return viewer;
+}
+
+void InstallHelpViewer()
+{
+    SetHelpViewer([](const QUrl &url) { OpenHelpViewer()->showPage(url); });
+}

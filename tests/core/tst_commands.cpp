@@ -1,0 +1,306 @@
+// The command table and the dispatcher's rules, driven through a recording host.
+#include "core/commands.h"
+#include "core/dispatcher.h"
+#include "core/rights.h"
+#include "core/settings.h"
+#include "core/user_state.h"
+#include "tests/support/fixture.h"
+
+#include <QTest>
+
+namespace {
+
+class RecordingHost : public ShellHost {
+public:
+    QStringList log;
+    QStringList open; // working windows currently open
+    void closeWorkingWindows(const QStringList &order) override
+    {
+        log << QStringLiteral("unload");
+        for (const QString &w : order)
+            open.removeAll(w);
+    }
+    bool openWindow(const QString &name, WindowKind kind) override
+    {
+        log << (kind == WindowKind::Child ? QStringLiteral("child:") : QStringLiteral("modal:")) + name;
+        if (kind == WindowKind::Child && !open.contains(name))
+            open << name;
+        if (onOpen)
+            onOpen(name);
+        return true;
+    }
+    void closeMainWindow() override { log << QStringLiteral("exit"); }
+    void showPleaseWait(const QString &) override { log << QStringLiteral("wait"); }
+    void closePleaseWait() override { log << QStringLiteral("/wait"); }
+    void showRights(const RightsView &) override { log << QStringLiteral("rights"); }
+    void showDemo(const QString &page) override { log << QStringLiteral("demo:") + page.section(QLatin1Char('/'), -1); }
+    std::function<void(const QString &)> onOpen;
+};
+
+QString AllRights() { return QString(35, QLatin1Char('1')); }
+
+void SignIn(const QString &rights, bool admin = false)
+{
+    CurrentUser().LoggedIn = true;
+    CurrentUser().UserName = QStringLiteral("张三");
+    CurrentUser().UserRight = rights;
+    CurrentUser().SuperUser = admin;
+    ApplyRights();
+}
+
+QString Without(int position)
+{
+    QString r = AllRights();
+    r[position - 1] = QLatin1Char('0');
+    return r;
+}
+
+} // namespace
+
+class TestCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_program = std::make_unique<TempProgram>();
+        m_program->makeRealTexts();
+        ResetRights();
+        ResetServices();
+        m_host = std::make_unique<RecordingHost>();
+        SetShellHost(m_host.get());
+    }
+    void cleanup()
+    {
+        SetShellHost(nullptr);
+        m_host.reset();
+        m_program.reset();
+    }
+
+    void table_data();
+    void table();
+    void refusal_data();
+    void refusal();
+    void commandsClosedByRightsAreTheMenuItems();
+    void outsideNumbersOnlySetTheIdleText();
+    void productInFollowsInFromPO();
+    void signOutClearsRightsBeforeTheDialog();
+    void adminCommandsCloseThenRefuse();
+    void autoBackupFolderOfferTestsTheOptionsRight();
+    void compactionReportsOnlySuccess();
+    void labelWindowFollowsBarCodeKind();
+    void catalogueStaysBesideAWorkingWindow();
+
+private:
+    std::unique_ptr<TempProgram> m_program;
+    std::unique_ptr<RecordingHost> m_host;
+};
+
+void TestCommands::table_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("1 sign in") << 1 << 0 << true << "modal:FrmLogin";
+    QTest::newRow("5 restore") << 5 << 3 << true << "";
+    QTest::newRow("8 stock-out") << 8 << 6 << true << "child:FrmProductOut";
+    QTest::newRow("18 ledger") << 18 << 17 << true << "child:FrmQAll";
+    QTest::newRow("19 alerts") << 19 << 18 << false << "modal:FrmQTip";
+    QTest::newRow("20 catalogue") << 20 << 19 << false << "child:FrmSetProduct";
+    QTest::newRow("21 units") << 21 << 20 << false << "modal:FrmSetUnit";
+    QTest::newRow("28 claimants") << 28 << 27 << false << "modal:FrmSetHandling";
+    QTest::newRow("29 users") << 29 << 28 << true << "modal:FrmSetUser";
+    QTest::newRow("30 laboratory") << 30 << 29 << false << "modal:FrmSetCompany";
+    QTest::newRow("32 password") << 32 << 0 << false << "modal:FrmChangePSW";
+    QTest::newRow("35 options") << 35 << 31 << true << "modal:FrmOptions";
+    QTest::newRow("39 about") << 39 << 0 << false << "modal:FrmAbout";
+    QTest::newRow("41 cancelled") << 41 << 16 << true << "child:FrmQCancel";
+    QTest::newRow("42 fridge") << 42 << 30 << false << "modal:FrmSetFridge";
+    QTest::newRow("43 demo") << 43 << 0 << false << "demo:caozuozhinan.html";
+    QTest::newRow("45 version") << 45 << 0 << false << "modal:FrmCheckNew";
+    QTest::newRow("46 invoice") << 46 << 32 << true << "modal:FrmChangeInvoiceNumber";
+    QTest::newRow("47 from orders") << 47 << 33 << true << "child:FrmProductInFromPO";
+}
+
+void TestCommands::table()
+{
+    QFETCH(int, number);
+    QFETCH(int, right);
+    QFETCH(bool, closes);
+    QFETCH(QString, opens);
+    const CommandInfo *c = FindCommand(number);
+    QVERIFY(c);
+    QCOMPARE(c->right, right);
+    QCOMPARE(c->closesWorkingWindows, closes);
+
+    SignIn(AllRights(), true);
+    m_host->log.clear();
+    DoIt(number);
+    QCOMPARE(m_host->log.value(0) == QLatin1String("unload"), closes);
+    if (!opens.isEmpty())
+        QVERIFY2(m_host->log.contains(opens), qPrintable(m_host->log.join(u' ')));
+}
+
+void TestCommands::refusal_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("3 compaction") << 3 << 1 << false;
+    QTest::newRow("8 stock-out") << 8 << 6 << false;
+    QTest::newRow("19 alerts") << 19 << 18 << false;
+    QTest::newRow("20 catalogue") << 20 << 19 << true;
+    QTest::newRow("21 units") << 21 << 20 << true;
+    QTest::newRow("28 claimants") << 28 << 27 << true;
+    QTest::newRow("42 fridge") << 42 << 30 << false;
+    QTest::newRow("44 labels") << 44 << 5 << false;
+}
+
+void TestCommands::refusal()
+{
+    QFETCH(int, number);
+    QFETCH(int, right);
+    QFETCH(bool, silent);
+    SignIn(Without(right));
+    m_host->log.clear();
+    DoIt(number);
+    QVERIFY2(!m_host->log.join(u' ').contains(QLatin1String(":")), qPrintable(m_host->log.join(u' ')));
+    QVERIFY(!m_host->log.contains(QStringLiteral("wait")));
+    QCOMPARE(m_program->dialogs.messages().size(), silent ? 0 : 1);
+    if (!silent)
+        QCOMPARE(m_program->dialogs.messages().first().icon, platform::Icon::Critical);
+}
+
+void TestCommands::commandsClosedByRightsAreTheMenuItems()
+{
+    // Every right of positions 1 to 33 belongs to the command of its menu item.
+    for (const RightInfo &r : Rights()) {
+        if (r.position > MenuRightCount)
+            continue;
+        const CommandInfo *c = FindCommand(r.command);
+        QVERIFY(c);
+        QCOMPARE(c->right, r.position);
+        QCOMPARE(QLatin1String(c->menuItem), QLatin1String(r.menuItem));
+    }
+}
+
+void TestCommands::outsideNumbersOnlySetTheIdleText()
+{
+    SignIn(AllRights(), true);
+    for (int n : {0, 31, 48, -1}) {
+        m_host->log.clear();
+        DoIt(n);
+        QVERIFY(m_host->log.isEmpty());
+    }
+    QCOMPARE(m_program->dialogs.calls.size(), 0);
+}
+
+void TestCommands::productInFollowsInFromPO()
+{
+    // Right 4 without right 33 while stock-in from orders was used last: closed, then refused.
+    SignIn(Without(33));
+    m_host->log.clear();
+    Options().InFromPO = true;
+    DoIt(7);
+    QCOMPARE(m_host->log, QStringList({QStringLiteral("unload"), QStringLiteral("unload")}));
+    QCOMPARE(m_program->dialogs.messages().size(), 1);
+
+    Options().InFromPO = false;
+    m_host->log.clear();
+    DoIt(7);
+    QVERIFY(m_host->log.contains(QStringLiteral("child:FrmProductIn")));
+}
+
+void TestCommands::signOutClearsRightsBeforeTheDialog()
+{
+    SignIn(AllRights());
+    CurrentUser().PasswordVerified = true;
+    QVERIFY(HasRight(4));
+    m_host->log.clear();
+    bool rightDuringDialog = true;
+    m_host->onOpen = [&](const QString &) { rightDuringDialog = HasRight(4) || HasRight(34); };
+    DoIt(2);
+    QCOMPARE(m_host->log, QStringList({QStringLiteral("unload"), QStringLiteral("rights"), QStringLiteral("modal:FrmLogin")}));
+    QVERIFY(!rightDuringDialog);
+    QVERIFY(!CurrentUser().LoggedIn);
+    QVERIFY(!CurrentUser().PasswordVerified);
+    QCOMPARE(CurrentUser().UserName, QStringLiteral("张三"));
+}
+
+void TestCommands::adminCommandsCloseThenRefuse()
+{
+    SignIn(AllRights(), false);
+    m_host->open << QStringLiteral("FrmQIn");
+    DoIt(29);
+    QVERIFY(m_host->open.isEmpty());
+    QVERIFY(!m_host->log.contains(QStringLiteral("modal:FrmSetUser")));
+    QCOMPARE(m_program->dialogs.messages().size(), 1);
+    QCOMPARE(m_program->dialogs.messages().first().icon, platform::Icon::Critical);
+}
+
+void TestCommands::autoBackupFolderOfferTestsTheOptionsRight()
+{
+    Options().AutoBacKupDBPath.clear();
+    SignIn(Without(31));
+    m_host->open << QStringLiteral("FrmQIn");
+    m_program->dialogs.answer(platform::Answer::Yes);
+    DoIt(37);
+    QVERIFY(!m_host->log.contains(QStringLiteral("modal:FrmOptions")));
+    QCOMPARE(m_program->dialogs.messages().size(), 2); // the offer, then the refusal
+
+    SignIn(AllRights());
+    m_program->dialogs.answer(platform::Answer::Yes);
+    DoIt(37);
+    QVERIFY(m_host->log.contains(QStringLiteral("modal:FrmOptions")));
+    QVERIFY(!m_host->log.contains(QStringLiteral("unload")));
+    QCOMPARE(m_host->open, QStringList{QStringLiteral("FrmQIn")});
+
+    m_host->log.clear();
+    m_program->dialogs.answer(platform::Answer::No);
+    DoIt(37);
+    QVERIFY(m_host->log.isEmpty());
+}
+
+void TestCommands::compactionReportsOnlySuccess()
+{
+    SignIn(AllRights());
+    for (bool done : {false, true}) {
+        m_program->dialogs.calls.clear();
+        m_host->log.clear();
+        Services().CompactDB = [&] {
+            m_host->log << QStringLiteral("compact");
+            return done;
+        };
+        DoIt(3);
+        QCOMPARE(m_host->log, QStringList({QStringLiteral("wait"), QStringLiteral("compact"), QStringLiteral("/wait")}));
+        QCOMPARE(m_program->dialogs.messages().size(), done ? 1 : 0);
+    }
+}
+
+void TestCommands::labelWindowFollowsBarCodeKind()
+{
+    SignIn(AllRights());
+    Options().BarCodeKind = QStringLiteral("1");
+    DoIt(44);
+    Options().BarCodeKind = QStringLiteral("0");
+    DoIt(44);
+    QVERIFY(m_host->log.contains(QStringLiteral("child:FrmPrintBarCode")));
+    QVERIFY(m_host->log.contains(QStringLiteral("child:FrmPrintStoreCode")));
+    QCOMPARE(PrintBarCodeMenuText(QStringLiteral("0")), 3812);
+    QCOMPARE(PrintBarCodeButtonText(QStringLiteral("0")), 3381);
+    QCOMPARE(PrintBarCodeMenuText(QStringLiteral("1")), 3813);
+    QCOMPARE(PrintBarCodeButtonText(QStringLiteral("1")), 3382);
+}
+
+void TestCommands::catalogueStaysBesideAWorkingWindow()
+{
+    SignIn(AllRights());
+    DoIt(15);
+    DoIt(20);
+    QCOMPARE(m_host->open, QStringList({QStringLiteral("FrmQIn"), QStringLiteral("FrmSetProduct")}));
+    DoIt(16);
+    QCOMPARE(m_host->open, QStringList{QStringLiteral("FrmQOut")});
+}
+
+QTEST_GUILESS_MAIN(TestCommands)
+#include "tst_commands.moc"
