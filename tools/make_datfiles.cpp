@@ -1,8 +1,10 @@
 // Lays out the database files of a program folder: Res/Res.dat from the text source (always made
-// anew), Res/Config.dat and Data/Quellaro.dat only when missing (they hold the user's settings and
-// stock), Data/emptyDB.dat (the blank migration target) always anew.
+// anew), Res/Config.dat only when missing (it holds the user's settings), Data/emptyDB.dat (the
+// blank migration target, oldest schema form) always anew. With --stock it makes only
+// Data/Quellaro.dat (current schema), and only when missing, since it holds the user's stock.
 #include "core/app_state.h"
 #include "core/errors.h"
+#include "core/schema.h"
 #include "core/store_files.h"
 
 #include <QCoreApplication>
@@ -32,15 +34,18 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QString program, texts;
+    bool stockOnly = false;
     const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--program"))
-            program = args[i + 1];
-        else if (args[i] == QLatin1String("--texts"))
-            texts = args[i + 1];
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--program") && i + 1 < args.size())
+            program = args[++i];
+        else if (args[i] == QLatin1String("--texts") && i + 1 < args.size())
+            texts = args[++i];
+        else if (args[i] == QLatin1String("--stock"))
+            stockOnly = true;
     }
-    if (program.isEmpty() || texts.isEmpty()) {
-        std::fprintf(stderr, "usage: make_datfiles --program <folder> --texts <text source>\n");
+    if (program.isEmpty() || (texts.isEmpty() && !stockOnly)) {
+        std::fprintf(stderr, "usage: make_datfiles --program <folder> (--texts <text source> | --stock)\n");
         return 2;
     }
     try {
@@ -50,6 +55,15 @@ int main(int argc, char **argv)
         QDir dir(program);
         dir.mkpath(QStringLiteral("Res"));
         dir.mkpath(QStringLiteral("Data"));
+
+        if (stockOnly) {
+            const QString stock = dir.filePath(QStringLiteral("Data/") + QLatin1String(DatabaseFileName));
+            if (!QFileInfo::exists(stock))
+                replaceWith(stock, [&](const QString &p) {
+                    CreateStockDatabase(p, password, QLatin1String(schema::CurrentVersion));
+                });
+            return 0;
+        }
 
         QFile source(texts);
         if (!source.open(QIODevice::ReadOnly))
@@ -61,6 +75,10 @@ int main(int argc, char **argv)
         const QString config = dir.filePath(QStringLiteral("Res/Config.dat"));
         if (!QFileInfo::exists(config))
             replaceWith(config, [&](const QString &p) { CreateConfigDatabase(p, password); });
+
+        replaceWith(dir.filePath(QStringLiteral("Data/emptyDB.dat")), [&](const QString &p) {
+            CreateStockDatabase(p, password, QLatin1String(schema::OldestVersion));
+        });
     } catch (const AppError &e) {
         std::fprintf(stderr, "make_datfiles: %s\n", e.what());
         return 1;
