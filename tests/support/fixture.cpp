@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/data_access.h"
+#include "core/schema.h"
 #include "core/settings.h"
 #include "core/user_state.h"
 
@@ -61,6 +62,21 @@ void TempProgram::makeStock(const QStringList &nativeStatements)
     const QString file = path(QStringLiteral("Data/Quellaro.dat"));
     QFile::remove(file);
     auto c = db::Connection::create(file, password());
+    for (const QString &s : nativeStatements)
+        c->executeNative(s);
+    AppState().DatabasePath = file;
+}
+
+void TempProgram::makeStockOfVersion(const QString &version, const QStringList &nativeStatements)
+{
+    const QString file = path(QStringLiteral("Data/Quellaro.dat"));
+    QFile::remove(file);
+    auto c = db::Connection::create(file, password());
+    {
+        db::Transaction tx(*c);
+        CreateStockSchema(*c, version);
+        tx.commit();
+    }
     for (const QString &s : nativeStatements)
         c->executeNative(s);
     AppState().DatabasePath = file;

@@ -22,6 +22,9 @@ public:
     void makeConfig();
     // Data/Quellaro.dat with the given engine statements run on it; AppState points at it.
     void makeStock(const QStringList &nativeStatements = {});
+    // Data/Quellaro.dat laid out in the schema of the given version ("80", "60".."68"), then the
+    // statements; AppState points at it.
+    void makeStockOfVersion(const QString &version, const QStringList &nativeStatements = {});
     // The settings store's rows, key → value.
     QMap<QString, QString> configRows();
 
