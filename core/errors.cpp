@@ -5,5 +5,5 @@ AppError::AppError(qint32 number, const QString &description, const QString &sou
     m_info.Number = number;
     m_info.Description = description;
     m_info.Source = source;
-    m_what = description.toUtf8();
+    m_what = description.toStdString();
 }

@@ -2,6 +2,7 @@
 // The failure that a handler catches and hands to ShowError.
 #include <QString>
 #include <exception>
+#include <string>
 
 struct ErrorInfo {
     qint32 Number = 0;
@@ -16,13 +17,13 @@ struct ErrorInfo {
 class AppError : public std::exception {
 public:
     AppError(qint32 number, const QString &description, const QString &source = QStringLiteral("Quellaro"));
-    explicit AppError(ErrorInfo info) : m_info(std::move(info)) { m_what = m_info.Description.toUtf8(); }
+    explicit AppError(ErrorInfo info) : m_info(std::move(info)) { m_what = m_info.Description.toStdString(); }
     const ErrorInfo &info() const { return m_info; }
-    const char *what() const noexcept override { return m_what.constData(); }
+    const char *what() const noexcept override { return m_what.c_str(); }
 
 private:
     ErrorInfo m_info;
-    QByteArray m_what;
+    std::string m_what;
 };
 
 // Failures of the database engine carry the engine's result code as their number.

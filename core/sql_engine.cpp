@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <cmath>
+#include <vector>
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
@@ -310,9 +311,9 @@ ResultSet Connection::run(const QString &sql, const QVariantList &params, bool w
         rs.names.append(QString::fromUtf8(sqlite3_column_name(g.st, i)));
         rs.kinds.append(kindOfDecl(sqlite3_column_decltype(g.st, i)));
     }
-    QList<bool> typed(cols, false);
+    std::vector<char> typed(std::size_t(cols), 0);
     for (int i = 0; i < cols; ++i)
-        typed[i] = rs.kinds[i] != ColumnKind::Unknown;
+        typed[std::size_t(i)] = rs.kinds[i] != ColumnKind::Unknown;
     while ((rc = sqlite3_step(g.st)) == SQLITE_ROW) {
         if (!wantRows)
             continue;
@@ -321,7 +322,7 @@ ResultSet Connection::run(const QString &sql, const QVariantList &params, bool w
         for (int i = 0; i < cols; ++i) {
             ColumnKind k = rs.kinds[i];
             QVariant v = readColumn(g.st, i, k);
-            if (!typed[i] && v.isValid()) {
+            if (!typed[std::size_t(i)] && v.isValid()) {
                 // An expression column takes the kind of its first value.
                 switch (v.typeId()) {
                 case QMetaType::LongLong: rs.kinds[i] = ColumnKind::Long; break;
@@ -329,7 +330,7 @@ ResultSet Connection::run(const QString &sql, const QVariantList &params, bool w
                 case QMetaType::QDateTime: rs.kinds[i] = ColumnKind::DateTime; break;
                 default: rs.kinds[i] = ColumnKind::Text; break;
                 }
-                typed[i] = true;
+                typed[std::size_t(i)] = 1;
             }
             row.append(std::move(v));
         }

@@ -1,0 +1,55 @@
+#include "core/ui/widget_helpers.h"
+
+#include "core/common.h"
+#include "core/data_access.h"
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QWidget>
+
+void FillCombo(QComboBox *combo, const QString &statement, bool addBlank, const QVariantList &params)
+{
+    try {
+        combo->clear();
+        if (addBlank)
+            combo->addItem(QString());
+        Recordset &rs = OpenRecordset(statement, params);
+        if (rs.RecordCount() == 0) {
+            rs.Close();
+            return;
+        }
+        platform::dialogs().setBusyCursor(true);
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            const QString s = rs.Text(0);
+            if (!s.isEmpty())
+                combo->addItem(s);
+        }
+        rs.Close();
+        platform::dialogs().setBusyCursor(false);
+    } catch (const std::exception &e) {
+        ShowError(e);
+    }
+}
+
+void EnterToTab(int keyAscii)
+{
+    if (keyAscii != 13)
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(focus, &tab);
+}
+
+bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier)
+            EnterToTab(13);
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,69 @@
+// Combo filling from a query and Enter as Tab.
+#include "core/data_access.h"
+#include "core/ui/widget_helpers.h"
+#include "tests/support/fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+class TestWidgetHelpers : public QObject {
+    Q_OBJECT
+private slots:
+    void fillCombo();
+    void fillComboFailureKeepsItems();
+    void enterMovesFocus();
+};
+
+void TestWidgetHelpers::fillCombo()
+{
+    TempProgram p;
+    p.makeStock({QStringLiteral("CREATE TABLE TB_UNIT (UnitID INTEGER PRIMARY KEY, Unit TEXT(50) COLLATE NOCASE)")});
+    QComboBox combo;
+    combo.addItem(QStringLiteral("old"));
+    FillCombo(&combo, QStringLiteral("Select Unit From TB_UNIT"), true);
+    QCOMPARE(combo.count(), 1);
+    QCOMPARE(combo.itemText(0), QString());
+    ExecuteSQL(QStringLiteral("Insert Into TB_UNIT Values (1, '盒')"));
+    ExecuteSQL(QStringLiteral("Insert Into TB_UNIT Values (2, Null)"));
+    FillCombo(&combo, QStringLiteral("Select Unit From TB_UNIT Order By UnitID"), false);
+    QCOMPARE(combo.count(), 1);
+    QCOMPARE(combo.itemText(0), QStringLiteral("盒"));
+    QVERIFY(!p.dialogs.busy);
+}
+
+void TestWidgetHelpers::fillComboFailureKeepsItems()
+{
+    TempProgram p;
+    p.makeStock({QStringLiteral("CREATE TABLE TB_UNIT (UnitID INTEGER PRIMARY KEY, Unit TEXT(50))")});
+    QComboBox combo;
+    FillCombo(&combo, QStringLiteral("Select Nothing From TB_UNIT"), true);
+    QCOMPARE(combo.count(), 1); // the blank added before the failure
+    QCOMPARE(p.dialogs.messages().size(), 1);
+    QVERIFY(!StockConnectionOpen()); // the error box closes every connection
+}
+
+void TestWidgetHelpers::enterMovesFocus()
+{
+    QWidget w;
+    auto *layout = new QVBoxLayout(&w);
+    auto *a = new QLineEdit(&w);
+    auto *b = new QLineEdit(&w);
+    layout->addWidget(a);
+    layout->addWidget(b);
+    EnterAsTab filter;
+    a->installEventFilter(&filter);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    a->setFocus();
+    QTRY_VERIFY(a->hasFocus());
+    QTest::keyClick(a, Qt::Key_Escape);
+    QVERIFY(a->hasFocus());
+    QTest::keyClick(a, Qt::Key_Return);
+    QTRY_VERIFY(b->hasFocus());
+}
+
+QTEST_MAIN(TestWidgetHelpers)
+#include "tst_widget_helpers.moc"
