@@ -158,14 +158,17 @@ void AppendRow(const QString &table, const QVariantList &values)
         throw AppError(3078, QStringLiteral("The table '%1' does not exist.").arg(table));
     if (values.size() > cols.size())
         throw AppError(3265, QStringLiteral("Too many values for table '%1'.").arg(table));
+    const QList<db::ColumnKind> kinds = c.columnKinds(table);
     QStringList names, marks;
+    QVariantList stored;
     for (int i = 0; i < values.size(); ++i) {
+        stored.append(db::StorageValue(values[i], kinds.value(i)));
         names.append(QLatin1Char('[') + cols[i] + QLatin1Char(']'));
         marks.append(QStringLiteral("?"));
     }
     c.execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(QLatin1Char(',')),
                                                                     marks.join(QLatin1Char(','))),
-              values);
+              stored);
 }
 
 bool CheckDBFile()

@@ -99,7 +99,16 @@ ColumnKind kindOfDecl(const char *decl)
 {
     if (!decl)
         return ColumnKind::Unknown;
-    const QByteArray d = QByteArray(decl).toUpper();
+    return KindOfDeclaration(QByteArray(decl));
+}
+
+bool looksLikeStoredDate(const QByteArray &s);
+
+} // namespace
+
+ColumnKind KindOfDeclaration(const QByteArray &declaration)
+{
+    const QByteArray d = declaration.trimmed().toUpper();
     if (d.startsWith("YESNO") || d.startsWith("BOOL"))
         return ColumnKind::YesNo;
     if (d.startsWith("DATETIME"))
@@ -116,6 +125,20 @@ ColumnKind kindOfDecl(const char *decl)
         return ColumnKind::Text;
     return ColumnKind::Unknown;
 }
+
+QVariant StorageValue(const QVariant &value, ColumnKind kind)
+{
+    if (!value.isValid() || value.isNull())
+        return value;
+    switch (kind) {
+    case ColumnKind::Single: return QVariant(value.toFloat());
+    case ColumnKind::Currency: return std::round(value.toDouble() * 10000.0) / 10000.0;
+    case ColumnKind::YesNo: return value.toBool();
+    default: return value;
+    }
+}
+
+namespace {
 
 bool looksLikeStoredDate(const QByteArray &s)
 {
@@ -377,6 +400,17 @@ QStringList Connection::columnNames(const QString &table)
     for (const QVariantList &row : rs.rows)
         names.append(row.value(1).toString());
     return names;
+}
+
+QList<ColumnKind> Connection::columnKinds(const QString &table)
+{
+    QString quoted = table;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const ResultSet rs = run(QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted), {}, true, nullptr);
+    QList<ColumnKind> kinds;
+    for (const QVariantList &row : rs.rows)
+        kinds.append(KindOfDeclaration(row.value(2).toString().toUtf8()));
+    return kinds;
 }
 
 bool Connection::tableExists(const QString &table)

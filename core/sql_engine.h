@@ -27,6 +27,11 @@ struct ResultSet {
 // time when it is not midnight, Yes/No "True"/"False", numbers without separators.
 QString DisplayText(const QVariant &value, ColumnKind kind = ColumnKind::Unknown);
 
+// The kind of a declared column type ("SINGLE REAL" → Single, "YESNO INTEGER" → YesNo ...).
+ColumnKind KindOfDeclaration(const QByteArray &declaration);
+// A value in the form a column of that kind stores: Single through float, Currency to 4 places.
+QVariant StorageValue(const QVariant &value, ColumnKind kind);
+
 class Connection {
 public:
     // Opens an existing keyed file; a missing path is an error (never created here).
@@ -54,6 +59,8 @@ public:
 
     // Column names of a table in position order (empty when there is no such table).
     QStringList columnNames(const QString &table);
+    // Their kinds, by declared type, in the same order.
+    QList<ColumnKind> columnKinds(const QString &table);
     bool tableExists(const QString &table);
     QString path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }

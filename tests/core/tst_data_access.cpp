@@ -33,6 +33,7 @@ private slots:
     void comboItems();
     void openTwiceKeepsConnection();
     void appendRowByPosition();
+    void appendRowStoresColumnForms();
     void transactionRollsBackEverything();
     void executeSqlRefusedInsideTransaction();
     void checkDbFileAcceptsAnyCase_data();
@@ -105,6 +106,23 @@ void TestDataAccess::appendRowByPosition()
     QCOMPARE(rs.Fields(0).toInt(), 7);
     QCOMPARE(rs.Text(1), QStringLiteral("H"));
     QVERIFY(rs.IsNull(2));
+}
+
+// Values are stored in their column's form: Single through float, Currency to four places.
+void TestDataAccess::appendRowStoresColumnForms()
+{
+    TempProgram p;
+    p.makeStock({QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, A SINGLE REAL, P CURRENCY REAL, "
+                                "F YESNO INTEGER NOT NULL DEFAULT 0, D DATETIME TEXT)")});
+    AppendRow(QStringLiteral("T"), {1, 10.3, 1.23456, 5, QDate(2026, 1, 2)});
+    const db::ResultSet raw = StockConnection().queryNative(QStringLiteral("SELECT A, P, F, D FROM T"));
+    QCOMPARE(raw.rows[0][0].toDouble(), double(10.3f));
+    QCOMPARE(raw.rows[0][1].toDouble(), 1.2346);
+    QCOMPARE(raw.rows[0][2].toBool(), true);
+    QCOMPARE(StockConnection().queryNative(QStringLiteral("SELECT typeof(F), D FROM T")).rows[0],
+             (QVariantList{QStringLiteral("integer"), QDateTime(QDate(2026, 1, 2), QTime(0, 0))}));
+    // single-precision arithmetic comes out as the float values give it
+    QCOMPARE(float(10.5f - OpenRecordset(QStringLiteral("T")).Fields(1).toFloat()), 0.1999998f);
 }
 
 void TestDataAccess::transactionRollsBackEverything()
