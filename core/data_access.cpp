@@ -171,34 +171,33 @@ void AppendRow(const QString &table, const QVariantList &values)
               stored);
 }
 
+QString FindDatabaseFile(const QString &folder)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return {};
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    if (names.contains(QLatin1String(DatabaseFileName)))
+        return QLatin1String(DatabaseFileName);
+    for (const QString &n : names)
+        if (n.compare(QLatin1String(DatabaseFileName), Qt::CaseInsensitive) == 0)
+            return n;
+    return {};
+}
+
 bool CheckDBFile()
 {
     AppStateRecord &st = AppState();
     bool ok = false;
     try {
-        const QString path = st.DatabasePath;
-        if (!path.isEmpty()) {
-            const QFileInfo fi(path);
-            QString found;
-            // The name is compared ignoring letter case, as the data folder may come from elsewhere.
-            const QDir dir = fi.absoluteDir();
-            if (dir.exists()) {
-                const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-                if (names.contains(fi.fileName()))
-                    found = fi.fileName();
-                else
-                    for (const QString &n : names)
-                        if (n.compare(QLatin1String(DatabaseFileName), Qt::CaseInsensitive) == 0) {
-                            found = n;
-                            break;
-                        }
-            }
-            if (!found.isEmpty() && found.compare(QLatin1String(DatabaseFileName), Qt::CaseInsensitive) == 0) {
-                st.DatabasePath = dir.filePath(found);
-                CloseStockConnection();
-                OpenDB();
-                ok = true;
-            }
+        const QFileInfo fi(st.DatabasePath);
+        // The data folder may come from elsewhere: the name is compared ignoring letter case.
+        const QString found = st.DatabasePath.isEmpty() ? QString() : FindDatabaseFile(fi.absolutePath());
+        if (!found.isEmpty() && found.compare(fi.fileName(), Qt::CaseInsensitive) == 0) {
+            st.DatabasePath = fi.absoluteDir().filePath(found);
+            CloseStockConnection();
+            OpenDB();
+            ok = true;
         }
     } catch (const std::exception &) {
         ok = false;

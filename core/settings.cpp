@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/common.h"
+#include "core/data_access.h"
 #include "core/sql_engine.h"
 #include "core/texts.h"
 
@@ -71,15 +72,6 @@ const KeyDef kKeys[] = {
 };
 
 QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
-
-bool folderHoldsDatabase(const QString &folder)
-{
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    for (const QString &n : names)
-        if (n.compare(QLatin1String(DatabaseFileName), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
 
 // Reads one key into its field, writing it back as its rule says.
 void loadKey(const KeyDef &k, OptionsRecord &o, const OptionsRecord &defaults)
@@ -219,7 +211,7 @@ bool LoadSettings()
         } else {
             o.DBSoure = QDir(AppState().ProgramFolder).filePath(QStringLiteral("Data"));
             SaveSetting(QStringLiteral("DBSoure"), o.DBSoure);
-            if (!folderHoldsDatabase(o.DBSoure)) {
+            if (FindDatabaseFile(o.DBSoure).isEmpty()) {
                 o.DBSoure = BrowseForFolder(GetText(5001));
                 SaveSetting(QStringLiteral("DBSoure"), o.DBSoure);
             }
