@@ -80,15 +80,17 @@ int main(int argc, char **argv)
     if (QScreen *screen = QGuiApplication::primaryScreen())
         mainWindow->setGeometry(screen->availableGeometry());
     mainWindow->showMaximized();
-    ShowStatus(QString());
     splash.reset();
 
     RunStartCounter(mainWindow);
     Services().LoadPinyinTable();
 
-    // The sign-in applies the rights when it closes; without it nothing gated is usable.
-    if (!OpenModalWindow(QStringLiteral("FrmLogin"), mainWindow))
+    // The sign-in shows the idle text and applies the rights when it closes; without it nothing
+    // gated is usable.
+    if (!OpenModalWindow(QStringLiteral("FrmLogin"), mainWindow)) {
+        ShowStatus(QString());
         ApplyRights();
+    }
     if (!mainWindow)
         return 0;
     return app.exec();

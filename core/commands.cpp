@@ -280,3 +280,10 @@ QString DemoPageOf(const QString &item)
     };
     return pages.value(item);
 }
+
+QString DemoShortcutOf(const MenuEntry &entry)
+{
+    if (QLatin1String(entry.name) == QLatin1String("MNU_QUERY_Inventory"))
+        return QStringLiteral("Ctrl+V");
+    return QLatin1String(entry.shortcut);
+}

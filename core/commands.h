@@ -74,3 +74,5 @@ std::span<const RightInfo> Rights();
 // with a page shows it, titles, MNU_DB_Exit, MNU_HELP_WebLink and MNU_FirstUse stay enabled.
 bool InDemoMenu(const QString &item);
 QString DemoPageOf(const QString &item); // "" for an item without a page
+// The demo menu keeps the main menu's shortcuts, except that its inventory item takes Ctrl+V.
+QString DemoShortcutOf(const MenuEntry &entry);

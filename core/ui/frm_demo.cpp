@@ -39,9 +39,11 @@ FrmDemo::FrmDemo(QWidget *parent) : QMainWindow(parent, Qt::Window)
         }
         QAction *a = menu->addAction(m.textId ? GetText(m.textId) : QString::fromUtf8(m.designCaption));
         a->setObjectName(name);
+        const QString shortcut = DemoShortcutOf(m);
+        if (!shortcut.isEmpty())
+            a->setShortcut(QKeySequence(shortcut));
         const QString page = DemoPageOf(name);
         if (name == QLatin1String("MNU_DB_Exit")) {
-            a->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
             connect(a, &QAction::triggered, this, &QWidget::close);
         } else if (name == QLatin1String("MNU_HELP_WebLink")) {
             connect(a, &QAction::triggered, this, [] { OpenMakerPage(QStringLiteral("/")); });

@@ -3,6 +3,7 @@
 #include "core/dispatcher.h"
 #include "core/rights.h"
 #include "core/settings.h"
+#include "core/texts.h"
 #include "core/user_state.h"
 #include "tests/support/fixture.h"
 
@@ -98,42 +99,85 @@ private:
 void TestCommands::table_data()
 {
     QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("key");
     QTest::addColumn<int>("right");
+    QTest::addColumn<bool>("admin");
     QTest::addColumn<bool>("closes");
     QTest::addColumn<QString>("opens");
-    QTest::newRow("1 sign in") << 1 << 0 << true << "modal:FrmLogin";
-    QTest::newRow("5 restore") << 5 << 3 << true << "";
-    QTest::newRow("8 stock-out") << 8 << 6 << true << "child:FrmProductOut";
-    QTest::newRow("18 ledger") << 18 << 17 << true << "child:FrmQAll";
-    QTest::newRow("19 alerts") << 19 << 18 << false << "modal:FrmQTip";
-    QTest::newRow("20 catalogue") << 20 << 19 << false << "child:FrmSetProduct";
-    QTest::newRow("21 units") << 21 << 20 << false << "modal:FrmSetUnit";
-    QTest::newRow("28 claimants") << 28 << 27 << false << "modal:FrmSetHandling";
-    QTest::newRow("29 users") << 29 << 28 << true << "modal:FrmSetUser";
-    QTest::newRow("30 laboratory") << 30 << 29 << false << "modal:FrmSetCompany";
-    QTest::newRow("32 password") << 32 << 0 << false << "modal:FrmChangePSW";
-    QTest::newRow("35 options") << 35 << 31 << true << "modal:FrmOptions";
-    QTest::newRow("39 about") << 39 << 0 << false << "modal:FrmAbout";
-    QTest::newRow("41 cancelled") << 41 << 16 << true << "child:FrmQCancel";
-    QTest::newRow("42 fridge") << 42 << 30 << false << "modal:FrmSetFridge";
-    QTest::newRow("43 demo") << 43 << 0 << false << "demo:caozuozhinan.html";
-    QTest::newRow("45 version") << 45 << 0 << false << "modal:FrmCheckNew";
-    QTest::newRow("46 invoice") << 46 << 32 << true << "modal:FrmChangeInvoiceNumber";
-    QTest::newRow("47 from orders") << 47 << 33 << true << "child:FrmProductInFromPO";
+    QTest::newRow("1 sign in") << 1 << "Login" << 0 << false << true << "modal:FrmLogin";
+    QTest::newRow("2 sign out") << 2 << "LogOut" << 0 << false << true << "modal:FrmLogin";
+    QTest::newRow("3 compaction") << 3 << "" << 1 << false << false << "wait";
+    QTest::newRow("4 backup") << 4 << "" << 2 << false << false << "";
+    QTest::newRow("5 restore") << 5 << "" << 3 << false << true << "";
+    QTest::newRow("6 exit") << 6 << "Exit" << 0 << false << false << "exit";
+    QTest::newRow("7 stock-in") << 7 << "ProductIn" << 4 << false << true << "child:FrmProductIn";
+    QTest::newRow("8 stock-out") << 8 << "ProductOut" << 6 << false << true << "child:FrmProductOut";
+    QTest::newRow("9 scrap") << 9 << "ProductScrap" << 7 << false << true << "child:FrmProductScrap";
+    QTest::newRow("10 orders") << 10 << "PO" << 8 << false << true << "child:FrmProductPO";
+    QTest::newRow("11 cancel in") << 11 << "" << 9 << false << true << "child:FrmCancelIn";
+    QTest::newRow("12 cancel out") << 12 << "" << 10 << false << true << "child:FrmCancelOut";
+    QTest::newRow("13 cancel scrap") << 13 << "" << 11 << false << true << "child:FrmCancelScrap";
+    QTest::newRow("14 inventory") << 14 << "QInventory" << 12 << false << true << "child:FrmQInventory";
+    QTest::newRow("15 stock-in query") << 15 << "QIn" << 13 << false << true << "child:FrmQIn";
+    QTest::newRow("16 stock-out query") << 16 << "QOut" << 14 << false << true << "child:FrmQOut";
+    QTest::newRow("17 scrap query") << 17 << "QScrap" << 15 << false << true << "child:FrmQScrap";
+    QTest::newRow("18 ledger") << 18 << "" << 17 << false << true << "child:FrmQAll";
+    QTest::newRow("19 alerts") << 19 << "" << 18 << false << false << "modal:FrmQTip";
+    QTest::newRow("20 catalogue") << 20 << "SetProduct" << 19 << false << false << "child:FrmSetProduct";
+    QTest::newRow("21 units") << 21 << "" << 20 << false << false << "modal:FrmSetUnit";
+    QTest::newRow("22 manufacturers") << 22 << "" << 21 << false << false << "modal:FrmSetManufacturer";
+    QTest::newRow("23 storage") << 23 << "" << 22 << false << false << "modal:FrmSetStorageCondition";
+    QTest::newRow("24 categories") << 24 << "" << 23 << false << false << "modal:FrmSetCategory";
+    QTest::newRow("25 suppliers") << 25 << "" << 24 << false << false << "modal:FrmSetSupplier";
+    QTest::newRow("26 locations") << 26 << "" << 25 << false << false << "modal:FrmSetLocation";
+    QTest::newRow("27 departments") << 27 << "" << 26 << false << false << "modal:FrmSetDepartment";
+    QTest::newRow("28 claimants") << 28 << "" << 27 << false << false << "modal:FrmSetHandling";
+    QTest::newRow("29 users") << 29 << "" << 28 << true << true << "modal:FrmSetUser";
+    QTest::newRow("30 laboratory") << 30 << "" << 29 << true << false << "modal:FrmSetCompany";
+    QTest::newRow("32 password") << 32 << "" << 0 << false << false << "modal:FrmChangePSW";
+    QTest::newRow("33 calculator") << 33 << "" << 0 << false << false << "";
+    QTest::newRow("34 text editor") << 34 << "" << 0 << false << false << "";
+    QTest::newRow("35 options") << 35 << "" << 31 << false << true << "modal:FrmOptions";
+    QTest::newRow("36 program folder") << 36 << "" << 0 << false << false << "";
+    QTest::newRow("37 backup folder") << 37 << "" << 0 << false << false << "";
+    QTest::newRow("38 help") << 38 << "Help" << 0 << false << false << "";
+    QTest::newRow("39 about") << 39 << "About" << 0 << false << false << "modal:FrmAbout";
+    QTest::newRow("40 home page") << 40 << "" << 0 << false << false << "";
+    QTest::newRow("41 cancelled") << 41 << "" << 16 << false << true << "child:FrmQCancel";
+    QTest::newRow("42 fridge") << 42 << "Fridge" << 30 << false << false << "modal:FrmSetFridge";
+    QTest::newRow("43 demo") << 43 << "" << 0 << false << false << "demo:caozuozhinan.html";
+    QTest::newRow("44 labels") << 44 << "PrintBarCode" << 5 << false << true << "";
+    QTest::newRow("45 version") << 45 << "" << 0 << false << false << "modal:FrmCheckNew";
+    QTest::newRow("46 invoice") << 46 << "" << 32 << false << true << "modal:FrmChangeInvoiceNumber";
+    QTest::newRow("47 from orders") << 47 << "" << 33 << false << true << "child:FrmProductInFromPO";
 }
 
 void TestCommands::table()
 {
     QFETCH(int, number);
+    QFETCH(QString, key);
     QFETCH(int, right);
+    QFETCH(bool, admin);
     QFETCH(bool, closes);
     QFETCH(QString, opens);
     const CommandInfo *c = FindCommand(number);
     QVERIFY(c);
+    QCOMPARE(QLatin1String(c->toolbarKey), key);
     QCOMPARE(c->right, right);
+    QCOMPARE(c->needsAdministrator, admin);
     QCOMPARE(c->closesWorkingWindows, closes);
+    const MenuEntry *item = FindMenuEntry(QLatin1String(c->menuItem));
+    QVERIFY(item);
+    QCOMPARE(item->command, number);
+    if (!key.isEmpty()) {
+        QCOMPARE(ToolbarCommand(key), number);
+        for (const ToolButtonInfo &b : Toolbar())
+            if (b.command == number && b.rule == ButtonRule::Right)
+                QCOMPARE(b.right, right);
+    }
 
     SignIn(AllRights(), true);
+    Options().InFromPO = false;
     m_host->log.clear();
     DoIt(number);
     QCOMPARE(m_host->log.value(0) == QLatin1String("unload"), closes);
@@ -144,31 +188,28 @@ void TestCommands::table()
 void TestCommands::refusal_data()
 {
     QTest::addColumn<int>("number");
-    QTest::addColumn<int>("right");
     QTest::addColumn<bool>("silent");
-    QTest::newRow("3 compaction") << 3 << 1 << false;
-    QTest::newRow("8 stock-out") << 8 << 6 << false;
-    QTest::newRow("19 alerts") << 19 << 18 << false;
-    QTest::newRow("20 catalogue") << 20 << 19 << true;
-    QTest::newRow("21 units") << 21 << 20 << true;
-    QTest::newRow("28 claimants") << 28 << 27 << true;
-    QTest::newRow("42 fridge") << 42 << 30 << false;
-    QTest::newRow("44 labels") << 44 << 5 << false;
+    // Every gated command, refused for a user who lacks only its right.
+    for (const CommandInfo &c : Commands())
+        if (c.right != 0)
+            QTest::addRow("%d", c.number) << c.number << (c.number >= 20 && c.number <= 28);
 }
 
 void TestCommands::refusal()
 {
     QFETCH(int, number);
-    QFETCH(int, right);
     QFETCH(bool, silent);
-    SignIn(Without(right));
+    SignIn(Without(FindCommand(number)->right), true);
+    Options().InFromPO = false;
     m_host->log.clear();
     DoIt(number);
     QVERIFY2(!m_host->log.join(u' ').contains(QLatin1String(":")), qPrintable(m_host->log.join(u' ')));
     QVERIFY(!m_host->log.contains(QStringLiteral("wait")));
     QCOMPARE(m_program->dialogs.messages().size(), silent ? 0 : 1);
-    if (!silent)
+    if (!silent) {
         QCOMPARE(m_program->dialogs.messages().first().icon, platform::Icon::Critical);
+        QVERIFY(m_program->dialogs.messages().first().text.endsWith(QStringLiteral("，") + GetText(6064)));
+    }
 }
 
 void TestCommands::commandsClosedByRightsAreTheMenuItems()

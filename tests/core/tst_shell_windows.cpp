@@ -7,6 +7,7 @@
 #include "core/texts.h"
 #include "core/user_state.h"
 #include "core/ui/frm_about.h"
+#include "core/ui/frm_demo.h"
 #include "core/ui/frm_main.h"
 #include "core/ui/frm_welcome.h"
 #include "core/ui/window_registry.h"
@@ -62,6 +63,8 @@ private slots:
     void workingWindowsCloseInOrder();
     void welcomeRefusesABlankClose();
     void aboutKeyOpensMigrationOnlyForAdministrators();
+    void demoMenu_data();
+    void demoMenu();
 
 private:
     std::unique_ptr<TempProgram> m_program;
@@ -187,6 +190,39 @@ void TestShellWindows::aboutKeyOpensMigrationOnlyForAdministrators()
         QCOMPARE(opened, c.expected);
         QVERIFY(about.isVisible());
     }
+}
+
+void TestShellWindows::demoMenu_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("sign in") << "MNU_DB_LogIn" << "Ctrl+L" << false;
+    QTest::newRow("exit") << "MNU_DB_Exit" << "Ctrl+E" << true;
+    QTest::newRow("stock-in") << "MNU_DO_ProductIn" << "Ctrl+I" << true;
+    QTest::newRow("stock-out") << "MNU_DO_ProductOut" << "Ctrl+O" << true;
+    QTest::newRow("scrap") << "MNU_DO_ProductScrap" << "Ctrl+S" << false;
+    QTest::newRow("orders") << "MNU_DO_PO" << "Ctrl+P" << true;
+    QTest::newRow("inventory differs from the main menu") << "MNU_QUERY_Inventory" << "Ctrl+V" << true;
+    QTest::newRow("catalogue") << "MNU_SET_Product" << "Ctrl+R" << true;
+    QTest::newRow("categories") << "MNU_SET_Category" << "" << true;
+    QTest::newRow("units") << "MNU_SET_Unit" << "" << false;
+    QTest::newRow("about") << "MNU_HELP_About" << "" << false;
+    QTest::newRow("home page") << "MNU_HELP_WebLink" << "" << true;
+    QTest::newRow("guide") << "MNU_FirstUse" << "" << true;
+}
+
+void TestShellWindows::demoMenu()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, shortcut);
+    QFETCH(bool, enabled);
+    FrmDemo demo;
+    QAction *a = demo.menuItem(item);
+    QVERIFY(a);
+    QCOMPARE(a->shortcut(), QKeySequence(shortcut));
+    QCOMPARE(a->isEnabled(), enabled);
+    QVERIFY(!demo.menuItem(QStringLiteral("MNU_DO_PrintBarCode")));
 }
 
 QTEST_MAIN(TestShellWindows)
