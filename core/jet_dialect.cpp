@@ -162,6 +162,107 @@ bool isWord(const Token &t, const char *word)
     return t.kind == Tok::Ident && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
+
+bool isWord(const Token &t, const char *word);
+
+// Where an operand of Jet's "&" ends: a comma, a comparison, a clause or logical keyword, or an
+// unmatched parenthesis.
+bool endsOperand(const Token &k)
+{
+    static const QStringList punct = {QStringLiteral(","), QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"),
+                                      QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("!=")};
+    static const char *const words[] = {"select", "distinct", "distinctrow", "all", "top", "from", "where", "and",
+                                        "or", "not", "on", "having", "by", "group", "order", "when", "then", "else",
+                                        "end", "case", "as", "set", "values", "like", "between", "in", "is", "into",
+                                        "asc", "desc", "union", "join", "inner"};
+    if (k.kind == Tok::Punct)
+        return punct.contains(k.text);
+    if (k.kind != Tok::Ident)
+        return false;
+    for (const char *w : words)
+        if (isWord(k, w))
+            return true;
+    return false;
+}
+
+// Jet's "&" joins texts and reads Null as "": each operand becomes IFNULL((operand),'') joined by "||".
+QList<Token> wrapConcatenation(QList<Token> t)
+{
+    for (;;) {
+        int amp = -1;
+        for (int i = 0; i < t.size(); ++i)
+            if (t[i].kind == Tok::Punct && t[i].text == QLatin1String("&")) {
+                amp = i;
+                break;
+            }
+        if (amp < 0)
+            return t;
+        // first operand: back to its boundary
+        int start = amp;
+        for (int depth = 0; start > 0; --start) {
+            const Token &k = t[start - 1];
+            if (k.kind == Tok::Punct && k.text == QLatin1String(")"))
+                ++depth;
+            else if (k.kind == Tok::Punct && k.text == QLatin1String("(")) {
+                if (depth == 0)
+                    break;
+                --depth;
+            } else if (depth == 0 && endsOperand(k)) {
+                // "TOP n" stands before the select list: the operand begins after the number
+                if (isWord(k, "top")) {
+                    const int n = nextSolid(t, start);
+                    if (n >= 0 && n < amp && t[n].kind == Tok::Number)
+                        start = n + 1;
+                }
+                break;
+            }
+        }
+        QList<QPair<int, int>> operands{{start, amp}};
+        int pos = amp;
+        while (pos < t.size() && t[pos].kind == Tok::Punct && t[pos].text == QLatin1String("&")) {
+            int end = pos + 1;
+            for (int depth = 0; end < t.size(); ++end) {
+                const Token &k = t[end];
+                if (k.kind == Tok::Punct && k.text == QLatin1String("("))
+                    ++depth;
+                else if (k.kind == Tok::Punct && k.text == QLatin1String(")")) {
+                    if (depth == 0)
+                        break;
+                    --depth;
+                } else if (depth == 0 && (endsOperand(k) || (k.kind == Tok::Punct && k.text == QLatin1String("&"))))
+                    break;
+            }
+            operands.append({pos + 1, end});
+            pos = end;
+        }
+        // The joined text compares ignoring letter case, as Jet's texts do.
+        QList<Token> out = t.mid(0, start);
+        out.append({Tok::Space, QStringLiteral(" ")});
+        out.append({Tok::Punct, QStringLiteral("(")});
+        for (int n = 0; n < operands.size(); ++n) {
+            out.append({Tok::Space, QStringLiteral(" ")});
+            if (n > 0)
+                out.append({Tok::Punct, QStringLiteral("||")});
+            out.append({Tok::Ident, QStringLiteral("IFNULL")});
+            out.append({Tok::Punct, QStringLiteral("(")});
+            out.append({Tok::Punct, QStringLiteral("(")});
+            out += t.mid(operands[n].first, operands[n].second - operands[n].first);
+            out.append({Tok::Punct, QStringLiteral(")")});
+            out.append({Tok::Punct, QStringLiteral(",")});
+            out.append({Tok::Str, QString()});
+            out.append({Tok::Punct, QStringLiteral(")")});
+        }
+        out.append({Tok::Punct, QStringLiteral(")")});
+        out.append({Tok::Space, QStringLiteral(" ")});
+        out.append({Tok::Ident, QStringLiteral("COLLATE")});
+        out.append({Tok::Space, QStringLiteral(" ")});
+        out.append({Tok::Ident, QStringLiteral("NOCASE")});
+        out.append({Tok::Space, QStringLiteral(" ")});
+        out += t.mid(pos);
+        t = out;
+    }
+}
+
 } // namespace
 
 QDateTime ParseJetDateLiteral(const QString &inside)
@@ -221,9 +322,14 @@ QString TranslateJet(const QString &statement)
         }
     }
 
+    t = wrapConcatenation(t);
+
     QString out;
     out.reserve(statement.size() + 16);
     QList<QString> limits{QString()}; // a TOP's LIMIT per parenthesis level
+    // Texts made by Left, Right and Format compare ignoring letter case, as Jet's do.
+    QList<bool> collate{false};
+    bool textFunction = false;
     for (int i = 0; i < t.size(); ++i) {
         const Token &k = t[i];
         switch (k.kind) {
@@ -248,16 +354,20 @@ QString TranslateJet(const QString &statement)
         case Tok::Punct:
             if (k.text == QLatin1String("(")) {
                 limits.append(QString());
+                collate.append(textFunction);
+                textFunction = false;
                 out += k.text;
             } else if (k.text == QLatin1String(")")) {
+                bool collateAfter = false;
                 if (limits.size() > 1) {
                     const QString limit = limits.takeLast();
                     if (!limit.isEmpty())
                         out += QStringLiteral(" LIMIT ") + limit;
+                    collateAfter = collate.takeLast();
                 }
                 out += k.text;
-            } else if (k.text == QLatin1String("&")) {
-                out += QStringLiteral("||");
+                if (collateAfter)
+                    out += QStringLiteral(" COLLATE NOCASE");
             } else {
                 out += k.text;
             }
@@ -295,6 +405,8 @@ QString TranslateJet(const QString &statement)
             } else if (!qualified && next >= 0 && t[next].kind == Tok::Punct && t[next].text == QLatin1String("(")) {
                 const QString mapped = mappedFunction(k.text);
                 out += mapped.isEmpty() ? k.text : mapped;
+                textFunction = mapped == QLatin1String("JetLeft") || mapped == QLatin1String("JetRight")
+                    || mapped == QLatin1String("JetFormat");
             } else {
                 out += k.text;
             }

@@ -93,8 +93,17 @@ void TestJetDialect::firstCell_data()
     QTest::newRow("year") << "Select Year(D) From T Where ID = 3" << "2016";
     QTest::newRow("left") << "Select Left(Name, 2) From T Where ID = 1" << "AB";
     QTest::newRow("right") << "Select Right(Name, 1) From T Where ID = 3" << "剂";
+    QTest::newRow("left compares ignoring case") << "Select ID From T Where Left(Name, 2) = 'ab' Order By ID" << "1";
+    QTest::newRow("format compares ignoring case") << "Select ID From T Where Format(Flag,'True/False') = 'TRUE'" << "1";
     QTest::newRow("left join still works") << "Select Count(*) From T Left Join U On T.ID = U.TID" << "3";
     QTest::newRow("now") << "Select Now()" << "2026-12-16 09:05:07";
+    // "&" joins texts and reads Null as ""
+    QTest::newRow("ampersand with null") << "Select Amount & '|' & Name From T Where ID = 3" << "|试剂";
+    QTest::newRow("ampersand binds looser than +") << "Select 'n=' & ID + 1 From T Where ID = 1" << "n=2";
+    QTest::newRow("ampersand in function and alias")
+        << "Select Left(Name & 'xyz', 4) & '!' As L From T Where ID = 1" << "ABCx!";
+    QTest::newRow("ampersand compared") << "Select Count(*) From T Where Name & '' = 'abc'" << "1";
+    QTest::newRow("ampersand after top") << "Select TOP 1 Name & ID From T Order By ID" << "ABC1";
     QTest::newRow("sum min max avg") << "Select Sum(ID) & '/' & Min(ID) & '/' & Max(ID) & '/' & Avg(ID) From T" << "6/1/3/2.0";
     // names
     QTest::newRow("bracketed") << "Select [SUM] From T Where ID = 2" << "10.3";
