@@ -153,17 +153,16 @@ QStringList ComboItems(const QString &statement, bool addBlank, const QVariantLi
 void AppendRow(const QString &table, const QVariantList &values)
 {
     db::Connection &c = StockConnection();
-    const QStringList cols = c.columnNames(table);
+    const QList<db::Connection::ColumnInfo> cols = c.columns(table);
     if (cols.isEmpty())
         throw AppError(3078, QStringLiteral("The table '%1' does not exist.").arg(table));
     if (values.size() > cols.size())
         throw AppError(3265, QStringLiteral("Too many values for table '%1'.").arg(table));
-    const QList<db::ColumnKind> kinds = c.columnKinds(table);
     QStringList names, marks;
     QVariantList stored;
     for (int i = 0; i < values.size(); ++i) {
-        stored.append(db::StorageValue(values[i], kinds.value(i)));
-        names.append(QLatin1Char('[') + cols[i] + QLatin1Char(']'));
+        stored.append(db::StorageValue(values[i], cols[i].kind));
+        names.append(QLatin1Char('[') + cols[i].name + QLatin1Char(']'));
         marks.append(QStringLiteral("?"));
     }
     c.execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(QLatin1Char(',')),

@@ -391,25 +391,30 @@ void Connection::rollback()
 }
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
 
-QStringList Connection::columnNames(const QString &table)
+QList<Connection::ColumnInfo> Connection::columns(const QString &table)
 {
     QString quoted = table;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     const ResultSet rs = run(QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted), {}, true, nullptr);
-    QStringList names;
+    QList<ColumnInfo> cols;
     for (const QVariantList &row : rs.rows)
-        names.append(row.value(1).toString());
+        cols.append({row.value(1).toString(), KindOfDeclaration(row.value(2).toString().toUtf8())});
+    return cols;
+}
+
+QStringList Connection::columnNames(const QString &table)
+{
+    QStringList names;
+    for (const ColumnInfo &c : columns(table))
+        names.append(c.name);
     return names;
 }
 
 QList<ColumnKind> Connection::columnKinds(const QString &table)
 {
-    QString quoted = table;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    const ResultSet rs = run(QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted), {}, true, nullptr);
     QList<ColumnKind> kinds;
-    for (const QVariantList &row : rs.rows)
-        kinds.append(KindOfDeclaration(row.value(2).toString().toUtf8()));
+    for (const ColumnInfo &c : columns(table))
+        kinds.append(c.kind);
     return kinds;
 }
 

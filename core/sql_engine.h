@@ -57,9 +57,14 @@ public:
     void rollback();
     bool inTransaction() const;
 
-    // Column names of a table in position order (empty when there is no such table).
+    // A table's columns in position order with their kinds by declared type (empty when there is
+    // no such table).
+    struct ColumnInfo {
+        QString name;
+        ColumnKind kind;
+    };
+    QList<ColumnInfo> columns(const QString &table);
     QStringList columnNames(const QString &table);
-    // Their kinds, by declared type, in the same order.
     QList<ColumnKind> columnKinds(const QString &table);
     bool tableExists(const QString &table);
     QString path() const { return m_path; }
