@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev
   libsqlcipher-dev libssl-dev sqlcipher
   fonts-wqy-microhei fonts-wqy-zenhei fonts-dejavu-core
+  poppler-utils
   xvfb xauth
 )
 missing=()
