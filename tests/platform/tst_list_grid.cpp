@@ -1,0 +1,333 @@
+// The list grid: flex grid semantics over the table view, binding, sorting, wheel and mouse.
+#include "core/grid_binding.h"
+#include "core/sql_engine.h"
+#include "platform/list_grid.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+#include <stdexcept>
+
+using platform::GridSort;
+using platform::ListGrid;
+
+namespace {
+// A grid of one header row and the given lines (Tab-separated cells).
+void fill(ListGrid &g, const QStringList &header, const QStringList &lines)
+{
+    g.SetRows(1);
+    g.SetCols(int(header.size()));
+    for (int c = 0; c < header.size(); ++c)
+        g.SetTextMatrix(0, c, header[c]);
+    for (const QString &l : lines)
+        g.AddItem(l);
+}
+
+QStringList column(const ListGrid &g, int col)
+{
+    QStringList out;
+    for (int r = 0; r < g.Rows(); ++r)
+        out << g.TextMatrix(r, col);
+    return out;
+}
+
+void wheel(ListGrid &g, int deltaY)
+{
+    const QPoint at(10, 30);
+    QWheelEvent e(at, g.viewport()->mapToGlobal(at), QPoint(), QPoint(0, deltaY), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(g.viewport(), &e);
+}
+} // namespace
+
+class TestListGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void newGridShape();
+    void bindResult();
+    void cellsRowsAndColumns();
+    void widthsInTwipsAndHiddenColumns();
+    void redrawOffCollectsChanges();
+    void outOfRangeThrows();
+    void sort_data();
+    void sort();
+    void sortLeavesOtherRowsAndColours();
+    void rowColours();
+    void wheelScrollsOneRow();
+    void mouseRowsAndSelection();
+};
+
+void TestListGrid::newGridShape()
+{
+    ListGrid g;
+    QCOMPARE(g.Rows(), 2);
+    QCOMPARE(g.Cols(), 2);
+    QCOMPARE(g.FixedRows(), 1);
+    QCOMPARE(g.Row(), 1);
+    QCOMPARE(g.TextMatrix(1, 1), QString());
+    QVERIFY(g.Redraw());
+}
+
+void TestListGrid::bindResult()
+{
+    using db::ColumnKind;
+    db::ResultSet rs;
+    rs.names = {"ID", "Date", "Amount", "Price", "Check", "Name"};
+    rs.kinds = {ColumnKind::Long, ColumnKind::DateTime, ColumnKind::Single, ColumnKind::Currency, ColumnKind::YesNo,
+                ColumnKind::Text};
+    rs.rows << QVariantList{1LL, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), double(float(10.5f - 10.3f)), 12.34567,
+                            true, QString::fromUtf8("试剂")};
+    rs.rows << QVariantList{2LL, QDateTime(QDate(2024, 3, 5), QTime(8, 1, 2)), QVariant(), 3.0, false, QVariant()};
+    ListGrid g;
+    g.SetColWidth(0, 0);
+    BindGrid(g, rs);
+    QCOMPARE(g.Rows(), 3);
+    QCOMPARE(g.Cols(), 6);
+    QCOMPARE(column(g, 0), (QStringList{"ID", "1", "2"}));
+    QCOMPARE(column(g, 1), (QStringList{"Date", "2024-03-05", "2024-03-05 08:01:02"}));
+    QCOMPARE(column(g, 2), (QStringList{"Amount", "0.1999998", ""}));
+    QCOMPARE(column(g, 3), (QStringList{"Price", "12.3457", "3"}));
+    QCOMPARE(column(g, 4), (QStringList{"Check", "True", "False"}));
+    QCOMPARE(column(g, 5), (QStringList{"Name", QString::fromUtf8("试剂"), ""}));
+    QCOMPARE(g.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Date"));
+    QCOMPARE(g.model()->rowCount(), 2);
+    // binding starts from default widths and the first data row
+    QCOMPARE(g.ColWidth(0), ListGrid::DefaultColWidth);
+    QCOMPARE(g.Row(), 1);
+
+    rs.rows.clear();
+    BindGrid(g, rs);
+    QCOMPARE(g.Rows(), 1);
+    QCOMPARE(g.model()->rowCount(), 0);
+}
+
+void TestListGrid::cellsRowsAndColumns()
+{
+    ListGrid g;
+    fill(g, {"a", "b", "c"}, {"1\t2\t3", QString::fromUtf8("甲\t\t乙"), "x"});
+    QCOMPARE(g.Rows(), 4);
+    QCOMPARE(column(g, 2), (QStringList{"c", "3", QString::fromUtf8("乙"), ""}));
+    // a cell grows and shrinks without touching its neighbours
+    g.SetTextMatrix(1, 1, "long text");
+    g.SetTextMatrix(1, 0, "");
+    QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("long text"));
+    QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("3"));
+    QCOMPARE(g.model()->data(g.model()->index(0, 1)).toString(), QStringLiteral("long text"));
+    // AddItem at an index, RemoveItem
+    g.AddItem("z\ty\tw\textra", 1);
+    QCOMPARE(column(g, 0), (QStringList{"a", "z", "", QString::fromUtf8("甲"), "x"}));
+    g.RemoveItem(2);
+    QCOMPARE(column(g, 0), (QStringList{"a", "z", QString::fromUtf8("甲"), "x"}));
+    // fewer columns drop the texts beyond; more columns come back empty
+    g.SetCols(2);
+    g.SetCols(3);
+    QCOMPARE(g.TextMatrix(1, 2), QString());
+    QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("y"));
+    // Clear empties texts, keeps the shape
+    g.SetTag("list");
+    g.Clear();
+    QCOMPARE(g.Rows(), 4);
+    QCOMPARE(g.TextMatrix(0, 0), QString());
+    QCOMPARE(g.Tag(), QStringLiteral("list"));
+    // the header row becomes a data row and back
+    g.SetTextMatrix(0, 0, "head");
+    g.SetFixedRows(0);
+    QCOMPARE(g.model()->rowCount(), 4);
+    QCOMPARE(g.model()->data(g.model()->index(0, 0)).toString(), QStringLiteral("head"));
+    g.SetFixedRows(1);
+    QCOMPARE(g.model()->rowCount(), 3);
+    QCOMPARE(g.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("head"));
+}
+
+void TestListGrid::widthsInTwipsAndHiddenColumns()
+{
+    ListGrid g;
+    fill(g, {"ID", "Name", "Spec"}, {"1\ta\tb"});
+    g.SetColWidth(0, 0);
+    g.SetColWidth(1, 1440);
+    QCOMPARE(g.ColWidth(0), 0);
+    QCOMPARE(g.ColWidth(1), 1440);
+    QVERIFY(g.isColumnHidden(0));
+    QCOMPARE(g.columnWidth(1), g.logicalDpiX());
+    g.SetColWidth(0, 1080);
+    QVERIFY(!g.isColumnHidden(0));
+    // widths survive a structural change
+    g.SetColWidth(0, 0);
+    g.AddItem("2\tc\td");
+    g.SetRows(10);
+    QVERIFY(g.isColumnHidden(0));
+    QCOMPARE(g.columnWidth(1), g.logicalDpiX());
+}
+
+void TestListGrid::redrawOffCollectsChanges()
+{
+    ListGrid g;
+    fill(g, {"n"}, {});
+    QSignalSpy resets(g.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(g.model(), &QAbstractItemModel::rowsInserted);
+    g.SetRedraw(false);
+    for (int i = 0; i < 500; ++i)
+        g.AddItem(QString::number(i));
+    g.SetColWidth(0, 0);
+    QCOMPARE(g.Rows(), 501);
+    QCOMPARE(inserts.count(), 0);
+    g.SetRedraw(true);
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(g.model()->rowCount(), 500);
+    QVERIFY(g.isColumnHidden(0));
+    QVERIFY(g.updatesEnabled());
+}
+
+void TestListGrid::outOfRangeThrows()
+{
+    ListGrid g;
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.TextMatrix(2, 0));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.SetTextMatrix(0, 2, "x"));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.SetColWidth(-1, 0));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.RemoveItem(5));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.SetRow(9));
+}
+
+void TestListGrid::sort_data()
+{
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("sorted");
+    const QStringList mixed{"10", "9", "b", "1,200.50", "", "A", "-3"};
+    QTest::newRow("generic ascending") << mixed << 1 << QStringList{"-3", "9", "10", "1,200.50", "", "A", "b"};
+    QTest::newRow("generic descending") << mixed << 2 << QStringList{"b", "A", "", "1,200.50", "10", "9", "-3"};
+    QTest::newRow("dates as text") << QStringList{"2024-03-05", "2023-12-31", "2024-03-05 08:00:00"} << 1
+                                   << QStringList{"2023-12-31", "2024-03-05", "2024-03-05 08:00:00"};
+    // first-level Hanzi come in pinyin order: 安 an, 白 bai, 试 shi, 中 zhong
+    QTest::newRow("chinese") << QString::fromUtf8("中,试,安,白").split(',') << 1
+                             << QString::fromUtf8("安,白,试,中").split(',');
+    QTest::newRow("case kept") << QStringList{"b", "a", "B", "A"} << 7 << QStringList{"A", "B", "a", "b"};
+}
+
+void TestListGrid::sort()
+{
+    QFETCH(QStringList, cells);
+    QFETCH(int, order);
+    QFETCH(QStringList, sorted);
+    ListGrid g;
+    QStringList lines;
+    for (int i = 0; i < cells.size(); ++i)
+        lines << QString::number(i) + QLatin1Char('\t') + cells[i];
+    fill(g, {"ID", "Value"}, lines);
+    g.SetRow(1);
+    g.SetRowSel(g.Rows() - 1);
+    g.SetCol(1);
+    g.Sort(GridSort(order));
+    QCOMPARE(column(g, 1).mid(1), sorted);
+    QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("Value"));
+    // rows move whole
+    for (int r = 1; r < g.Rows(); ++r)
+        QCOMPARE(cells.at(g.TextMatrix(r, 0).toInt()), g.TextMatrix(r, 1));
+}
+
+void TestListGrid::sortLeavesOtherRowsAndColours()
+{
+    ListGrid g;
+    fill(g, {"v"}, {"5", "4", "3", "2", "1"});
+    g.SetRowBackColor(2, Qt::red);
+    g.SetRow(4);
+    g.SetRowSel(2); // either order
+    g.Sort(GridSort::GenericAscending);
+    QCOMPARE(column(g, 0), (QStringList{"v", "5", "2", "3", "4", "1"}));
+    // the colour travels with its row
+    QCOMPARE(g.RowBackColor(4), QColor(Qt::red));
+    QVERIFY(!g.RowBackColor(2).isValid());
+}
+
+void TestListGrid::rowColours()
+{
+    ListGrid g;
+    fill(g, {"a", "b"}, {"1\t2", "3\t4"});
+    g.SetRowBackColor(2, QColor(255, 255, 192));
+    g.SetRowForeColor(2, Qt::blue);
+    const QModelIndex cell = g.model()->index(1, 1);
+    QCOMPARE(g.model()->data(cell, Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 192));
+    QCOMPARE(g.model()->data(cell, Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+    QVERIFY(!g.model()->data(g.model()->index(0, 1), Qt::BackgroundRole).isValid());
+    g.SetRowBackColor(2, QColor());
+    QVERIFY(!g.model()->data(cell, Qt::BackgroundRole).isValid());
+    // numbers stand right, texts left
+    QVERIFY(g.model()->data(cell, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+}
+
+void TestListGrid::wheelScrollsOneRow()
+{
+    ListGrid g;
+    QStringList lines;
+    for (int i = 1; i <= 100; ++i)
+        lines << QString::number(i);
+    fill(g, {"n"}, lines);
+    g.resize(200, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QCOMPARE(g.TopRow(), 1);
+    QVERIFY(g.RowIsVisible(1));
+    QVERIFY(!g.RowIsVisible(100));
+    wheel(g, 120); // away from the user with row 1 in view: nothing
+    QCOMPARE(g.TopRow(), 1);
+    wheel(g, -120);
+    wheel(g, -360); // a big delta still moves one row
+    wheel(g, -15);
+    QCOMPARE(g.TopRow(), 4);
+    QVERIFY(!g.RowIsVisible(1));
+    wheel(g, 40);
+    QCOMPARE(g.TopRow(), 3);
+    // at the end the view stays where it is
+    g.SetTopRow(100);
+    const int bottom = g.TopRow();
+    QVERIFY(bottom < 100);
+    QVERIFY(g.RowIsVisible(100));
+    wheel(g, -120);
+    QCOMPARE(g.TopRow(), bottom);
+}
+
+void TestListGrid::mouseRowsAndSelection()
+{
+    ListGrid g;
+    QStringList lines;
+    for (int i = 1; i <= 20; ++i)
+        lines << QString::number(i) + "\tx";
+    fill(g, {"a", "b"}, lines);
+    g.resize(300, 300);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QSignalSpy dbl(&g, &ListGrid::DblClick);
+    QSignalSpy headerDbl(&g, &ListGrid::HeaderDoubleClicked);
+
+    const QPoint row3(g.columnViewportPosition(1) + 5, g.rowViewportPosition(2) + 3);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, row3);
+    QCOMPARE(g.Row(), 3);
+    QCOMPARE(g.RowSel(), 3);
+    QCOMPARE(g.Col(), 1);
+    QCOMPARE(g.MouseRow(), 3);
+    const QPoint row6(row3.x(), g.rowViewportPosition(5) + 3);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, row6);
+    QCOMPARE(g.Row(), 3);
+    QCOMPARE(g.RowSel(), 6);
+    QCOMPARE(g.selectionModel()->selectedRows().size(), 4);
+
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, row3);
+    QCOMPARE(dbl.count(), 1);
+    QCOMPARE(headerDbl.count(), 0);
+
+    QHeaderView *h = g.horizontalHeader();
+    const QPoint head0(h->sectionViewportPosition(0) + 5, h->height() / 2);
+    QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, head0);
+    QCOMPARE(headerDbl.count(), 1);
+    QCOMPARE(headerDbl.at(0).at(0).toInt(), 0);
+    QCOMPARE(g.MouseRow(), 0);
+    QCOMPARE(g.Col(), 0);
+    QCOMPARE(dbl.count(), 2);
+}
+
+QTEST_MAIN(TestListGrid)
+#include "tst_list_grid.moc"
