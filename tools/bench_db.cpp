@@ -5,11 +5,12 @@
 // Rows are written through prepared statements on the engine's handle, in one transaction.
 #include "tools/bench_db.h"
 
+#include "core/barcodes.h"
 #include "core/errors.h"
+#include "core/password_digest.h"
 #include "core/schema.h"
 #include "core/sql_engine.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -530,8 +531,7 @@ void Generator::makeLists()
     // Users: an administrator, a head of laboratory, stock keepers, staff; a few have left.
     Insert users(m_db, insertSql("TB_USER", {"UserID", "UserName", "[PassWord]", "UserRight", "SuperUser", "Discontinued",
                                              "RememberPSW"}));
-    const std::string digest =
-        QCryptographicHash::hash("123456", QCryptographicHash::Md5).toHex().toUpper().toStdString();
+    const std::string digest = GetMD5(QStringLiteral("123456")).toStdString();
     const std::string allRights(35, '1');
     for (int id = 1; id <= 20; ++id) {
         const std::string name = id == 1 ? std::string("admin") : personName();
@@ -719,14 +719,14 @@ void Generator::makeProducts()
                 std::snprintf(digits, sizeof digits, "69%05d%05d", m_rng.range(10000, 99999), m_rng.range(0, 99999));
                 if (std::string(digits).rfind("6903333", 0) == 0)
                     continue;
-                barcode = std::string(digits) + char('0' + Ean13CheckDigit(digits));
+                barcode = std::string(digits) + char('0' + GetCheckDigit(QString::fromLatin1(digits)));
                 if (barcodes.insert(barcode).second)
                     break;
             }
         } else if (b < 0.8) {
             char digits[32];
             std::snprintf(digits, sizeof digits, "6903333%05d", ++internal);
-            barcode = std::string(digits) + char('0' + Ean13CheckDigit(digits));
+            barcode = std::string(digits) + char('0' + GetCheckDigit(QString::fromLatin1(digits)));
         }
         const std::string spec = m_rng.pick(f.specs);
         const std::string unit = Units[std::size_t(m_rng.pick(f.units))].text;
@@ -883,7 +883,7 @@ void Generator::deliver(qint64 day)
                         if (storeCodes) {
                             char digits[32];
                             std::snprintf(digits, sizeof digits, "%s%06d", t.yymmdd.c_str(), ++storeCounter);
-                            storeCode = std::string(digits) + char('0' + Ean13CheckDigit(digits));
+                            storeCode = std::string(digits) + char('0' + GetCheckDigit(QString::fromLatin1(digits)));
                         }
                         *m_in << inId << m_cal->midnight(day) << serial << supplier + 1 << invoice << p.id << lot
                               << m_cal->midnight(expiry) << amount << price << location << user << enter
@@ -1218,14 +1218,6 @@ BenchDbCounts Generator::run()
 }
 
 } // namespace
-
-int Ean13CheckDigit(const QByteArray &twelveDigits)
-{
-    int sum = 0;
-    for (int i = 0; i < 12; ++i)
-        sum += (twelveDigits.at(i) - '0') * (i % 2 ? 3 : 1);
-    return (10 - sum % 10) % 10;
-}
 
 BenchDbCounts MakeBenchDatabase(const QString &path, const QString &password, const BenchDbOptions &options)
 {

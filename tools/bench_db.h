@@ -22,6 +22,3 @@ struct BenchDbCounts {
 // Writes a new file at path. Throws AppError when the file exists, the scale cannot be honoured or
 // the engine fails; a failed run leaves no file behind.
 BenchDbCounts MakeBenchDatabase(const QString &path, const QString &password, const BenchDbOptions &options = {});
-
-// The EAN-13 check digit of the first twelve digits.
-int Ean13CheckDigit(const QByteArray &twelveDigits);
