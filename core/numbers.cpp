@@ -1,0 +1,65 @@
+#include "core/numbers.h"
+
+#include "core/jet_dialect.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+bool IsNumeric(const QString &text)
+{
+    // Groups of "," are accepted anywhere among the integer digits, as the entry fields take them.
+    static const QRegularExpression re(QStringLiteral(R"(^\s*[+-]?\s*(\d[\d,]*(\.\d*)?|\.\d+)\s*$)"));
+    return re.match(text).hasMatch();
+}
+
+double NumericValue(const QString &text)
+{
+    if (!IsNumeric(text))
+        return 0;
+    QString s = text;
+    s.remove(QLatin1Char(','));
+    s.remove(QLatin1Char(' '));
+    s = s.trimmed();
+    return s.toDouble();
+}
+
+double SingleValue(double value) { return QString::number(double(float(value)), 'g', 7).toDouble(); }
+
+QString SingleText(double value) { return QString::number(double(float(value)), 'g', 7); }
+
+qint64 RoundHalfEven(double value) { return qint64(std::nearbyint(value)); }
+
+double StandardValue(double value) { return NumericValue(db::FormatStandard(value)); }
+
+Money Money::fromDouble(double value)
+{
+    // Through 15 significant digits, so 1250.5 * 2 is exactly 25010000 ten-thousandths.
+    return fromUnits(qint64(std::llround(QString::number(value * 10000.0, 'g', 15).toDouble())));
+}
+
+Money Money::fromText(const QString &text)
+{
+    // Read digit by digit, so a list's texts add up without any binary fraction.
+    if (!IsNumeric(text))
+        return {};
+    QString s = text;
+    s.remove(QLatin1Char(','));
+    s.remove(QLatin1Char(' '));
+    s = s.trimmed();
+    bool negative = false;
+    if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {
+        negative = s.at(0) == QLatin1Char('-');
+        s.remove(0, 1);
+    }
+    const QString whole = s.section(QLatin1Char('.'), 0, 0);
+    QString frac = s.section(QLatin1Char('.'), 1, 1);
+    const bool up = frac.size() > 4 && frac.at(4) >= QLatin1Char('5');
+    frac = (frac + QStringLiteral("0000")).left(4);
+    qint64 units = whole.toLongLong() * 10000 + frac.toLongLong() + (up ? 1 : 0);
+    return fromUnits(negative ? -units : units);
+}
+
+QString Money::standardText() const
+{
+    return db::FormatStandard(double(m_units) / 10000.0);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Numbers as the entry fields and lists hold them: the numeric test, "Standard" texts read back,
+// single precision, half-even rounding and fixed-point money.
+#include <QString>
+#include <QtGlobal>
+
+// Blanks around, an optional sign, digits with optional "," groups and one "." with decimals.
+// No exponent, no hexadecimal, no currency sign.
+bool IsNumeric(const QString &text);
+// The value of a text that passes IsNumeric ("1,200.00" → 1200); 0 for any other text.
+double NumericValue(const QString &text);
+// The value as a single-precision number holds it, written back with 7 significant digits
+// (10.5 - 10.3 in single precision → 0.1999998).
+double SingleValue(double value);
+// The single-precision text of a value: up to 7 significant digits, no separators.
+QString SingleText(double value);
+// Rounded to a whole number, halves to the even number (2.5 → 2, 3.5 → 4).
+qint64 RoundHalfEven(double value);
+// Rounded to two decimals as the "Standard" text shows it (halves away from zero).
+double StandardValue(double value);
+
+// Money in ten-thousandths of a unit, summed exactly.
+class Money {
+public:
+    Money() = default;
+    static Money fromUnits(qint64 tenThousandths)
+    {
+        Money m;
+        m.m_units = tenThousandths;
+        return m;
+    }
+    static Money fromDouble(double value);
+    // A list cell such as "1,250.50"; an empty or non-numeric text counts 0.
+    static Money fromText(const QString &text);
+    Money &operator+=(Money other)
+    {
+        m_units += other.m_units;
+        return *this;
+    }
+    friend Money operator+(Money a, Money b) { return a += b; }
+    friend bool operator==(Money a, Money b) { return a.m_units == b.m_units; }
+    qint64 units() const { return m_units; }
+    double toDouble() const { return double(m_units) / 10000.0; }
+    // "Standard": thousands separators, two decimals.
+    QString standardText() const;
+
+private:
+    qint64 m_units = 0;
+};

@@ -1,0 +1,129 @@
+#include "stockin/stock_in_booking.h"
+
+#include "core/data_access.h"
+#include "core/numbers.h"
+#include "stockin/note_numbers.h"
+#include "stockin/store_codes.h"
+#include "platform/clock.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kInsertIn = QStringLiteral(
+    "INSERT INTO TB_PRODUCT_IN (InID, [Date], SerialNumber, SupplierID, InvoiceNumber, ProductID, Lot, ExpDate, Amount, "
+    "UnitPrice, Location, UserID, EnterTime, CheckIn, StoreCode, ArrivalTemp, AmbientTemp, Appearance, Packing) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QString kInsertStock = QStringLiteral("INSERT INTO TB_INVENTORY (InventoryID, Amount, InID) VALUES (?, ?, ?)");
+const QString kInsertOut = QStringLiteral(
+    "INSERT INTO TB_PRODUCT_OUT (OutID, [Date], SerialNumber, Department, Handling, Amount, UnitPrice, InID, UserID, "
+    "EnterTime) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+qint32 nextId(const char *column, const char *table)
+{
+    GetNextID(QStringLiteral("Select Max(%1) From %2").arg(QLatin1String(column), QLatin1String(table)));
+    return NextID;
+}
+
+// The engine does not hold texts to their declared width; the stock table does.
+void checkWidth(const QString &value, int width, const char *column)
+{
+    if (value.size() > width)
+        throw AppError(3163, QStringLiteral("The field 'TB_PRODUCT_IN.%1' is too small to accept the %2 characters "
+                                            "given (at most %3).")
+                                 .arg(QLatin1String(column))
+                                 .arg(value.size())
+                                 .arg(width));
+}
+
+void checkWidths(const StockInLine &l)
+{
+    checkWidth(l.SerialNumber, 255, "SerialNumber");
+    checkWidth(l.InvoiceNumber, 255, "InvoiceNumber");
+    checkWidth(l.Lot, 255, "Lot");
+    checkWidth(l.Location, 255, "Location");
+    checkWidth(l.CheckIn, 100, "CheckIn");
+    checkWidth(l.ArrivalTemp, 100, "ArrivalTemp");
+    checkWidth(l.AmbientTemp, 100, "AmbientTemp");
+    checkWidth(l.Appearance, 100, "Appearance");
+    checkWidth(l.Packing, 100, "Packing");
+}
+
+QVariantList inRow(const StockInLine &l, const QString &serial, qint32 inId, double amount, const QVariant &storeCode,
+                   const QDateTime &enterTime)
+{
+    return {inId,        l.Date,       serial,          l.SupplierID, l.InvoiceNumber.trimmed(), l.ProductID,
+            l.Lot.trimmed(), l.ExpDate, amount,          l.UnitPrice,  l.Location.trimmed(),    l.UserID,
+            enterTime,   l.CheckIn,    storeCode,       l.ArrivalTemp, l.AmbientTemp,          l.Appearance,
+            l.Packing};
+}
+
+} // namespace
+
+StockInResult BookStockInLine(const StockInLine &line, const QDate &startDate, const StockInExtra &extra)
+{
+    StockInResult result;
+    const qint64 serialValue = NoteNumberValue(line.SerialNumber);
+    if (serialValue < 0) {
+        result.RefusalText = 5030;
+        return result;
+    }
+    const QString serial = NoteNumberText(serialValue);
+    const int units = line.StoreCodeScheme ? int(std::llround(line.Amount)) : 1;
+    if (line.StoreCodeScheme && (units < 1 || double(units) != line.Amount)) {
+        result.RefusalText = 1241;
+        return result;
+    }
+    try {
+        if (line.StoreCodeScheme)
+            EnsureStoreCodeDay(startDate);
+        db::Connection &c = StockConnection();
+        db::Transaction tx(c);
+        checkWidths(line);
+        const QDateTime enterTime = platform::now();
+        const qint32 first = nextId("InID", "TB_PRODUCT_IN");
+        if (line.StoreCodeScheme) {
+            const qint32 base = GetStoreCodeBase(startDate);
+            if (qint64(base) + units - 1 > LastStoreCodeCounter) {
+                result.RefusalText = 1249;
+                return result; // rolled back: nothing was written
+            }
+            for (int i = 0; i < units; ++i)
+                c.execute(kInsertIn, inRow(line, serial, first + i, 1.0, MakeStoreCode(startDate, base + i), enterTime));
+            SetStoreCodeCounter(startDate, base + units - 1);
+            const qint32 firstStock = nextId("InventoryID", "TB_INVENTORY");
+            for (int i = 0; i < units; ++i)
+                c.execute(kInsertStock, {firstStock + i, 1.0, first + i});
+        } else {
+            c.execute(kInsertIn, inRow(line, serial, first, line.Amount, QVariant(), enterTime));
+            if (line.Out) {
+                const InThenOut &o = *line.Out;
+                checkWidth(o.SerialNumber.trimmed(), 255, "SerialNumber");
+                const qint32 outId = nextId("OutID", "TB_PRODUCT_OUT");
+                c.execute(kInsertOut, {outId, o.Date, o.SerialNumber.trimmed(), o.Department.trimmed(),
+                                       o.Handling.trimmed(), line.Amount, line.UnitPrice, first, line.UserID, enterTime});
+            } else {
+                c.execute(kInsertStock, {nextId("InventoryID", "TB_INVENTORY"), line.Amount, first});
+            }
+        }
+        if (extra)
+            extra(c, first);
+        tx.commit();
+        result.Ok = true;
+        result.FirstInID = first;
+        result.Units = units;
+    } catch (const AppError &e) {
+        result.Error = e.info();
+    } catch (const std::exception &e) {
+        result.Error = AppError(-1, QString::fromLocal8Bit(e.what())).info();
+    }
+    if (result.Error && line.StoreCodeScheme) {
+        try {
+            JumpStoreCodeCounter(startDate);
+            result.CounterJumped = true;
+        } catch (const std::exception &) {
+            // the booking's own failure is what the user is told
+        }
+    }
+    return result;
+}

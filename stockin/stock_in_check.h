@@ -1,0 +1,29 @@
+#pragma once
+// The checks of a stock-in line, in the order the save runs them.
+#include "stockin/line_check.h"
+
+#include <QDate>
+
+struct StockInFields {
+    QDate Date;            // DTPrq(1)
+    QString SerialNumber;  // CmbField(2)
+    QString Supplier;      // 3
+    QString InvoiceNumber; // 4
+    QString Product;       // 5
+    QString Lot;           // 6
+    QDate ExpDate;         // DTPrq(7)
+    QString Amount;        // 8
+    QString Price;         // 9
+};
+
+struct StockInContext {
+    QDate StartDate;
+    int ExpMinDays = 60;
+    bool StoreCodeScheme = false; // "BarCodeKind" 0
+};
+
+// The first check from `from` on that stops the save; a passed result carries the rewritten
+// amount and price. The two questions (year, expiry margin) go on when answered No.
+LineCheck CheckStockInLine(const StockInFields &fields, const StockInContext &context, int from = 1);
+
+constexpr int MaxStoreCodeUnits = 200;

@@ -1,0 +1,81 @@
+// The numeric test of entry fields, "Standard" texts read back, single precision, rounding, money.
+#include "core/numbers.h"
+
+#include <QTest>
+
+class TestNumbers : public QObject {
+    Q_OBJECT
+private slots:
+    void numericTest_data();
+    void numericTest();
+    void singlePrecision();
+    void halfEven();
+    void moneySumsExactly();
+};
+
+void TestNumbers::numericTest_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("numeric");
+    QTest::addColumn<double>("value");
+    QTest::newRow("plain") << "12" << true << 12.0;
+    QTest::newRow("blanks and sign") << "  -3.5 " << true << -3.5;
+    QTest::newRow("plus") << "+7" << true << 7.0;
+    QTest::newRow("standard text") << "1,200.00" << true << 1200.0;
+    QTest::newRow("leading point") << ".5" << true << 0.5;
+    QTest::newRow("trailing point") << "5." << true << 5.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("blank") << "   " << false << 0.0;
+    QTest::newRow("letters") << "abc" << false << 0.0;
+    QTest::newRow("exponent") << "1e3" << false << 0.0;
+    QTest::newRow("hex") << "0x1A" << false << 0.0;
+    QTest::newRow("two points") << "1.2.3" << false << 0.0;
+    QTest::newRow("sign alone") << "-" << false << 0.0;
+    QTest::newRow("inner blank") << "1 2" << false << 0.0;
+}
+
+void TestNumbers::numericTest()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, numeric);
+    QFETCH(double, value);
+    QCOMPARE(IsNumeric(text), numeric);
+    QCOMPARE(NumericValue(text), value);
+}
+
+void TestNumbers::singlePrecision()
+{
+    QCOMPARE(SingleValue(10.5f - 10.3f), 0.1999998);
+    QCOMPARE(SingleText(10.5f - 10.3f), QStringLiteral("0.1999998"));
+    QCOMPARE(SingleValue(10.3f - 0.1f), 10.2);
+    QCOMPARE(SingleText(1234567.0), QStringLiteral("1234567"));
+    QCOMPARE(StandardValue(2.346), 2.35);
+    QCOMPARE(StandardValue(2.345), 2.35); // halves away from zero, as the "Standard" text
+}
+
+void TestNumbers::halfEven()
+{
+    QCOMPARE(RoundHalfEven(2.5), 2);
+    QCOMPARE(RoundHalfEven(3.5), 4);
+    QCOMPARE(RoundHalfEven(0.4), 0);
+    QCOMPARE(RoundHalfEven(-2.5), -2);
+    QCOMPARE(RoundHalfEven(7.0), 7);
+}
+
+void TestNumbers::moneySumsExactly()
+{
+    Money total;
+    for (int i = 0; i < 10; ++i)
+        total += Money::fromText(QStringLiteral("0.10"));
+    QCOMPARE(total.units(), 10000);
+    QCOMPARE(total.standardText(), QStringLiteral("1.00"));
+    QCOMPARE((Money::fromText(QStringLiteral("1,234.50")) + Money::fromText(QStringLiteral("10.00"))).standardText(),
+             QStringLiteral("1,244.50"));
+    QCOMPARE(Money::fromText(QStringLiteral("-2.5")).units(), -25000);
+    QCOMPARE(Money::fromText(QStringLiteral("abc")).units(), 0);
+    QCOMPARE(Money::fromDouble(1250.5 * 2).units(), 25010000);
+    QCOMPARE(Money().standardText(), QStringLiteral("0.00"));
+}
+
+QTEST_GUILESS_MAIN(TestNumbers)
+#include "tst_numbers.moc"

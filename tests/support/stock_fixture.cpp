@@ -1,0 +1,103 @@
+#include "tests/support/stock_fixture.h"
+
+#include "core/app_state.h"
+#include "core/data_access.h"
+#include "core/settings.h"
+#include "core/user_state.h"
+#include "platform/clock.h"
+
+StockFixture::StockFixture(const QDate &startDate)
+{
+    makeRealTexts();
+    makeConfig();
+    makeStockOfVersion(
+        QStringLiteral("80"),
+        {
+            QStringLiteral("INSERT INTO DB_VERSION VALUES ('80')"),
+            QStringLiteral("INSERT INTO TB_USER (UserID, UserName, PassWord, UserRight, SuperUser) VALUES "
+                           "(1, '管理员', '', '1111111111111111111111111111111', 1), (2, '李四', '', '11111', 0)"),
+            QStringLiteral("INSERT INTO TB_MANUFACTURER (ManufacturerID, Code, Manufacturer) VALUES (1, 'SLSW', '示例生物')"),
+            QStringLiteral("INSERT INTO TB_SUPPLIER (SupplierID, Code, Supplier) VALUES (1, 'SLGY', '示例供应商'), "
+                           "(2, 'YLGY', '样例供应商')"),
+            QStringLiteral(
+                "INSERT INTO TB_PRODUCT (ProductID, Code, Barcode, ProductName, Specifications, Unit, ManufacturerID, "
+                "Category, MinLevel, Discontinued) VALUES "
+                "(1, 'PTTCDSJH', '6901234567892', '葡萄糖测定试剂盒', '2×50ml', '盒', 1, '生化', 5, 0), "
+                "(2, 'ZDGC', '6901234567809', '总胆固醇', '4×20ml', '盒', 1, '生化', NULL, 1), "
+                "(3, 'DFM', '6905555555550', 'α-淀粉酶', '1×20ml', '瓶', 99, '生化', 2, 0), "
+                "(4, 'NS', '6907654321001', '尿素', '2×60ml', '盒', 1, '免疫', NULL, 0)"),
+            QStringLiteral("INSERT INTO TB_DEPARTMENT (DepartmentID, Code, Department) VALUES (1, 'SHZ', '生化组'), "
+                           "(2, 'MYZ', '免疫组'), (3, 'LJZ', '临检组')"),
+            QStringLiteral("INSERT INTO TB_HANDLING (HandlingID, Code, Handling) VALUES (1, 'ZS', '张三'), (2, 'LS', '李四')"),
+            QStringLiteral("INSERT INTO TB_PRODUCT_IN (InID, Date, SerialNumber, SupplierID, InvoiceNumber, ProductID, Lot, "
+                           "ExpDate, Amount, UnitPrice, Location, UserID, EnterTime, Cancel, StoreCode) VALUES "
+                           "(1, '2024-01-04 00:00:00', '20240104001', 1, 'FP001', 1, 'L2301', '2025-06-30 00:00:00', 10, "
+                           "12.5, '冰箱1', 1, '2024-01-04 09:00:00', 0, NULL), "
+                           "(2, '2024-01-04 00:00:00', '20240104002', 1, 'FP002', 4, 'U77', '2025-03-31 00:00:00', 1, 30, "
+                           "'冰箱2', 1, '2024-01-04 09:10:00', 0, '2401041001236'), "
+                           "(3, '2024-01-04 00:00:00', '20240104002', 1, 'FP002', 4, 'U77', '2025-03-31 00:00:00', 1, 30, "
+                           "'冰箱2', 1, '2024-01-04 09:10:00', 0, '2401041001243')"),
+            QStringLiteral("INSERT INTO TB_INVENTORY (InventoryID, Amount, InID) VALUES (1, 10, 1), (2, 1, 2), (3, 1, 3)"),
+            QStringLiteral("INSERT INTO TB_STORECODE (SDate, Code) VALUES ('2024-01-04 00:00:00', 100124)"),
+        });
+    AppState().StartDate = startDate;
+    platform::setFixedNow(QDateTime(startDate, QTime(10, 20, 34)));
+    signIn(Admin);
+}
+
+StockFixture::~StockFixture() { platform::setFixedNow(QDateTime()); }
+
+void StockFixture::signIn(qint32 userId)
+{
+    CurrentUserRecord &u = CurrentUser();
+    u.UserID = userId;
+    u.UserName = userId == Admin ? QStringLiteral("管理员") : QStringLiteral("李四");
+    u.SuperUser = userId == Admin;
+    u.LoggedIn = true;
+}
+
+qint32 StockFixture::addIn(qint32 productId, double amount, const QDate &expDate, const QString &serial, double stock,
+                           double price, const QDate &date, qint32 userId, const QString &storeCode)
+{
+    const qint32 inId = qint32(value(QStringLiteral("SELECT IFNULL(MAX(InID), 0) + 1 FROM TB_PRODUCT_IN")).toLongLong());
+    exec(QStringLiteral("INSERT INTO TB_PRODUCT_IN (InID, Date, SerialNumber, SupplierID, InvoiceNumber, ProductID, Lot, "
+                        "ExpDate, Amount, UnitPrice, Location, UserID, EnterTime, Cancel, StoreCode) VALUES "
+                        "(?, ?, ?, 1, 'FP9', ?, ?, ?, ?, ?, '冰箱1', ?, ?, 0, ?)"),
+         {inId, date, serial, productId, QStringLiteral("L%1").arg(inId), expDate, amount, price, userId,
+          QDateTime(date, QTime(8, 0)), storeCode.isEmpty() ? QVariant() : QVariant(storeCode)});
+    if (stock >= 0 || stock == -2)
+        addStock(inId, stock == -2 ? amount : stock);
+    return inId;
+}
+
+qint32 StockFixture::addStock(qint32 inId, double amount)
+{
+    const qint32 id = qint32(value(QStringLiteral("SELECT IFNULL(MAX(InventoryID), 0) + 1 FROM TB_INVENTORY")).toLongLong());
+    exec(QStringLiteral("INSERT INTO TB_INVENTORY (InventoryID, Amount, InID) VALUES (?, ?, ?)"), {id, amount, inId});
+    return id;
+}
+
+db::ResultSet StockFixture::rows(const QString &sql, const QVariantList &params)
+{
+    auto c = db::Connection::open(AppState().DatabasePath, password());
+    return c->query(sql, params);
+}
+
+QVariant StockFixture::value(const QString &sql, const QVariantList &params)
+{
+    const db::ResultSet rs = rows(sql, params);
+    return rs.rows.isEmpty() ? QVariant() : rs.rows.first().value(0);
+}
+
+qint64 StockFixture::count(const QString &table, const QString &where, const QVariantList &params)
+{
+    return value(QStringLiteral("SELECT Count(*) FROM %1 %2").arg(table, where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where),
+                 params)
+        .toLongLong();
+}
+
+void StockFixture::exec(const QString &sql, const QVariantList &params)
+{
+    auto c = db::Connection::open(AppState().DatabasePath, password());
+    c->execute(sql, params);
+}
