@@ -4,6 +4,7 @@
 #include "stockin/stock_in_booking.h"
 #include "stockin/stock_in_list.h"
 #include "stockin/store_codes.h"
+#include "platform/clock.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QTest>

@@ -5,6 +5,7 @@
 #include "stockin/note_numbers.h"
 #include "stockin/stock_in_check.h"
 #include "stockin/store_codes.h"
+#include "platform/clock.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QTest>
@@ -200,8 +201,7 @@ void TestStockInRules::checks()
     QFETCH(QList<int>, emptied);
     QFETCH(QString, amountText);
     QFETCH(QString, priceText);
-    TempProgram p;
-    p.makeRealTexts();
+    StockFixture p;
     StockInFields f = validFields();
     f.SerialNumber = serial;
     f.Supplier = supplier;
@@ -224,8 +224,7 @@ void TestStockInRules::checks()
 
 void TestStockInRules::questionsGoOnWhenAnsweredNo()
 {
-    TempProgram p;
-    p.makeRealTexts();
+    StockFixture p;
     StockInFields f = validFields();
     f.Date = QDate(2023, 12, 30);
     f.ExpDate = QDate(2024, 1, 3); // already expired: d = -2
@@ -248,8 +247,7 @@ void TestStockInRules::questionsGoOnWhenAnsweredNo()
 
 void TestStockInRules::expiryMarginBoundary()
 {
-    TempProgram p;
-    p.makeRealTexts();
+    StockFixture p;
     StockInFields f = validFields();
     const StockInContext ctx{QDate(2024, 1, 5), 60, false};
     f.ExpDate = ctx.StartDate.addDays(60);

@@ -6,40 +6,64 @@
 #include "core/user_state.h"
 #include "platform/clock.h"
 
+#include <QFile>
+#include <memory>
+
+namespace {
+// The files are made once per test program and copied for every fixture: making keyed files costs
+// a key derivation each, a copy keeps the salt and so the cached key.
+const TempProgram &templateProgram()
+{
+    static std::unique_ptr<TempProgram> t = [] {
+        auto p = std::make_unique<TempProgram>();
+        p->makeRealTexts();
+        p->makeConfig();
+        p->makeStockOfVersion(
+            QStringLiteral("80"),
+            {
+                QStringLiteral("INSERT INTO DB_VERSION VALUES ('80')"),
+                QStringLiteral("INSERT INTO TB_USER (UserID, UserName, PassWord, UserRight, SuperUser) VALUES "
+                               "(1, '管理员', '', '1111111111111111111111111111111', 1), (2, '李四', '', '11111', 0)"),
+                QStringLiteral("INSERT INTO TB_MANUFACTURER (ManufacturerID, Code, Manufacturer) VALUES (1, 'SLSW', '示例生物')"),
+                QStringLiteral("INSERT INTO TB_SUPPLIER (SupplierID, Code, Supplier) VALUES (1, 'SLGY', '示例供应商'), "
+                               "(2, 'YLGY', '样例供应商')"),
+                QStringLiteral(
+                    "INSERT INTO TB_PRODUCT (ProductID, Code, Barcode, ProductName, Specifications, Unit, ManufacturerID, "
+                    "Category, MinLevel, Discontinued) VALUES "
+                    "(1, 'PTTCDSJH', '6901234567892', '葡萄糖测定试剂盒', '2×50ml', '盒', 1, '生化', 5, 0), "
+                    "(2, 'ZDGC', '6901234567809', '总胆固醇', '4×20ml', '盒', 1, '生化', NULL, 1), "
+                    "(3, 'DFM', '6905555555550', 'α-淀粉酶', '1×20ml', '瓶', 99, '生化', 2, 0), "
+                    "(4, 'NS', '6907654321001', '尿素', '2×60ml', '盒', 1, '免疫', NULL, 0)"),
+                QStringLiteral("INSERT INTO TB_DEPARTMENT (DepartmentID, Code, Department) VALUES (1, 'SHZ', '生化组'), "
+                               "(2, 'MYZ', '免疫组'), (3, 'LJZ', '临检组')"),
+                QStringLiteral("INSERT INTO TB_HANDLING (HandlingID, Code, Handling) VALUES (1, 'ZS', '张三'), (2, 'LS', '李四')"),
+                QStringLiteral("INSERT INTO TB_PRODUCT_IN (InID, Date, SerialNumber, SupplierID, InvoiceNumber, ProductID, Lot, "
+                               "ExpDate, Amount, UnitPrice, Location, UserID, EnterTime, Cancel, StoreCode) VALUES "
+                               "(1, '2024-01-04 00:00:00', '20240104001', 1, 'FP001', 1, 'L2301', '2025-06-30 00:00:00', 10, "
+                               "12.5, '冰箱1', 1, '2024-01-04 09:00:00', 0, NULL), "
+                               "(2, '2024-01-04 00:00:00', '20240104002', 1, 'FP002', 4, 'U77', '2025-03-31 00:00:00', 1, 30, "
+                               "'冰箱2', 1, '2024-01-04 09:10:00', 0, '2401041001236'), "
+                               "(3, '2024-01-04 00:00:00', '20240104002', 1, 'FP002', 4, 'U77', '2025-03-31 00:00:00', 1, 30, "
+                               "'冰箱2', 1, '2024-01-04 09:10:00', 0, '2401041001243')"),
+                QStringLiteral("INSERT INTO TB_INVENTORY (InventoryID, Amount, InID) VALUES (1, 10, 1), (2, 1, 2), (3, 1, 3)"),
+                QStringLiteral("INSERT INTO TB_STORECODE (SDate, Code) VALUES ('2024-01-04 00:00:00', 100124)"),
+            });
+        return p;
+    }();
+    return *t;
+}
+} // namespace
+
 StockFixture::StockFixture(const QDate &startDate)
 {
-    makeRealTexts();
-    makeConfig();
-    makeStockOfVersion(
-        QStringLiteral("80"),
-        {
-            QStringLiteral("INSERT INTO DB_VERSION VALUES ('80')"),
-            QStringLiteral("INSERT INTO TB_USER (UserID, UserName, PassWord, UserRight, SuperUser) VALUES "
-                           "(1, '管理员', '', '1111111111111111111111111111111', 1), (2, '李四', '', '11111', 0)"),
-            QStringLiteral("INSERT INTO TB_MANUFACTURER (ManufacturerID, Code, Manufacturer) VALUES (1, 'SLSW', '示例生物')"),
-            QStringLiteral("INSERT INTO TB_SUPPLIER (SupplierID, Code, Supplier) VALUES (1, 'SLGY', '示例供应商'), "
-                           "(2, 'YLGY', '样例供应商')"),
-            QStringLiteral(
-                "INSERT INTO TB_PRODUCT (ProductID, Code, Barcode, ProductName, Specifications, Unit, ManufacturerID, "
-                "Category, MinLevel, Discontinued) VALUES "
-                "(1, 'PTTCDSJH', '6901234567892', '葡萄糖测定试剂盒', '2×50ml', '盒', 1, '生化', 5, 0), "
-                "(2, 'ZDGC', '6901234567809', '总胆固醇', '4×20ml', '盒', 1, '生化', NULL, 1), "
-                "(3, 'DFM', '6905555555550', 'α-淀粉酶', '1×20ml', '瓶', 99, '生化', 2, 0), "
-                "(4, 'NS', '6907654321001', '尿素', '2×60ml', '盒', 1, '免疫', NULL, 0)"),
-            QStringLiteral("INSERT INTO TB_DEPARTMENT (DepartmentID, Code, Department) VALUES (1, 'SHZ', '生化组'), "
-                           "(2, 'MYZ', '免疫组'), (3, 'LJZ', '临检组')"),
-            QStringLiteral("INSERT INTO TB_HANDLING (HandlingID, Code, Handling) VALUES (1, 'ZS', '张三'), (2, 'LS', '李四')"),
-            QStringLiteral("INSERT INTO TB_PRODUCT_IN (InID, Date, SerialNumber, SupplierID, InvoiceNumber, ProductID, Lot, "
-                           "ExpDate, Amount, UnitPrice, Location, UserID, EnterTime, Cancel, StoreCode) VALUES "
-                           "(1, '2024-01-04 00:00:00', '20240104001', 1, 'FP001', 1, 'L2301', '2025-06-30 00:00:00', 10, "
-                           "12.5, '冰箱1', 1, '2024-01-04 09:00:00', 0, NULL), "
-                           "(2, '2024-01-04 00:00:00', '20240104002', 1, 'FP002', 4, 'U77', '2025-03-31 00:00:00', 1, 30, "
-                           "'冰箱2', 1, '2024-01-04 09:10:00', 0, '2401041001236'), "
-                           "(3, '2024-01-04 00:00:00', '20240104002', 1, 'FP002', 4, 'U77', '2025-03-31 00:00:00', 1, 30, "
-                           "'冰箱2', 1, '2024-01-04 09:10:00', 0, '2401041001243')"),
-            QStringLiteral("INSERT INTO TB_INVENTORY (InventoryID, Amount, InID) VALUES (1, 10, 1), (2, 1, 2), (3, 1, 3)"),
-            QStringLiteral("INSERT INTO TB_STORECODE (SDate, Code) VALUES ('2024-01-04 00:00:00', 100124)"),
-        });
+    const TempProgram &t = templateProgram();
+    // Making the template reset the process-wide records and installed its own seam.
+    AppState().ProgramFolder = path();
+    AppState().DatabasePassword = password();
+    platform::setDialogs(&dialogs);
+    for (const char *file : {"Res/Res.dat", "Res/Config.dat", "Data/Quellaro.dat"})
+        QFile::copy(t.path(QLatin1String(file)), path(QLatin1String(file)));
+    AppState().DatabasePath = path(QStringLiteral("Data/Quellaro.dat"));
     AppState().StartDate = startDate;
     platform::setFixedNow(QDateTime(startDate, QTime(10, 20, 34)));
     signIn(Admin);
