@@ -1,0 +1,83 @@
+#pragma once
+// The benchmark registry of bench_all. Each benchmark times one operation of ours on the benchmark
+// database (the ten-year laboratory of tools/make_benchdb) and, beside it, the engine alone running
+// the same final SQL through the SQLCipher C API, so a slow layer of ours shows as a ratio.
+//
+// Adding a benchmark: write a .cpp in tests/benchmarks/, add it to BENCH_SOURCES in
+// tests/benchmarks/CMakeLists.txt (with your library in BENCH_LIBS), and register at namespace scope:
+//
+//   // a Jet statement listed through OpenRecordset; the engine runs its translation, the plan is
+//   // shown and must not scan a movement table; parameters are read once the database is open
+//   QUELLARO_BENCHMARK(bench::Query("Stock-out lines of one note", "SELECT * FROM TB_PRODUCT_OUT WHERE SerialNumber = ?",
+//                                   [] { return QVariantList{GetScalar("SELECT Max(SerialNumber) FROM TB_PRODUCT_OUT")}; })
+//                          .limits(1.5, 1000));
+//
+//   // any other operation: our call, and the engine's way of doing the same (may be left out)
+//   QUELLARO_BENCHMARK(bench::Case("Book one stock-in line", [] { ... our booking ... },
+//                                  [](sqlite3 *engine) { ... the same statements on the raw handle ... }));
+//
+// .limits(ratio, ms) sets the figures asked for (0: none), .repeat(n) the runs, .wholeTable() lets a
+// statement that lists a whole table read it without an index.
+// Figures are medians of several runs after one warm-up run. Keep what a run writes harmless
+// (a value set to what it was, or rows removed again): the database is shared by every benchmark.
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+struct sqlite3;
+
+namespace bench {
+
+struct Case {
+    QString operation;
+    std::function<void()> ours;
+    std::function<void(sqlite3 *)> engine; // the same final SQL on an open handle of the same file
+    QString planJet;                       // statement whose query plan is shown and checked; "" for none
+    double maxRatio = 1.5;                 // ours ÷ engine; 0 for no limit
+    double maxMs = 0;                      // ours, absolute; 0 for no limit
+    bool readsWhole = false;               // the statement lists a whole table: no index check
+    int runs = 7;
+
+    Case() = default;
+    Case(QString op, std::function<void()> o, std::function<void(sqlite3 *)> e = {})
+        : operation(std::move(op)), ours(std::move(o)), engine(std::move(e))
+    {
+    }
+    Case &limits(double ratio, double ms)
+    {
+        maxRatio = ratio;
+        maxMs = ms;
+        return *this;
+    }
+    Case &wholeTable()
+    {
+        readsWhole = true;
+        return *this;
+    }
+    Case &repeat(int n)
+    {
+        runs = n;
+        return *this;
+    }
+};
+
+using Params = std::function<QVariantList()>;
+
+// A Jet statement listed through OpenRecordset against its translation run by the engine, reading
+// every column of every row; its plan is shown and checked.
+Case Query(const QString &operation, const QString &jetSql, Params params = {});
+
+// Runs final SQL on the raw handle, reading every column of every row; the number of rows.
+qint64 RunOnEngine(sqlite3 *engine, const QString &sql, const QVariantList &params = {});
+
+bool Register(Case c);
+
+// The registered cases in registration order (the runner).
+const QList<Case> &Registered();
+
+} // namespace bench
+
+#define QUELLARO_BENCH_JOIN2(a, b) a##b
+#define QUELLARO_BENCH_JOIN(a, b) QUELLARO_BENCH_JOIN2(a, b)
+#define QUELLARO_BENCHMARK(...) \
+    [[maybe_unused]] static const bool QUELLARO_BENCH_JOIN(benchRegistered_, __LINE__) = bench::Register(__VA_ARGS__)
