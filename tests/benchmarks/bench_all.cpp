@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
@@ -129,6 +131,14 @@ int main(int argc, char **argv)
                                    "out --db to have it made").arg(path));
     }
 
+    // Benchmarks may write (bookings, numbering): they run on a fresh copy, never on the file itself.
+    QTemporaryDir scratch(QStringLiteral(QUELLARO_BENCH_DIR "/run-XXXXXX"));
+    const QString copy = scratch.filePath(QLatin1String(DatabaseFileName));
+    if (!scratch.isValid() || !QFile::copy(path, copy))
+        return fail(QStringLiteral("cannot copy %1 into %2").arg(path, scratch.path()));
+    const QString original = path;
+    path = copy;
+
     std::unique_ptr<db::Connection> engine;
     QString summary;
     try {
@@ -137,7 +147,7 @@ int main(int argc, char **argv)
         const QString version = v.rows.value(0).value(0).toString();
         if (version != QLatin1String("80"))
             return fail(QStringLiteral("%1 is a stock database of version \"%2\"; the benchmarks need version 80")
-                            .arg(path, version));
+                            .arg(original, version));
         const db::ResultSet n = engine->queryNative(QStringLiteral(
             "SELECT (SELECT COUNT(*) FROM TB_PRODUCT), (SELECT COUNT(*) FROM TB_PRODUCT_IN), "
             "(SELECT COUNT(*) FROM TB_PRODUCT_OUT), (SELECT COUNT(*) FROM TB_PRODUCT_SCRAP), "
@@ -149,12 +159,12 @@ int main(int argc, char **argv)
                       .arg(r.value(5).toString().left(10), r.value(6).toString().left(10));
     } catch (const std::exception &e) {
         return fail(QStringLiteral("%1 is not a stock database readable with the installation's password (%2)")
-                        .arg(path, QString::fromUtf8(e.what())));
+                        .arg(original, QString::fromUtf8(e.what())));
     }
     AppState().DatabasePath = path;
     AppState().DatabasePassword = password;
 
-    std::printf("Benchmark database %s: %s\n\n", qPrintable(path), qPrintable(summary));
+    std::printf("Benchmark database %s (run on a copy): %s\n\n", qPrintable(original), qPrintable(summary));
     std::printf("%-48s %10s %10s %7s  %-16s %-6s %s\n", "operation", "ours ms", "engine ms", "ratio", "asked",
                 "result", "plan");
     int missed = 0;

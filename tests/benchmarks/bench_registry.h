@@ -18,8 +18,8 @@
 //
 // .limits(ratio, ms) sets the figures asked for (0: none), .repeat(n) the runs, .wholeTable() lets a
 // statement that lists a whole table read it without an index.
-// Figures are medians of several runs after one warm-up run. Keep what a run writes harmless
-// (a value set to what it was, or rows removed again): the database is shared by every benchmark.
+// Figures are medians of several runs after one warm-up run. bench_all works on a fresh copy of the
+// database, so a benchmark may book rows; the benchmarks after it see them.
 #include <QString>
 #include <QVariantList>
 #include <functional>
