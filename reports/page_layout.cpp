@@ -1,7 +1,7 @@
 #include "reports/page_layout.h"
 
 #include "core/common.h"
-#include "core/jet_dialect.h"
+#include "core/numbers.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/user_state.h"
@@ -12,7 +12,6 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -21,22 +20,6 @@ const QString FullColon = QStringLiteral("：");
 
 // Rounds to a whole twip, a half to the even neighbour.
 int HalfEven(double v) { return int(std::nearbyint(v)); }
-
-QString MoneyText(qint64 units) { return db::FormatStandard(double(units) / 10000.0); }
-
-// Reads a list's money text ("1,234.50") digit by digit into ten-thousandths; other texts give 0.
-qint64 MoneyUnitsOf(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral(R"(^\s*([+-]?)([0-9,]*)(?:\.([0-9]*))?\s*$)"));
-    const QRegularExpressionMatch m = number.match(text);
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
-        return 0;
-    const QString frac = m.captured(3);
-    const qint64 units = m.captured(2).remove(QLatin1Char(',')).toLongLong() * 10000
-        + (frac + QStringLiteral("0000")).left(4).toLongLong()
-        + (frac.size() > 4 && frac.at(4) >= QLatin1Char('5') ? 1 : 0);
-    return m.captured(1) == QLatin1String("-") ? -units : units;
-}
 
 bool MoneyLeftOut()
 {
@@ -103,15 +86,15 @@ QFont ReportFont(double points, bool bold)
     return f;
 }
 
-qint64 PageSumUnits(const platform::FlexGrid &copy, int page)
+Money PageSum(const platform::FlexGrid &copy, int page)
 {
     const int n = PreviewState().PrintColumnCount;
     const PageRows rows = RowsOfPage(copy, page);
-    qint64 sum = 0;
+    Money sum;
     if (n <= 0 || n >= copy.Cols())
         return sum;
     for (int r = rows.first; r <= rows.last; ++r)
-        sum += MoneyUnitsOf(copy.TextMatrix(r, n));
+        sum += Money::fromText(copy.TextMatrix(r, n));
     return sum;
 }
 
@@ -158,8 +141,8 @@ void ComposePage(const PageTarget &target, const platform::FlexGrid &copy, int p
     draw.text(left, 1150, 10, GetText(5162) + QString::number(state.PageCount) + GetText(2709) + GetText(2710)
                                   + QString::number(page) + GetText(2709));
     if (!moneyOut) {
-        draw.text(2500, 1150, 10, GetText(2711) + MoneyText(request.Total) + GetText(2712));
-        draw.text(5500, 1150, 10, GetText(2713) + MoneyText(PageSumUnits(copy, page)) + GetText(2712));
+        draw.text(2500, 1150, 10, GetText(2711) + request.Total.standardText() + GetText(2712));
+        draw.text(5500, 1150, 10, GetText(2713) + PageSum(copy, page).standardText() + GetText(2712));
     }
     draw.text(s - 1800, 1150, 10, GetText(2714) + PrintDateText());
 

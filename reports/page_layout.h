@@ -2,6 +2,8 @@
 // One page of a report, composed the same way on the preview canvas and on a printer: title, page
 // line with the page count, list total, page sum and date, the ruled table of the page's rows and
 // the signature line of the report kind. Positions are twips.
+#include "core/numbers.h"
+
 #include <QFont>
 #include <QImage>
 
@@ -30,4 +32,4 @@ QImage RenderPageCanvas(const platform::FlexGrid &copy, int page);
 QFont ReportFont(double points, bool bold);
 
 // The page sum: the money cells (the last printed column) of the page's rows, summed exactly.
-qint64 PageSumUnits(const platform::FlexGrid &copy, int page);
+Money PageSum(const platform::FlexGrid &copy, int page);

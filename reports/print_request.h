@@ -1,6 +1,8 @@
 #pragma once
 // The print request a printing window fills before it opens the preview, the report and paper
 // kinds, the print copy and the paging fixed for the current report.
+#include "core/numbers.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,16 +11,13 @@ namespace platform {
 class FlexGrid;
 }
 
-// Money total of a list, in ten-thousandths (summed exactly by the printing windows).
-using MoneyUnits = qint64;
-
 struct PrintRequestRecord {
     // The list to print; column 0 is a hidden key, never printed. The preview replaces it by its
     // own print copy.
     platform::FlexGrid *Grid = nullptr;
     QString Title;
     QString Kind;          // a ReportKind
-    MoneyUnits Total = 0;  // printed on every page
+    Money Total;           // the list's money total, printed on every page
     QString PONumber;      // printed by "PurchaseOrder" only
 };
 // Lives for the whole run; a field a window leaves alone keeps the previous request's value.

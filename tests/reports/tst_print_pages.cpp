@@ -174,18 +174,18 @@ void TestPrintPages::pageRowsAndSums()
     QCOMPARE(RowsOfPage(copy, 1).last, 39);
     QCOMPARE(RowsOfPage(copy, 2).first, 40);
     QCOMPARE(RowsOfPage(copy, 2).count(), 11);
-    QCOMPARE(PageSumUnits(copy, 2), qint64(11 * 12345000));
+    QCOMPARE(PageSum(copy, 2).units(), qint64(11 * 12345000));
 
     // the page sum is exact where single precision would lose the cents
     FillNote(source, 39, QStringLiteral("12,345,678.91"));
     CopyToPrint(source, copy, true, QStringLiteral("序号"));
-    QCOMPARE(PageSumUnits(copy, 1), qint64(39) * 123456789100);
+    QCOMPARE(PageSum(copy, 1).units(), qint64(39) * 123456789100);
     source.SetTextMatrix(1, 9, QStringLiteral("1,234.50"));
     source.SetTextMatrix(2, 9, QStringLiteral("100.00"));
     source.SetRows(3);
     CopyToPrint(source, copy, true, QStringLiteral("序号"));
     SetColWideAndPage(copy);
-    QCOMPARE(PageSumUnits(copy, 1), qint64(13345000));
+    QCOMPARE(PageSum(copy, 1).standardText(), QStringLiteral("1,334.50"));
 }
 
 void TestPrintPages::printedNote()
@@ -193,7 +193,7 @@ void TestPrintPages::printedNote()
     ReportProgram r;
     ListGrid source, copy;
     Prepare(source, copy, 50);
-    PrintRequest().Total = qint64(50) * 12345000;
+    PrintRequest().Total = Money::fromUnits(qint64(50) * 12345000);
     const QString pdf = PrintPages(copy, {1, 2, 1});
     QVERIFY(pdf.startsWith(r.p.path(QStringLiteral("Report/入库单("))));
     QVERIFY(pdf.endsWith(QStringLiteral("(20261216093000).pdf")));
