@@ -1,0 +1,177 @@
+#include "stockout/lot_search.h"
+
+#include "core/common.h"
+#include "core/data_access.h"
+#include "core/jet_dialect.h"
+#include "core/numbers.h"
+#include "stockout/out_queries.h"
+
+#include <algorithm>
+
+namespace {
+LotQuery contains(const QString &column, const QString &text)
+{
+    return {LotListQuery + QStringLiteral("WHERE %1 Like ?").arg(column) + LotListOrder,
+            {QLatin1Char('%') + text + QLatin1Char('%')}};
+}
+
+LotQuery equals(const QString &column, const QString &text)
+{
+    return {LotListQuery + QStringLiteral("WHERE %1 = ?").arg(column) + LotListOrder, {text}};
+}
+
+const QString kCode = QStringLiteral("TB_PRODUCT.Code");
+const QString kName = QStringLiteral("TB_PRODUCT.ProductName");
+const QString kBarcode = QStringLiteral("TB_PRODUCT.Barcode");
+const QString kStoreCode = QStringLiteral("TB_PRODUCT_IN.StoreCode");
+
+} // namespace
+
+LotSearchPlan PlanLotSearch(MovementKind window, const QString &fieldText, const QString &method, bool storeCodeScheme)
+{
+    LotSearchPlan plan;
+    if (fieldText.isEmpty())
+        return plan;
+    if (fieldText == QLatin1String(" ")) {
+        plan.Search = true;
+        plan.EmptyField = true;
+        plan.Queries = {{LotListQuery + LotListOrder, {}}};
+        return plan;
+    }
+    const QString text = fieldText.trimmed().toUpper();
+    const bool out = window == MovementKind::Out;
+    // A long run of digits is a scanned barcode or store code.
+    const bool scanned = text.size() >= 8 && IsNumeric(text);
+    auto codes = [&](auto match) {
+        const QString first = storeCodeScheme ? kStoreCode : kBarcode;
+        const QString second = storeCodeScheme ? kBarcode : kStoreCode;
+        return QList<LotQuery>{match(first, text), match(second, text)};
+    };
+    plan.Search = true;
+    if (method == QLatin1String("0") && !scanned) {
+        plan.Queries = {contains(kCode, text), contains(kName, text)};
+    } else if (method == QLatin1String("0") && out) {
+        plan.Scan = true;
+        plan.Queries = codes(equals);
+    } else if (method == QLatin1String("0") || method == QLatin1String("1")) {
+        plan.Scan = out;
+        plan.Queries = codes(contains);
+    } else if (method == QLatin1String("2")) {
+        plan.Queries = {contains(kCode, text)};
+    } else if (method == QLatin1String("3")) {
+        plan.Queries = {contains(kName, text)};
+    } else {
+        plan.Search = false;
+    }
+    return plan;
+}
+
+db::ResultSet ListLots(const LotQuery &query)
+{
+    Recordset &rs = OpenRecordset(query.Statement, query.Params);
+    db::ResultSet rows = rs.Data();
+    rs.Close();
+    return rows;
+}
+
+LotSearchResult RunLotSearch(const LotSearchPlan &plan)
+{
+    LotSearchResult r;
+    for (int i = 0; i < plan.Queries.size(); ++i) {
+        r.Rows = ListLots(plan.Queries[i]);
+        r.QueryUsed = i;
+        if (!r.Rows.rows.isEmpty())
+            break;
+    }
+    return r;
+}
+
+LotQuery AllLotsQuery() { return {LotListQuery, {}}; }
+
+LotQuery CategoryLotsQuery(const QString &category)
+{
+    return {LotListQuery + QStringLiteral("WHERE TB_PRODUCT.Category = ?") + LotListOrder, {category}};
+}
+
+LotQuery ExpiredLotsQuery(const QDate &startDate)
+{
+    return {LotListQuery + QStringLiteral("WHERE TB_PRODUCT_IN.ExpDate <=#%1#").arg(FormatJetDate(startDate)) + LotListOrder,
+            {}};
+}
+
+LotQuery ExpiringLotsQuery(const QDate &startDate, int days2Exp)
+{
+    return {LotListQuery
+                + QStringLiteral("WHERE TB_PRODUCT_IN.ExpDate BETWEEN #%1# AND #%2#")
+                      .arg(FormatJetDate(startDate), FormatJetDate(startDate.addDays(days2Exp)))
+                + LotListOrder,
+            {}};
+}
+
+ExpiryClass ClassifyExpiry(const QDate &expDate, const QDate &startDate, int days2Exp)
+{
+    if (expDate <= startDate)
+        return ExpiryClass::Expired;
+    if (expDate <= startDate.addDays(days2Exp))
+        return ExpiryClass::Soon;
+    return ExpiryClass::None;
+}
+
+std::optional<double> LastIssuedAmount(qint32 productId)
+{
+    Recordset &rs = OpenRecordset(QStringLiteral(
+        "SELECT TOP 1 TB_PRODUCT_OUT.Amount FROM TB_PRODUCT_IN INNER JOIN TB_PRODUCT_OUT ON TB_PRODUCT_IN.InID = "
+        "TB_PRODUCT_OUT.InID WHERE TB_PRODUCT_IN.ProductID = ? AND TB_PRODUCT_OUT.Cancel = False ORDER BY "
+        "TB_PRODUCT_OUT.OutID DESC"),
+                                  {productId});
+    std::optional<double> amount;
+    if (rs.RecordCount() > 0 && !rs.IsNull(0))
+        amount = rs.Fields(0).toDouble();
+    rs.Close();
+    return amount;
+}
+
+LotPick PickLot(MovementKind window, const QVariantList &row)
+{
+    LotPick p;
+    p.Lot.InventoryID = qint32(row.value(0).toLongLong());
+    p.ProductID = qint32(row.value(1).toLongLong());
+    p.ProductName = row.value(5).toString();
+    p.Lot.ExpDate = row.value(8).toDateTime().date();
+    p.Unit = row.value(11).toString();
+    p.StockText = row.value(10).toString();
+    p.Lot.Stock = double(float(NumericValue(p.StockText)));
+    p.PriceText = db::FormatStandard(row.value(12).toDouble());
+    p.Lot.InID = qint32(row.value(15).toLongLong());
+    const double stock = NumericValue(p.StockText);
+    p.SpinMin = 1;
+    p.SpinMax = stock < 1 ? 1 : int(RoundHalfEven(stock));
+    if (window == MovementKind::Scrap) {
+        // Scrap proposes the lot's whole remaining stock.
+        p.SpinValue = p.SpinMax;
+        p.AmountText = p.StockText;
+        return p;
+    }
+    p.SpinValue = 1;
+    if (const std::optional<double> last = LastIssuedAmount(p.ProductID)) {
+        const qint64 r = RoundHalfEven(*last);
+        p.SpinValue = r > p.SpinMax ? 1 : int(std::max<qint64>(r, 1));
+    }
+    p.AmountText = stock >= 1 ? QString::number(p.SpinValue) : p.StockText;
+    return p;
+}
+
+void ScanPending::scanListed(const db::ResultSet &rows)
+{
+    clear();
+    for (const QVariantList &r : rows.rows)
+        m_lots.insert(qint32(r.value(0).toLongLong()));
+    m_set = !m_lots.isEmpty();
+}
+
+bool ScanPending::takeLot(qint32 inventoryId)
+{
+    const bool issue = m_set && m_lots.contains(inventoryId);
+    clear();
+    return issue;
+}

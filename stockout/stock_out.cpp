@@ -1,0 +1,204 @@
+#include "stockout/stock_out.h"
+
+#include "core/data_access.h"
+#include "core/jet_dialect.h"
+#include "core/numbers.h"
+#include "core/texts.h"
+#include "platform/clock.h"
+#include "stockin/note_numbers.h"
+
+using platform::Answer;
+using platform::Icon;
+
+namespace {
+const QString kCrlf2 = QStringLiteral("\r\n\r\n");
+
+QString shortDate(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+LineCheck stop(int step, const QString &text, int focus, QList<int> emptied = {}, Icon icon = Icon::Information)
+{
+    LineCheck c;
+    c.step = step;
+    c.text = text;
+    c.focus = focus;
+    c.emptied = std::move(emptied);
+    c.icon = icon;
+    return c;
+}
+
+LineCheck ask(int step, const QString &text, int focus, Icon icon, Answer defaultButton, Answer goOn)
+{
+    LineCheck c = stop(step, text, focus, {}, icon);
+    c.question = true;
+    c.defaultButton = defaultButton;
+    c.goOnAnswer = goOn;
+    return c;
+}
+
+QDate dateOf(const QVariant &v) { return v.toDateTime().date(); }
+} // namespace
+
+LotFacts ReadLotFacts(const PickedLot &lot, qint32 productId)
+{
+    LotFacts f;
+    Recordset &rs = OpenRecordset(QStringLiteral("SELECT TB_PRODUCT_IN.Date FROM TB_PRODUCT_IN INNER JOIN TB_INVENTORY ON "
+                                                 "TB_PRODUCT_IN.InID=TB_INVENTORY.InID WHERE TB_INVENTORY.InventoryID=?"),
+                                  {lot.InventoryID});
+    if (rs.RecordCount() > 0)
+        f.InDate = dateOf(rs.Fields(0));
+    OpenRecordset(QStringLiteral("SELECT Min(TB_PRODUCT_IN.ExpDate) FROM TB_PRODUCT_IN INNER JOIN TB_INVENTORY ON "
+                                 "TB_PRODUCT_IN.InID=TB_INVENTORY.InID WHERE TB_PRODUCT_IN.ProductID=?"),
+                  {productId});
+    if (rs.RecordCount() > 0 && !rs.IsNull(0))
+        f.EarliestExpiry = dateOf(rs.Fields(0));
+    rs.Close();
+    return f;
+}
+
+LineCheck CheckStockOutLine(MovementKind kind, const StockOutFields &f, const PickedLot &lot, const QDate &startDate,
+                            const LotFacts &facts, int from)
+{
+    const bool out = kind == MovementKind::Out;
+    if (from <= 1 && f.Date.year() != startDate.year())
+        return ask(1, GetText(1225), 1, out ? Icon::Warning : Icon::Question, Answer::Yes, Answer::No);
+    if (from <= 2 && f.SerialNumber.trimmed().isEmpty())
+        return stop(2, EmptyFieldTextUnstripped(out ? 6043 : 6053), 2);
+    // Digits only, as the stock-in note: the row stores the number as its digits.
+    if (from <= 3 && NoteNumberValue(f.SerialNumber) < 0)
+        return stop(3, GetText(5030), 2, {2});
+    if (from <= 4 && f.Department.trimmed().isEmpty()) {
+        LineCheck c = stop(4, EmptyFieldTextUnstripped(6044), 3);
+        c.action = LineAction::ListAllDepartments;
+        return c;
+    }
+    if (from <= 5 && f.Handling.trimmed().isEmpty()) {
+        LineCheck c = stop(5, EmptyFieldText(6045), 4);
+        c.action = LineAction::ListAllHandlings;
+        return c;
+    }
+    if (from <= 6 && f.Product.trimmed().isEmpty()) {
+        LineCheck c = stop(6, EmptyFieldTextUnstripped(6003), 5);
+        c.action = out ? LineAction::ListAllLots : LineAction::ListExpiringLots;
+        return c;
+    }
+    if (f.Amount.trimmed().isEmpty())
+        return stop(7, EmptyFieldText(6028), 6);
+    if (!IsNumeric(f.Amount))
+        return stop(8, GetText(5030), 6, {6});
+    const int notPositive = out ? 1317 : 1417;
+    if (NumericValue(f.Amount) <= 0)
+        return stop(9, GetText(notPositive), 6, {6});
+    const QString amountText = db::FormatStandard(NumericValue(f.Amount));
+    const double amount = NumericValue(amountText);
+    // Below half a hundredth the rewritten amount reads 0.00: nothing would move.
+    if (amount <= 0)
+        return stop(9, GetText(notPositive), 6, {6});
+    if (float(float(lot.Stock) - float(amount)) < 0.0f)
+        return stop(11, GetText(1304) + SingleText(lot.Stock) + GetText(out ? 1305 : 1419), 6, {6}, Icon::Warning);
+    auto withAmount = [&](LineCheck c) {
+        c.amountText = amountText;
+        return c;
+    };
+    if (f.Price.trimmed().isEmpty())
+        return withAmount(stop(12, EmptyFieldText(6029), 7));
+    if (!IsNumeric(f.Price))
+        return withAmount(stop(13, GetText(5030), 7, {7}));
+    const QString priceText = db::FormatStandard(NumericValue(f.Price));
+    auto withBoth = [&](LineCheck c) {
+        c.amountText = amountText;
+        c.priceText = priceText;
+        return c;
+    };
+    if (out && from <= 15 && lot.ExpDate <= startDate) {
+        LineCheck c = ask(15, GetText(1318) + kCrlf2 + GetText(1319) + kCrlf2 + GetText(1320), 5, Icon::Question,
+                          Answer::No, Answer::Yes);
+        c.title = GetText(6042) + QStringLiteral("：") + shortDate(f.Date);
+        return withBoth(c);
+    }
+    if (from <= 16 && facts.InDate.isValid() && f.Date < facts.InDate)
+        return withBoth(stop(16,
+                             GetText(out ? 1331 : 1431) + shortDate(f.Date) + GetText(out ? 1332 : 1432)
+                                 + shortDate(facts.InDate) + GetText(out ? 1333 : 1433),
+                             -1, {}, Icon::Critical));
+    if (out && from <= 17 && facts.EarliestExpiry.isValid() && facts.EarliestExpiry < lot.ExpDate)
+        return withBoth(ask(17,
+                            GetText(1335) + kCrlf2 + GetText(1336) + shortDate(lot.ExpDate) + GetText(1337)
+                                + shortDate(facts.EarliestExpiry) + kCrlf2 + GetText(1338),
+                            5, Icon::Information, Answer::No, Answer::Yes));
+    return withBoth(LineCheck{});
+}
+
+LowStock ReadLowStock(qint32 productId, const QString &productName)
+{
+    LowStock low;
+    Recordset &rs = OpenRecordset(
+        QStringLiteral("SELECT TB_PRODUCT.MinLevel, Sum(TB_INVENTORY.Amount) FROM (TB_PRODUCT INNER JOIN TB_PRODUCT_IN ON "
+                       "TB_PRODUCT.ProductID = TB_PRODUCT_IN.ProductID) INNER JOIN TB_INVENTORY ON TB_PRODUCT_IN.InID = "
+                       "TB_INVENTORY.InID WHERE TB_PRODUCT.ProductID=? GROUP BY TB_PRODUCT.MinLevel, TB_PRODUCT.ProductID"),
+        {productId});
+    if (rs.RecordCount() == 0) {
+        low.Visible = true;
+        low.Text = GetText(1321) + productName + GetText(1322);
+    } else if (!rs.IsNull(0) && rs.Fields(1).toDouble() < rs.Fields(0).toDouble()) {
+        low.Visible = true;
+        low.Text = GetText(1321) + productName + GetText(1323) + db::FormatStandard(rs.Fields(1).toDouble()) + GetText(1324)
+            + db::FormatStandard(rs.Fields(0).toDouble());
+    }
+    rs.Close();
+    return low;
+}
+
+StockOutResult BookStockOutLine(const StockOutLine &l)
+{
+    StockOutResult r;
+    const bool out = l.Kind == MovementKind::Out;
+    const qint64 serial = NoteNumberValue(l.SerialNumber);
+    try {
+        if (serial < 0)
+            throw AppError(13, QStringLiteral("Type mismatch: the note number '%1' is not a number.").arg(l.SerialNumber));
+        db::Connection &c = StockConnection();
+        db::Transaction tx(c);
+        // The lot as stored now: another workstation may have lowered or removed it since the pick.
+        const db::ResultSet lot = c.query(QStringLiteral("SELECT Amount, InID FROM TB_INVENTORY WHERE InventoryID=?"),
+                                          {l.Lot.InventoryID});
+        const bool gone = lot.rows.isEmpty() || lot.rows[0].value(1).toLongLong() != l.Lot.InID;
+        const double stored = gone ? 0.0 : lot.rows[0].value(0).toDouble();
+        if (gone || StandardValue(stored) != StandardValue(l.Lot.Stock)) {
+            r.Refusal = GetText(1304) + SingleText(StandardValue(stored)) + GetText(out ? 1305 : 1419);
+            return r;
+        }
+        const QDateTime now = platform::now();
+        if (out) {
+            GetNextID(QStringLiteral("Select Max(OutID) From TB_PRODUCT_OUT"));
+            c.execute(QStringLiteral("INSERT INTO TB_PRODUCT_OUT (OutID, [Date], SerialNumber, Department, Handling, Amount, "
+                                     "UnitPrice, InID, UserID, EnterTime) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {NextID, l.Date, NoteNumberText(serial), l.Department.trimmed(), l.Handling.trimmed(), l.Amount,
+                       l.UnitPrice, l.Lot.InID, l.UserID, now});
+        } else {
+            GetNextID(QStringLiteral("Select Max(ScrapID) From TB_PRODUCT_SCRAP"));
+            c.execute(QStringLiteral("INSERT INTO TB_PRODUCT_SCRAP (ScrapID, [Date], SerialNumber, Department, Handling, "
+                                     "Amount, UnitPrice, ScarpCause, InID, UserID, EnterTime) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                                     "?, ?, ?, ?)"),
+                      {NextID, l.Date, NoteNumberText(serial), l.Department.trimmed(), l.Handling.trimmed(), l.Amount,
+                       l.UnitPrice, l.Cause.trimmed(), l.Lot.InID, l.UserID, now});
+        }
+        r.RowID = NextID;
+        // Single precision, as the stock has always been figured: 10.5 - 10.3 leaves 0.1999998.
+        const float newStock = float(l.Lot.Stock) - float(l.Amount);
+        if (newStock != 0.0f) {
+            r.NewStock = SingleValue(newStock);
+            c.execute(QStringLiteral("UPDATE TB_INVENTORY SET Amount = ? WHERE InventoryID = ?"),
+                      {r.NewStock, l.Lot.InventoryID});
+        } else {
+            c.execute(QStringLiteral("DELETE FROM TB_INVENTORY WHERE InventoryID = ?"), {l.Lot.InventoryID});
+        }
+        r.Low = ReadLowStock(l.ProductID, l.ProductName);
+        tx.commit();
+        r.Ok = true;
+    } catch (const AppError &e) {
+        r.Error = e.info();
+    } catch (const std::exception &e) {
+        r.Error = AppError(-1, QString::fromLocal8Bit(e.what())).info();
+    }
+    return r;
+}

@@ -1,0 +1,67 @@
+#include "stockout/top_up.h"
+
+#include "core/common.h"
+#include "core/data_access.h"
+#include "core/numbers.h"
+#include "stockout/cancellations.h"
+
+#include <cmath>
+
+namespace {
+double cents(double v) { return std::round(v * 100.0) / 100.0; }
+} // namespace
+
+TopUpResult TopUpNewestLine(const QString &fieldText, qint32 newestOutId, const QString &entryUser)
+{
+    TopUpResult r;
+    if (!fieldText.startsWith(QLatin1Char('+')) || newestOutId <= 0)
+        return r;
+    const QString rest = fieldText.mid(1);
+    // N of 0 or below would lower the line and raise the stock: treated as no number at all.
+    if (!IsNumeric(rest) || NumericValue(rest) <= 0)
+        return r;
+    const double n = NumericValue(rest);
+    r.Refocus = true;
+    try {
+        db::Connection &c = StockConnection();
+        const db::ResultSet owner =
+            c.query(QStringLiteral("SELECT UserID FROM TB_PRODUCT_OUT WHERE OutID = ? AND Cancel = False"), {newestOutId});
+        if (owner.rows.isEmpty()) {
+            r.Outcome = TopUpResult::NoStockRow;
+            return r;
+        }
+        if (!OwnerMayChange(qint32(owner.rows[0].value(0).toLongLong()), entryUser)) {
+            r.Outcome = TopUpResult::Refused;
+            return r;
+        }
+        db::Transaction tx(c);
+        // Line and stock read inside the transaction, so a change made meanwhile is not overwritten.
+        const db::ResultSet line = c.query(
+            QStringLiteral("SELECT o.Amount, s.InventoryID, s.Amount FROM TB_PRODUCT_OUT o LEFT JOIN TB_INVENTORY s ON "
+                           "s.InID = o.InID WHERE o.OutID = ? AND o.Cancel = False"),
+            {newestOutId});
+        if (line.rows.isEmpty() || !line.rows[0].value(1).isValid()) {
+            r.Outcome = TopUpResult::NoStockRow;
+            return r;
+        }
+        const double stock = line.rows[0].value(2).toDouble();
+        if (stock < n) {
+            r.Outcome = TopUpResult::NotCovered;
+            return r;
+        }
+        const double newStock = cents(stock - n);
+        if (newStock != 0)
+            c.execute(QStringLiteral("UPDATE TB_INVENTORY SET Amount = ? WHERE InventoryID = ?"),
+                      {newStock, line.rows[0].value(1)});
+        else
+            c.execute(QStringLiteral("DELETE FROM TB_INVENTORY WHERE InventoryID = ?"), {line.rows[0].value(1)});
+        c.execute(QStringLiteral("UPDATE TB_PRODUCT_OUT SET Amount = ? WHERE OutID = ?"),
+                  {cents(cents(line.rows[0].value(0).toDouble()) + n), newestOutId});
+        tx.commit();
+        r.Outcome = TopUpResult::Done;
+    } catch (const std::exception &e) {
+        ShowError(e);
+        r.Outcome = TopUpResult::NotApplicable;
+    }
+    return r;
+}

@@ -1,0 +1,183 @@
+// Cancelling stock-in, stock-out and scrap rows: who may, what is refused, what stock comes back.
+#include "core/data_access.h"
+#include "core/texts.h"
+#include "stockout/cancellations.h"
+#include "stockout/lot_search.h"
+#include "stockout/stock_out.h"
+#include "tests/support/stock_fixture.h"
+
+#include <QTest>
+
+class TestCancellations : public QObject {
+    Q_OBJECT
+private slots:
+    void ownerRule_data();
+    void ownerRule();
+    void stockGoesBack();
+    void usedUpLotIsMadeAgain();
+    void doubleCancelRestoresOnce_data();
+    void doubleCancelRestoresOnce();
+    void cancelInWhileIssued();
+    void cancelledStockInGetsNothingBack();
+};
+
+namespace {
+// A stock-out (or scrap) of `amount` from stock row `inventoryId`, booked as `userId`.
+qint32 issue(qint32 inventoryId, double amount, qint32 userId, MovementKind kind = MovementKind::Out)
+{
+    const db::ResultSet lot = ListLots({AllLotsQuery().Statement + QStringLiteral("WHERE TB_INVENTORY.InventoryID = ?"),
+                                        {inventoryId}});
+    const LotPick p = PickLot(kind, lot.rows.value(0));
+    StockOutLine l;
+    l.Kind = kind;
+    l.Date = QDate(2024, 1, 5);
+    l.SerialNumber = QStringLiteral("20240105001");
+    l.Department = QStringLiteral("生化组");
+    l.Handling = QStringLiteral("张三");
+    l.Amount = amount;
+    l.UnitPrice = 1;
+    l.Lot = p.Lot;
+    l.ProductID = p.ProductID;
+    l.UserID = userId;
+    const StockOutResult r = BookStockOutLine(l);
+    if (!r.Ok)
+        qFatal("issue failed");
+    return r.RowID;
+}
+
+double stockOf(StockFixture &f, qint32 inId)
+{
+    return f.value(QStringLiteral("SELECT Sum(Amount) FROM TB_INVENTORY WHERE InID = ?"), {inId}).toDouble();
+}
+
+bool cancel(MovementKind kind, qint32 id, float listed = 0)
+{
+    return kind == MovementKind::Out ? CancelOut(id, QStringLiteral("管理员"), listed, QStringLiteral("葡萄糖测定试剂盒"))
+                                     : CancelScrap(id, QStringLiteral("管理员"), listed, QStringLiteral("葡萄糖测定试剂盒"));
+}
+} // namespace
+
+void TestCancellations::ownerRule_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("stock-in") << "IN" << int(platform::Icon::Critical);
+    QTest::newRow("stock-out") << "OUT" << int(platform::Icon::Critical);
+    QTest::newRow("scrap") << "SCRAP" << int(platform::Icon::Information);
+}
+
+void TestCancellations::ownerRule()
+{
+    QFETCH(QString, table);
+    QFETCH(int, icon);
+    StockFixture f;
+    // The administrator booked everything of the fixture; the clerk may not cancel it.
+    const qint32 out = issue(1, 2, StockFixture::Admin);
+    const qint32 scrap = issue(1, 1, StockFixture::Admin, MovementKind::Scrap);
+    f.signIn(StockFixture::Clerk);
+    auto run = [&] {
+        if (table == QLatin1String("IN"))
+            return CancelIn(2, QStringLiteral("管理员"), QStringLiteral("尿素"));
+        if (table == QLatin1String("OUT"))
+            return CancelOut(out, QStringLiteral("管理员"), 2, QString());
+        return CancelScrap(scrap, QStringLiteral("管理员"), 1, QString());
+    };
+    QVERIFY(!run());
+    const auto shown = f.dialogs.messages();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, GetText(1229) + QStringLiteral("李四") + GetText(1230) + QStringLiteral("管理员") + GetText(1231)
+                                + QStringLiteral("\r\n\r\n") + GetText(1232));
+    QCOMPARE(int(shown[0].icon), icon);
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("Cancel <> 0")), 0);
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("Cancel <> 0")), 0);
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_SCRAP"), QStringLiteral("Cancel <> 0")), 0);
+    QCOMPARE(stockOf(f, 1), 7.0);
+    QVERIFY(!StockConnection().inTransaction());
+    // An administrator may cancel anyone's row.
+    f.signIn(StockFixture::Admin);
+    QVERIFY(run());
+}
+
+void TestCancellations::stockGoesBack()
+{
+    StockFixture f;
+    const qint32 out = issue(1, 7, StockFixture::Admin);
+    QCOMPARE(stockOf(f, 1), 3.0);
+    // The stored amount goes back, whatever the list showed.
+    QVERIFY(cancel(MovementKind::Out, out, 99));
+    QCOMPARE(stockOf(f, 1), 10.0);
+    const QVariant when = f.value(QStringLiteral("SELECT CancelTime FROM TB_PRODUCT_OUT WHERE OutID = ?"), {out});
+    QCOMPARE(when.toDateTime(), QDateTime(QDate(2024, 1, 5), QTime(10, 20, 34)));
+    const qint32 scrap = issue(1, 2, StockFixture::Admin, MovementKind::Scrap);
+    QCOMPARE(stockOf(f, 1), 8.0);
+    QVERIFY(cancel(MovementKind::Scrap, scrap));
+    QCOMPARE(stockOf(f, 1), 10.0);
+    QCOMPARE(f.count(QStringLiteral("TB_INVENTORY"), QStringLiteral("InID = 1")), 1);
+}
+
+void TestCancellations::usedUpLotIsMadeAgain()
+{
+    StockFixture f;
+    const qint32 out = issue(1, 10, StockFixture::Admin);
+    QCOMPARE(f.count(QStringLiteral("TB_INVENTORY"), QStringLiteral("InID = 1")), 0);
+    QVERIFY(cancel(MovementKind::Out, out));
+    // The lot's stock row is made again, numbered above every other.
+    QCOMPARE(f.value(QStringLiteral("SELECT InventoryID FROM TB_INVENTORY WHERE InID = 1")).toInt(), 4);
+    QCOMPARE(stockOf(f, 1), 10.0);
+}
+
+void TestCancellations::doubleCancelRestoresOnce_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("stock-out") << int(MovementKind::Out);
+    QTest::newRow("scrap") << int(MovementKind::Scrap);
+}
+
+void TestCancellations::doubleCancelRestoresOnce()
+{
+    QFETCH(int, kind);
+    StockFixture f;
+    const qint32 id = issue(1, 4, StockFixture::Admin, MovementKind(kind));
+    QVERIFY(cancel(MovementKind(kind), id));
+    QVERIFY(!cancel(MovementKind(kind), id));
+    QCOMPARE(f.dialogs.messages().last().text, GetText(1239));
+    QCOMPARE(stockOf(f, 1), 10.0);
+    QVERIFY(!cancel(MovementKind(kind), 999)); // no such row
+    QVERIFY(!StockConnection().inTransaction());
+}
+
+void TestCancellations::cancelInWhileIssued()
+{
+    StockFixture f;
+    const qint32 out = issue(1, 2, StockFixture::Admin);
+    const qint32 scrap = issue(1, 1, StockFixture::Admin, MovementKind::Scrap);
+    QVERIFY(!CancelIn(1, QStringLiteral("管理员"), QStringLiteral("葡萄糖测定试剂盒")));
+    QCOMPARE(f.dialogs.messages().last().text,
+             QStringLiteral("葡萄糖测定试剂盒 ") + GetText(1233) + QStringLiteral("\r\n\r\n") + GetText(1234));
+    QVERIFY(!StockConnection().inTransaction());
+    // Nothing stays open after the refusal: the next booking is kept.
+    const qint32 later = issue(1, 1, StockFixture::Admin);
+    QCOMPARE(stockOf(f, 1), 6.0);
+    QVERIFY(cancel(MovementKind::Out, out));
+    QVERIFY(cancel(MovementKind::Out, later));
+    // Only scrap is left: the stock-in may go, and its stock row with it; the scrap row stays live.
+    QVERIFY(CancelIn(1, QStringLiteral("管理员"), QString()));
+    QCOMPARE(f.count(QStringLiteral("TB_INVENTORY"), QStringLiteral("InID = 1")), 0);
+    QCOMPARE(f.value(QStringLiteral("SELECT Cancel FROM TB_PRODUCT_SCRAP WHERE ScrapID = ?"), {scrap}).toBool(), false);
+    QVERIFY(!CancelIn(1, QStringLiteral("管理员"), QString()));
+    QCOMPARE(f.dialogs.messages().last().text, GetText(1239));
+}
+
+void TestCancellations::cancelledStockInGetsNothingBack()
+{
+    StockFixture f;
+    const qint32 scrap = issue(1, 3, StockFixture::Admin, MovementKind::Scrap);
+    QVERIFY(CancelIn(1, QStringLiteral("管理员"), QString()));
+    // The scrap row is cancelled; no stock row appears for the cancelled stock-in.
+    QVERIFY(cancel(MovementKind::Scrap, scrap));
+    QCOMPARE(f.count(QStringLiteral("TB_INVENTORY"), QStringLiteral("InID = 1")), 0);
+    QCOMPARE(f.value(QStringLiteral("SELECT Cancel FROM TB_PRODUCT_SCRAP WHERE ScrapID = ?"), {scrap}).toBool(), true);
+}
+
+QTEST_GUILESS_MAIN(TestCancellations)
+#include "tst_cancellations.moc"
