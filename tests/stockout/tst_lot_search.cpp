@@ -1,0 +1,257 @@
+// Finding and taking lots: the search table, the fallback, expiry classes, the pick and the scan.
+#include "core/data_access.h"
+#include "stockout/lot_search.h"
+#include "stockout/out_queries.h"
+#include "tests/support/stock_fixture.h"
+
+#include <QTest>
+
+class TestLotSearch : public QObject {
+    Q_OBJECT
+private slots:
+    void listQueriesAsWritten();
+    void plan_data();
+    void plan();
+    void searchFallsBack();
+    void expiryLists();
+    void expiryClass();
+    void pick_data();
+    void pick();
+    void scrapPickProposesTheWholeStock();
+    void scanPending();
+};
+
+namespace {
+QStringList ids(const db::ResultSet &rs)
+{
+    QStringList out;
+    for (const QVariantList &r : rs.rows)
+        out.append(r.value(0).toString());
+    return out;
+}
+} // namespace
+
+void TestLotSearch::listQueriesAsWritten()
+{
+    // Other windows and the queries read these by position and extend them with "AND ...".
+    QCOMPARE(ProductOutListQuery,
+             QStringLiteral(
+                 "SELECT TB_PRODUCT_OUT.OutID, TB_PRODUCT_OUT.Date, TB_PRODUCT.ProductName, TB_PRODUCT.Specifications, "
+                 "TB_MANUFACTURER.Manufacturer, TB_PRODUCT_IN.Lot, Format(TB_PRODUCT_OUT.Amount,'Standard') AS Amount, "
+                 "TB_PRODUCT.Unit, Format(TB_PRODUCT_OUT.UnitPrice,'Standard') AS UnitPrice, "
+                 "Format(TB_PRODUCT_OUT.Amount*TB_PRODUCT_OUT.UnitPrice,'Standard') AS [SUM], TB_PRODUCT_OUT.SerialNumber, "
+                 "TB_PRODUCT_OUT.Department, TB_PRODUCT_OUT.Handling, TB_PRODUCT_IN.ExpDate, TB_PRODUCT.Category, "
+                 "TB_PRODUCT.DaysWhenUnseal, TB_PRODUCT_IN.Location, TB_USER.UserName, TB_PRODUCT_OUT.EnterTime, "
+                 "TB_PRODUCT.Code, TB_PRODUCT_IN.StoreCode, TB_PRODUCT.Barcode, TB_PRODUCT.TenderCode FROM TB_SUPPLIER "
+                 "INNER JOIN (TB_USER INNER JOIN ((TB_MANUFACTURER INNER JOIN TB_PRODUCT ON TB_MANUFACTURER.ManufacturerID "
+                 "= TB_PRODUCT.ManufacturerID) INNER JOIN (TB_PRODUCT_IN INNER JOIN TB_PRODUCT_OUT ON TB_PRODUCT_IN.InID = "
+                 "TB_PRODUCT_OUT.InID) ON TB_PRODUCT.ProductID = TB_PRODUCT_IN.ProductID) ON TB_USER.UserID = "
+                 "TB_PRODUCT_OUT.UserID) ON TB_SUPPLIER.SupplierID = TB_PRODUCT_IN.SupplierID WHERE "
+                 "TB_PRODUCT_OUT.Cancel=False "));
+    QVERIFY(ProductScrapListQuery.startsWith(QStringLiteral("SELECT TB_PRODUCT_SCRAP.ScrapID, TB_PRODUCT_SCRAP.Date, ")));
+    QVERIFY(ProductScrapListQuery.contains(QStringLiteral("TB_PRODUCT.TenderCode, TB_PRODUCT_SCRAP.ScarpCause FROM")));
+    QVERIFY(!ProductScrapListQuery.contains(QStringLiteral("TB_PRODUCT_OUT")));
+    QVERIFY(ProductScrapListQuery.endsWith(QStringLiteral("WHERE TB_PRODUCT_SCRAP.Cancel=False ")));
+
+    StockFixture f;
+    QCOMPARE(OpenRecordset(ProductOutListQuery).FieldCount(), 23);
+    QCOMPARE(OpenRecordset(ProductScrapListQuery).FieldCount(), 24);
+    Recordset &lots = OpenRecordset(AllLotsQuery().Statement);
+    QCOMPARE(lots.FieldCount(), 16);
+    // The lot of the reagent whose manufacturer is missing is not listed.
+    f.addIn(StockFixture::Amylase, 2, QDate(2025, 1, 1));
+    QCOMPARE(OpenRecordset(AllLotsQuery().Statement).RecordCount(), 3);
+}
+
+void TestLotSearch::plan_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<bool>("storeCodes");
+    QTest::addColumn<bool>("scan");
+    QTest::addColumn<QStringList>("conditions"); // of the queries, in order
+    const int out = int(MovementKind::Out), scrap = int(MovementKind::Scrap);
+    const QString code = QStringLiteral("TB_PRODUCT.Code Like ?"), name = QStringLiteral("TB_PRODUCT.ProductName Like ?");
+    const QString bc = QStringLiteral("TB_PRODUCT.Barcode = ?"), sc = QStringLiteral("TB_PRODUCT_IN.StoreCode = ?");
+    const QString bcLike = QStringLiteral("TB_PRODUCT.Barcode Like ?"), scLike = QStringLiteral("TB_PRODUCT_IN.StoreCode Like ?");
+    QTest::newRow("0, seven digits: code then name") << out << "1234567" << "0" << false << false << QStringList{code, name};
+    QTest::newRow("0, letters") << out << "pt" << "0" << false << false << QStringList{code, name};
+    QTest::newRow("0, barcode scan") << out << "6901234567892" << "0" << false << true << QStringList{bc, sc};
+    QTest::newRow("0, scan, store codes") << out << "2401041001236" << "0" << true << true << QStringList{sc, bc};
+    QTest::newRow("1, two digits") << out << "69" << "1" << false << true << QStringList{bcLike, scLike};
+    QTest::newRow("1, store codes") << out << "24" << "1" << true << true << QStringList{scLike, bcLike};
+    QTest::newRow("2") << out << "ns" << "2" << false << false << QStringList{code};
+    QTest::newRow("3") << out << "尿" << "3" << false << false << QStringList{name};
+    QTest::newRow("scrap, 0, 13 digits: contains, no scan") << scrap << "6901234567892" << "0" << false << false
+                                                           << QStringList{bcLike, scLike};
+    QTest::newRow("scrap, 1") << scrap << "69" << "1" << false << false << QStringList{bcLike, scLike};
+    QTest::newRow("unknown method") << out << "69" << "7" << false << false << QStringList{};
+}
+
+void TestLotSearch::plan()
+{
+    QFETCH(int, window);
+    QFETCH(QString, text);
+    QFETCH(QString, method);
+    QFETCH(bool, storeCodes);
+    QFETCH(bool, scan);
+    QFETCH(QStringList, conditions);
+    const LotSearchPlan p = PlanLotSearch(MovementKind(window), text, method, storeCodes);
+    QCOMPARE(p.Scan, scan);
+    QCOMPARE(p.Search, !conditions.isEmpty());
+    QCOMPARE(p.Queries.size(), conditions.size());
+    for (int i = 0; i < conditions.size(); ++i) {
+        QVERIFY2(p.Queries[i].Statement.contains(QStringLiteral("WHERE ") + conditions[i] + LotListOrder),
+                 qPrintable(p.Queries[i].Statement));
+        // The typed text is a parameter, upper-cased.
+        QCOMPARE(p.Queries[i].Params.size(), 1);
+        QVERIFY(p.Queries[i].Params[0].toString().contains(text.toUpper()));
+    }
+}
+
+void TestLotSearch::searchFallsBack()
+{
+    StockFixture f;
+    f.addIn(StockFixture::Glucose, 4, QDate(2024, 3, 1)); // an earlier-expiring second lot
+    // Nothing in the code, something in the name: the name's lots.
+    LotSearchResult r = RunLotSearch(PlanLotSearch(MovementKind::Out, QStringLiteral("葡萄"), QStringLiteral("0"), false));
+    QCOMPARE(r.QueryUsed, 1);
+    QCOMPARE(ids(r.Rows), (QStringList{"4", "1"})); // earliest expiry first
+    // A scanned barcode: both lots of the reagent.
+    r = RunLotSearch(PlanLotSearch(MovementKind::Out, QStringLiteral("6901234567892"), QStringLiteral("0"), false));
+    QCOMPARE(r.QueryUsed, 0);
+    QCOMPARE(ids(r.Rows), (QStringList{"4", "1"}));
+    // A store code that is no barcode.
+    r = RunLotSearch(PlanLotSearch(MovementKind::Out, QStringLiteral("2401041001243"), QStringLiteral("0"), false));
+    QCOMPARE(r.QueryUsed, 1);
+    QCOMPARE(ids(r.Rows), QStringList{"3"});
+    // A value that matches nothing at all lists nothing, through both queries.
+    r = RunLotSearch(PlanLotSearch(MovementKind::Out, QStringLiteral("zzz'; drop"), QStringLiteral("0"), false));
+    QCOMPARE(r.QueryUsed, 1);
+    QVERIFY(r.Rows.rows.isEmpty());
+    // One space: every lot in the fixed order, the field emptied.
+    const LotSearchPlan all = PlanLotSearch(MovementKind::Out, QStringLiteral(" "), QStringLiteral("0"), false);
+    QVERIFY(all.EmptyField);
+    QCOMPARE(ids(RunLotSearch(all).Rows), (QStringList{"2", "3", "4", "1"}));
+    // An empty field searches nothing.
+    QVERIFY(!PlanLotSearch(MovementKind::Out, QString(), QStringLiteral("0"), false).Search);
+    // A category is a parameter.
+    QCOMPARE(ids(ListLots(CategoryLotsQuery(QStringLiteral("免疫")))), (QStringList{"2", "3"}));
+    QVERIFY(ListLots(CategoryLotsQuery(QStringLiteral("免疫' OR '1'='1"))).rows.isEmpty());
+}
+
+void TestLotSearch::expiryLists()
+{
+    StockFixture f(QDate(2026, 3, 10));
+    const qint32 a = f.addIn(StockFixture::Urea, 1, QDate(2026, 3, 10));
+    const qint32 b = f.addIn(StockFixture::Urea, 1, QDate(2026, 4, 9));
+    f.addIn(StockFixture::Urea, 1, QDate(2026, 4, 10));
+    const qint32 d = f.addIn(StockFixture::Urea, 1, QDate(2026, 3, 1));
+    auto inIds = [](const db::ResultSet &rs) {
+        QList<int> out;
+        for (const QVariantList &r : rs.rows)
+            out.append(r.value(15).toInt());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    // The fixture's lots of 2025 are long expired too.
+    QCOMPARE(inIds(ListLots(ExpiredLotsQuery(QDate(2026, 3, 10)))), (QList<int>{1, 2, 3, a, d}));
+    QCOMPARE(inIds(ListLots(ExpiringLotsQuery(QDate(2026, 3, 10), 30))), (QList<int>{a, b}));
+}
+
+void TestLotSearch::expiryClass()
+{
+    const QDate day(2026, 3, 10);
+    QCOMPARE(ClassifyExpiry(day.addDays(-1), day, 30), ExpiryClass::Expired);
+    QCOMPARE(ClassifyExpiry(day, day, 30), ExpiryClass::Expired);
+    QCOMPARE(ClassifyExpiry(day.addDays(1), day, 30), ExpiryClass::Soon);
+    QCOMPARE(ClassifyExpiry(day.addDays(30), day, 30), ExpiryClass::Soon);
+    QCOMPARE(ClassifyExpiry(day.addDays(31), day, 30), ExpiryClass::None);
+}
+
+void TestLotSearch::pick_data()
+{
+    QTest::addColumn<double>("stock");
+    QTest::addColumn<double>("lastIssued"); // 0: none
+    QTest::addColumn<int>("max");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("amountText");
+    QTest::newRow("below one") << 0.5 << 0.0 << 1 << 1 << "0.50";
+    QTest::newRow("2.50 rounds to even") << 2.5 << 0.0 << 2 << 1 << "1";
+    QTest::newRow("3.50 rounds to even") << 3.5 << 0.0 << 4 << 1 << "1";
+    QTest::newRow("last 7, max 5") << 5.0 << 7.0 << 5 << 1 << "1";
+    QTest::newRow("last 0.4") << 5.0 << 0.4 << 5 << 1 << "1";
+    QTest::newRow("last 2.5, max 3") << 3.0 << 2.5 << 3 << 2 << "2";
+    QTest::newRow("last 3.5, max 4") << 4.0 << 3.5 << 4 << 4 << "4";
+    QTest::newRow("last 2 on a lot below one") << 0.3 << 2.0 << 1 << 1 << "0.30";
+}
+
+void TestLotSearch::pick()
+{
+    QFETCH(double, stock);
+    QFETCH(double, lastIssued);
+    QFETCH(int, max);
+    QFETCH(int, value);
+    QFETCH(QString, amountText);
+    StockFixture f;
+    const qint32 in = f.addIn(StockFixture::Urea, 9, QDate(2025, 2, 1), QStringLiteral("20240105001"), stock, 3.456);
+    if (lastIssued > 0) {
+        f.exec(QStringLiteral("INSERT INTO TB_PRODUCT_OUT (OutID, InID, Amount, Cancel) VALUES (1, 2, ?, 0), (2, 3, 99, 1)"),
+               {lastIssued});
+    }
+    const db::ResultSet rs = ListLots({AllLotsQuery().Statement + QStringLiteral("WHERE TB_INVENTORY.InID = ?"), {in}});
+    const LotPick p = PickLot(MovementKind::Out, rs.rows.value(0));
+    QCOMPARE(p.SpinMin, 1);
+    QCOMPARE(p.SpinMax, max);
+    QCOMPARE(p.SpinValue, value);
+    QCOMPARE(p.AmountText, amountText);
+    QCOMPARE(p.ProductID, StockFixture::Urea);
+    QCOMPARE(p.Lot.InID, in);
+    QCOMPARE(p.Lot.ExpDate, QDate(2025, 2, 1));
+    QCOMPARE(p.PriceText, QStringLiteral("3.46"));
+    QCOMPARE(p.Unit, QStringLiteral("盒"));
+}
+
+void TestLotSearch::scrapPickProposesTheWholeStock()
+{
+    StockFixture f;
+    for (const auto &[stock, max, text] : {std::tuple{3.5, 4, "3.50"}, std::tuple{2.5, 2, "2.50"}, std::tuple{0.3, 1, "0.30"}}) {
+        const qint32 in = f.addIn(StockFixture::Urea, 9, QDate(2025, 2, 1), QStringLiteral("20240105001"), stock);
+        const db::ResultSet rs = ListLots({AllLotsQuery().Statement + QStringLiteral("WHERE TB_INVENTORY.InID = ?"), {in}});
+        const LotPick p = PickLot(MovementKind::Scrap, rs.rows.value(0));
+        QCOMPARE(p.SpinMax, max);
+        QCOMPARE(p.SpinValue, max);
+        QCOMPARE(p.AmountText, QString::fromUtf8(text));
+        QCOMPARE(p.Lot.Stock, double(float(stock))); // held as a single
+    }
+}
+
+void TestLotSearch::scanPending()
+{
+    StockFixture f;
+    ScanPending scan;
+    const db::ResultSet found =
+        RunLotSearch(PlanLotSearch(MovementKind::Out, QStringLiteral("6907654321001"), QStringLiteral("0"), false)).Rows;
+    scan.searchStarted();
+    scan.scanListed(found);
+    QVERIFY(scan.isSet());
+    // Only a lot the scan listed is issued by itself, once.
+    QVERIFY(!scan.takeLot(1));
+    scan.scanListed(found);
+    QVERIFY(scan.takeLot(2));
+    QVERIFY(!scan.takeLot(2));
+    // A scan that lists nothing, an emptied field and another list all clear it.
+    scan.scanListed(found);
+    scan.scanListed(db::ResultSet{});
+    QVERIFY(!scan.isSet());
+    scan.scanListed(found);
+    scan.fieldEmptied();
+    QVERIFY(!scan.takeLot(2));
+    scan.scanListed(found);
+    scan.otherListShown();
+    QVERIFY(!scan.takeLot(3));
+}
+
+QTEST_GUILESS_MAIN(TestLotSearch)
+#include "tst_lot_search.moc"
