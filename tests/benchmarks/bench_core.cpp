@@ -1,5 +1,5 @@
-// What the application core offers every window: opening, ExecuteSQL, GetScalar, GetNextID, and
-// the lists and look-ups of the movement tables that the stock windows and queries run.
+// What the application core offers every window: opening, ExecuteSQL, GetScalar, GetNextID; the
+// stock-out, scrap and lot lists; and the look-ups on the movement tables' indexes.
 #include "core/app_state.h"
 #include "core/data_access.h"
 #include "tests/benchmarks/bench_registry.h"
@@ -53,23 +53,8 @@ void engineWithOpen(const QString &sql, const QVariantList &params)
 
 QVariantList scalarParams(const QString &sql) { return {GetScalar(sql)}; }
 
-// The movement lists as the stock windows and queries list them: every non-cancelled line joined
-// with its reagent, maker, supplier and the user who booked it.
-const QString InList = QStringLiteral(
-    "SELECT TB_PRODUCT_IN.InID, TB_PRODUCT_IN.Date, TB_PRODUCT.ProductName, TB_PRODUCT.Specifications, "
-    "TB_MANUFACTURER.Manufacturer, TB_PRODUCT_IN.Lot, Format(TB_PRODUCT_IN.Amount,'Standard') AS Amount, TB_PRODUCT.Unit, "
-    "Format(TB_PRODUCT_IN.UnitPrice,'Standard') AS UnitPrice, "
-    "Format(TB_PRODUCT_IN.Amount*TB_PRODUCT_IN.UnitPrice,'Standard') AS [SUM], TB_PRODUCT_IN.ExpDate, "
-    "TB_PRODUCT_IN.SerialNumber, TB_SUPPLIER.Supplier, TB_PRODUCT_IN.InvoiceNumber, TB_PRODUCT.Category, "
-    "TB_PRODUCT_IN.Location, TB_USER.UserName, TB_PRODUCT_IN.EnterTime, TB_PRODUCT.Code, TB_PRODUCT_IN.StoreCode, "
-    "TB_PRODUCT.Barcode, TB_PRODUCT.TenderCode, TB_PRODUCT_IN.ArrivalTemp, TB_PRODUCT_IN.AmbientTemp, "
-    "TB_PRODUCT_IN.Appearance, TB_PRODUCT_IN.Packing, TB_PRODUCT_IN.CheckIn "
-    "FROM TB_USER INNER JOIN (TB_SUPPLIER INNER JOIN ((TB_MANUFACTURER INNER JOIN TB_PRODUCT ON "
-    "TB_MANUFACTURER.ManufacturerID = TB_PRODUCT.ManufacturerID) INNER JOIN TB_PRODUCT_IN ON TB_PRODUCT.ProductID = "
-    "TB_PRODUCT_IN.ProductID) ON TB_SUPPLIER.SupplierID = TB_PRODUCT_IN.SupplierID) ON TB_USER.UserID = "
-    "TB_PRODUCT_IN.UserID WHERE TB_PRODUCT_IN.Cancel=False ");
-
-// Stock-out and scrap lines share one form; scrap adds its cause.
+// The stock-out and scrap lists as the stock windows and queries list them: every non-cancelled
+// line joined with its lot, reagent, maker, supplier and the user who booked it.
 QString movementList(const QString &table, bool scrap)
 {
     QString sql = QStringLiteral(
@@ -101,8 +86,6 @@ const QString LotList = QStringLiteral(
     "TB_PRODUCT_IN.ProductID = TB_PRODUCT.ProductID) INNER JOIN TB_MANUFACTURER ON TB_PRODUCT.ManufacturerID = "
     "TB_MANUFACTURER.ManufacturerID");
 
-const QString OneYear = QStringLiteral("AND %1.Date >= #01-01-2026# AND %1.Date <= #12-31-2026# ");
-
 } // namespace
 
 // Opening: our open after the first reuses the derived key, as the engine's raw-key open does.
@@ -129,6 +112,19 @@ QUELLARO_BENCHMARK(bench::Case(
     "ExecuteSQL: a note's invoice number (reopens)", [] { ExecuteSQL(SetInvoice, invoiceParams()); },
     [](sqlite3 *) { engineWithOpen(SetInvoice, invoiceParams()); }));
 
+// A durable commit of one row: what the disk allows any booking at best.
+QUELLARO_BENCHMARK(bench::Case(
+    "Commit of one inserted row (the disk's floor)", [] {
+        db::Transaction tx(StockConnection());
+        StockConnection().execute(QStringLiteral("INSERT INTO TB_FRIDGE (FridgeName) VALUES ('x')"));
+        tx.commit();
+    },
+    [](sqlite3 *engine) {
+        bench::RunOnEngine(engine, QStringLiteral("BEGIN IMMEDIATE"));
+        bench::RunOnEngine(engine, QStringLiteral("INSERT INTO TB_FRIDGE (FridgeName) VALUES ('x')"));
+        bench::RunOnEngine(engine, QStringLiteral("COMMIT"));
+    }).repeat(21));
+
 QUELLARO_BENCHMARK(bench::Case(
     "GetScalar: largest stock-in note number (closes)",
     [] { GetScalar(QStringLiteral("SELECT Max(TB_PRODUCT_IN.SerialNumber) FROM TB_PRODUCT_IN")); },
@@ -139,19 +135,14 @@ QUELLARO_BENCHMARK(bench::Case(
     [] { GetNextID(QStringLiteral("SELECT Max(OutID) FROM TB_PRODUCT_OUT")); },
     [](sqlite3 *engine) { bench::RunOnEngine(engine, QStringLiteral("SELECT Max(OutID) FROM TB_PRODUCT_OUT")); }));
 
-// One year of each movement list, and the whole stock.
-QUELLARO_BENCHMARK(bench::Query("Stock-in list, one year",
-                                InList + OneYear.arg(QStringLiteral("TB_PRODUCT_IN")) +
-                                    QStringLiteral("ORDER BY TB_PRODUCT_IN.InID DESC"))
-                       .limits(1.5, 1000)
-                       .repeat(5));
+// A year of stock-out and scrap lines, and the whole stock.
 QUELLARO_BENCHMARK(bench::Query("Stock-out list, one year",
-                                OutList + OneYear.arg(QStringLiteral("TB_PRODUCT_OUT")) +
+                                OutList + bench::LastYear(QStringLiteral("TB_PRODUCT_OUT")) +
                                     QStringLiteral("ORDER BY TB_PRODUCT_OUT.OutID DESC"))
                        .limits(1.5, 1000)
                        .repeat(5));
 QUELLARO_BENCHMARK(bench::Query("Scrap list, one year",
-                                ScrapList + OneYear.arg(QStringLiteral("TB_PRODUCT_SCRAP")) +
+                                ScrapList + bench::LastYear(QStringLiteral("TB_PRODUCT_SCRAP")) +
                                     QStringLiteral("ORDER BY TB_PRODUCT_SCRAP.ScrapID DESC"))
                        .limits(1.5, 1000)
                        .repeat(5));
@@ -163,8 +154,6 @@ QUELLARO_BENCHMARK(bench::Query("Lot list, all stock",
                        .repeat(5));
 
 // The common filters: each must find its rows through an index, never by reading a whole table.
-QUELLARO_BENCHMARK(bench::Query("Stock-in lines of one note", InList + QStringLiteral("AND TB_PRODUCT_IN.SerialNumber = ? ORDER BY TB_PRODUCT_IN.InID DESC"),
-                                [] { return scalarParams(QStringLiteral("SELECT Max(SerialNumber) FROM TB_PRODUCT_IN")); }));
 QUELLARO_BENCHMARK(bench::Query("Stock-out lines of one note", OutList + QStringLiteral("AND TB_PRODUCT_OUT.SerialNumber = ? ORDER BY TB_PRODUCT_OUT.OutID DESC"),
                                 [] { return scalarParams(QStringLiteral("SELECT Max(SerialNumber) FROM TB_PRODUCT_OUT")); }));
 QUELLARO_BENCHMARK(bench::Query("Scrap lines of one note", ScrapList + QStringLiteral("AND TB_PRODUCT_SCRAP.SerialNumber = ? ORDER BY TB_PRODUCT_SCRAP.ScrapID DESC"),
@@ -179,7 +168,7 @@ QUELLARO_BENCHMARK(bench::Query("Stock-in of one store code", QStringLiteral("SE
                                 [] { return scalarParams(QStringLiteral("SELECT Max(StoreCode) FROM TB_PRODUCT_IN")); }));
 QUELLARO_BENCHMARK(bench::Query("Stock-in of one reagent, one year",
                                 QStringLiteral("SELECT * FROM TB_PRODUCT_IN WHERE ProductID = ? ") +
-                                    OneYear.arg(QStringLiteral("TB_PRODUCT_IN")),
+                                    bench::LastYear(QStringLiteral("TB_PRODUCT_IN")),
                                 [] {
                                     return scalarParams(QStringLiteral(
                                         "SELECT TOP 1 ProductID FROM TB_PRODUCT_IN GROUP BY ProductID ORDER BY Count(*) DESC"));

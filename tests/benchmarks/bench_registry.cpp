@@ -11,10 +11,10 @@
 namespace bench {
 namespace {
 
-QList<Case> &registry()
+QList<std::function<Case()>> &registry()
 {
-    static QList<Case> cases;
-    return cases;
+    static QList<std::function<Case()>> makers;
+    return makers;
 }
 
 void bind(sqlite3_stmt *st, int i, const QVariant &v)
@@ -104,12 +104,23 @@ Case Query(const QString &operation, const QString &jetSql, Params params)
     return c;
 }
 
-bool Register(Case c)
+bool Register(std::function<Case()> make)
 {
-    registry().append(std::move(c));
+    registry().append(std::move(make));
     return true;
 }
 
-const QList<Case> &Registered() { return registry(); }
+QList<Case> Registered()
+{
+    QList<Case> cases;
+    for (const auto &make : registry())
+        cases.append(make());
+    return cases;
+}
+
+QString LastYear(const QString &table)
+{
+    return QStringLiteral("AND %1.Date >= #01-01-2026# AND %1.Date <= #12-31-2026# ").arg(table);
+}
 
 } // namespace bench

@@ -70,14 +70,21 @@ Case Query(const QString &operation, const QString &jetSql, Params params = {});
 // Runs final SQL on the raw handle, reading every column of every row; the number of rows.
 qint64 RunOnEngine(sqlite3 *engine, const QString &sql, const QVariantList &params = {});
 
-bool Register(Case c);
+// The registering call keeps a maker: the case is made when bench_all starts, so it may use other
+// libraries' statements and the translation, whatever the order of static initialisation.
+bool Register(std::function<Case()> make);
 
 // The registered cases in registration order (the runner).
-const QList<Case> &Registered();
+QList<Case> Registered();
+
+// The condition on a movement table's Date for the last year of the benchmark database, to append
+// to a statement: "AND <table>.Date >= #01-01-2026# AND <table>.Date <= #12-31-2026# ".
+QString LastYear(const QString &table);
 
 } // namespace bench
 
 #define QUELLARO_BENCH_JOIN2(a, b) a##b
 #define QUELLARO_BENCH_JOIN(a, b) QUELLARO_BENCH_JOIN2(a, b)
-#define QUELLARO_BENCHMARK(...) \
-    [[maybe_unused]] static const bool QUELLARO_BENCH_JOIN(benchRegistered_, __LINE__) = bench::Register(__VA_ARGS__)
+#define QUELLARO_BENCHMARK(...)                                                                  \
+    [[maybe_unused]] static const bool QUELLARO_BENCH_JOIN(benchRegistered_, __LINE__) =           \
+        bench::Register([]() -> bench::Case { return __VA_ARGS__; })
