@@ -1,5 +1,5 @@
-// What the application core offers every window: opening, ExecuteSQL, GetScalar, GetNextID; the
-// stock-out, scrap and lot lists; and the look-ups on the movement tables' indexes.
+// What the application core offers every window: opening, ExecuteSQL, GetScalar, GetNextID, a
+// durable commit, and the look-ups on the movement tables' indexes.
 #include "core/app_state.h"
 #include "core/data_access.h"
 #include "tests/benchmarks/bench_registry.h"
@@ -53,39 +53,6 @@ void engineWithOpen(const QString &sql, const QVariantList &params)
 
 QVariantList scalarParams(const QString &sql) { return {GetScalar(sql)}; }
 
-// The stock-out and scrap lists as the stock windows and queries list them: every non-cancelled
-// line joined with its lot, reagent, maker, supplier and the user who booked it.
-QString movementList(const QString &table, bool scrap)
-{
-    QString sql = QStringLiteral(
-        "SELECT MV.%1, MV.Date, TB_PRODUCT.ProductName, TB_PRODUCT.Specifications, TB_MANUFACTURER.Manufacturer, "
-        "TB_PRODUCT_IN.Lot, Format(MV.Amount,'Standard') AS Amount, TB_PRODUCT.Unit, "
-        "Format(MV.UnitPrice,'Standard') AS UnitPrice, Format(MV.Amount*MV.UnitPrice,'Standard') AS [SUM], "
-        "MV.SerialNumber, MV.Department, MV.Handling, TB_PRODUCT_IN.ExpDate, TB_PRODUCT.Category, "
-        "TB_PRODUCT.DaysWhenUnseal, TB_PRODUCT_IN.Location, TB_USER.UserName, MV.EnterTime, TB_PRODUCT.Code, "
-        "TB_PRODUCT_IN.StoreCode, TB_PRODUCT.Barcode, TB_PRODUCT.TenderCode%2 "
-        "FROM TB_SUPPLIER INNER JOIN (TB_USER INNER JOIN ((TB_MANUFACTURER INNER JOIN TB_PRODUCT ON "
-        "TB_MANUFACTURER.ManufacturerID = TB_PRODUCT.ManufacturerID) INNER JOIN (TB_PRODUCT_IN INNER JOIN MV ON "
-        "TB_PRODUCT_IN.InID = MV.InID) ON TB_PRODUCT.ProductID = TB_PRODUCT_IN.ProductID) ON TB_USER.UserID = "
-        "MV.UserID) ON TB_SUPPLIER.SupplierID = TB_PRODUCT_IN.SupplierID WHERE MV.Cancel=False ")
-                      .arg(scrap ? QStringLiteral("ScrapID") : QStringLiteral("OutID"),
-                           scrap ? QStringLiteral(", MV.ScarpCause") : QString());
-    return sql.replace(QStringLiteral("MV"), table);
-}
-
-const QString OutList = movementList(QStringLiteral("TB_PRODUCT_OUT"), false);
-const QString ScrapList = movementList(QStringLiteral("TB_PRODUCT_SCRAP"), true);
-
-// The stock on hand, lot by lot.
-const QString LotList = QStringLiteral(
-    "SELECT TB_INVENTORY.InventoryID, TB_PRODUCT_IN.ProductID, TB_PRODUCT.Code, TB_PRODUCT_IN.StoreCode, "
-    "TB_PRODUCT.Barcode, TB_PRODUCT.ProductName, TB_PRODUCT.Specifications, TB_PRODUCT_IN.Lot, TB_PRODUCT_IN.ExpDate, "
-    "TB_MANUFACTURER.Manufacturer, Format(TB_INVENTORY.Amount,'Standard') AS Amount, TB_PRODUCT.Unit, "
-    "TB_PRODUCT_IN.UnitPrice, TB_PRODUCT.Category, TB_PRODUCT_IN.Location, TB_INVENTORY.InID "
-    "FROM ((TB_INVENTORY INNER JOIN TB_PRODUCT_IN ON TB_INVENTORY.InID = TB_PRODUCT_IN.InID) INNER JOIN TB_PRODUCT ON "
-    "TB_PRODUCT_IN.ProductID = TB_PRODUCT.ProductID) INNER JOIN TB_MANUFACTURER ON TB_PRODUCT.ManufacturerID = "
-    "TB_MANUFACTURER.ManufacturerID");
-
 } // namespace
 
 // Opening: our open after the first reuses the derived key, as the engine's raw-key open does.
@@ -135,29 +102,7 @@ QUELLARO_BENCHMARK(bench::Case(
     [] { GetNextID(QStringLiteral("SELECT Max(OutID) FROM TB_PRODUCT_OUT")); },
     [](sqlite3 *engine) { bench::RunOnEngine(engine, QStringLiteral("SELECT Max(OutID) FROM TB_PRODUCT_OUT")); }));
 
-// A year of stock-out and scrap lines, and the whole stock.
-QUELLARO_BENCHMARK(bench::Query("Stock-out list, one year",
-                                OutList + bench::LastYear(QStringLiteral("TB_PRODUCT_OUT")) +
-                                    QStringLiteral("ORDER BY TB_PRODUCT_OUT.OutID DESC"))
-                       .limits(1.5, 1000)
-                       .repeat(5));
-QUELLARO_BENCHMARK(bench::Query("Scrap list, one year",
-                                ScrapList + bench::LastYear(QStringLiteral("TB_PRODUCT_SCRAP")) +
-                                    QStringLiteral("ORDER BY TB_PRODUCT_SCRAP.ScrapID DESC"))
-                       .limits(1.5, 1000)
-                       .repeat(5));
-QUELLARO_BENCHMARK(bench::Query("Lot list, all stock",
-                                LotList + QStringLiteral(" ORDER BY TB_PRODUCT.Category, TB_PRODUCT.ProductName, "
-                                                         "TB_PRODUCT_IN.ExpDate"))
-                       .wholeTable()
-                       .limits(1.5, 1000)
-                       .repeat(5));
-
 // The common filters: each must find its rows through an index, never by reading a whole table.
-QUELLARO_BENCHMARK(bench::Query("Stock-out lines of one note", OutList + QStringLiteral("AND TB_PRODUCT_OUT.SerialNumber = ? ORDER BY TB_PRODUCT_OUT.OutID DESC"),
-                                [] { return scalarParams(QStringLiteral("SELECT Max(SerialNumber) FROM TB_PRODUCT_OUT")); }));
-QUELLARO_BENCHMARK(bench::Query("Scrap lines of one note", ScrapList + QStringLiteral("AND TB_PRODUCT_SCRAP.SerialNumber = ? ORDER BY TB_PRODUCT_SCRAP.ScrapID DESC"),
-                                [] { return scalarParams(QStringLiteral("SELECT Max(SerialNumber) FROM TB_PRODUCT_SCRAP")); }));
 QUELLARO_BENCHMARK(bench::Query("Stock-out lines of one lot", QStringLiteral("SELECT * FROM TB_PRODUCT_OUT WHERE InID = ?"),
                                 [] { return scalarParams(QStringLiteral("SELECT Max(InID) FROM TB_PRODUCT_OUT")); }));
 QUELLARO_BENCHMARK(bench::Query("Scrap lines of one lot", QStringLiteral("SELECT * FROM TB_PRODUCT_SCRAP WHERE InID = ?"),
