@@ -412,15 +412,19 @@ struct Lot {
     double remaining = 0;
     double price = 0;
     qint64 expiry = 0;
-    std::string department; // the section that holds it
+    int department = 0; // the section that holds it
 };
 
+// A stock-out or scrap line of the day.
 struct OutLine {
     int inId;
     int product;
     double amount, price;
     bool cancelled;
+    const char *cause = nullptr; // scrap only
 };
+
+using DayNotes = std::map<int, std::vector<OutLine>>; // by department
 
 struct Delivery {
     int product;
@@ -440,8 +444,8 @@ private:
     void expire(qint64 day);
     void deliver(qint64 day);
     void reorder(qint64 day);
-    void writeOutNotes(qint64 day);
-    void writeScrapNotes(qint64 day);
+    void scrap(const Lot &lot, double amount, const char *cause);
+    void writeNotes(qint64 day, DayNotes &notes, Insert &rows, int &nextId, int &seq, int &second, int gap);
     void writeInventory();
     void makeOrders();
     void makeGroups();
@@ -469,9 +473,7 @@ private:
     std::vector<double> m_onHand, m_onOrder;
     std::map<qint64, std::vector<Delivery>> m_due;    // deliveries by arrival day
     std::map<qint64, std::vector<int>> m_expiring;    // lot indexes by expiry day
-    std::map<int, std::vector<OutLine>> m_dayOuts;    // today's issues by department
-    std::map<int, std::vector<OutLine>> m_dayOutsIm;  // today's in-then-out issues by department
-    std::vector<std::pair<std::string, OutLine>> m_dayScraps; // cause, line
+    DayNotes m_dayOuts, m_dayOutsIm, m_dayScraps; // today's issues, in-then-out issues, scraps
 
     int m_nextIn = 1, m_nextOut = 1, m_nextScrap = 1;
     int m_lastStoreDay = 0, m_lastStoreCode = 0;
@@ -787,7 +789,7 @@ void Generator::consume(qint64 day)
                 if (m_rng.chance(0.004)) { // broken or spoilt while in use
                     const double lost = std::min(1.0, lot.remaining);
                     if (lost > 0) {
-                        m_dayScraps.push_back({m_rng.pick(ScrapCauses), {lot.inId, p.id, lost, lot.price, false}});
+                        scrap(lot, lost, m_rng.pick(ScrapCauses));
                         lot.remaining -= lost;
                         m_onHand[std::size_t(p.id - 1)] -= lost;
                     }
@@ -811,7 +813,7 @@ void Generator::expire(qint64 day)
             continue;
         m_onHand[std::size_t(lot.product - 1)] -= lot.remaining;
         if (m_rng.chance(0.97)) {
-            m_dayScraps.push_back({ExpiredCause, {lot.inId, lot.product, lot.remaining, lot.price, false}});
+            scrap(lot, lot.remaining, ExpiredCause);
             lot.remaining = 0;
         }
     }
@@ -864,7 +866,7 @@ void Generator::deliver(qint64 day)
                                       (p.shelfMonths == 6 ? 0 : m_rng.below(10));
                 const double years = double(day - m_first) / 365.0;
                 const double price = round2(p.price * (1 + 0.02 * years) * (0.97 + 0.06 * m_rng.real()));
-                const std::string department = Departments[std::size_t(p.departments.front())].text;
+                const int department = p.departments.front();
                 const bool cold = f.storage != 1 && f.storage != 3;
                 const std::string arrival = cold ? std::to_string(2 + m_rng.below(6)) + "℃" : "常温";
                 const std::string ambient = std::to_string(18 + m_rng.below(9)) + "℃";
@@ -948,83 +950,43 @@ void Generator::reorder(qint64 day)
     }
 }
 
-void Generator::writeOutNotes(qint64 day)
+// A scrap is noted by the section that holds the lot; now and then a wrong one is booked first and cancelled.
+void Generator::scrap(const Lot &lot, double amount, const char *cause)
 {
-    const DayTexts &t = m_cal->at(day);
-    int seq = 0;
-    int second = 8 * 3600 + m_rng.below(1800);
-    auto write = [&](std::map<int, std::vector<OutLine>> &notes) {
-        for (auto &[dept, lines] : notes) {
-            const auto &claimants = m_claimantsOf[std::size_t(dept)];
-            const std::string handling = m_claimants[std::size_t(m_rng.pick(claimants))].name;
-            const int user = stockKeeper();
-            for (std::size_t start = 0; start < lines.size(); start += 30) {
-                char serial[16];
-                std::snprintf(serial, sizeof serial, "%s%03d", t.digits.c_str(), ++seq);
-                second += 300 + m_rng.below(1500);
-                for (std::size_t l = start; l < std::min(lines.size(), start + 30); ++l) {
-                    const OutLine &o = lines[l];
-                    second += 10 + m_rng.below(50);
-                    *m_out << m_nextOut++ << m_cal->midnight(day) << serial << Departments[std::size_t(dept)].text
-                           << handling << o.amount << o.price << o.inId << user << m_cal->stamp(day, second)
-                           << (o.cancelled ? 1 : 0);
-                    if (o.cancelled)
-                        *m_out << m_cal->stamp(day, second + 30 + m_rng.below(300));
-                    else
-                        m_out->null();
-                    m_out->run();
-                }
-            }
-        }
-        notes.clear();
-    };
-    write(m_dayOutsIm);
-    write(m_dayOuts);
+    auto &lines = m_dayScraps[lot.department];
+    if (m_rng.chance(0.01))
+        lines.push_back({lot.inId, lot.product, amount, lot.price, true, cause});
+    lines.push_back({lot.inId, lot.product, amount, lot.price, false, cause});
 }
 
-void Generator::writeScrapNotes(qint64 day)
+// One note per department and claimant (at most 30 lines), numbered on from seq.
+void Generator::writeNotes(qint64 day, DayNotes &notes, Insert &rows, int &nextId, int &seq, int &second, int gap)
 {
-    if (m_dayScraps.empty())
-        return;
-    // One note per holding section; a cancelled twin now and then.
-    std::map<std::string, std::vector<std::pair<std::string, OutLine>>> notes;
-    for (auto &s : m_dayScraps) {
-        const std::string &dept = m_lots[std::size_t(s.second.inId - 1)].department;
-        if (m_rng.chance(0.01)) {
-            auto twin = s;
-            twin.second.cancelled = true;
-            notes[dept].push_back(twin);
-        }
-        notes[dept].push_back(s);
-    }
-    m_dayScraps.clear();
     const DayTexts &t = m_cal->at(day);
-    int seq = 0;
-    int second = 16 * 3600 + m_rng.below(1800);
     for (auto &[dept, lines] : notes) {
-        int deptIndex = 0;
-        for (std::size_t k = 0; k < Departments.size(); ++k)
-            if (dept == Departments[k].text)
-                deptIndex = int(k);
-        const std::string handling = m_claimants[std::size_t(m_rng.pick(m_claimantsOf[std::size_t(deptIndex)]))].name;
+        const std::string handling = m_claimants[std::size_t(m_rng.pick(m_claimantsOf[std::size_t(dept)]))].name;
         const int user = stockKeeper();
         for (std::size_t start = 0; start < lines.size(); start += 30) {
             char serial[16];
             std::snprintf(serial, sizeof serial, "%s%03d", t.digits.c_str(), ++seq);
-            second += 120 + m_rng.below(600);
+            second += gap + m_rng.below(gap * 5);
             for (std::size_t l = start; l < std::min(lines.size(), start + 30); ++l) {
-                const auto &[cause, o] = lines[l];
+                const OutLine &o = lines[l];
                 second += 10 + m_rng.below(50);
-                *m_scrap << m_nextScrap++ << m_cal->midnight(day) << serial << dept << handling << o.amount << o.price
-                         << cause << o.inId << user << m_cal->stamp(day, second) << (o.cancelled ? 1 : 0);
+                rows << nextId++ << m_cal->midnight(day) << serial << Departments[std::size_t(dept)].text << handling
+                     << o.amount << o.price;
+                if (o.cause)
+                    rows << o.cause;
+                rows << o.inId << user << m_cal->stamp(day, second) << (o.cancelled ? 1 : 0);
                 if (o.cancelled)
-                    *m_scrap << m_cal->stamp(day, second + 30 + m_rng.below(300));
+                    rows << m_cal->stamp(day, second + 30 + m_rng.below(300));
                 else
-                    m_scrap->null();
-                m_scrap->run();
+                    rows.null();
+                rows.run();
             }
         }
     }
+    notes.clear();
 }
 
 void Generator::writeInventory()
@@ -1058,8 +1020,11 @@ void Generator::simulate()
         expire(day);
         deliver(day);
         reorder(day);
-        writeOutNotes(day);
-        writeScrapNotes(day);
+        int outSeq = 0, outSecond = 8 * 3600 + m_rng.below(1800);
+        writeNotes(day, m_dayOutsIm, *m_out, m_nextOut, outSeq, outSecond, 300);
+        writeNotes(day, m_dayOuts, *m_out, m_nextOut, outSeq, outSecond, 300);
+        int scrapSeq = 0, scrapSecond = 16 * 3600 + m_rng.below(1800);
+        writeNotes(day, m_dayScraps, *m_scrap, m_nextScrap, scrapSeq, scrapSecond, 120);
     }
     writeInventory();
     if (m_lastStoreDay) {
