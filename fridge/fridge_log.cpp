@@ -85,7 +85,7 @@ FridgeSave SaveFridge(bool addMode, qint32 fridgeId, const QString &label)
     const QString name = label.trimmed();
     if (name.isEmpty())
         return FridgeSave::EmptyLabel;
-    if (name.size() > TextWidth(Fridges, 1))
+    if (name.size() > FridgeLabelWidth())
         return FridgeSave::LabelTooLong;
     db::Connection &c = StockConnection();
     const QStringList cols = ColumnNames(Fridges);
@@ -109,13 +109,22 @@ FridgeSave SaveFridge(bool addMode, qint32 fridgeId, const QString &label)
     return FridgeSave::Saved;
 }
 
+int FridgeLabelWidth() { return TextWidth(Fridges, 1); }
+
+bool FridgeHasReadings(qint32 fridgeId)
+{
+    return !StockConnection()
+                .query(QStringLiteral("SELECT TOP 1 TemperatureID FROM TB_FRIDGE_TEMPERATURE WHERE FridgeID = ?"),
+                       {fridgeId})
+                .rows.isEmpty();
+}
+
 FridgeDelete DeleteFridge(qint32 fridgeId)
 {
     db::Connection &c = StockConnection();
+    // The check and the delete under one write lock: no reading can arrive in between.
     db::Transaction tx(c);
-    const db::ResultSet used = c.query(
-        QStringLiteral("SELECT TOP 1 TemperatureID FROM TB_FRIDGE_TEMPERATURE WHERE FridgeID = ?"), {fridgeId});
-    if (!used.rows.isEmpty())
+    if (FridgeHasReadings(fridgeId))
         return FridgeDelete::HasReadings;
     c.execute(QStringLiteral("Delete * From TB_FRIDGE Where FridgeID = ?"), {fridgeId});
     tx.commit();
@@ -143,12 +152,16 @@ Reading ReadSlot(const QVariant &stored)
     return {s.left(first), s.mid(s.lastIndexOf(Bar) + 1)};
 }
 
+QString DayRecordStatement()
+{
+    return QStringLiteral("SELECT TOP 1 %1 FROM TB_FRIDGE_TEMPERATURE WHERE EnterDate = ? AND FridgeID = ? "
+                          "ORDER BY TemperatureID")
+        .arg(DayColumns());
+}
+
 std::optional<DayRecord> LoadDayRecord(qint32 fridgeId, const QDate &day)
 {
-    Recordset &rs = OpenRecordset(QStringLiteral("SELECT TOP 1 %1 FROM TB_FRIDGE_TEMPERATURE "
-                                                 "WHERE EnterDate = ? AND FridgeID = ? ORDER BY TemperatureID")
-                                      .arg(DayColumns()),
-                                  {day, fridgeId});
+    Recordset &rs = OpenRecordset(DayRecordStatement(), {day, fridgeId});
     if (rs.RecordCount() == 0) {
         rs.Close();
         return std::nullopt;
@@ -263,7 +276,7 @@ QString YearsStatement()
                           "ORDER BY Year(TB_FRIDGE_TEMPERATURE.EnterDate)");
 }
 
-Recordset &OpenYearList(ReadingKind kind, qint32 fridgeId, int year, bool descending)
+QString YearListStatement(ReadingKind kind, bool descending)
 {
     const QChar prefix = kind == ReadingKind::Temperature ? QLatin1Char('T') : QLatin1Char('H');
     QStringList cols{QStringLiteral("TB_FRIDGE_TEMPERATURE.TemperatureID"), QStringLiteral("TB_USER.UserName"),
@@ -273,14 +286,16 @@ Recordset &OpenYearList(ReadingKind kind, qint32 fridgeId, int year, bool descen
     for (int k = 1; k <= SlotCount; ++k)
         cols << QStringLiteral("TB_FRIDGE_TEMPERATURE.%1%2").arg(prefix).arg(k);
     // A left join: the rows of a user deleted since still list, with an empty name.
-    return OpenRecordset(QStringLiteral("SELECT %1 FROM TB_FRIDGE_TEMPERATURE LEFT JOIN TB_USER "
-                                        "ON TB_FRIDGE_TEMPERATURE.UserID = TB_USER.UserID "
-                                        "WHERE Year(TB_FRIDGE_TEMPERATURE.EnterDate) = ? "
-                                        "AND TB_FRIDGE_TEMPERATURE.FridgeID = ? "
-                                        "ORDER BY TB_FRIDGE_TEMPERATURE.EnterDate%2")
-                             .arg(cols.join(QStringLiteral(", ")),
-                                  descending ? QStringLiteral(" DESC") : QString()),
-                         {year, fridgeId});
+    return QStringLiteral("SELECT %1 FROM TB_FRIDGE_TEMPERATURE LEFT JOIN TB_USER "
+                          "ON TB_FRIDGE_TEMPERATURE.UserID = TB_USER.UserID "
+                          "WHERE Year(TB_FRIDGE_TEMPERATURE.EnterDate) = ? AND TB_FRIDGE_TEMPERATURE.FridgeID = ? "
+                          "ORDER BY TB_FRIDGE_TEMPERATURE.EnterDate%2")
+        .arg(cols.join(QStringLiteral(", ")), descending ? QStringLiteral(" DESC") : QString());
+}
+
+Recordset &OpenYearList(ReadingKind kind, qint32 fridgeId, int year, bool descending)
+{
+    return OpenRecordset(YearListStatement(kind, descending), {year, fridgeId});
 }
 
 QString YearListLayout(ReadingKind kind)

@@ -28,6 +28,12 @@ FridgeSave SaveFridge(bool addMode, qint32 fridgeId, const QString &label);
 // The number the last added fridge got (tests, the window's reselection).
 qint32 LastAddedFridge();
 
+// The longest label the fridge table takes.
+int FridgeLabelWidth();
+
+// Whether any reading refers to the fridge's number.
+bool FridgeHasReadings(qint32 fridgeId);
+
 enum class FridgeDelete { Deleted, HasReadings };
 
 // Deletes the fridge's row; a fridge with readings is kept (its readings would otherwise pass to
@@ -55,6 +61,10 @@ struct DayRecord {
     std::array<QString, SlotCount> temperatures;
     std::array<QString, SlotCount> humidities;
 };
+
+// The unit and twelve slots of each kind of the fridge's row of a day (parameters: the day, the
+// fridge), the lowest TemperatureID first.
+QString DayRecordStatement();
 
 // The fridge's row of that day (the lowest TemperatureID where old duplicates exist); nullopt when
 // there is none. A time stored with the humidity replaces the one stored with the temperature.
@@ -86,6 +96,8 @@ enum class ReadingKind { Temperature, Humidity };
 
 // Every year in which any fridge has a reading, ascending (the year boxes).
 QString YearsStatement();
+// The statement of a year list (parameters: the year as a number, the fridge).
+QString YearListStatement(ReadingKind kind, bool descending);
 // The fridge's rows of the year, one per day, in the shared recordset for binding: TemperatureID,
 // UserName, EnterDate, the unit and the twelve slots of the kind. Rows of deleted users list with an
 // empty name.
