@@ -493,10 +493,37 @@ bool numberOf(sqlite3_value *v, double &out)
     }
 }
 
+// The stored form "yyyy-MM-dd HH:mm:ss" in its six numbers.
+bool storedParts(const char *t, qsizetype size, int parts[6])
+{
+    if (size != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':')
+        return false;
+    static const int at[6] = {0, 5, 8, 11, 14, 17}, len[6] = {4, 2, 2, 2, 2, 2};
+    for (int p = 0; p < 6; ++p) {
+        int n = 0;
+        for (int i = at[p]; i < at[p] + len[p]; ++i) {
+            if (t[i] < '0' || t[i] > '9')
+                return false;
+            n = n * 10 + (t[i] - '0');
+        }
+        parts[p] = n;
+    }
+    return QDate::isValid(parts[0], parts[1], parts[2]) && QTime::isValid(parts[3], parts[4], parts[5]);
+}
+
+bool storedParts(sqlite3_value *v, int parts[6])
+{
+    return sqlite3_value_type(v) == SQLITE_TEXT
+           && storedParts(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v), parts);
+}
+
 QDateTime dateOf(sqlite3_value *v)
 {
     if (sqlite3_value_type(v) != SQLITE_TEXT)
         return {};
+    int p[6];
+    if (storedParts(v, p))
+        return QDateTime(QDate(p[0], p[1], p[2]), QTime(p[3], p[4], p[5]));
     const QString s = valueText(v);
     QDateTime d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!d.isValid())
@@ -560,6 +587,11 @@ void fnYear(sqlite3_context *ctx, int, sqlite3_value **a)
         sqlite3_result_null(ctx);
         return;
     }
+    int p[6];
+    if (storedParts(a[0], p)) {
+        sqlite3_result_int(ctx, p[0]);
+        return;
+    }
     const QDateTime d = dateOf(a[0]);
     if (!d.isValid()) {
         mismatch(ctx);
@@ -617,6 +649,14 @@ void RegisterJetFunctions(sqlite3 *h)
     sqlite3_create_function_v2(h, "JetLeft", 2, det, nullptr, fnLeft, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "JetRight", 2, det, nullptr, fnRight, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "JetNow", 0, SQLITE_UTF8, nullptr, fnNow, nullptr, nullptr, nullptr);
+}
+
+QDateTime ParseStoredDateTime(const char *text, qsizetype size)
+{
+    int p[6];
+    if (!storedParts(text, size, p))
+        return {};
+    return QDateTime(QDate(p[0], p[1], p[2]), QTime(p[3], p[4], p[5]));
 }
 
 } // namespace db

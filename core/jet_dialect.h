@@ -21,6 +21,9 @@ QDateTime ParseJetDateLiteral(const QString &inside);
 // The stored form of a date/time: "yyyy-MM-dd HH:mm:ss", always 19 characters.
 QString StoredDateTime(const QDateTime &value);
 QString StoredDate(const QDate &value);
+// Reads the stored form back; an invalid QDateTime for any other text. Read by hand: a format
+// parse costs tens of microseconds, once per row of every list with a date column.
+QDateTime ParseStoredDateTime(const char *text, qsizetype size);
 
 // Jet's "Standard" format: thousands separators, two decimals, halves away from zero.
 QString FormatStandard(double value);

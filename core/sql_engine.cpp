@@ -102,8 +102,6 @@ ColumnKind kindOfDecl(const char *decl)
     return KindOfDeclaration(QByteArray(decl));
 }
 
-bool looksLikeStoredDate(const QByteArray &s);
-
 } // namespace
 
 ColumnKind KindOfDeclaration(const QByteArray &declaration)
@@ -140,12 +138,6 @@ QVariant StorageValue(const QVariant &value, ColumnKind kind)
 
 namespace {
 
-bool looksLikeStoredDate(const QByteArray &s)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$)"));
-    return s.size() == 19 && re.match(QString::fromLatin1(s)).hasMatch();
-}
-
 QVariant readColumn(sqlite3_stmt *st, int i, ColumnKind &kind)
 {
     const int type = sqlite3_column_type(st, i);
@@ -162,7 +154,7 @@ QVariant readColumn(sqlite3_stmt *st, int i, ColumnKind &kind)
     case ColumnKind::Currency: return std::round(sqlite3_column_double(st, i) * 10000.0) / 10000.0;
     case ColumnKind::DateTime: {
         const QByteArray b(reinterpret_cast<const char *>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
-        const QDateTime d = QDateTime::fromString(QString::fromLatin1(b), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QDateTime d = ParseStoredDateTime(b.constData(), b.size());
         if (d.isValid())
             return d;
         return QString::fromUtf8(b);
@@ -179,11 +171,8 @@ QVariant readColumn(sqlite3_stmt *st, int i, ColumnKind &kind)
         return QByteArray(reinterpret_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
     default: {
         const QByteArray b(reinterpret_cast<const char *>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
-        if (looksLikeStoredDate(b)) {
-            const QDateTime d = QDateTime::fromString(QString::fromLatin1(b), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (d.isValid())
-                return d;
-        }
+        if (const QDateTime d = ParseStoredDateTime(b.constData(), b.size()); d.isValid())
+            return d;
         return QString::fromUtf8(b);
     }
     }
