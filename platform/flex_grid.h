@@ -79,4 +79,16 @@ public:
     virtual void EndBind() = 0;
 };
 
+// Drawing off for a scope and on again however the scope ends.
+class RedrawOff {
+public:
+    explicit RedrawOff(FlexGrid &grid) : m_grid(grid) { m_grid.SetRedraw(false); }
+    ~RedrawOff() { m_grid.SetRedraw(true); }
+    RedrawOff(const RedrawOff &) = delete;
+    RedrawOff &operator=(const RedrawOff &) = delete;
+
+private:
+    FlexGrid &m_grid;
+};
+
 } // namespace platform

@@ -1,0 +1,303 @@
+// Grid export, sorting by header, display widths, emptying and copying grids.
+#include "core/app_state.h"
+#include "core/code_page.h"
+#include "core/grid_tools.h"
+#include "platform/clock.h"
+#include "platform/list_grid.h"
+#include "tests/support/fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QTest>
+
+using platform::ListGrid;
+
+namespace {
+void fill(ListGrid &g, const QStringList &header, const QStringList &lines)
+{
+    g.SetRows(1);
+    g.SetCols(int(header.size()));
+    for (int c = 0; c < header.size(); ++c)
+        g.SetTextMatrix(0, c, header[c]);
+    for (const QString &l : lines)
+        g.AddItem(l);
+}
+
+QStringList column(const ListGrid &g, int col)
+{
+    QStringList out;
+    for (int r = 0; r < g.Rows(); ++r)
+        out << g.TextMatrix(r, col);
+    return out;
+}
+
+QStringList reportFiles(const TempProgram &p)
+{
+    return QDir(p.path(QStringLiteral("Report"))).entryList(QDir::Files | QDir::Hidden);
+}
+
+// A double-click on a header cell as the grid's mouse handling leaves it: MouseRow 0, Col set.
+class HeaderClickGrid : public ListGrid {
+public:
+    int mouseRow = 0;
+    int MouseRow() const override { return mouseRow; }
+};
+
+// The print preview as ExportGrid sees its owner.
+class FrmPrint : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int PrintColumnCount MEMBER printColumnCount)
+public:
+    int printColumnCount = 2;
+};
+} // namespace
+
+class TestGridTools : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void exportWritesEscapedGbkTable();
+    void exportFromPrintPreviewStopsAtPrintedColumns();
+    void exportTitleCannotLeaveReportFolder();
+    void exportNothingWithoutDataRows();
+    void exportUnwritableFolder();
+    void sortByHeaderAlternates();
+    void sortByHeaderIgnoresDataRows();
+    void displayWidth_data();
+    void displayWidth();
+    void resetAndClone();
+};
+
+void TestGridTools::init()
+{
+    ResetSortState();
+    platform::setFixedNow(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+}
+
+void TestGridTools::exportWritesEscapedGbkTable()
+{
+    TempProgram p;
+    p.makeTexts({{5123, QStringLiteral("正在导出")}, {5124, QStringLiteral("制表日期：")}, {5125, QStringLiteral("已导出：")}});
+    AppState().StartDate = QDate(2024, 3, 5);
+    ListGrid g;
+    fill(g, {"ID", QStringLiteral("品名"), "", "A&B"},
+         {QStringLiteral("1\t试剂<b>\t \tx\"y"), QStringLiteral("2\t\t  \t한")});
+    ExportGrid(nullptr, g, QStringLiteral("入库<表>"), 1, true);
+
+    const QStringList files = reportFiles(p);
+    QCOMPARE(files, QStringList{QStringLiteral("入库_表_(20240305140709).xls")});
+    QFile f(p.path(QStringLiteral("Report/") + files[0]));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    // GBK bytes, CR LF lines: head, two rows, closing line
+    QVERIFY(bytes.contains(QByteArray("\xca\xd4\xbc\xc1", 4))); // 试剂
+    const QList<QByteArray> lines = bytes.split('\n');
+    QCOMPARE(lines.size(), 5);
+    QVERIFY(lines.last().isEmpty());
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(lines[i].endsWith('\r'));
+    const QString text = QStringDecoder("GBK")(bytes);
+    QVERIFY(text.startsWith(
+        "<HTML><HEAD><META HTTP-EQUIV='Content-Type' CONTENT='text/html;charset=gb_2312-80'><TITLE>入库&lt;表&gt;(2024-03-05)</TITLE>"));
+    QVERIFY(text.contains("<CAPTION><B>入库&lt;表&gt;</B></CAPTION>"));
+    const QString font = "<FONT style=FONT-SIZE:10pt FACE='宋体' COLOR=#000000>";
+    // column 0 left out; an empty header cell stays empty
+    QVERIFY(!text.contains(">ID<"));
+    QVERIFY(text.contains("<TH BGCOLOR=#c0c0c0 BORDERCOLOR=#000000 >" + font + "</FONT></TH>"));
+    QVERIFY(text.contains(font + "A&amp;B</FONT></TH></TR></THEAD><TBODY>\r\n"));
+    const QString row1 = QStringDecoder("GBK")(lines[1]);
+    QCOMPARE(row1, "<TR VALIGN=TOP><TD BORDERCOLOR=#c0c0c0>" + font + "试剂&lt;b&gt;</FONT></TD><TD BORDERCOLOR=#c0c0c0>"
+                       + font + "<BR></FONT></TD><TD BORDERCOLOR=#c0c0c0>" + font + "x&quot;y</FONT></TD></TR>\r");
+    const QString row2 = QStringDecoder("GBK")(lines[2]);
+    // empty → <BR>, two spaces kept, a character outside GBK as a reference
+    QVERIFY(row2.contains(font + "<BR></FONT>"));
+    QVERIFY(row2.contains(font + "  </FONT>"));
+    QVERIFY(row2.contains(font + "&#54620;</FONT>"));
+    QCOMPARE(QStringDecoder("GBK")(lines[3]),
+             "</TBODY><TFOOT></TFOOT></TABLE><p>" + font + "制表日期：2024-03-05</FONT></p></BODY></HTML>\r");
+
+    // the info box names the file, then the file is opened
+    const auto calls = p.dialogs.calls;
+    QCOMPARE(calls.size(), 2);
+    QCOMPARE(calls[0].kind, QStringLiteral("message"));
+    QVERIFY(calls[0].text.startsWith(QStringLiteral("已导出：\r\n\r\n")));
+    QVERIFY(calls[0].text.endsWith(files[0]));
+    QCOMPARE(calls[1].kind, QStringLiteral("url"));
+    QVERIFY(!p.dialogs.busy);
+    QVERIFY(g.Redraw());
+
+    // the same title within the same second replaces the file
+    ExportGrid(nullptr, g, QStringLiteral("入库<表>"), 0, true);
+    QCOMPARE(reportFiles(p), files);
+    QFile again(p.path(QStringLiteral("Report/") + files[0]));
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QVERIFY(again.readAll().contains(">ID<"));
+}
+
+void TestGridTools::exportFromPrintPreviewStopsAtPrintedColumns()
+{
+    TempProgram p;
+    p.makeTexts({});
+    ListGrid g;
+    fill(g, {"n", "a", "b", "c"}, {"1\tx\ty\tz"});
+    FrmPrint preview;
+    ExportGrid(&preview, g, QStringLiteral("t"), 1, false);
+    const QStringList files = reportFiles(p);
+    QCOMPARE(files.size(), 1);
+    QVERIFY(files[0].endsWith(QStringLiteral(").htm")));
+    QFile f(p.path(QStringLiteral("Report/") + files[0]));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.contains(">y<"));
+    QVERIFY(!bytes.contains(">z<"));
+    QVERIFY(!bytes.contains(">c<"));
+}
+
+void TestGridTools::exportTitleCannotLeaveReportFolder()
+{
+    TempProgram p;
+    p.makeTexts({});
+    AppState().StartDate = QDate(2024, 3, 5);
+    ListGrid g;
+    fill(g, {"a"}, {"1"});
+    ExportGrid(nullptr, g, QStringLiteral("../../x/..\\y:*?\"|\t"), 0, true);
+    QCOMPARE(reportFiles(p), QStringList{QStringLiteral("_._.._x_.._y______(20240305140709).xls")});
+    QCOMPARE(QDir(p.path()).entryList(QDir::Files), QStringList{});
+}
+
+void TestGridTools::exportNothingWithoutDataRows()
+{
+    TempProgram p;
+    ListGrid g;
+    fill(g, {"a", "b"}, {});
+    ExportGrid(nullptr, g, QStringLiteral("t"), 0, true);
+    QVERIFY(!QDir(p.path(QStringLiteral("Report"))).exists());
+    QVERIFY(p.dialogs.calls.isEmpty());
+}
+
+void TestGridTools::exportUnwritableFolder()
+{
+    TempProgram p;
+    p.makeTexts({{6302, QStringLiteral("不能写入导出文件：")}});
+    // a file where the folder should be
+    QFile blocker(p.path(QStringLiteral("Report")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ListGrid g;
+    fill(g, {"a"}, {"1"});
+    ExportGrid(nullptr, g, QStringLiteral("t"), 0, true);
+    const auto messages = p.dialogs.messages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages[0].text.contains(QStringLiteral("不能写入导出文件：")));
+    QVERIFY(!p.dialogs.busy);
+    QVERIFY(g.Redraw());
+    for (const auto &c : p.dialogs.calls)
+        QVERIFY(c.kind != QStringLiteral("url"));
+}
+
+void TestGridTools::sortByHeaderAlternates()
+{
+    HeaderClickGrid g;
+    QStringList lines;
+    for (int i = 0; i < 6; ++i)
+        lines << QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6").arg(i).arg(i).arg(5 - i).arg(i).arg(i).arg(i % 2);
+    fill(g, {"0", "1", "2", "3", "4", "5"}, lines);
+    auto dblClick = [&](int col) {
+        g.SetCol(col);
+        SortByHeader(g);
+        return column(g, col).mid(1);
+    };
+    // columns 2, 2, 5, 2: ascending, descending, ascending, ascending
+    QCOMPARE(dblClick(2), (QStringList{"0", "1", "2", "3", "4", "5"}));
+    QCOMPARE(int(SortState().SortOrder), 1);
+    QCOMPARE(dblClick(2), (QStringList{"5", "4", "3", "2", "1", "0"}));
+    QCOMPARE(dblClick(5), (QStringList{"0", "0", "0", "1", "1", "1"}));
+    QCOMPARE(dblClick(2), (QStringList{"0", "1", "2", "3", "4", "5"}));
+    QCOMPARE(g.TextMatrix(0, 2), QStringLiteral("2"));
+    QVERIFY(g.Redraw());
+    // one state for the program: another grid continues it
+    HeaderClickGrid other;
+    fill(other, {"a", "b", "c"}, {"1\t1\t1", "2\t2\t2"});
+    other.SetCol(2);
+    SortByHeader(other);
+    QCOMPARE(column(other, 2), (QStringList{"c", "2", "1"}));
+}
+
+void TestGridTools::sortByHeaderIgnoresDataRows()
+{
+    HeaderClickGrid g;
+    fill(g, {"a"}, {"2", "1"});
+    g.mouseRow = 1;
+    SortByHeader(g);
+    QCOMPARE(column(g, 0), (QStringList{"a", "2", "1"}));
+    QCOMPARE(int(SortState().SortOrder), 0);
+    QCOMPARE(int(SortState().LastSortColumn), 0);
+    // a header-only grid counts the double-click but has nothing to sort
+    HeaderClickGrid empty;
+    fill(empty, {"a"}, {});
+    SortByHeader(empty);
+    QCOMPARE(empty.Rows(), 1);
+}
+
+void TestGridTools::displayWidth_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("width");
+    QTest::newRow("empty") << QString() << 0.0f;
+    QTest::newRow("two ascii") << "ab" << 1.0f;
+    QTest::newRow("two hanzi") << QStringLiteral("试剂") << 2.0f;
+    QTest::newRow("mixed") << QStringLiteral("a试") << 1.5f;
+    QTest::newRow("full-width sign") << QStringLiteral("（") << 1.0f;
+    QTest::newRow("outside the code page") << QStringLiteral("한") << 0.5f;
+    QTest::newRow("NUL") << QString(QChar(0)) << 1.0f;
+}
+
+void TestGridTools::displayWidth()
+{
+    QFETCH(QString, text);
+    QFETCH(float, width);
+    QCOMPARE(GetDisplayWidth(text), width);
+}
+
+void TestGridTools::resetAndClone()
+{
+    ListGrid source;
+    fill(source, {"ID", "a", "b"}, {"1\tx\t", "2\t\ty"});
+    source.SetColWidth(1, 3000);
+    source.SetRowBackColor(1, Qt::red);
+    ListGrid target;
+    fill(target, {"q"}, {"old", "older", "oldest"});
+    CloneGrid(source, target);
+    QCOMPARE(target.Rows(), 3);
+    QCOMPARE(target.Cols(), 3);
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(column(target, c), column(source, c));
+    QCOMPARE(target.ColWidth(1), ListGrid::DefaultColWidth);
+    QVERIFY(!target.RowBackColor(1).isValid());
+    QVERIFY(target.Redraw() && source.Redraw());
+
+    ListGrid headerOnly;
+    fill(headerOnly, {"h1", "h2"}, {});
+    CloneGrid(headerOnly, target);
+    QCOMPARE(target.Rows(), 1);
+    QCOMPARE(target.Cols(), 2);
+    QCOMPARE(target.TextMatrix(0, 1), QStringLiteral("h2"));
+
+    // a single-row grid keeps its fixed rows as they are
+    target.SetFixedRows(0);
+    ResetFixedRow(target);
+    QCOMPARE(target.FixedRows(), 0);
+
+    source.SetTag("Inventory");
+    ResetGrid(source);
+    QCOMPARE(source.Rows(), 2);
+    QCOMPARE(source.Cols(), 1);
+    QCOMPARE(source.ColWidth(0), 1080);
+    QCOMPARE(source.TextMatrix(0, 0), QString());
+    QCOMPARE(source.TextMatrix(1, 0), QString());
+    QCOMPARE(source.Tag(), QString());
+}
+
+QTEST_MAIN(TestGridTools)
+#include "tst_grid_tools.moc"
