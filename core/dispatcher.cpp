@@ -4,6 +4,7 @@
 #include "core/common.h"
 #include "core/data_access.h"
 #include "core/help.h"
+#include "core/pinyin.h"
 #include "core/rights.h"
 #include "core/settings.h"
 #include "core/texts.h"
@@ -24,7 +25,7 @@ ServiceHooks DefaultServices()
     s.BackupDB = [] {};
     s.RestoreDB = [] {};
     s.AutoBacKupIt = [] {};
-    s.LoadPinyinTable = [] {};
+    s.LoadPinyinTable = [] { LoadPinyinTable(); };
     return s;
 }
 

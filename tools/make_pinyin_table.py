@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Builds the reading table of the 6763 GB2312 Hanzi for mnemonic codes.
+
+Reads Unihan_Readings.txt (Debian package unicode-data) and writes the 73 built-in texts: the row
+end codes, then each row's 94 readings from its last cell backwards. First-level rows are in
+pinyin order, so their initials are checked against where each letter begins; the characters
+whose usual reading falls outside that order keep the reading the order gives them.
+
+    python3 tools/make_pinyin_table.py [/usr/share/unicode/Unihan_Readings.txt.bz2] > resources/pinyin/pinyin_table.inc
+"""
+import bz2
+import sys
+import unicodedata
+
+# Where each initial begins among the first-level Hanzi (rows 16 to 55).
+LETTER_STARTS = [
+    ('A', 0xB0A1), ('B', 0xB0C5), ('C', 0xB2C1), ('D', 0xB4EE), ('E', 0xB6EA), ('F', 0xB7A2),
+    ('G', 0xB8C1), ('H', 0xB9FE), ('J', 0xBBF7), ('K', 0xBFA6), ('L', 0xC0AC), ('M', 0xC2E8),
+    ('N', 0xC4C3), ('O', 0xC5B6), ('P', 0xC5BE), ('Q', 0xC6DA), ('R', 0xC8BB), ('S', 0xC8F6),
+    ('T', 0xCBFA), ('W', 0xCDDA), ('X', 0xCEF4), ('Y', 0xD1B9), ('Z', 0xD4D1),
+]
+# First-level characters stored with another reading than their place in the order gives.
+EXCEPTIONS = {
+    '耙': 'P', '磅': 'P', '辟': 'P', '匙': 'S', '幢': 'Z', '弹': 'T', '翟': 'Z', '脯': 'P', '蛤': 'H',
+    '夯': 'B', '貉': 'M', '槛': 'K', '侥': 'Y', '浚': 'X', '咯': 'G', '咳': 'H', '傀': 'G', '瀑': 'B',
+    '炔': 'G', '刹': 'C', '宿': 'X', '厦': 'S', '挟': 'J', '行': 'H', '畜': 'C', '吁': 'X', '曾': 'C',
+    '栅': 'S', '辗': 'N',
+}
+TONE_MARKS = {'\u0304': '1', '\u0301': '2', '\u030C': '3', '\u0300': '4'}
+READING_FIELDS = ['kMandarin', 'kHanyuPinlu', 'kXHC1983', 'kHanyuPinyin', 'kTGHZ2013']
+
+
+def numbered(syllable):
+    """'zhā' → 'zha1'; no mark → tone 5; ü → v."""
+    tone = '5'
+    out = []
+    for ch in unicodedata.normalize('NFD', syllable):
+        if ch in TONE_MARKS:
+            tone = TONE_MARKS[ch]
+        elif ch == '\u0308':
+            if out and out[-1] == 'u':
+                out[-1] = 'v'
+        elif ch.isalpha():
+            out.append(ch.lower())
+    return ''.join(out) + tone
+
+
+def readings_of(fields):
+    """All readings of a character, the usual one first."""
+    found = []
+    for name in READING_FIELDS:
+        value = fields.get(name)
+        if not value:
+            continue
+        for item in value.split():
+            if name == 'kHanyuPinlu':
+                item = item.split('(')[0]
+            elif ':' in item:
+                # kXHC1983 / kHanyuPinyin / kTGHZ2013: locations:reading[,reading]
+                for r in item.split(':', 1)[1].split(','):
+                    found.append(numbered(r))
+                continue
+            found.append(numbered(item))
+    seen = []
+    for r in found:
+        if r not in seen:
+            seen.append(r)
+    return seen
+
+
+def load_unihan(path):
+    opener = bz2.open if path.endswith('.bz2') else open
+    table = {}
+    with opener(path, 'rt', encoding='utf-8') as f:
+        for line in f:
+            if not line.startswith('U+'):
+                continue
+            code, field, value = line.rstrip('\n').split('\t', 2)
+            table.setdefault(chr(int(code[2:], 16)), {})[field] = value
+    return table
+
+
+def expected_initial(code, ch):
+    if ch in EXCEPTIONS:
+        return EXCEPTIONS[ch]
+    letter = None
+    for l, start in LETTER_STARTS:
+        if code >= start:
+            letter = l
+    return letter
+
+
+def main():
+    path = sys.argv[1] if len(sys.argv) > 1 else '/usr/share/unicode/Unihan_Readings.txt.bz2'
+    unihan = load_unihan(path)
+    rows = {}
+    problems = []
+    count = 0
+    for row in range(16, 88):
+        cells = []
+        for cell in range(1, 95):
+            code = (0xA0 + row) << 8 | (0xA0 + cell)
+            try:
+                ch = bytes([0xA0 + row, 0xA0 + cell]).decode('gb2312')
+            except UnicodeDecodeError:
+                cells.append('')
+                continue
+            count += 1
+            options = readings_of(unihan.get(ch, {}))
+            if row <= 55:
+                want = expected_initial(code, ch)
+                fitting = [r for r in options if r[0].upper() == want]
+                if not fitting:
+                    problems.append('%s %04X: no reading with %s in %s' % (ch, code, want, options))
+                    continue
+                reading = fitting[0]
+            else:
+                if not options:
+                    problems.append('%s %04X: no reading' % (ch, code))
+                    continue
+                reading = options[0]
+            cells.append(reading)
+        rows[row] = cells
+    if count != 6763 or problems:
+        sys.stderr.write('%d characters\n%s\n' % (count, '\n'.join(problems)))
+        sys.exit(1)
+    # Row 55 ends at its 89th cell; every other row at FE.
+    def end_code(row):
+        last = 0xF9 if row == 55 else 0xFE
+        value = (0xA0 + row) << 8 | last
+        return value - 0x10000
+    out = ['// Generated by tools/make_pinyin_table.py from Unihan_Readings.txt; do not edit.',
+           '// Row end codes (row 87 first), then each row\'s readings from its last cell backwards.']
+    out.append('"' + ''.join('%d,' % end_code(r) for r in range(87, 15, -1)) + '",')
+    for row in range(87, 15, -1):
+        cells = rows[row]
+        if row == 55:
+            cells = cells[:89]
+            backwards = list(reversed(cells)) + [''] * 5
+        else:
+            backwards = list(reversed(cells))
+        assert len(backwards) == 94
+        out.append('"' + ''.join(r + ',' for r in backwards) + '",')
+    print('\n'.join(out))
+
+
+if __name__ == '__main__':
+    main()
