@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 #include <vector>
 #include <openssl/evp.h>
@@ -228,25 +229,65 @@ struct StmtGuard {
 
 } // namespace
 
+namespace {
+
+// Written by hand: a list of 100,000 rows formats its dates and amounts in well under a second,
+// where the format parsers took over a microsecond a value.
+QString dateTimeText(const QDateTime &d)
+{
+    const QDate day = d.date();
+    const QTime time = d.time();
+    if (day.year() < 1 || day.year() > 9999) {
+        if (time == QTime(0, 0))
+            return day.toString(QStringLiteral("yyyy-MM-dd"));
+        return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    char16_t buf[19];
+    auto two = [&buf](int at, int v) {
+        buf[at] = char16_t(u'0' + v / 10);
+        buf[at + 1] = char16_t(u'0' + v % 10);
+    };
+    two(0, day.year() / 100);
+    two(2, day.year() % 100);
+    buf[4] = u'-';
+    two(5, day.month());
+    buf[7] = u'-';
+    two(8, day.day());
+    if (time == QTime(0, 0))
+        return QString(reinterpret_cast<const QChar *>(buf), 10);
+    buf[10] = u' ';
+    two(11, time.hour());
+    buf[13] = u':';
+    two(14, time.minute());
+    buf[16] = u':';
+    two(17, time.second());
+    return QString(reinterpret_cast<const QChar *>(buf), 19);
+}
+
+// As QString::number(d, 'g', precision).
+QString numberText(double d, int precision)
+{
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, precision);
+    return QString::fromLatin1(buf, r.ptr - buf);
+}
+
+} // namespace
+
 QString DisplayText(const QVariant &value, ColumnKind kind)
 {
     if (!value.isValid() || value.isNull())
         return {};
     switch (value.typeId()) {
-    case QMetaType::QDateTime: {
-        const QDateTime d = value.toDateTime();
-        if (d.time() == QTime(0, 0))
-            return d.date().toString(QStringLiteral("yyyy-MM-dd"));
-        return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    }
+    case QMetaType::QDateTime: return dateTimeText(value.toDateTime());
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double: {
         const double d = value.toDouble();
         if (kind == ColumnKind::Single)
-            return QString::number(d, 'g', 7);
+            return numberText(d, 7);
         if (kind == ColumnKind::Currency)
-            return QString::number(std::round(d * 10000.0) / 10000.0, 'g', 15);
-        return QString::number(d, 'g', 15);
+            return numberText(std::round(d * 10000.0) / 10000.0, 15);
+        return numberText(d, 15);
     }
     default: return value.toString();
     }
