@@ -2,6 +2,7 @@
 
 #include "core/ui/frm_about.h"
 #include "core/ui/window_registry.h"
+#include "fridge/ui/frm_set_fridge.h"
 
 #include <QWidget>
 
@@ -11,4 +12,5 @@ void RegisterWindows()
 {
     RegisterWindow(QStringLiteral("FrmAbout"), [](QWidget *owner) { return new FrmAbout(owner); });
     RegisterWindow(QStringLiteral("FrmCheckNew"), [](QWidget *owner) { return new FrmCheckNew(owner); });
+    RegisterWindow(QStringLiteral("FrmSetFridge"), [](QWidget *owner) { return new FrmSetFridge(owner); });
 }
