@@ -9,15 +9,25 @@
 #include <algorithm>
 
 namespace {
+// A reagent column is matched in the catalogue first, so the lots are reached through the matching
+// reagents' stock-in rows and not by reading every stock row.
+QString condition(const QString &column, const QString &op)
+{
+    if (column.startsWith(QLatin1String("TB_PRODUCT.")))
+        return QStringLiteral("WHERE TB_PRODUCT_IN.ProductID IN (SELECT ProductID FROM TB_PRODUCT WHERE %1 %2 ?)")
+            .arg(column.mid(11), op);
+    return QStringLiteral("WHERE %1 %2 ?").arg(column, op);
+}
+
 LotQuery contains(const QString &column, const QString &text)
 {
-    return {LotListQuery + QStringLiteral("WHERE %1 Like ?").arg(column) + LotListOrder,
+    return {LotListQuery + condition(column, QStringLiteral("Like")) + LotListOrder,
             {QLatin1Char('%') + text + QLatin1Char('%')}};
 }
 
 LotQuery equals(const QString &column, const QString &text)
 {
-    return {LotListQuery + QStringLiteral("WHERE %1 = ?").arg(column) + LotListOrder, {text}};
+    return {LotListQuery + condition(column, QStringLiteral("=")) + LotListOrder, {text}};
 }
 
 const QString kCode = QStringLiteral("TB_PRODUCT.Code");
@@ -90,7 +100,7 @@ LotQuery AllLotsQuery() { return {LotListQuery, {}}; }
 
 LotQuery CategoryLotsQuery(const QString &category)
 {
-    return {LotListQuery + QStringLiteral("WHERE TB_PRODUCT.Category = ?") + LotListOrder, {category}};
+    return {LotListQuery + condition(QStringLiteral("TB_PRODUCT.Category"), QStringLiteral("=")) + LotListOrder, {category}};
 }
 
 LotQuery ExpiredLotsQuery(const QDate &startDate)
@@ -119,15 +129,23 @@ ExpiryClass ClassifyExpiry(const QDate &expDate, const QDate &startDate, int day
 
 std::optional<double> LastIssuedAmount(qint32 productId)
 {
-    Recordset &rs = OpenRecordset(QStringLiteral(
+    // A reagent in daily use has its last issue among the newest lines: those are walked first from
+    // the top; only a reagent issued rarely (and so with few lines) is looked up through its stock-ins.
+    constexpr int RecentLines = 200;
+    const QString base = QStringLiteral(
         "SELECT TOP 1 TB_PRODUCT_OUT.Amount FROM TB_PRODUCT_IN INNER JOIN TB_PRODUCT_OUT ON TB_PRODUCT_IN.InID = "
-        "TB_PRODUCT_OUT.InID WHERE TB_PRODUCT_IN.ProductID = ? AND TB_PRODUCT_OUT.Cancel = False ORDER BY "
-        "TB_PRODUCT_OUT.OutID DESC"),
-                                  {productId});
+        "TB_PRODUCT_OUT.InID WHERE %1 AND TB_PRODUCT_OUT.Cancel = False ORDER BY TB_PRODUCT_OUT.OutID DESC");
+    GetNextID(QStringLiteral("Select Max(OutID) From TB_PRODUCT_OUT"));
+    const qint32 from = NextID - RecentLines;
+    Recordset *rs = &OpenRecordset(base.arg(QStringLiteral("TB_PRODUCT_OUT.OutID >= ? AND +TB_PRODUCT_IN.ProductID = ?")),
+                                   {from, productId});
+    if (rs->RecordCount() == 0)
+        rs = &OpenRecordset(base.arg(QStringLiteral("TB_PRODUCT_IN.ProductID = ? AND +TB_PRODUCT_OUT.OutID < ?")),
+                            {productId, from});
     std::optional<double> amount;
-    if (rs.RecordCount() > 0 && !rs.IsNull(0))
-        amount = rs.Fields(0).toDouble();
-    rs.Close();
+    if (rs->RecordCount() > 0 && !rs->IsNull(0))
+        amount = rs->Fields(0).toDouble();
+    rs->Close();
     return amount;
 }
 
