@@ -72,9 +72,11 @@ void TestLotSearch::plan_data()
     QTest::addColumn<bool>("scan");
     QTest::addColumn<QStringList>("conditions"); // of the queries, in order
     const int out = int(MovementKind::Out), scrap = int(MovementKind::Scrap);
-    const QString code = QStringLiteral("TB_PRODUCT.Code Like ?"), name = QStringLiteral("TB_PRODUCT.ProductName Like ?");
-    const QString bc = QStringLiteral("TB_PRODUCT.Barcode = ?"), sc = QStringLiteral("TB_PRODUCT_IN.StoreCode = ?");
-    const QString bcLike = QStringLiteral("TB_PRODUCT.Barcode Like ?"), scLike = QStringLiteral("TB_PRODUCT_IN.StoreCode Like ?");
+    // Reagent columns are matched in the catalogue, the store code on the stock-in row.
+    const QString reagent = QStringLiteral("TB_PRODUCT_IN.ProductID IN (SELECT ProductID FROM TB_PRODUCT WHERE %1)");
+    const QString code = reagent.arg(QStringLiteral("Code Like ?")), name = reagent.arg(QStringLiteral("ProductName Like ?"));
+    const QString bc = reagent.arg(QStringLiteral("Barcode = ?")), sc = QStringLiteral("TB_PRODUCT_IN.StoreCode = ?");
+    const QString bcLike = reagent.arg(QStringLiteral("Barcode Like ?")), scLike = QStringLiteral("TB_PRODUCT_IN.StoreCode Like ?");
     QTest::newRow("0, seven digits: code then name") << out << "1234567" << "0" << false << false << QStringList{code, name};
     QTest::newRow("0, letters") << out << "pt" << "0" << false << false << QStringList{code, name};
     QTest::newRow("0, barcode scan") << out << "6901234567892" << "0" << false << true << QStringList{bc, sc};
