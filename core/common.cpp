@@ -1,5 +1,6 @@
 #include "core/common.h"
 
+#include "core/code_page.h"
 #include "core/data_access.h"
 #include "core/texts.h"
 #include "core/user_state.h"
@@ -77,8 +78,8 @@ void WarnNoRight(const QString &separator)
 
 QString StripTitleSpaces(const QString &caption)
 {
-    // A double-byte first character (any non-ASCII one in code page 936) means the spaces only align it.
-    if (caption.isEmpty() || caption.at(0).unicode() < 0x80)
+    // A double-byte first character in code page 936 means the spaces only align it.
+    if (caption.isEmpty() || AnsiCode(caption.at(0)) >= 0)
         return caption;
     QString out = caption;
     out.remove(QLatin1Char(' '));

@@ -4,6 +4,7 @@
 #include "core/grid_tools.h"
 #include "platform/clock.h"
 #include "platform/list_grid.h"
+#include "tests/support/grid_support.h"
 #include "tests/support/fixture.h"
 
 #include <QDir>
@@ -14,24 +15,6 @@
 using platform::ListGrid;
 
 namespace {
-void fill(ListGrid &g, const QStringList &header, const QStringList &lines)
-{
-    g.SetRows(1);
-    g.SetCols(int(header.size()));
-    for (int c = 0; c < header.size(); ++c)
-        g.SetTextMatrix(0, c, header[c]);
-    for (const QString &l : lines)
-        g.AddItem(l);
-}
-
-QStringList column(const ListGrid &g, int col)
-{
-    QStringList out;
-    for (int r = 0; r < g.Rows(); ++r)
-        out << g.TextMatrix(r, col);
-    return out;
-}
-
 QStringList reportFiles(const TempProgram &p)
 {
     return QDir(p.path(QStringLiteral("Report"))).entryList(QDir::Files | QDir::Hidden);
@@ -81,7 +64,7 @@ void TestGridTools::exportWritesEscapedGbkTable()
     p.makeTexts({{5123, QStringLiteral("正在导出")}, {5124, QStringLiteral("制表日期：")}, {5125, QStringLiteral("已导出：")}});
     AppState().StartDate = QDate(2024, 3, 5);
     ListGrid g;
-    fill(g, {"ID", QStringLiteral("品名"), "", "A&B"},
+    fillGrid(g, {"ID", QStringLiteral("品名"), "", "A&B"},
          {QStringLiteral("1\t试剂<b>\t \tx\"y"), QStringLiteral("2\t\t  \t한")});
     ExportGrid(nullptr, g, QStringLiteral("入库<表>"), 1, true);
 
@@ -140,7 +123,7 @@ void TestGridTools::exportFromPrintPreviewStopsAtPrintedColumns()
     TempProgram p;
     p.makeTexts({});
     ListGrid g;
-    fill(g, {"n", "a", "b", "c"}, {"1\tx\ty\tz"});
+    fillGrid(g, {"n", "a", "b", "c"}, {"1\tx\ty\tz"});
     FrmPrint preview;
     ExportGrid(&preview, g, QStringLiteral("t"), 1, false);
     const QStringList files = reportFiles(p);
@@ -160,7 +143,7 @@ void TestGridTools::exportTitleCannotLeaveReportFolder()
     p.makeTexts({});
     AppState().StartDate = QDate(2024, 3, 5);
     ListGrid g;
-    fill(g, {"a"}, {"1"});
+    fillGrid(g, {"a"}, {"1"});
     ExportGrid(nullptr, g, QStringLiteral("../../x/..\\y:*?\"|\t"), 0, true);
     QCOMPARE(reportFiles(p), QStringList{QStringLiteral("_._.._x_.._y______(20240305140709).xls")});
     QCOMPARE(QDir(p.path()).entryList(QDir::Files), QStringList{});
@@ -170,7 +153,7 @@ void TestGridTools::exportNothingWithoutDataRows()
 {
     TempProgram p;
     ListGrid g;
-    fill(g, {"a", "b"}, {});
+    fillGrid(g, {"a", "b"}, {});
     ExportGrid(nullptr, g, QStringLiteral("t"), 0, true);
     QVERIFY(!QDir(p.path(QStringLiteral("Report"))).exists());
     QVERIFY(p.dialogs.calls.isEmpty());
@@ -185,7 +168,7 @@ void TestGridTools::exportUnwritableFolder()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     ListGrid g;
-    fill(g, {"a"}, {"1"});
+    fillGrid(g, {"a"}, {"1"});
     ExportGrid(nullptr, g, QStringLiteral("t"), 0, true);
     const auto messages = p.dialogs.messages();
     QCOMPARE(messages.size(), 1);
@@ -202,11 +185,11 @@ void TestGridTools::sortByHeaderAlternates()
     QStringList lines;
     for (int i = 0; i < 6; ++i)
         lines << QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6").arg(i).arg(i).arg(5 - i).arg(i).arg(i).arg(i % 2);
-    fill(g, {"0", "1", "2", "3", "4", "5"}, lines);
+    fillGrid(g, {"0", "1", "2", "3", "4", "5"}, lines);
     auto dblClick = [&](int col) {
         g.SetCol(col);
         SortByHeader(g);
-        return column(g, col).mid(1);
+        return gridColumn(g, col).mid(1);
     };
     // columns 2, 2, 5, 2: ascending, descending, ascending, ascending
     QCOMPARE(dblClick(2), (QStringList{"0", "1", "2", "3", "4", "5"}));
@@ -218,24 +201,24 @@ void TestGridTools::sortByHeaderAlternates()
     QVERIFY(g.Redraw());
     // one state for the program: another grid continues it
     HeaderClickGrid other;
-    fill(other, {"a", "b", "c"}, {"1\t1\t1", "2\t2\t2"});
+    fillGrid(other, {"a", "b", "c"}, {"1\t1\t1", "2\t2\t2"});
     other.SetCol(2);
     SortByHeader(other);
-    QCOMPARE(column(other, 2), (QStringList{"c", "2", "1"}));
+    QCOMPARE(gridColumn(other, 2), (QStringList{"c", "2", "1"}));
 }
 
 void TestGridTools::sortByHeaderIgnoresDataRows()
 {
     HeaderClickGrid g;
-    fill(g, {"a"}, {"2", "1"});
+    fillGrid(g, {"a"}, {"2", "1"});
     g.mouseRow = 1;
     SortByHeader(g);
-    QCOMPARE(column(g, 0), (QStringList{"a", "2", "1"}));
+    QCOMPARE(gridColumn(g, 0), (QStringList{"a", "2", "1"}));
     QCOMPARE(int(SortState().SortOrder), 0);
     QCOMPARE(int(SortState().LastSortColumn), 0);
     // a header-only grid counts the double-click but has nothing to sort
     HeaderClickGrid empty;
-    fill(empty, {"a"}, {});
+    fillGrid(empty, {"a"}, {});
     SortByHeader(empty);
     QCOMPARE(empty.Rows(), 1);
 }
@@ -263,22 +246,22 @@ void TestGridTools::displayWidth()
 void TestGridTools::resetAndClone()
 {
     ListGrid source;
-    fill(source, {"ID", "a", "b"}, {"1\tx\t", "2\t\ty"});
+    fillGrid(source, {"ID", "a", "b"}, {"1\tx\t", "2\t\ty"});
     source.SetColWidth(1, 3000);
     source.SetRowBackColor(1, Qt::red);
     ListGrid target;
-    fill(target, {"q"}, {"old", "older", "oldest"});
+    fillGrid(target, {"q"}, {"old", "older", "oldest"});
     CloneGrid(source, target);
     QCOMPARE(target.Rows(), 3);
     QCOMPARE(target.Cols(), 3);
     for (int c = 0; c < 3; ++c)
-        QCOMPARE(column(target, c), column(source, c));
+        QCOMPARE(gridColumn(target, c), gridColumn(source, c));
     QCOMPARE(target.ColWidth(1), ListGrid::DefaultColWidth);
     QVERIFY(!target.RowBackColor(1).isValid());
     QVERIFY(target.Redraw() && source.Redraw());
 
     ListGrid headerOnly;
-    fill(headerOnly, {"h1", "h2"}, {});
+    fillGrid(headerOnly, {"h1", "h2"}, {});
     CloneGrid(headerOnly, target);
     QCOMPARE(target.Rows(), 1);
     QCOMPARE(target.Cols(), 2);

@@ -183,6 +183,11 @@ void TestTextsCommon::stripTitleSpaces_data()
     QTest::newRow("double-byte first") << "用 户 名" << "用户名";
     QTest::newRow("ascii first") << "ID  名" << "ID  名";
     QTest::newRow("empty") << "" << "";
+    QTest::newRow("full-width sign first") << QStringLiteral("（单 位）") << QStringLiteral("（单位）");
+    QTest::newRow("latin letter after hanzi") << QStringLiteral("批 号 A B") << QStringLiteral("批号AB");
+    // single-byte in code page 936, or not in it at all: the spaces stay
+    QTest::newRow("euro sign first") << QStringLiteral("€ 价 格") << QStringLiteral("€ 价 格");
+    QTest::newRow("hangul first") << QStringLiteral("한 글") << QStringLiteral("한 글");
 }
 
 void TestTextsCommon::stripTitleSpaces()

@@ -2,6 +2,7 @@
 #include "core/grid_binding.h"
 #include "core/sql_engine.h"
 #include "platform/list_grid.h"
+#include "tests/support/grid_support.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -16,25 +17,6 @@ using platform::GridSort;
 using platform::ListGrid;
 
 namespace {
-// A grid of one header row and the given lines (Tab-separated cells).
-void fill(ListGrid &g, const QStringList &header, const QStringList &lines)
-{
-    g.SetRows(1);
-    g.SetCols(int(header.size()));
-    for (int c = 0; c < header.size(); ++c)
-        g.SetTextMatrix(0, c, header[c]);
-    for (const QString &l : lines)
-        g.AddItem(l);
-}
-
-QStringList column(const ListGrid &g, int col)
-{
-    QStringList out;
-    for (int r = 0; r < g.Rows(); ++r)
-        out << g.TextMatrix(r, col);
-    return out;
-}
-
 void wheel(ListGrid &g, int deltaY)
 {
     const QPoint at(10, 30);
@@ -87,12 +69,12 @@ void TestListGrid::bindResult()
     BindGrid(g, rs);
     QCOMPARE(g.Rows(), 3);
     QCOMPARE(g.Cols(), 6);
-    QCOMPARE(column(g, 0), (QStringList{"ID", "1", "2"}));
-    QCOMPARE(column(g, 1), (QStringList{"Date", "2024-03-05", "2024-03-05 08:01:02"}));
-    QCOMPARE(column(g, 2), (QStringList{"Amount", "0.1999998", ""}));
-    QCOMPARE(column(g, 3), (QStringList{"Price", "12.3457", "3"}));
-    QCOMPARE(column(g, 4), (QStringList{"Check", "True", "False"}));
-    QCOMPARE(column(g, 5), (QStringList{"Name", QString::fromUtf8("试剂"), ""}));
+    QCOMPARE(gridColumn(g, 0), (QStringList{"ID", "1", "2"}));
+    QCOMPARE(gridColumn(g, 1), (QStringList{"Date", "2024-03-05", "2024-03-05 08:01:02"}));
+    QCOMPARE(gridColumn(g, 2), (QStringList{"Amount", "0.1999998", ""}));
+    QCOMPARE(gridColumn(g, 3), (QStringList{"Price", "12.3457", "3"}));
+    QCOMPARE(gridColumn(g, 4), (QStringList{"Check", "True", "False"}));
+    QCOMPARE(gridColumn(g, 5), (QStringList{"Name", QString::fromUtf8("试剂"), ""}));
     QCOMPARE(g.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Date"));
     QCOMPARE(g.model()->rowCount(), 2);
     // binding starts from default widths and the first data row
@@ -108,9 +90,9 @@ void TestListGrid::bindResult()
 void TestListGrid::cellsRowsAndColumns()
 {
     ListGrid g;
-    fill(g, {"a", "b", "c"}, {"1\t2\t3", QString::fromUtf8("甲\t\t乙"), "x"});
+    fillGrid(g, {"a", "b", "c"}, {"1\t2\t3", QString::fromUtf8("甲\t\t乙"), "x"});
     QCOMPARE(g.Rows(), 4);
-    QCOMPARE(column(g, 2), (QStringList{"c", "3", QString::fromUtf8("乙"), ""}));
+    QCOMPARE(gridColumn(g, 2), (QStringList{"c", "3", QString::fromUtf8("乙"), ""}));
     // a cell grows and shrinks without touching its neighbours
     g.SetTextMatrix(1, 1, "long text");
     g.SetTextMatrix(1, 0, "");
@@ -119,9 +101,9 @@ void TestListGrid::cellsRowsAndColumns()
     QCOMPARE(g.model()->data(g.model()->index(0, 1)).toString(), QStringLiteral("long text"));
     // AddItem at an index, RemoveItem
     g.AddItem("z\ty\tw\textra", 1);
-    QCOMPARE(column(g, 0), (QStringList{"a", "z", "", QString::fromUtf8("甲"), "x"}));
+    QCOMPARE(gridColumn(g, 0), (QStringList{"a", "z", "", QString::fromUtf8("甲"), "x"}));
     g.RemoveItem(2);
-    QCOMPARE(column(g, 0), (QStringList{"a", "z", QString::fromUtf8("甲"), "x"}));
+    QCOMPARE(gridColumn(g, 0), (QStringList{"a", "z", QString::fromUtf8("甲"), "x"}));
     // fewer columns drop the texts beyond; more columns come back empty
     g.SetCols(2);
     g.SetCols(3);
@@ -146,7 +128,7 @@ void TestListGrid::cellsRowsAndColumns()
 void TestListGrid::widthsInTwipsAndHiddenColumns()
 {
     ListGrid g;
-    fill(g, {"ID", "Name", "Spec"}, {"1\ta\tb"});
+    fillGrid(g, {"ID", "Name", "Spec"}, {"1\ta\tb"});
     g.SetColWidth(0, 0);
     g.SetColWidth(1, 1440);
     QCOMPARE(g.ColWidth(0), 0);
@@ -166,7 +148,7 @@ void TestListGrid::widthsInTwipsAndHiddenColumns()
 void TestListGrid::redrawOffCollectsChanges()
 {
     ListGrid g;
-    fill(g, {"n"}, {});
+    fillGrid(g, {"n"}, {});
     QSignalSpy resets(g.model(), &QAbstractItemModel::modelReset);
     QSignalSpy inserts(g.model(), &QAbstractItemModel::rowsInserted);
     g.SetRedraw(false);
@@ -217,12 +199,12 @@ void TestListGrid::sort()
     QStringList lines;
     for (int i = 0; i < cells.size(); ++i)
         lines << QString::number(i) + QLatin1Char('\t') + cells[i];
-    fill(g, {"ID", "Value"}, lines);
+    fillGrid(g, {"ID", "Value"}, lines);
     g.SetRow(1);
     g.SetRowSel(g.Rows() - 1);
     g.SetCol(1);
     g.Sort(GridSort(order));
-    QCOMPARE(column(g, 1).mid(1), sorted);
+    QCOMPARE(gridColumn(g, 1).mid(1), sorted);
     QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("Value"));
     // rows move whole
     for (int r = 1; r < g.Rows(); ++r)
@@ -232,12 +214,12 @@ void TestListGrid::sort()
 void TestListGrid::sortLeavesOtherRowsAndColours()
 {
     ListGrid g;
-    fill(g, {"v"}, {"5", "4", "3", "2", "1"});
+    fillGrid(g, {"v"}, {"5", "4", "3", "2", "1"});
     g.SetRowBackColor(2, Qt::red);
     g.SetRow(4);
     g.SetRowSel(2); // either order
     g.Sort(GridSort::GenericAscending);
-    QCOMPARE(column(g, 0), (QStringList{"v", "5", "2", "3", "4", "1"}));
+    QCOMPARE(gridColumn(g, 0), (QStringList{"v", "5", "2", "3", "4", "1"}));
     // the colour travels with its row
     QCOMPARE(g.RowBackColor(4), QColor(Qt::red));
     QVERIFY(!g.RowBackColor(2).isValid());
@@ -246,7 +228,7 @@ void TestListGrid::sortLeavesOtherRowsAndColours()
 void TestListGrid::rowColours()
 {
     ListGrid g;
-    fill(g, {"a", "b"}, {"1\t2", "3\t4"});
+    fillGrid(g, {"a", "b"}, {"1\t2", "3\t4"});
     g.SetRowBackColor(2, QColor(255, 255, 192));
     g.SetRowForeColor(2, Qt::blue);
     const QModelIndex cell = g.model()->index(1, 1);
@@ -265,7 +247,7 @@ void TestListGrid::wheelScrollsOneRow()
     QStringList lines;
     for (int i = 1; i <= 100; ++i)
         lines << QString::number(i);
-    fill(g, {"n"}, lines);
+    fillGrid(g, {"n"}, lines);
     g.resize(200, 200);
     g.show();
     QVERIFY(QTest::qWaitForWindowExposed(&g));
@@ -296,7 +278,7 @@ void TestListGrid::mouseRowsAndSelection()
     QStringList lines;
     for (int i = 1; i <= 20; ++i)
         lines << QString::number(i) + "\tx";
-    fill(g, {"a", "b"}, lines);
+    fillGrid(g, {"a", "b"}, lines);
     g.resize(300, 300);
     g.show();
     QVERIFY(QTest::qWaitForWindowExposed(&g));
