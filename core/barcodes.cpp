@@ -18,15 +18,19 @@ constexpr qint64 LastRunningNumber = 99999;
 }
 } // namespace
 
+QString NextBarcodeStatement()
+{
+    // Makers' codes and malformed entries that merely start with the prefix must not win the
+    // maximum: a shorter one would outrank every real code in text order.
+    return QStringLiteral("SELECT Max(TB_PRODUCT.Barcode) FROM TB_PRODUCT WHERE TB_PRODUCT.Barcode Like '%1%' "
+                          "AND TB_PRODUCT.Barcode GLOB '%1[0-9][0-9][0-9][0-9][0-9][0-9]'")
+        .arg(QLatin1String(BarcodePrefix));
+}
+
 QString GetNextBarcode()
 {
     const QString prefix = QLatin1String(BarcodePrefix);
-    // Makers' codes and malformed entries that merely start with the prefix must not win the
-    // maximum: a shorter one would outrank every real code in text order.
-    Recordset &rs = OpenRecordset(
-        QStringLiteral("SELECT Max(TB_PRODUCT.Barcode) FROM TB_PRODUCT WHERE TB_PRODUCT.Barcode Like '%1%' "
-                       "AND TB_PRODUCT.Barcode GLOB '%1[0-9][0-9][0-9][0-9][0-9][0-9]'")
-            .arg(prefix));
+    Recordset &rs = OpenRecordset(NextBarcodeStatement());
     const QVariant largest = rs.Eof() ? QVariant() : rs.Fields(0);
     rs.Close();
     if (!largest.isValid() || largest.toString().isEmpty())

@@ -10,6 +10,9 @@ inline constexpr const char *BarcodePrefix = "6903333";
 // running number range is used up, so no number is ever handed out twice.
 QString GetNextBarcode();
 
+// The largest well-formed internal barcode.
+QString NextBarcodeStatement();
+
 // The EAN-13 check digit of the first 12 characters of code; throws AppError unless they are 12
 // digits.
 int GetCheckDigit(const QString &code);

@@ -1,8 +1,7 @@
 #include "core/ui/frm_pop_menu.h"
 
-#include "core/app_state.h"
 #include "core/common.h"
-#include "core/data_access.h"
+#include "core/menu_lists.h"
 #include "core/pick_result.h"
 #include "core/settings.h"
 #include "core/texts.h"
@@ -25,16 +24,6 @@ MenuRunner &runner()
 
 const char *const PaperCodes[] = {"A4", "A5", "D1", "D2", "D3", "U1"};
 
-// Every row's first value as an item caption; a Null shows as a blank item like an empty text.
-QStringList firstColumn(const QString &statement)
-{
-    Recordset &rs = OpenRecordset(statement);
-    QStringList captions;
-    for (const QVariantList &row : rs.Data().rows)
-        captions << row.value(0).toString();
-    rs.Close();
-    return captions;
-}
 } // namespace
 
 FrmPopMenu::FrmPopMenu(QWidget *parent) : QWidget(parent)
@@ -126,7 +115,7 @@ void FillCategoryMenu()
 {
     FrmPopMenu &h = PopMenu();
     try {
-        QStringList captions = firstColumn(QStringLiteral("SELECT DISTINCT Category FROM TB_PRODUCT ORDER BY Category"));
+        QStringList captions = CategoryMenuItems();
         if (captions.isEmpty())
             captions << QString();
         h.replaceItems(h.MNU_CG, h.MNU_Category, captions, [](const QString &c) { PickResult().Category = c; });
@@ -139,11 +128,7 @@ void FillSupplierMenu()
 {
     FrmPopMenu &h = PopMenu();
     try {
-        QStringList captions = firstColumn(
-            QStringLiteral("SELECT DISTINCT TB_SUPPLIER.Supplier FROM TB_SUPPLIER INNER JOIN TB_PRODUCT_IN ON "
-                           "TB_SUPPLIER.SupplierID=TB_PRODUCT_IN.SupplierID WHERE TB_PRODUCT_IN.Date>#")
-            + FormatJetDate(AppState().StartDate.addDays(-365))
-            + QStringLiteral("# AND TB_PRODUCT_IN.Cancel=False ORDER BY TB_SUPPLIER.Supplier"));
+        QStringList captions = SupplierMenuItems();
         if (captions.isEmpty())
             captions << QString();
         h.replaceItems(h.MNU_SPL, h.MNU_Supplier, captions, [](const QString &c) { PickResult().Supplier = c; });
