@@ -4,6 +4,7 @@
 #include "core/data_access.h"
 #include "core/jet_dialect.h"
 #include "core/numbers.h"
+#include "core/pinyin.h"
 #include "stockout/out_queries.h"
 
 #include <algorithm>
@@ -192,4 +193,19 @@ bool ScanPending::takeLot(qint32 inventoryId)
     const bool issue = m_set && m_lots.contains(inventoryId);
     clear();
     return issue;
+}
+
+void AddReferenceName(ReferenceList list, const QString &typed)
+{
+    const bool department = list == ReferenceList::Department;
+    const QString table = department ? QStringLiteral("TB_DEPARTMENT") : QStringLiteral("TB_HANDLING");
+    const QString id = department ? QStringLiteral("DepartmentID") : QStringLiteral("HandlingID");
+    const QString name = typed.trimmed();
+    db::Connection &c = StockConnection();
+    db::Transaction tx(c);
+    GetNextID(QStringLiteral("Select Max(%1) From %2").arg(id, table));
+    c.execute(QStringLiteral("INSERT INTO %1 (%2, Code, %3) VALUES (?, ?, ?)")
+                  .arg(table, id, department ? QStringLiteral("Department") : QStringLiteral("Handling")),
+              {NextID, GetPinyinCode(name), name});
+    tx.commit();
 }

@@ -84,3 +84,8 @@ private:
     bool m_set = false;
     QSet<qint32> m_lots;
 };
+
+// A department or claimant typed into its field that is not in its list, added after the window's
+// question: number = largest + 1, code = the name's mnemonic code, name = the trimmed text.
+enum class ReferenceList { Department, Handling };
+void AddReferenceName(ReferenceList list, const QString &typed);

@@ -1,5 +1,6 @@
 // Finding and taking lots: the search table, the fallback, expiry classes, the pick and the scan.
 #include "core/data_access.h"
+#include "core/pinyin.h"
 #include "stockout/lot_search.h"
 #include "stockout/out_queries.h"
 #include "tests/support/stock_fixture.h"
@@ -19,6 +20,7 @@ private slots:
     void pick();
     void scrapPickProposesTheWholeStock();
     void scanPending();
+    void addTypedNames();
 };
 
 namespace {
@@ -253,6 +255,26 @@ void TestLotSearch::scanPending()
     scan.scanListed(found);
     scan.otherListShown();
     QVERIFY(!scan.takeLot(3));
+}
+
+void TestLotSearch::addTypedNames()
+{
+    StockFixture f;
+    LoadPinyinTable();
+    AddReferenceName(ReferenceList::Department, QStringLiteral("急诊科 "));
+    AddReferenceName(ReferenceList::Handling, QStringLiteral(" 王五"));
+    QStringList cells;
+    for (const QVariant &v : f.rows(QStringLiteral("SELECT * FROM TB_DEPARTMENT WHERE DepartmentID = 4")).rows.value(0))
+        cells.append(v.toString());
+    QCOMPARE(cells, (QStringList{"4", "JZK", "急诊科"}));
+    cells.clear();
+    for (const QVariant &v : f.rows(QStringLiteral("SELECT * FROM TB_HANDLING WHERE HandlingID = 3")).rows.value(0))
+        cells.append(v.toString());
+    QCOMPARE(cells, (QStringList{"3", "WW", "王五"}));
+    // An empty list starts at 1.
+    f.exec(QStringLiteral("DELETE FROM TB_HANDLING"));
+    AddReferenceName(ReferenceList::Handling, QStringLiteral("赵六"));
+    QCOMPARE(f.value(QStringLiteral("SELECT HandlingID FROM TB_HANDLING")).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestLotSearch)
