@@ -35,6 +35,13 @@ struct LineCheck {
     bool passed() const { return step == 0; }
 };
 
+// A check that stops the save with a message.
+LineCheck StopCheck(int step, const QString &text, int focus, QList<int> emptied = {},
+                    platform::Icon icon = platform::Icon::Information);
+// A Yes/No question; goOn is the answer that lets the save go on.
+LineCheck AskCheck(int step, const QString &text, int focus, platform::Icon icon, platform::Answer defaultButton,
+                   platform::Answer goOn);
+
 // The empty-field message: the label with its aligning spaces removed, then text 5014.
 QString EmptyFieldText(int labelTextId);
 // The same with the label text as it stands.

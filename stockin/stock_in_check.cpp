@@ -11,25 +11,11 @@ using platform::Answer;
 using platform::Icon;
 
 namespace {
-LineCheck stop(int step, const QString &text, int focus, QList<int> emptied = {}, Icon icon = Icon::Information)
-{
-    LineCheck c;
-    c.step = step;
-    c.text = text;
-    c.focus = focus;
-    c.emptied = std::move(emptied);
-    c.icon = icon;
-    return c;
-}
 
+// Both questions stop on Yes (back to the date), go on with No.
 LineCheck question(int step, const QString &text, int focus)
 {
-    // Both questions stop on Yes (back to the date), go on with No.
-    LineCheck c = stop(step, text, focus, {}, Icon::Warning);
-    c.question = true;
-    c.goOnAnswer = Answer::No;
-    c.defaultButton = Answer::Yes;
-    return c;
+    return AskCheck(step, text, focus, Icon::Warning, Answer::Yes, Answer::No);
 }
 } // namespace
 
@@ -39,24 +25,24 @@ LineCheck CheckStockInLine(const StockInFields &f, const StockInContext &ctx, in
     if (from <= 1 && f.Date.year() != ctx.StartDate.year())
         return question(1, GetText(1225), 1);
     if (from <= 2 && f.SerialNumber.trimmed().isEmpty())
-        return stop(2, EmptyFieldTextUnstripped(6023), 2);
+        return StopCheck(2, EmptyFieldTextUnstripped(6023), 2);
     // A note number is a digit string: signs, decimals and separators would make a second note.
     if (from <= 3 && NoteNumberValue(f.SerialNumber) < 0)
-        return stop(3, GetText(5030), 2, {2});
+        return StopCheck(3, GetText(5030), 2, {2});
     if (from <= 4 && f.Supplier.trimmed().isEmpty()) {
-        LineCheck c = stop(4, EmptyFieldText(6024), 3);
+        LineCheck c = StopCheck(4, EmptyFieldText(6024), 3);
         c.action = LineAction::ListAllSuppliers;
         return c;
     }
     if (from <= 5 && f.InvoiceNumber.trimmed().isEmpty())
-        return stop(5, EmptyFieldText(6025), 4);
+        return StopCheck(5, EmptyFieldText(6025), 4);
     if (from <= 6 && f.Product.trimmed().isEmpty()) {
-        LineCheck c = stop(6, EmptyFieldTextUnstripped(6003), 5);
+        LineCheck c = StopCheck(6, EmptyFieldTextUnstripped(6003), 5);
         c.action = LineAction::ListAllProducts;
         return c;
     }
     if (from <= 7 && f.Lot.trimmed().isEmpty())
-        return stop(7, EmptyFieldText(6026), 6);
+        return StopCheck(7, EmptyFieldText(6026), 6);
     if (from <= 8) {
         const qint64 d = ctx.StartDate.daysTo(f.ExpDate);
         if (d < ctx.ExpMinDays)
@@ -68,32 +54,32 @@ LineCheck CheckStockInLine(const StockInFields &f, const StockInContext &ctx, in
     }
     // Quantity.
     if (f.Amount.trimmed().isEmpty())
-        return stop(9, EmptyFieldText(6028), 8);
+        return StopCheck(9, EmptyFieldText(6028), 8);
     if (!IsNumeric(f.Amount))
-        return stop(9, GetText(5030), 8, {8});
+        return StopCheck(9, GetText(5030), 8, {8});
     if (float(NumericValue(f.Amount)) <= 0.0f)
-        return stop(9, GetText(1235), 8, {8});
+        return StopCheck(9, GetText(1235), 8, {8});
     const QString amountText = db::FormatStandard(NumericValue(f.Amount));
     const double amount = NumericValue(amountText);
     // Below half a hundredth the rewritten quantity reads 0.00: nothing to book.
     if (amount <= 0)
-        return stop(9, GetText(1235), 8, {8});
+        return StopCheck(9, GetText(1235), 8, {8});
     if (ctx.StoreCodeScheme) {
         if (amount != std::round(amount))
-            return stop(9, GetText(1241), 8, {8});
+            return StopCheck(9, GetText(1241), 8, {8});
         if (amount > MaxStoreCodeUnits)
-            return stop(9, GetText(1245) + crlf + crlf + GetText(1246), 8, {8});
+            return StopCheck(9, GetText(1245) + crlf + crlf + GetText(1246), 8, {8});
     }
     // Price: any number, zero and negative ones included.
     LineCheck c;
     c.amountText = amountText;
     if (f.Price.trimmed().isEmpty()) {
-        c = stop(10, EmptyFieldText(6029), 9);
+        c = StopCheck(10, EmptyFieldText(6029), 9);
         c.amountText = amountText;
         return c;
     }
     if (!IsNumeric(f.Price)) {
-        c = stop(10, GetText(5030), 9, {9});
+        c = StopCheck(10, GetText(5030), 9, {9});
         c.amountText = amountText;
         return c;
     }

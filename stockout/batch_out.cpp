@@ -33,38 +33,23 @@ NoteListing ListInNote(const QString &inSerial)
 
 LineCheck CheckBatchHeader(const BatchHeader &h, const QDate &startDate, int from)
 {
-    LineCheck c;
-    if (from <= 2 && h.Date.year() != startDate.year()) {
-        c.step = 2;
-        c.question = true;
-        c.text = GetText(1225);
-        c.icon = Icon::Question;
-        c.defaultButton = Answer::Yes;
-        c.goOnAnswer = Answer::No;
-        c.focus = 1;
+    if (from <= 2 && h.Date.year() != startDate.year())
+        return AskCheck(2, GetText(1225), 1, Icon::Question, Answer::Yes, Answer::No);
+    if (from <= 3 && h.SerialNumber.trimmed().isEmpty())
+        return StopCheck(3, EmptyFieldTextUnstripped(6043), 2);
+    if (from <= 4 && NoteNumberValue(h.SerialNumber) < 0)
+        return StopCheck(4, GetText(5030), 2, {2});
+    if (from <= 5 && h.Department.trimmed().isEmpty()) {
+        LineCheck c = StopCheck(5, EmptyFieldTextUnstripped(6044), 3);
+        c.action = LineAction::ListAllDepartments;
         return c;
     }
-    if (from <= 3 && h.SerialNumber.trimmed().isEmpty()) {
-        c.step = 3;
-        c.text = EmptyFieldTextUnstripped(6043);
-        c.focus = 2;
-    } else if (from <= 4 && NoteNumberValue(h.SerialNumber) < 0) {
-        c.step = 4;
-        c.text = GetText(5030);
-        c.focus = 2;
-        c.emptied = {2};
-    } else if (from <= 5 && h.Department.trimmed().isEmpty()) {
-        c.step = 5;
-        c.text = EmptyFieldTextUnstripped(6044);
-        c.focus = 3;
-        c.action = LineAction::ListAllDepartments;
-    } else if (from <= 6 && h.Handling.trimmed().isEmpty()) {
-        c.step = 6;
-        c.text = EmptyFieldText(6045);
-        c.focus = 4;
+    if (from <= 6 && h.Handling.trimmed().isEmpty()) {
+        LineCheck c = StopCheck(6, EmptyFieldText(6045), 4);
         c.action = LineAction::ListAllHandlings;
+        return c;
     }
-    return c;
+    return {};
 }
 
 namespace {

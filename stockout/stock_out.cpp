@@ -15,25 +15,6 @@ const QString kCrlf2 = QStringLiteral("\r\n\r\n");
 
 QString shortDate(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
-LineCheck stop(int step, const QString &text, int focus, QList<int> emptied = {}, Icon icon = Icon::Information)
-{
-    LineCheck c;
-    c.step = step;
-    c.text = text;
-    c.focus = focus;
-    c.emptied = std::move(emptied);
-    c.icon = icon;
-    return c;
-}
-
-LineCheck ask(int step, const QString &text, int focus, Icon icon, Answer defaultButton, Answer goOn)
-{
-    LineCheck c = stop(step, text, focus, {}, icon);
-    c.question = true;
-    c.defaultButton = defaultButton;
-    c.goOnAnswer = goOn;
-    return c;
-}
 
 QDate dateOf(const QVariant &v) { return v.toDateTime().date(); }
 } // namespace
@@ -60,49 +41,49 @@ LineCheck CheckStockOutLine(MovementKind kind, const StockOutFields &f, const Pi
 {
     const bool out = kind == MovementKind::Out;
     if (from <= 1 && f.Date.year() != startDate.year())
-        return ask(1, GetText(1225), 1, out ? Icon::Warning : Icon::Question, Answer::Yes, Answer::No);
+        return AskCheck(1, GetText(1225), 1, out ? Icon::Warning : Icon::Question, Answer::Yes, Answer::No);
     if (from <= 2 && f.SerialNumber.trimmed().isEmpty())
-        return stop(2, EmptyFieldTextUnstripped(out ? 6043 : 6053), 2);
+        return StopCheck(2, EmptyFieldTextUnstripped(out ? 6043 : 6053), 2);
     // Digits only, as the stock-in note: the row stores the number as its digits.
     if (from <= 3 && NoteNumberValue(f.SerialNumber) < 0)
-        return stop(3, GetText(5030), 2, {2});
+        return StopCheck(3, GetText(5030), 2, {2});
     if (from <= 4 && f.Department.trimmed().isEmpty()) {
-        LineCheck c = stop(4, EmptyFieldTextUnstripped(6044), 3);
+        LineCheck c = StopCheck(4, EmptyFieldTextUnstripped(6044), 3);
         c.action = LineAction::ListAllDepartments;
         return c;
     }
     if (from <= 5 && f.Handling.trimmed().isEmpty()) {
-        LineCheck c = stop(5, EmptyFieldText(6045), 4);
+        LineCheck c = StopCheck(5, EmptyFieldText(6045), 4);
         c.action = LineAction::ListAllHandlings;
         return c;
     }
     if (from <= 6 && f.Product.trimmed().isEmpty()) {
-        LineCheck c = stop(6, EmptyFieldTextUnstripped(6003), 5);
+        LineCheck c = StopCheck(6, EmptyFieldTextUnstripped(6003), 5);
         c.action = out ? LineAction::ListAllLots : LineAction::ListExpiringLots;
         return c;
     }
     if (f.Amount.trimmed().isEmpty())
-        return stop(7, EmptyFieldText(6028), 6);
+        return StopCheck(7, EmptyFieldText(6028), 6);
     if (!IsNumeric(f.Amount))
-        return stop(8, GetText(5030), 6, {6});
+        return StopCheck(8, GetText(5030), 6, {6});
     const int notPositive = out ? 1317 : 1417;
     if (NumericValue(f.Amount) <= 0)
-        return stop(9, GetText(notPositive), 6, {6});
+        return StopCheck(9, GetText(notPositive), 6, {6});
     const QString amountText = db::FormatStandard(NumericValue(f.Amount));
     const double amount = NumericValue(amountText);
     // Below half a hundredth the rewritten amount reads 0.00: nothing would move.
     if (amount <= 0)
-        return stop(9, GetText(notPositive), 6, {6});
+        return StopCheck(9, GetText(notPositive), 6, {6});
     if (float(float(lot.Stock) - float(amount)) < 0.0f)
-        return stop(11, GetText(1304) + SingleText(lot.Stock) + GetText(out ? 1305 : 1419), 6, {6}, Icon::Warning);
+        return StopCheck(11, GetText(1304) + SingleText(lot.Stock) + GetText(out ? 1305 : 1419), 6, {6}, Icon::Warning);
     auto withAmount = [&](LineCheck c) {
         c.amountText = amountText;
         return c;
     };
     if (f.Price.trimmed().isEmpty())
-        return withAmount(stop(12, EmptyFieldText(6029), 7));
+        return withAmount(StopCheck(12, EmptyFieldText(6029), 7));
     if (!IsNumeric(f.Price))
-        return withAmount(stop(13, GetText(5030), 7, {7}));
+        return withAmount(StopCheck(13, GetText(5030), 7, {7}));
     const QString priceText = db::FormatStandard(NumericValue(f.Price));
     auto withBoth = [&](LineCheck c) {
         c.amountText = amountText;
@@ -110,18 +91,18 @@ LineCheck CheckStockOutLine(MovementKind kind, const StockOutFields &f, const Pi
         return c;
     };
     if (out && from <= 15 && lot.ExpDate <= startDate) {
-        LineCheck c = ask(15, GetText(1318) + kCrlf2 + GetText(1319) + kCrlf2 + GetText(1320), 5, Icon::Question,
+        LineCheck c = AskCheck(15, GetText(1318) + kCrlf2 + GetText(1319) + kCrlf2 + GetText(1320), 5, Icon::Question,
                           Answer::No, Answer::Yes);
         c.title = GetText(6042) + QStringLiteral("：") + shortDate(f.Date);
         return withBoth(c);
     }
     if (from <= 16 && facts.InDate.isValid() && f.Date < facts.InDate)
-        return withBoth(stop(16,
+        return withBoth(StopCheck(16,
                              GetText(out ? 1331 : 1431) + shortDate(f.Date) + GetText(out ? 1332 : 1432)
                                  + shortDate(facts.InDate) + GetText(out ? 1333 : 1433),
                              -1, {}, Icon::Critical));
     if (out && from <= 17 && facts.EarliestExpiry.isValid() && facts.EarliestExpiry < lot.ExpDate)
-        return withBoth(ask(17,
+        return withBoth(AskCheck(17,
                             GetText(1335) + kCrlf2 + GetText(1336) + shortDate(lot.ExpDate) + GetText(1337)
                                 + shortDate(facts.EarliestExpiry) + kCrlf2 + GetText(1338),
                             5, Icon::Information, Answer::No, Answer::Yes));
