@@ -144,7 +144,9 @@ StockOutResult BookStockOutLine(const StockOutLine &l)
                                           {l.Lot.InventoryID});
         const bool gone = lot.rows.isEmpty() || lot.rows[0].value(1).toLongLong() != l.Lot.InID;
         const double stored = gone ? 0.0 : lot.rows[0].value(0).toDouble();
-        if (gone || StandardValue(stored) != StandardValue(l.Lot.Stock)) {
+        // Compared as the single the pick holds, so a large stock's cents lost to single precision
+        // do not count as a change.
+        if (gone || float(StandardValue(stored)) != float(l.Lot.Stock)) {
             r.Refusal = GetText(1304) + SingleText(StandardValue(stored)) + GetText(out ? 1305 : 1419);
             return r;
         }

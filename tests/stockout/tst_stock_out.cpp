@@ -67,6 +67,7 @@ void TestStockOut::stockDecrease_data()
     QTest::newRow("tenth off") << 10.3 << "0.1" << "0.10" << "10.2" << "10.20";
     QTest::newRow("typed with three decimals") << 10.0 << "2.346" << "2.35" << "7.65" << "7.65";
     QTest::newRow("whole stock") << 3.0 << "3" << "3.00" << "" << "";
+    QTest::newRow("large stock, single precision") << 1234567.89 << "1" << "1.00" << "1234567" << "1,234,567.00";
 }
 
 void TestStockOut::stockDecrease()
