@@ -116,6 +116,10 @@ void TestStockInBooking::storeCodeUnits()
         QCOMPARE(row[5].toDouble(), 1.0);
     }
     QCOMPARE(rs.rows[0][2].toString(), QStringLiteral("2401051000014"));
+    QCOMPARE(rowTexts(f, QStringLiteral("SELECT * FROM TB_PRODUCT_IN WHERE InID = 203")),
+             (QStringList{"203", "2024-01-05", "20240105001", "1", "FP-7", "1", "L99", "2025-07-01", "1", "12.5", "冰箱3", "2",
+                          "2024-01-05 10:20:34", "False", "", " 合格 ", MakeStoreCode(kDay, 100200), "4℃", "22℃", "完好",
+                          "无破损"}));
     // Yesterday's counter row made way for today's, which holds the last counter used.
     QCOMPARE(f.count(QStringLiteral("TB_STORECODE")), 1);
     QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-05 00:00:00'")).toLongLong(), 100200);
