@@ -41,12 +41,15 @@ public:
     explicit PagePainter(QPainter &p) : m_p(p) {}
 
     // Text placed by its top left corner, as the page layout measures it.
-    void text(int x, int y, double points, const QString &s, bool bold = false, QColor colour = Qt::black)
+    // width > 0: a table cell, shortened with "…" where it would run over the next column's rule.
+    void text(int x, int y, double points, const QString &s, bool bold = false, int width = 0)
     {
         const QFont f = ReportFont(points, bold);
+        const QFontMetricsF metrics(f);
         m_p.setFont(f);
-        m_p.setPen(colour);
-        m_p.drawText(QPointF(x, y + QFontMetricsF(f).ascent()), s);
+        m_p.setPen(Qt::black);
+        const QString shown = width > 0 ? metrics.elidedText(s, Qt::ElideRight, width) : s;
+        m_p.drawText(QPointF(x, y + metrics.ascent()), shown);
     }
     void line(int x1, int y1, int x2, int y2)
     {
@@ -115,12 +118,15 @@ void ComposePage(const PageTarget &target, const platform::FlexGrid &copy, int p
     for (int i = 0, at = left; i < n; at += state.ColumnWidths.value(i), ++i)
         x.append(at);
 
+    // The room up to the next column's rule, less a small gap.
+    auto cellWidth = [&](int i) { return state.ColumnWidths.value(i) - 70; };
+
     const double tw = QFontMetricsF(ReportFont(11, true)).horizontalAdvance(request.Title);
     draw.text(HalfEven((target.fullWidth - tw) / 2.0) - 500, 650, 16, request.Title, true);
 
     draw.line(left - 50, 1410, left + s - 10, 1410);
     for (int i = 0; i < n; ++i)
-        draw.text(x[i], 1500, 10, copy.TextMatrix(0, i + 1), true);
+        draw.text(x[i], 1500, 10, copy.TextMatrix(0, i + 1), true, cellWidth(i));
     draw.line(left - 50, 1785, left + s - 10, 1785);
 
     const bool moneyOut = MoneyLeftOut();
@@ -130,7 +136,7 @@ void ComposePage(const PageTarget &target, const platform::FlexGrid &copy, int p
         if (j > 0)
             draw.line(left - 50, y - 65, left + s - 10, y - 65);
         for (int i = 0; i < n; ++i)
-            draw.text(x[i], y, 10, copy.TextMatrix(r, i + 1));
+            draw.text(x[i], y, 10, copy.TextMatrix(r, i + 1), false, cellWidth(i));
     }
     const int bottom = 1800 + 350 * c;
     draw.line(left - 50, bottom, left + s - 10, bottom);

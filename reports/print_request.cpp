@@ -117,8 +117,7 @@ PageRows RowsOfPage(const platform::FlexGrid &copy, int page)
 void CopyToPrint(platform::FlexGrid &source, platform::FlexGrid &copy, bool rowNumbers,
                  const QString &rowNumberTitle)
 {
-    const bool sourceRedraw = source.Redraw();
-    source.SetRedraw(false);
+    platform::RedrawOff quiet(source);
     const int cols = source.Cols();
     const int extra = rowNumbers && cols > 0 ? 1 : 0;
     QStringList header;
@@ -139,5 +138,4 @@ void CopyToPrint(platform::FlexGrid &source, platform::FlexGrid &copy, bool rowN
         copy.BindRow(texts.constData(), int(texts.size()));
     }
     copy.EndBind();
-    source.SetRedraw(sourceRedraw);
 }

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/common.h"
 #include "core/errors.h"
+#include "core/grid_tools.h"
 #include "core/texts.h"
 #include "platform/clock.h"
 #include "platform/printers.h"
@@ -13,20 +14,10 @@
 
 namespace {
 
-// Visual Basic's "Printer error".
+// Error number of a printer failure.
 constexpr int PrinterErrorNumber = 482;
 
 [[noreturn]] void PrinterFailed() { throw AppError(PrinterErrorNumber, GetText(2750)); }
-
-// A title as a file name part: characters file names cannot hold become "_".
-QString ReportFileTitle(const QString &title)
-{
-    QString out = title;
-    for (QChar &ch : out)
-        if (ch.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(ch))
-            ch = QLatin1Char('_');
-    return out == QLatin1String(".") || out == QLatin1String("..") ? QStringLiteral("_") : out;
-}
 
 } // namespace
 
@@ -39,7 +30,7 @@ qint64 PagesToPrint(const PrintRange &range)
 QString ReportPdfFile(const QString &title)
 {
     const QString folder = EnsureFolder(AddSlash(AppState().ProgramFolder) + QStringLiteral("Report"));
-    return AddSlash(folder) + ReportFileTitle(title) + QStringLiteral("(")
+    return AddSlash(folder) + ExportFileTitle(title) + QStringLiteral("(")
         + platform::now().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(").pdf");
 }
 

@@ -194,6 +194,8 @@ void TestPrintPages::printedNote()
     ListGrid source, copy;
     Prepare(source, copy, 50);
     PrintRequest().Total = Money::fromUnits(qint64(50) * 12345000);
+    // a text wider than its column is cut short where the next column begins
+    copy.SetTextMatrix(3, 5, QStringLiteral("北京某某某某生物技术股份有限公司"));
     const QString pdf = PrintPages(copy, {1, 2, 1});
     QVERIFY(pdf.startsWith(r.p.path(QStringLiteral("Report/入库单("))));
     QVERIFY(pdf.endsWith(QStringLiteral("(20261216093000).pdf")));
@@ -211,6 +213,7 @@ void TestPrintPages::printedNote()
     QVERIFY(p1.contains(QStringLiteral("39")) && !p1.contains(QStringLiteral("试剂盒40")));
     QVERIFY(p2.contains(QStringLiteral("402026-12-16谷丙转氨酶测定试剂盒40")));
     QVERIFY(p2.contains(QStringLiteral("试剂盒50")));
+    QVERIFY(p1.contains(QStringLiteral("2×50ml北京某…L0003")));
     QVERIFY(p2.endsWith(QStringLiteral("负责人：验收人：保管员：制单人：张三")));
 }
 

@@ -1,0 +1,222 @@
+#include "reports/ui/frm_print_option.h"
+
+#include "core/common.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/ui/look.h"
+#include "platform/dialogs.h"
+#include "platform/flex_grid.h"
+#include "platform/printers.h"
+#include "reports/print_request.h"
+#include "reports/print_run.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int MaxCopies = 500;
+
+QFont Song(double points, const QString &family = QStringLiteral("宋体"))
+{
+    QFont f(family);
+    f.setPointSizeF(points);
+    return f;
+}
+
+// Busy pointer for the rest of a scope.
+struct BusyPointer {
+    BusyPointer() { platform::dialogs().setBusyCursor(true); }
+    ~BusyPointer() { platform::dialogs().setBusyCursor(false); }
+};
+
+} // namespace
+
+FrmPrintOption::FrmPrintOption(int shownPage, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_shownPage(shownPage)
+{
+    setObjectName(QStringLiteral("FrmPrintOption"));
+    setWindowTitle(GetText(2733));
+    setFont(Song(10.5));
+    setFixedSize(Twips(6870), Twips(3435));
+
+    auto *pages = new QGroupBox(GetText(2734), this);
+    m_current = new QRadioButton(GetText(5113), pages);
+    m_range = new QRadioButton(GetText(2729), pages);
+    m_start = new QComboBox(pages);
+    m_end = new QComboBox(pages);
+    m_start->setFont(Song(10.5, QStringLiteral("Arial")));
+    m_end->setFont(Song(10.5, QStringLiteral("Arial")));
+    const int pageCount = PreviewState().PageCount;
+    for (int p = 1; p <= pageCount; ++p) {
+        m_start->addItem(QString::number(p));
+        m_end->addItem(QString::number(p));
+    }
+    m_start->setCurrentIndex(0);
+    m_end->setCurrentIndex(pageCount - 1);
+    m_range->setChecked(true);
+    auto *pagesLayout = new QGridLayout(pages);
+    pagesLayout->addWidget(m_current, 0, 0, 1, 4);
+    pagesLayout->addWidget(m_range, 1, 0);
+    pagesLayout->addWidget(m_start, 1, 1);
+    pagesLayout->addWidget(new QLabel(GetText(2739), pages), 1, 2, Qt::AlignCenter);
+    pagesLayout->addWidget(m_end, 1, 3);
+
+    auto *copies = new QGroupBox(GetText(2735), this);
+    m_copies = new QLineEdit(QStringLiteral("1"), copies);
+    m_copies->setStyleSheet(QStringLiteral("background: white"));
+    m_copies->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_copies));
+    m_copies->setMaxLength(9);
+    m_up = new QToolButton(copies);
+    m_up->setArrowType(Qt::UpArrow);
+    m_down = new QToolButton(copies);
+    m_down->setArrowType(Qt::DownArrow);
+    for (QToolButton *b : {m_up, m_down}) {
+        b->setFixedSize(Twips(255), Twips(165));
+        b->setAutoRepeat(true);
+    }
+    auto *upDown = new QVBoxLayout;
+    upDown->setSpacing(0);
+    upDown->addWidget(m_up);
+    upDown->addWidget(m_down);
+    auto *copiesLayout = new QHBoxLayout(copies);
+    copiesLayout->addWidget(new QLabel(GetText(5168), copies));
+    copiesLayout->addWidget(m_copies, 1);
+    copiesLayout->addLayout(upDown);
+
+    auto *printer = new QGroupBox(GetText(2736), this);
+    m_printer = new QComboBox(printer);
+    m_printer->setEditable(true);
+    m_printer->setInsertPolicy(QComboBox::NoInsert);
+    m_printer->addItems(platform::PrinterNames());
+    m_printer->setEditText(Options().PrinterRpName);
+    auto *printerLayout = new QHBoxLayout(printer);
+    printerLayout->addWidget(new QLabel(GetText(2737) + QStringLiteral("："), printer));
+    printerLayout->addWidget(m_printer, 1);
+
+    m_ok = new QPushButton(GetText(5015), this);
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(GetText(5016), this);
+    m_bar = new QProgressBar(this);
+    m_bar->setFixedHeight(Twips(225));
+    m_bar->setTextVisible(false);
+    m_bar->hide();
+
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch();
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(pages, 0, 0);
+    grid->addWidget(copies, 0, 1);
+    grid->addWidget(printer, 1, 0, 1, 2);
+    grid->addLayout(buttons, 0, 2, 2, 1);
+    grid->addWidget(m_bar, 2, 0, 1, 3);
+
+    connect(m_current, &QRadioButton::clicked, this, [this] {
+        m_start->setCurrentIndex(m_shownPage - 1);
+        m_end->setCurrentIndex(m_shownPage - 1);
+    });
+    connect(m_start, &QComboBox::activated, this, [this] { m_range->setChecked(true); });
+    connect(m_copies, &QLineEdit::textChanged, this, &FrmPrintOption::copiesEdited);
+    connect(m_up, &QToolButton::clicked, this, [this] { stepCopies(1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { stepCopies(-1); });
+    connect(m_printer, &QComboBox::activated, this, &FrmPrintOption::choosePrinter);
+    connect(m_ok, &QPushButton::clicked, this, &FrmPrintOption::printRun);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FrmPrintOption::stepCopies(int delta)
+{
+    m_upDown = std::clamp(m_upDown + delta, 1, MaxCopies);
+    m_copies->setText(QString::number(m_upDown));
+}
+
+void FrmPrintOption::copiesEdited(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        m_copies->setText(QStringLiteral("1"));
+}
+
+void FrmPrintOption::choosePrinter(int)
+{
+    const QString name = m_printer->currentText();
+    if (name.isEmpty())
+        return;
+    Options().PrinterRpName = name;
+    SaveSetting(QStringLiteral("PrinterRpName"), name);
+    platform::SetCurrentPrinter(name);
+}
+
+void FrmPrintOption::takeReportPrinter()
+{
+    const QString name = Options().PrinterRpName;
+    if (name.isEmpty() || platform::SetCurrentPrinter(name))
+        return;
+    platform::msgBox(GetText(2747) + name + QLatin1Char('\n') + GetText(2748) + platform::CurrentPrinter(),
+                     platform::Icon::Warning);
+}
+
+void FrmPrintOption::printRun()
+{
+    PrintRange range;
+    range.start = m_start->currentText().toInt();
+    range.end = m_end->currentText().toInt();
+    bool ok = false;
+    range.copies = m_copies->text().toInt(&ok);
+    if (!ok || range.copies < 1) {
+        platform::msgBox(GetText(2749), platform::Icon::Warning);
+        m_copies->setFocus();
+        m_copies->selectAll();
+        return;
+    }
+    const qint64 pages = PagesToPrint(range);
+    if (pages > ManyPagesWarning
+        && platform::msgBox(GetText(2731) + QString::number(pages) + GetText(2732), platform::Icon::Warning,
+                            platform::Buttons::YesNo, platform::Answer::No)
+            != platform::Answer::Yes) {
+        m_copies->setFocus();
+        return;
+    }
+
+    QString pdf;
+    try {
+        BusyPointer busy;
+        takeReportPrinter();
+        m_bar->setRange(0, int(std::min<qint64>(pages, INT_MAX)));
+        m_bar->setValue(0);
+        m_bar->setVisible(range.end > range.start);
+        platform::FlexGrid *copy = PrintRequest().Grid;
+        if (!copy)
+            throw AppError(91, QStringLiteral("Object variable or With block variable not set"));
+        platform::RedrawOff quiet(*copy);
+        pdf = PrintPages(*copy, range, [this](qint64 done) { m_bar->setValue(int(done)); });
+        m_bar->hide();
+    } catch (const AppError &e) {
+        ShowError(e);
+        reject();
+        return;
+    } catch (const std::exception &e) {
+        ShowError(e);
+        reject();
+        return;
+    }
+    if (!pdf.isEmpty()
+        && platform::msgBox(GetText(2751) + QStringLiteral("\n\n") + pdf + QStringLiteral("\n\n") + GetText(2724),
+                            platform::Icon::Question, platform::Buttons::YesNo, platform::Answer::Yes)
+            == platform::Answer::Yes)
+        platform::dialogs().openUrl(QUrl::fromLocalFile(pdf));
+    accept();
+}
