@@ -44,6 +44,15 @@ void setDialogs(Dialogs *seam);
 Answer msgBox(const QString &text, Icon icon = Icon::Information, Buttons buttons = Buttons::Ok,
               Answer defaultButton = Answer::Ok, const QString &title = {});
 
+// The busy pointer for the rest of a scope.
+class BusyCursor {
+public:
+    BusyCursor() { dialogs().setBusyCursor(true); }
+    ~BusyCursor() { dialogs().setBusyCursor(false); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
 // The title every message box carries when its caller gives none.
 QString applicationTitle();
 void setApplicationTitle(const QString &title);

@@ -17,14 +17,6 @@
 
 namespace {
 
-QFont Song(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("宋体"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 QLabel *LinkLabel(const QString &text, int index, QWidget *parent)
 {
     auto *l = new QLabel(parent);
@@ -62,7 +54,7 @@ FrmAbout::FrmAbout(QWidget *parent) : QDialog(parent, FixedDialog())
 {
     setWindowTitle(GetText(3601));
     setFixedSize(Twips(6030), Twips(4605) + 40);
-    setFont(Song(10.5));
+    setFont(SongFont(10.5));
 
     auto *frame = new QFrame(this);
     frame->setFrameShape(QFrame::StyledPanel);
@@ -72,11 +64,11 @@ FrmAbout::FrmAbout(QWidget *parent) : QDialog(parent, FixedDialog())
     const QString colon = QStringLiteral(":");
     m_titles.resize(7);
     m_titles[0] = new QLabel(GetText(1), frame);
-    m_titles[0]->setFont(Song(10.5, true));
+    m_titles[0]->setFont(SongFont(10.5, true));
     m_titles[1] = new QLabel(ProgramVersion(), frame);
     m_titles[2] = new QLabel(QStringLiteral("Copyright © Quellaro"), frame);
     m_titles[3] = new QLabel(GetText(3605), frame);
-    m_titles[3]->setFont(Song(10.5, true));
+    m_titles[3]->setFont(SongFont(10.5, true));
     m_titles[3]->setWordWrap(true);
     m_titles[4] = LinkLabel(GetText(3607), 4, frame);
     m_titles[5] = new QLabel(GetText(3609), frame);

@@ -5,6 +5,14 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+QFont SongFont(double points, bool bold)
+{
+    QFont f(QStringLiteral("宋体"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
 void InstallProgramLook(QApplication &app)
 {
     QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("WenQuanYi Micro Hei")});

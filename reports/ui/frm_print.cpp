@@ -28,26 +28,12 @@
 
 namespace {
 
-QFont Song(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("宋体"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-struct BusyPointer {
-    BusyPointer() { platform::dialogs().setBusyCursor(true); }
-    ~BusyPointer() { platform::dialogs().setBusyCursor(false); }
-};
-
+// A command's failure ends in the error box.
 template <class F>
 void Handle(F &&work)
 {
     try {
         work();
-    } catch (const AppError &e) {
-        ShowError(e);
     } catch (const std::exception &e) {
         ShowError(e);
     }
@@ -81,7 +67,7 @@ FrmPrint::FrmPrint(QWidget *parent)
     const int widths[] = {435, 435, 435, 435, 1410, 1410, 1410, 1410, 1410, 1290};
     auto makeButton = [&](const QString &caption, int width) {
         auto *b = new QPushButton(caption, strip);
-        b->setFont(Song(10.5));
+        b->setFont(SongFont(10.5));
         b->setFixedSize(Twips(width), Twips(435));
         b->setStyleSheet(QStringLiteral("QPushButton { background: #E0E0E0; }"));
         b->setAutoDefault(false);
@@ -100,7 +86,7 @@ FrmPrint::FrmPrint(QWidget *parent)
         connect(b, &QPushButton::clicked, this, [this, i] { command(i); });
     }
     m_help = makeButton(GetText(5012), 435);
-    m_help->setFont(Song(9, true));
+    m_help->setFont(SongFont(9, true));
     tools->addWidget(m_help);
     tools->addStretch();
 
@@ -182,7 +168,7 @@ void FrmPrint::setColWideAndPage()
 void FrmPrint::showPage(int page)
 {
     Handle([this, page] {
-        BusyPointer busy;
+        platform::BusyCursor busy;
         m_canvas = RenderPageCanvas(*m_copy, page);
         m_sheet->setPixmap(QPixmap::fromImage(m_canvas));
     });
@@ -234,7 +220,7 @@ void FrmPrint::savePicture()
         QString file;
         bool saved = false;
         {
-            BusyPointer busy;
+            platform::BusyCursor busy;
             const QString folder = EnsureFolder(AddSlash(AppState().ProgramFolder) + QStringLiteral("Report"));
             file = AddSlash(folder) + ExportFileTitle(PrintRequest().Title) + GetText(2710)
                 + m_pages->currentText() + GetText(2709) + QStringLiteral(".gif");

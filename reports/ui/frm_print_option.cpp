@@ -28,18 +28,12 @@ namespace {
 
 constexpr int MaxCopies = 500;
 
-QFont Song(double points, const QString &family = QStringLiteral("宋体"))
+QFont ArialFont()
 {
-    QFont f(family);
-    f.setPointSizeF(points);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(10.5);
     return f;
 }
-
-// Busy pointer for the rest of a scope.
-struct BusyPointer {
-    BusyPointer() { platform::dialogs().setBusyCursor(true); }
-    ~BusyPointer() { platform::dialogs().setBusyCursor(false); }
-};
 
 } // namespace
 
@@ -49,7 +43,7 @@ FrmPrintOption::FrmPrintOption(int shownPage, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmPrintOption"));
     setWindowTitle(GetText(2733));
-    setFont(Song(10.5));
+    setFont(SongFont(10.5));
     setFixedSize(Twips(6870), Twips(3435));
 
     auto *pages = new QGroupBox(GetText(2734), this);
@@ -57,8 +51,8 @@ FrmPrintOption::FrmPrintOption(int shownPage, QWidget *parent)
     m_range = new QRadioButton(GetText(2729), pages);
     m_start = new QComboBox(pages);
     m_end = new QComboBox(pages);
-    m_start->setFont(Song(10.5, QStringLiteral("Arial")));
-    m_end->setFont(Song(10.5, QStringLiteral("Arial")));
+    m_start->setFont(ArialFont());
+    m_end->setFont(ArialFont());
     const int pageCount = PreviewState().PageCount;
     for (int p = 1; p <= pageCount; ++p) {
         m_start->addItem(QString::number(p));
@@ -193,7 +187,7 @@ void FrmPrintOption::printRun()
 
     QString pdf;
     try {
-        BusyPointer busy;
+        platform::BusyCursor busy;
         takeReportPrinter();
         m_bar->setRange(0, int(std::min<qint64>(pages, INT_MAX)));
         m_bar->setValue(0);
@@ -204,10 +198,6 @@ void FrmPrintOption::printRun()
         platform::RedrawOff quiet(*copy);
         pdf = PrintPages(*copy, range, [this](qint64 done) { m_bar->setValue(int(done)); });
         m_bar->hide();
-    } catch (const AppError &e) {
-        ShowError(e);
-        reject();
-        return;
     } catch (const std::exception &e) {
         ShowError(e);
         reject();
