@@ -1,5 +1,6 @@
 #include "app/window_table.h"
 
+#include "catalogue/ui/catalogue_windows.h"
 #include "core/ui/frm_about.h"
 #include "core/ui/window_registry.h"
 #include "fridge/ui/frm_set_fridge.h"
@@ -13,4 +14,5 @@ void RegisterWindows()
     RegisterWindow(QStringLiteral("FrmAbout"), [](QWidget *owner) { return new FrmAbout(owner); });
     RegisterWindow(QStringLiteral("FrmCheckNew"), [](QWidget *owner) { return new FrmCheckNew(owner); });
     RegisterWindow(QStringLiteral("FrmSetFridge"), [](QWidget *owner) { return new FrmSetFridge(owner); });
+    RegisterCatalogueWindows();
 }

@@ -1,0 +1,283 @@
+#include "catalogue/reference_lists.h"
+
+#include "core/common.h"
+#include "core/data_access.h"
+#include "core/errors.h"
+#include "core/grid_tools.h"
+#include "core/rights.h"
+#include "core/schema.h"
+#include "core/texts.h"
+
+#include <QRegularExpression>
+#include <array>
+
+namespace {
+
+using I = platform::Icon;
+
+constexpr std::array<ReferenceList, 8> kLists{{
+    {"FrmSetUnit", 21, "TB_UNIT", "UnitID", "Unit", 20, 601, 6005, 603, 604, true, true, I::Question, "#21",
+     "FrmSetUnit", false, "Unit", 5035, 5036, false, 0},
+    {"FrmSetManufacturer", 22, "TB_MANUFACTURER", "ManufacturerID", "Manufacturer", 21, 701, 6006, 703, 704, false,
+     true, I::Warning, "#22", "FrmSetManufacturer", true, "Manufacturer", 5037, 5038, true, 1},
+    {"FrmSetStorageCondition", 23, "TB_STORAGECONDITION", "StorageConditionID", "StorageCondition", 22, 1101, 6008,
+     1103, 1104, false, false, I::None, "#23", "FrmSetStorageCondition", false, "StorageCondition", 5039, 5040,
+     false, 2},
+    {"FrmSetCategory", 24, "TB_CATEGORY", "CategoryID", "Category", 23, 201, 6010, 203, 204, false, true, I::Warning,
+     "#24", "FrmSetCategory", false, "Category", 5041, 5042, false, 3},
+    {"FrmSetSupplier", 25, "TB_SUPPLIER", "SupplierID", "Supplier", 24, 801, 6024, 803, 804, true, true,
+     I::Information, "#25", "FrmProductIn_ShowSupplier", true, "Supplier", 5043, 5044, true, 4},
+    {"FrmSetLocation", 26, "TB_LOCATION", "LocationID", "Location", 25, 501, 6030, 503, 504, false, false, I::None,
+     "#26", "FrmSetLocation", false, "Location", 5045, 5046, false, 5},
+    {"FrmSetDepartment", 27, "TB_DEPARTMENT", "DepartmentID", "Department", 26, 301, 6044, 303, 304, false, true,
+     I::Question, "#27", "FrmSetDepartment", false, "Department", 5057, 5058, false, 6},
+    {"FrmSetHandling", 28, "TB_HANDLING", "HandlingID", "Handling", 27, 401, 6045, 403, 404, true, true, I::Warning,
+     "#28", "FrmSetHandling", false, "Handling", 5059, 5060, false, 7},
+}};
+
+QString L(const char *s) { return QLatin1String(s); }
+
+db::ResultSet Query(const QString &sql, const QVariantList &params = {})
+{
+    Recordset &rs = OpenRecordset(sql, params);
+    db::ResultSet rows = rs.Data();
+    rs.Close();
+    return rows;
+}
+
+// Code first, then name; the pattern is a parameter, its wildcards keep their meaning.
+db::ResultSet CodeThenName(const ReferenceList &list, const QString &key)
+{
+    const QString table = L(list.table), name = L(list.nameColumn);
+    const QVariantList pattern{QLatin1Char('%') + key + QLatin1Char('%')};
+    db::ResultSet rows =
+        Query(QStringLiteral("SELECT * FROM %1 WHERE Code Like ? ORDER BY Code").arg(table), pattern);
+    if (!rows.rows.isEmpty())
+        return rows;
+    return Query(QStringLiteral("SELECT * FROM %1 WHERE %2 Like ? ORDER BY %2").arg(table, name), pattern);
+}
+
+QStringList Padded(const ReferenceList &list, const QStringList &fields)
+{
+    QStringList values;
+    for (int i = 0; i < EntryFieldCount(list); ++i)
+        values.append(fields.value(i).trimmed());
+    return values;
+}
+
+QString ColumnList(const ReferenceList &list)
+{
+    const QStringList cols = StockConnection().columnNames(L(list.table));
+    QStringList out;
+    for (int i = 1; i < cols.size() && i <= EntryFieldCount(list); ++i)
+        out.append(QLatin1Char('[') + cols[i] + QLatin1Char(']'));
+    return out.join(QLatin1Char(','));
+}
+
+bool Exists(const QString &sql, const QVariantList &params)
+{
+    return !StockConnection().query(sql, params).rows.isEmpty();
+}
+
+} // namespace
+
+std::span<const ReferenceList> ReferenceLists() { return kLists; }
+
+const ReferenceList *FindReferenceList(const QString &window)
+{
+    for (const ReferenceList &l : kLists)
+        if (window == QLatin1String(l.window))
+            return &l;
+    return nullptr;
+}
+
+const ReferenceList *FindReferenceListByTag(const QString &tag)
+{
+    for (const ReferenceList &l : kLists)
+        if (tag == QLatin1String(l.tipTag))
+            return &l;
+    return nullptr;
+}
+
+int EntryFieldCount(const ReferenceList &list) { return list.contacts ? 2 + ContactCount : 2; }
+
+db::ResultSet ListReferenceRows(const ReferenceList &list, const QString &search)
+{
+    const QString key = search.trimmed();
+    if (key.isEmpty())
+        return Query(QStringLiteral("SELECT * FROM %1 ORDER BY Code").arg(L(list.table)));
+    return CodeThenName(list, key);
+}
+
+db::ResultSet SearchReferenceRows(const ReferenceList &list, const QString &text)
+{
+    if (text == QLatin1String(" "))
+        return Query(QStringLiteral("SELECT * FROM %1 ORDER BY Code").arg(L(list.table)));
+    return CodeThenName(list, text.trimmed().toUpper());
+}
+
+TooLong FirstTooLong(const QString &table, const QStringList &values, int firstColumn)
+{
+    static const QRegularExpression declared(QStringLiteral(R"(^TEXT\((\d+)\))"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    for (const schema::Table &t : schema::StockTables()) {
+        if (t.name.compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        for (int i = 0; i < values.size() && firstColumn + i < t.columns.size(); ++i) {
+            const QString &decl = t.columns[firstColumn + i].declaration;
+            if (!decl.startsWith(QLatin1String("TEXT"), Qt::CaseInsensitive))
+                continue;
+            const QRegularExpressionMatch m = declared.match(decl);
+            const int width = m.hasMatch() ? m.captured(1).toInt() : 255;
+            if (values[i].trimmed().size() > width)
+                return {i, width};
+        }
+    }
+    return {};
+}
+
+void WarnTooLong(const QString &label, int width)
+{
+    platform::msgBox(StripTitleSpaces(label) + GetText(7105).arg(width), platform::Icon::Information);
+}
+
+qint32 AddReferenceRow(const ReferenceList &list, const QStringList &fields)
+{
+    const QStringList values = Padded(list, fields);
+    db::Connection &c = StockConnection();
+    // Number and row in one write transaction, so the import program cannot take the same number.
+    db::Transaction t(c);
+    const db::ResultSet max = c.query(QStringLiteral("SELECT Max(%1) FROM %2").arg(L(list.idColumn), L(list.table)));
+    const qint32 id = max.rows.isEmpty() || !max.rows[0][0].isValid() ? 1 : qint32(max.rows[0][0].toLongLong() + 1);
+    QVariantList row{id};
+    for (const QString &v : values)
+        row.append(v);
+    QStringList marks(row.size(), QStringLiteral("?"));
+    c.execute(QStringLiteral("INSERT INTO %1 ([%2],%3) VALUES (%4)")
+                  .arg(L(list.table), L(list.idColumn), ColumnList(list), marks.join(QLatin1Char(','))),
+              row);
+    t.commit();
+    NextID = id;
+    return id;
+}
+
+void UpdateReferenceRow(const ReferenceList &list, qint32 id, const QStringList &fields)
+{
+    const QStringList values = Padded(list, fields);
+    const QStringList cols = ColumnList(list).split(QLatin1Char(','));
+    QStringList sets;
+    QVariantList params;
+    for (int i = 0; i < values.size(); ++i) {
+        sets.append(cols[i] + QStringLiteral("=?"));
+        params.append(values[i]);
+    }
+    params.append(id);
+    const int changed = StockConnection().execute(
+        QStringLiteral("UPDATE %1 SET %2 WHERE [%3]=?").arg(L(list.table), sets.join(QLatin1Char(',')), L(list.idColumn)),
+        params);
+    // SQLite reports no error for an update that found nothing: the entry was deleted meanwhile.
+    if (changed != 1)
+        throw AppError(3021, GetText(7109));
+}
+
+QString ReferenceInUse(const ReferenceList &list, qint32 id)
+{
+    db::Connection &c = StockConnection();
+    const QString table = L(list.table), idCol = L(list.idColumn), nameCol = L(list.nameColumn);
+    if (table == QLatin1String("TB_MANUFACTURER"))
+        return Exists(QStringLiteral("SELECT TOP 1 ProductID FROM TB_PRODUCT WHERE ManufacturerID=?"), {id}) ? GetText(7101)
+                                                                                                          : QString();
+    if (table == QLatin1String("TB_SUPPLIER")
+        && Exists(QStringLiteral("SELECT TOP 1 InID FROM TB_PRODUCT_IN WHERE SupplierID=?"), {id}))
+        return GetText(7102);
+
+    // The rest name their entry by its text: another entry of the same name keeps them attached.
+    const db::ResultSet self =
+        c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3=?").arg(nameCol, table, idCol), {id});
+    if (self.rows.isEmpty())
+        return {};
+    const QString name = self.rows[0][0].toString();
+    if (Exists(QStringLiteral("SELECT TOP 1 %1 FROM %2 WHERE %3=? AND %1<>?").arg(idCol, table, nameCol), {name, id}))
+        return {};
+    struct Use {
+        const char *table;
+        const char *column;
+        const char *user;
+        int text;
+    };
+    static const Use uses[] = {
+        {"TB_UNIT", "Unit", "TB_PRODUCT", 7101},
+        {"TB_STORAGECONDITION", "StorageCondition", "TB_PRODUCT", 7101},
+        {"TB_CATEGORY", "Category", "TB_PRODUCT", 7101},
+        {"TB_SUPPLIER", "Supplier", "TB_PURCHASEORDER_ITEM", 7104},
+        {"TB_LOCATION", "Location", "TB_PRODUCT_IN", 7102},
+        {"TB_DEPARTMENT", "Department", "TB_PRODUCT_OUT", 7103},
+        {"TB_DEPARTMENT", "Department", "TB_PRODUCT_SCRAP", 7103},
+        {"TB_HANDLING", "Handling", "TB_PRODUCT_OUT", 7103},
+        {"TB_HANDLING", "Handling", "TB_PRODUCT_SCRAP", 7103},
+    };
+    for (const Use &u : uses) {
+        if (table != QLatin1String(u.table))
+            continue;
+        if (Exists(QStringLiteral("SELECT TOP 1 %1 FROM %2 WHERE %1=?").arg(L(u.column), L(u.user)), {name}))
+            return GetText(u.text);
+    }
+    return {};
+}
+
+void DeleteReferenceRow(const ReferenceList &list, qint32 id)
+{
+    ExecuteSQL(QStringLiteral("Delete * From %1 Where %2 =?").arg(L(list.table), L(list.idColumn)), {id});
+}
+
+qint32 AddNamedEntry(const ReferenceList &list, const QString &name, const QString &code)
+{
+    return AddReferenceRow(list, {code, name.trimmed()});
+}
+
+int CheckReferenceEntry(const ReferenceList &list, const QStringList &fields)
+{
+    const QString code = fields.value(0), name = fields.value(1);
+    if (!HasRight(list.right)) {
+        WarnNoRight(QStringLiteral(","));
+        return NoField;
+    }
+    if (name.trimmed().isEmpty()) {
+        const QString label = GetText(list.nameLabelText);
+        platform::msgBox((list.stripNameLabel ? StripTitleSpaces(label) : label) + GetText(5014));
+        return 1;
+    }
+    if (list.widthQuestion && GetDisplayWidth(name) > 4.0f) {
+        const platform::Answer a = platform::msgBox(GetText(5003) + QStringLiteral("\r\n\r\n") + GetText(5004),
+                                                    list.widthIcon, platform::Buttons::YesNo, platform::Answer::Yes);
+        if (a == platform::Answer::Yes)
+            return 1;
+    }
+    if (code.trimmed().isEmpty()) {
+        WarnEmptyField(6001);
+        return 0;
+    }
+    // SQLite would store any length; a value the column cannot hold is refused before any write.
+    const TooLong tooLong = FirstTooLong(L(list.table), Padded(list, fields));
+    if (tooLong.index >= 0) {
+        static const int labels[] = {6001, 0, 5018, 5019, 5020, 5021, 5022, 5023, 5024, 5025, 5026};
+        WarnTooLong(GetText(tooLong.index == 1 ? list.nameLabelText : labels[tooLong.index]), tooLong.width);
+        return tooLong.index;
+    }
+    return -1;
+}
+
+bool ConfirmReferenceDelete(const ReferenceList &list, qint32 id)
+{
+    if (!HasRight(list.right)) {
+        WarnNoRight(QStringLiteral(","));
+        return false;
+    }
+    const QString why = ReferenceInUse(list, id);
+    if (!why.isEmpty()) {
+        platform::msgBox(why, platform::Icon::Warning);
+        return false;
+    }
+    return platform::msgBox(GetText(5005), platform::Icon::Warning, platform::Buttons::YesNo, platform::Answer::Yes)
+        == platform::Answer::Yes;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The eight reference lists (units, manufacturers, storage conditions, categories, suppliers,
+// storage locations, departments, claimants): their parameters, listing, saving, deleting and the
+// new entries that type-ahead fields add. QtCore only; the windows call these.
+#include "core/sql_engine.h"
+#include "platform/dialogs.h"
+
+#include <QString>
+#include <QStringList>
+#include <span>
+
+struct ReferenceList {
+    const char *window;      // "FrmSetUnit"
+    int command;             // main-window command that opens it
+    const char *table;       // "TB_UNIT"
+    const char *idColumn;    // "UnitID"
+    const char *nameColumn;  // "Unit"
+    int right;               // position in the rights string (its menu item's Enabled state)
+    int captionText;
+    int nameLabelText;
+    int addCaptionText;      // edit panel caption in add mode
+    int editCaptionText;     // ... in edit mode
+    bool stripNameLabel;     // the empty-name message passes the label through StripTitleSpaces
+    bool widthQuestion;      // names wider than 4 double-byte characters ask first
+    platform::Icon widthIcon;
+    const char *helpAnchor;  // "#21"
+    const char *layoutKey;
+    bool contacts;           // nine contact columns after the name (suppliers, manufacturers)
+    const char *tipTag;      // type-ahead list tag
+    int questionText1;       // the add-entry question: text1, the name, text2
+    int questionText2;
+    bool emptyOnNo;          // a refused new entry empties the field (it names by number)
+    int navIndex;            // button of the master-data navigation bar
+};
+
+std::span<const ReferenceList> ReferenceLists();
+// By window name or by type-ahead tag; nullptr for any other.
+const ReferenceList *FindReferenceList(const QString &window);
+const ReferenceList *FindReferenceListByTag(const QString &tag);
+
+// Fields of an entry in table order from column 1: code, name, then the nine contact values.
+inline constexpr int ContactCount = 9;
+int EntryFieldCount(const ReferenceList &list);
+
+// The whole list ordered by code when the trimmed search text is empty; else the rows whose code
+// contains it, and when none does, the rows whose name contains it (ordered by name).
+db::ResultSet ListReferenceRows(const ReferenceList &list, const QString &search);
+// The type-ahead search: like the listing, with the key in upper case.
+db::ResultSet SearchReferenceRows(const ReferenceList &list, const QString &text);
+
+// The first value (trimmed, in table order from firstColumn) longer than its text column holds:
+// its index among the values and the column's width; index -1 when all fit. A text column without
+// a declared width holds 255 characters.
+struct TooLong {
+    int index = -1;
+    int width = 0;
+};
+TooLong FirstTooLong(const QString &table, const QStringList &values, int firstColumn = 1);
+// The message for such a value: its label, then the width.
+void WarnTooLong(const QString &label, int width);
+
+// Adds an entry (values trimmed, contact values "" when absent) with the next number, in one
+// transaction; returns the number.
+qint32 AddReferenceRow(const ReferenceList &list, const QStringList &fields);
+// Rewrites columns 1.. of the entry; throws when the entry no longer exists.
+void UpdateReferenceRow(const ReferenceList &list, qint32 id, const QStringList &fields);
+// Why the entry may not be deleted (other records refer to it); "" when it may.
+QString ReferenceInUse(const ReferenceList &list, qint32 id);
+void DeleteReferenceRow(const ReferenceList &list, qint32 id);
+
+// A new entry from a type-ahead field: the trimmed name and its mnemonic code.
+qint32 AddNamedEntry(const ReferenceList &list, const QString &name, const QString &code);
+
+// The save's checks in their order (right, name, width question, code, column widths), with their
+// messages. fields: code, name, contacts as typed. Returns -1 when the save may go on, else the
+// index of the field the focus goes back to (NoField: none).
+inline constexpr int NoField = -2;
+int CheckReferenceEntry(const ReferenceList &list, const QStringList &fields);
+// The delete's checks: right, the entry's use, the question. True: go ahead.
+bool ConfirmReferenceDelete(const ReferenceList &list, qint32 id);

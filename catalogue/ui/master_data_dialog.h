@@ -1,0 +1,47 @@
+#pragma once
+// The frame every master-data window shares: fixed size, the navigation bar of nine buttons along
+// its foot, the one remembered position, Esc to close, and the chain by which a bar button
+// replaces the window with another one without the opener returning.
+#include <QDialog>
+#include <QList>
+
+class QPushButton;
+
+class MasterDataDialog : public QDialog {
+    Q_OBJECT
+public:
+    MasterDataDialog(const QString &name, QWidget *owner);
+
+    // Runs this window, then each window its bar switches to, one after the other; returns when
+    // the last one has closed.
+    int exec() override;
+    void done(int result) override;
+
+    // The list whose pick the opener waits for; only that list's double-click picks.
+    void setPickFor(const QString &window) { m_pickFor = window; }
+    bool picks() const { return !m_pickFor.isEmpty() && m_pickFor == objectName(); }
+
+    QPushButton *navButton(int index) const { return m_nav.value(index); }
+    // The window a bar button asked for, "" when none.
+    QString nextWindow() const { return m_next; }
+
+    // Names of the bar's windows, by button.
+    static QStringList NavWindows();
+
+protected:
+    // Moves the window to the remembered position.
+    void placeAtRememberedPosition();
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void onNav(int index);
+    QList<QPushButton *> m_nav;
+    QString m_next;
+    QString m_pickFor;
+    bool m_unloaded = false;
+};
+
+// Pale yellow while a field has the focus, white otherwise.
+void InstallFocusColour(QWidget *field);
+// A fixed rectangle in twips inside its parent.
+void PlaceTwips(QWidget *w, int left, int top, int width, int height);

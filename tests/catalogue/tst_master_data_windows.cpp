@@ -1,0 +1,314 @@
+// The reference-list and laboratory windows offscreen: opened by their commands, add, edit, search,
+// delete with their refusals, picking, the navigation bar, the remembered position and the export.
+#include "catalogue/reference_lists.h"
+#include "catalogue/ui/catalogue_windows.h"
+#include "catalogue/ui/frm_set_company.h"
+#include "catalogue/ui/frm_set_list.h"
+#include "core/app_state.h"
+#include "core/data_access.h"
+#include "core/dispatcher.h"
+#include "core/pick_result.h"
+#include "core/pinyin.h"
+#include "core/rights.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/ui/window_registry.h"
+#include "core/user_state.h"
+#include "platform/list_grid.h"
+#include "tests/support/stock_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Runs f on the modal window that opens next, once it is shown.
+void OnNextModal(std::function<void(QWidget *)> f)
+{
+    QTimer::singleShot(0, qApp, [f] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w) {
+            OnNextModal(f);
+            return;
+        }
+        f(w);
+    });
+}
+
+void ClickRow(platform::ListGrid *grid, int row)
+{
+    grid->SetRow(row);
+    emit grid->Click();
+}
+
+void DoubleClickRow(platform::ListGrid *grid, int row)
+{
+    grid->SetRow(row);
+    emit grid->DblClick();
+}
+
+class ModalHost : public ShellHost {
+public:
+    void closeWorkingWindows(const QStringList &) override {}
+    bool openWindow(const QString &name, WindowKind) override
+    {
+        opened << name;
+        return OpenModalWindow(name, nullptr);
+    }
+    void closeMainWindow() override {}
+    void showPleaseWait(const QString &) override {}
+    void closePleaseWait() override {}
+    void showRights(const RightsView &) override {}
+    void showDemo(const QString &) override {}
+    QStringList opened;
+};
+
+} // namespace
+
+class TestMasterDataWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { LoadPinyinTable(); }
+    void init()
+    {
+        m_f = std::make_unique<StockFixture>();
+        ResetRights();
+        ResetPickResult();
+        ClearWindowRegistry();
+        RegisterCatalogueWindows();
+        SetShellHost(&m_host);
+        m_host.opened.clear();
+    }
+    void cleanup()
+    {
+        SetShellHost(nullptr);
+        ClearWindowRegistry();
+        CloseAll();
+        m_f.reset();
+    }
+
+    void eachListOpensFromItsCommand()
+    {
+        for (const ReferenceList &list : ReferenceLists()) {
+            QString title, panel, label;
+            OnNextModal([&](QWidget *w) {
+                auto *frm = qobject_cast<FrmSetList *>(w);
+                QVERIFY(frm);
+                title = frm->windowTitle();
+                panel = frm->panel()->title();
+                QCOMPARE(frm->grid()->ColWidth(0), 0);
+                QCOMPARE(frm->exportButton() != nullptr, list.contacts);
+                QCOMPARE(frm->focusWidget(), frm->field(1));
+                frm->reject();
+            });
+            DoIt(list.command);
+            QCOMPARE(m_host.opened.last(), QLatin1String(list.window));
+            QCOMPARE(title, GetText(list.captionText));
+            QCOMPARE(panel, GetText(list.addCaptionText));
+        }
+        // The laboratory details only for an administrator.
+        m_f->signIn(StockFixture::Clerk);
+        CurrentUser().UserRight = QString(35, QLatin1Char('1'));
+        ApplyRights();
+        DoIt(30);
+        QCOMPARE(m_f->dialogs.messages().last().text, GetText(3364));
+    }
+
+    void addEditSearchAndDelete()
+    {
+        FrmSetList w(*FindReferenceList(QStringLiteral("FrmSetDepartment")), nullptr);
+        QCOMPARE(w.grid()->Rows(), 4);
+        // Add: the code follows the name; a typed code is kept.
+        w.field(1)->setText(QStringLiteral("质控组"));
+        QCOMPARE(w.field(0)->text(), QStringLiteral("ZKZ"));
+        w.field(0)->setText(QStringLiteral("ZK1"));
+        w.button(1)->click();
+        QCOMPARE(m_f->value(QStringLiteral("SELECT Code || '|' || Department FROM TB_DEPARTMENT WHERE DepartmentID=4")).toString(),
+                 QStringLiteral("ZK1|质控组"));
+        QCOMPARE(w.grid()->Rows(), 5);
+        QVERIFY(w.field(1)->text().isEmpty());
+
+        // Search by code, then by name.
+        w.search()->setText(QStringLiteral("zk"));
+        QCOMPARE(w.grid()->Rows(), 2);
+        QCOMPARE(w.grid()->TextMatrix(1, 2), QStringLiteral("质控组"));
+        w.search()->setText(QStringLiteral("免疫"));
+        QCOMPARE(w.grid()->TextMatrix(1, 2), QStringLiteral("免疫组"));
+
+        // Edit: the clicked row, with its stored code.
+        ClickRow(w.grid(), 1);
+        QCOMPARE(w.field(0)->text(), QStringLiteral("MYZ"));
+        QVERIFY(w.button(2)->isEnabled());
+        QCOMPARE(w.panel()->title(), GetText(304));
+        w.field(1)->setText(QStringLiteral("免疫室"));
+        QVERIFY(!w.button(2)->isEnabled());
+        w.field(0)->setText(QStringLiteral("MYS"));
+        w.button(1)->click();
+        QCOMPARE(m_f->value(QStringLiteral("SELECT Department FROM TB_DEPARTMENT WHERE DepartmentID=2")).toString(),
+                 QStringLiteral("免疫室"));
+        QCOMPARE(m_f->count(QStringLiteral("TB_DEPARTMENT")), 4);
+
+        // Delete: No keeps, Yes removes.
+        w.search()->setText(QStringLiteral("ZK1"));
+        ClickRow(w.grid(), 1);
+        m_f->dialogs.answer(platform::Answer::No);
+        w.button(2)->click();
+        QCOMPARE(m_f->count(QStringLiteral("TB_DEPARTMENT")), 4);
+        m_f->dialogs.answer(platform::Answer::Yes);
+        w.button(2)->click();
+        QCOMPARE(m_f->count(QStringLiteral("TB_DEPARTMENT")), 3);
+        QCOMPARE(w.panel()->title(), GetText(303));
+    }
+
+    void refusalsKeepTheFields()
+    {
+        FrmSetList w(*FindReferenceList(QStringLiteral("FrmSetManufacturer")), nullptr);
+        // Referenced manufacturer: refused with its reason, nothing deleted.
+        ClickRow(w.grid(), 1);
+        w.button(2)->click();
+        QCOMPARE(m_f->dialogs.messages().last().text, GetText(7101));
+        QCOMPARE(m_f->count(QStringLiteral("TB_MANUFACTURER")), 1);
+
+        // Width question answered Yes: nothing written, focus back in the name.
+        w.button(0)->click();
+        w.field(1)->setText(QStringLiteral("一二三四五"));
+        m_f->dialogs.answer(platform::Answer::Yes);
+        w.show();
+        w.button(1)->click();
+        QCOMPARE(m_f->count(QStringLiteral("TB_MANUFACTURER")), 1);
+        QCOMPARE(w.field(1)->text(), QStringLiteral("一二三四五"));
+        QCOMPARE(w.focusWidget(), w.field(1));
+
+        // Without the right nothing is saved.
+        CurrentUser().UserRight = QString(35, QLatin1Char('1'));
+        CurrentUser().UserRight[20] = QLatin1Char('0');
+        ApplyRights();
+        w.button(1)->click();
+        QCOMPARE(m_f->dialogs.messages().last().icon, platform::Icon::Critical);
+        QCOMPARE(m_f->count(QStringLiteral("TB_MANUFACTURER")), 1);
+    }
+
+    void pickerReturnsOnlyToItsCaller()
+    {
+        PickMode() = true;
+        PickResult().SupplierID = 7;
+        // Opened from the menu while a caller picks: a double-click does nothing.
+        OnNextModal([](QWidget *w) {
+            auto *frm = qobject_cast<FrmSetList *>(w);
+            DoubleClickRow(frm->grid(), 2);
+            QVERIFY(frm->isVisible());
+            frm->reject();
+        });
+        DoIt(25);
+        QCOMPARE(PickResult().SupplierID, 7);
+        QVERIFY(PickResult().Supplier.isEmpty());
+
+        // Opened by the caller: the double-clicked row comes back and the list closes.
+        OnNextModal([](QWidget *w) { DoubleClickRow(qobject_cast<FrmSetList *>(w)->grid(), 2); });
+        PickFromList(QStringLiteral("FrmSetSupplier"), nullptr);
+        QCOMPARE(PickResult().SupplierID, 2);
+        QCOMPARE(PickResult().Supplier, QStringLiteral("样例供应商"));
+
+        // A list reached through the bar of a picker does not pick for it.
+        PickResult().Unit = QStringLiteral("盒");
+        OnNextModal([](QWidget *w) {
+            qobject_cast<MasterDataDialog *>(w)->navButton(0)->click();
+            OnNextModal([](QWidget *units) {
+                ExecuteSQL(QStringLiteral("INSERT INTO TB_UNIT (UnitID, Code, Unit) VALUES (1, 'P', '瓶')"));
+                auto *frm = qobject_cast<FrmSetList *>(units);
+                frm->RefreshShow();
+                DoubleClickRow(frm->grid(), 1);
+                frm->reject();
+            });
+        });
+        PickFromList(QStringLiteral("FrmSetSupplier"), nullptr);
+        QCOMPARE(PickResult().Unit, QStringLiteral("盒"));
+        PickMode() = false;
+    }
+
+    void barSwitchesAtTheRememberedPlace()
+    {
+        // A clerk without the manufacturer right: its button is disabled; button 8 is refused.
+        m_f->signIn(StockFixture::Clerk);
+        CurrentUser().UserRight = QString(35, QLatin1Char('1'));
+        CurrentUser().UserRight[20] = QLatin1Char('0');
+        ApplyRights();
+        Options().FormLeft = 1500;
+        Options().FormTop = 1500;
+        QStringList seen;
+        OnNextModal([&](QWidget *w) {
+            auto *frm = qobject_cast<MasterDataDialog *>(w);
+            seen << frm->objectName();
+            QVERIFY(!frm->navButton(1)->isEnabled());
+            frm->navButton(8)->click();
+            QVERIFY(frm->isVisible());
+            frm->move(frm->pos() + QPoint(30, 40));
+            frm->navButton(0)->click();
+            OnNextModal([&](QWidget *next) {
+                seen << next->objectName() << QString::number(next->pos().x()) + QLatin1Char(',') + QString::number(next->pos().y());
+                qobject_cast<QDialog *>(next)->reject();
+            });
+        });
+        DoIt(25);
+        QCOMPARE(m_f->dialogs.messages().last().text, GetText(3364));
+        QCOMPARE(seen.value(0), QStringLiteral("FrmSetSupplier"));
+        QCOMPARE(seen.value(1), QStringLiteral("FrmSetUnit"));
+        QCOMPARE(seen.value(2), QStringLiteral("130,140"));
+        // Stored for the next start.
+        QCOMPARE(GetSetting(QStringLiteral("FormLeft")), QStringLiteral("1950"));
+        QCOMPARE(GetSetting(QStringLiteral("FormTop")), QStringLiteral("2100"));
+    }
+
+    void supplierExportHoldsTheContactColumnsEscaped()
+    {
+        FrmSetList w(*FindReferenceList(QStringLiteral("FrmSetSupplier")), nullptr);
+        w.field(1)->setText(QStringLiteral("A&B <试剂>"));
+        w.field(0)->setText(QStringLiteral("AB"));
+        for (int k = 2; k <= 10; ++k)
+            w.field(k)->setText(QStringLiteral("c%1").arg(k));
+        m_f->dialogs.answer(platform::Answer::No); // the width question
+        w.button(1)->click();
+        QCOMPARE(m_f->value(QStringLiteral("SELECT Mobile FROM TB_SUPPLIER WHERE SupplierID=3")).toString(), QStringLiteral("c10"));
+        w.Export();
+        const QStringList files = QDir(m_f->path(QStringLiteral("Report"))).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QFile f(m_f->path(QStringLiteral("Report/") + files[0]));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray html = f.readAll();
+        QVERIFY(html.contains("A&amp;B &lt;"));
+        QVERIFY(!html.contains(">AB<") == false);
+        for (int k = 2; k <= 10; ++k)
+            QVERIFY(html.contains(QStringLiteral(">c%1<").arg(k).toLatin1()));
+        QVERIFY(!html.contains(">3<")); // the number column stays out
+    }
+
+    void companySavesTheRowShown()
+    {
+        ExecuteSQL(QStringLiteral("INSERT INTO TB_COMPANY (CompanyID, CompanyName, PrintName) VALUES (3, '检验科 ', '检验科')"));
+        FrmSetCompany w(nullptr);
+        w.show();
+        w.saveButton()->click();
+        QCOMPARE(m_f->dialogs.messages().last().text, QStringLiteral("实验室不能为空！"));
+        ClickRow(w.grid(), 1);
+        QVERIFY(!w.field(0)->isEnabled());
+        w.field(1)->setText(QStringLiteral(" 某医院检验科 "));
+        w.field(7)->setText(QStringLiteral(" lab@example.org "));
+        w.saveButton()->click();
+        QCOMPARE(m_f->value(QStringLiteral("SELECT CompanyName || '|' || PrintName || '|' || Email FROM TB_COMPANY")).toString(),
+                 QStringLiteral("检验科|某医院检验科|lab@example.org"));
+        QCOMPARE(AppState().PrintName, QStringLiteral("某医院检验科"));
+        QVERIFY(w.field(1)->text().isEmpty());
+    }
+
+private:
+    std::unique_ptr<StockFixture> m_f;
+    ModalHost m_host;
+};
+
+QTEST_MAIN(TestMasterDataWindows)
+#include "tst_master_data_windows.moc"
