@@ -6,6 +6,7 @@
 #include "core/help.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/ui/frm_pop_menu.h"
 #include "core/ui/look.h"
 #include "core/ui/window_registry.h"
 #include "platform/dialogs.h"
@@ -20,7 +21,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QUrl>
@@ -262,15 +262,9 @@ void FrmPrint::print()
 
 void FrmPrint::popPaperMenu()
 {
-    QMenu menu(this);
-    for (const PaperKind &paper : PaperKinds()) {
-        QAction *item = menu.addAction(PaperCaption(paper));
-        connect(item, &QAction::triggered, this, [this, paper, item] {
-            m_paper->setText(item->text());
-            Options().PageKind = paper.key;
-        });
-    }
-    menu.exec(QCursor::pos());
+    FrmPopMenu &holder = PopMenu();
+    holder.CmdPage = m_paper;
+    holder.PopUp(holder.MNU_PG, m_paper);
     paperChosen();
 }
 

@@ -2,6 +2,7 @@
 // picture, paper, export, and the print run with its checks.
 #include "core/app_state.h"
 #include "core/settings.h"
+#include "core/ui/frm_pop_menu.h"
 #include "core/user_state.h"
 #include "platform/clock.h"
 #include "platform/list_grid.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -146,8 +148,14 @@ void TestFrmPrint::paper()
     QCOMPARE(preview.paperButton()->text(), QStringLiteral("高114mm定制纸"));
     QCOMPARE(preview.pageList()->count(), 5);
     preview.command(3);
-    Options().PageKind = QStringLiteral("D3"); // as the paper menu sets it
-    preview.paperChosen();
+    SetMenuRunner([](QMenu *, const QPoint &) {
+        QAction *d3 = PopMenu().MNU_Page.value(4);
+        d3->trigger();
+        return d3;
+    });
+    preview.paperButton()->click();
+    SetMenuRunner({});
+    QCOMPARE(preview.paperButton()->text(), QStringLiteral("三等分电脑纸"));
     QCOMPARE(preview.pageList()->count(), 8);
     QCOMPARE(preview.shownPage(), 1);
     QCOMPARE(preview.canvas().height(), 5272 / 15);
