@@ -3,6 +3,7 @@
 #include "catalogue/reference_lists.h"
 #include "catalogue/ui/frm_set_company.h"
 #include "catalogue/ui/frm_set_list.h"
+#include "catalogue/ui/frm_set_product.h"
 #include "core/ui/window_registry.h"
 
 void RegisterCatalogueWindows()
@@ -12,6 +13,7 @@ void RegisterCatalogueWindows()
         RegisterWindow(QLatin1String(list.window), [l](QWidget *owner) { return new FrmSetList(*l, owner); });
     }
     RegisterWindow(QStringLiteral("FrmSetCompany"), [](QWidget *owner) { return new FrmSetCompany(owner); });
+    RegisterWindow(QStringLiteral("FrmSetProduct"), [](QWidget *owner) { return new FrmSetProduct(owner); });
 }
 
 void PickFromList(const QString &window, QWidget *owner)

@@ -1,0 +1,226 @@
+// The catalogue window offscreen: listing and search, add with every field, edit after a re-sort,
+// copy, delete, the type-ahead with its new-entry question, and the product picker.
+#include "catalogue/ui/catalogue_windows.h"
+#include "catalogue/ui/frm_set_product.h"
+#include "catalogue/ui/type_ahead.h"
+#include "core/data_access.h"
+#include "core/pick_result.h"
+#include "core/pinyin.h"
+#include "core/rights.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/ui/window_registry.h"
+#include "platform/list_grid.h"
+#include "tests/support/stock_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+struct StandIn : QObject, ProductPickTarget {
+    void ProductPicked(qint32 id, const QString &name, const QString &unit, const std::optional<double> &price) override
+    {
+        picked = QStringLiteral("%1|%2|%3|%4").arg(id).arg(name, unit, price ? QString::number(*price) : QString());
+    }
+    QString picked;
+};
+
+int RowOf(platform::ListGrid *grid, const QString &name)
+{
+    for (int r = 1; r < grid->Rows(); ++r)
+        if (grid->TextMatrix(r, 3) == name)
+            return r;
+    return -1;
+}
+
+} // namespace
+
+class TestCatalogueWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { LoadPinyinTable(); }
+    void init()
+    {
+        m_f = std::make_unique<StockFixture>();
+        ResetRights();
+        ResetPickResult();
+        ClearWindowRegistry();
+        RegisterCatalogueWindows();
+        ExecuteSQL(QStringLiteral("UPDATE TB_PRODUCT SET UserID=1"));
+        ExecuteSQL(QStringLiteral("INSERT INTO TB_UNIT (UnitID, Code, Unit) VALUES (1, 'H', '盒'), (2, 'P', '瓶')"));
+        m_w = std::make_unique<FrmSetProduct>();
+        m_w->show();
+        QTRY_COMPARE(m_w->grid()->Cols(), 21);
+    }
+    void cleanup()
+    {
+        m_w.reset();
+        ClearWindowRegistry();
+        CloseAll();
+        m_f.reset();
+    }
+
+    void listsAndSearches()
+    {
+        FrmSetProduct &w = *m_w;
+        QCOMPARE(w.grid()->Rows(), 4);
+        QCOMPARE(w.grid()->ColWidth(0), 0);
+        QCOMPARE(w.grid()->TextMatrix(RowOf(w.grid(), QStringLiteral("总胆固醇")), 18), GetText(1564));
+        QCOMPARE(w.exportGrid()->Cols(), 19);
+        w.search()->setEditText(QStringLiteral("69076543"));
+        QCOMPARE(w.grid()->Rows(), 2);
+        QCOMPARE(w.grid()->TextMatrix(1, 3), QStringLiteral("尿素"));
+        w.search()->setEditText(QStringLiteral("pttc"));
+        QCOMPARE(w.grid()->TextMatrix(1, 3), QStringLiteral("葡萄糖测定试剂盒"));
+        w.search()->setEditText(QStringLiteral("胆固"));
+        QCOMPARE(w.grid()->TextMatrix(1, 3), QStringLiteral("总胆固醇"));
+        w.search()->setEditText(QStringLiteral(" "));
+        QCOMPARE(w.grid()->Rows(), 4);
+        w.category()->setEditText(QStringLiteral("免疫"));
+        QCOMPARE(w.grid()->Rows(), 2);
+        // Hiding discontinued reagents is remembered.
+        w.option(1)->click();
+        QCOMPARE(w.grid()->Rows(), 3);
+        QCOMPARE(GetSetting(QStringLiteral("ShowDiscontinued")), QStringLiteral("1"));
+    }
+
+    void addEveryFieldThenEditAfterSorting()
+    {
+        FrmSetProduct &w = *m_w;
+        const QStringList values{QString(), QStringLiteral("6900000000017"), QStringLiteral("γ-谷氨酰转移酶"),
+                                 QStringLiteral("2×20ml"), QStringLiteral("盒"), QStringLiteral("示例生物"),
+                                 QStringLiteral("械备2024"), QStringLiteral("2-8℃"), QStringLiteral("生化"),
+                                 QStringLiteral("200"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("ZB-1"),
+                                 QStringLiteral("速率法"), QStringLiteral("IMP-9")};
+        for (int k = 1; k < 15; ++k)
+            w.field(k)->setText(values[k]);
+        QCOMPARE(w.field(0)->text(), GetPinyinCode(values[2]));
+        PickResult().ManufacturerID = 1;
+        w.noPrintBarcode()->setChecked(true);
+        w.button(1)->click();
+        QCOMPARE(m_f->value(QStringLiteral("SELECT ProductName || '|' || Barcode || '|' || WarrantNumber || '|' || "
+                                           "Methodology || '|' || ImportCode || '|' || NoPrintBCD FROM TB_PRODUCT WHERE ProductID=5"))
+                     .toString(),
+                 QStringLiteral("γ-谷氨酰转移酶|6900000000017|械备2024|速率法|IMP-9|1"));
+        QCOMPARE(w.grid()->Rows(), 5);
+        QVERIFY(w.addMode());
+
+        // Click the new reagent, re-sort the list so another reagent sits on that row, then save.
+        const int r = RowOf(w.grid(), values[2]);
+        w.grid()->SetRow(r);
+        emit w.grid()->Click();
+        QVERIFY(!w.addMode());
+        QVERIFY(w.button(2)->isEnabled());
+        w.grid()->SetCol(3);
+        w.grid()->SetRow(1);
+        w.grid()->SetRowSel(w.grid()->Rows() - 1);
+        w.grid()->Sort(platform::GridSort::GenericDescending);
+        QVERIFY(w.grid()->TextMatrix(r, 0) != QStringLiteral("5"));
+        w.field(3)->setText(QStringLiteral("3×33ml"));
+        QVERIFY(!w.button(2)->isEnabled());
+        w.button(1)->click();
+        QCOMPARE(m_f->value(QStringLiteral("SELECT Specifications FROM TB_PRODUCT WHERE ProductID=5")).toString(),
+                 QStringLiteral("3×33ml"));
+        QCOMPARE(m_f->count(QStringLiteral("TB_PRODUCT"), QStringLiteral("Specifications='3×33ml'")), 1);
+        QCOMPARE(w.grid()->TextMatrix(RowOf(w.grid(), values[2]), 4), QStringLiteral("3×33ml"));
+        QVERIFY(w.addMode());
+
+        // Copy keeps the barcode, clears tender and import codes and the flags.
+        w.grid()->SetRow(RowOf(w.grid(), values[2]));
+        emit w.grid()->Click();
+        w.button(4)->click();
+        QCOMPARE(w.field(2)->text(), GetText(5028) + values[2]);
+        QCOMPARE(w.field(1)->text(), values[1]);
+        QVERIFY(w.field(14)->text().isEmpty() && !w.noPrintBarcode()->isChecked());
+        QVERIFY(w.addMode());
+        w.button(1)->click(); // the barcode belongs to the original
+        QCOMPARE(m_f->dialogs.messages().last().text.left(GetText(1021).size()), GetText(1021));
+
+        // Delete after the question.
+        w.grid()->SetRow(RowOf(w.grid(), values[2]));
+        emit w.grid()->Click();
+        m_f->dialogs.answer(platform::Answer::Yes);
+        w.button(2)->click();
+        QCOMPARE(m_f->count(QStringLiteral("TB_PRODUCT")), 4);
+    }
+
+    void typeAheadAddsANewUnit()
+    {
+        FrmSetProduct &w = *m_w;
+        QLineEdit *unit = w.field(4);
+        unit->setFocus();
+        unit->setText(QStringLiteral("p"));
+        emit unit->textEdited(unit->text());
+        QCOMPARE(w.tipGrid()->Tag(), QStringLiteral("Unit"));
+        QCOMPARE(w.tipGrid()->TextMatrix(1, 2), QStringLiteral("瓶"));
+        w.typeAhead()->TipGet();
+        QCOMPARE(unit->text(), QStringLiteral("瓶"));
+
+        unit->setText(QStringLiteral(" 个 "));
+        emit unit->textEdited(unit->text());
+        QVERIFY(!w.typeAhead()->showsEntries());
+        m_f->dialogs.answer(platform::Answer::Yes);
+        w.typeAhead()->TipGet();
+        QCOMPARE(m_f->dialogs.messages().last().text, GetText(5035) + QStringLiteral("个") + GetText(5036));
+        QCOMPARE(m_f->value(QStringLiteral("SELECT Code || '|' || Unit FROM TB_UNIT WHERE UnitID=3")).toString(),
+                 QStringLiteral("G|个"));
+
+        // No to a new manufacturer empties the field and keeps the number.
+        PickResult().ManufacturerID = 1;
+        QLineEdit *maker = w.field(5);
+        maker->setText(QStringLiteral("新厂"));
+        emit maker->textEdited(maker->text());
+        m_f->dialogs.answer(platform::Answer::No);
+        w.typeAhead()->TipGet();
+        QVERIFY(maker->text().isEmpty());
+        QCOMPARE(PickResult().ManufacturerID, 1);
+        QCOMPARE(m_f->count(QStringLiteral("TB_MANUFACTURER")), 1);
+    }
+
+    void productPickerFillsTheStockInWindow()
+    {
+        FrmSetProduct &w = *m_w;
+        StandIn stockIn;
+        // From the menu: a double-click never picks.
+        w.grid()->SetRow(1);
+        emit w.grid()->DblClick();
+        QVERIFY(stockIn.picked.isEmpty());
+
+        PickMode() = true;
+        SetProductPickTarget(&stockIn, &stockIn);
+        w.grid()->SetRow(RowOf(w.grid(), QStringLiteral("总胆固醇")));
+        emit w.grid()->DblClick();
+        QCOMPARE(m_f->dialogs.messages().last().text, QStringLiteral("“总胆固醇") + GetText(1016));
+        QVERIFY(stockIn.picked.isEmpty());
+        QVERIFY(w.isVisible());
+
+        w.grid()->SetRow(RowOf(w.grid(), QStringLiteral("葡萄糖测定试剂盒")));
+        emit w.grid()->DblClick();
+        QCOMPARE(stockIn.picked, QStringLiteral("1|葡萄糖测定试剂盒|盒|12.5"));
+        QCOMPARE(PickResult().ProductID, 1);
+        QVERIFY(!PickMode());
+        QVERIFY(!w.isVisible());
+        SetProductPickTarget(nullptr, nullptr);
+    }
+
+    void exportWritesTheListedRows()
+    {
+        m_w->Export();
+        const QStringList files = QDir(m_f->path(QStringLiteral("Report"))).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files[0].startsWith(GetText(3358)));
+    }
+
+private:
+    std::unique_ptr<StockFixture> m_f;
+    std::unique_ptr<FrmSetProduct> m_w;
+};
+
+QTEST_MAIN(TestCatalogueWindow)
+#include "tst_catalogue_window.moc"
