@@ -12,7 +12,6 @@
 #include "core/ui/widget_helpers.h"
 #include "platform/list_grid.h"
 #include "reports/grid_layouts.h"
-#include "reports/print_request.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -92,9 +91,7 @@ void FrmSetCompany::RefreshShow()
     }
     AddMode() = true;
     m_panel->setTitle(GetText(904));
-    QPalette p = m_panel->palette();
-    p.setColor(QPalette::Window, palette().color(QPalette::Button));
-    m_panel->setPalette(p);
+    SetPanelColour(m_panel, false);
 }
 
 void FrmSetCompany::onGridClick()
@@ -109,9 +106,7 @@ void FrmSetCompany::onGridClick()
         m_fields[k]->setText(m_grid->TextMatrix(r, k + 1));
     AddMode() = false;
     m_panel->setTitle(GetText(904));
-    QPalette p = m_panel->palette();
-    p.setColor(QPalette::Window, QColor(0xC0, 0xFF, 0xFF));
-    m_panel->setPalette(p);
+    SetPanelColour(m_panel, true);
 }
 
 void FrmSetCompany::SaveCompany()
@@ -138,12 +133,4 @@ void FrmSetCompany::SaveCompany()
     m_fields[1]->setFocus();
 }
 
-void FrmSetCompany::Export()
-{
-    if (m_grid->Rows() < 2 || m_grid->Cols() < 2)
-        return;
-    PrintRequest().Title = GetText(902);
-    PrintRequest().Grid = m_grid;
-    ExportGrid(this, *m_grid, GetText(902), 1, true);
-    PrintRequest().Grid = nullptr;
-}
+void FrmSetCompany::Export() { ExportListGrid(this, m_grid, GetText(902), 1); }

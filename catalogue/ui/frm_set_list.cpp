@@ -14,7 +14,6 @@
 #include "core/ui/widget_helpers.h"
 #include "platform/list_grid.h"
 #include "reports/grid_layouts.h"
-#include "reports/print_request.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -158,9 +157,7 @@ void FrmSetList::setAddMode()
 {
     AddMode() = true;
     m_panel->setTitle(GetText(m_list.addCaptionText));
-    QPalette p = m_panel->palette();
-    p.setColor(QPalette::Window, palette().color(QPalette::Button));
-    m_panel->setPalette(p);
+    SetPanelColour(m_panel, false);
     m_buttons[2]->setEnabled(false);
 }
 
@@ -197,9 +194,7 @@ void FrmSetList::onGridClick()
         m_fields[k]->setText(m_grid->TextMatrix(r, k + 1));
     AddMode() = false;
     m_panel->setTitle(GetText(m_list.editCaptionText));
-    QPalette p = m_panel->palette();
-    p.setColor(QPalette::Window, QColor(0xC0, 0xFF, 0xFF));
-    m_panel->setPalette(p);
+    SetPanelColour(m_panel, true);
     m_buttons[2]->setEnabled(true);
 }
 
@@ -288,14 +283,4 @@ void FrmSetList::Delete()
     m_fields[1]->setFocus();
 }
 
-void FrmSetList::Export()
-{
-    if (m_grid->Rows() < 2 || m_grid->Cols() < 2)
-        return;
-    const QString title = GetText(m_list.nameLabelText);
-    PrintRequest().Title = title;
-    PrintRequest().Grid = m_grid;
-    ExportGrid(this, *m_grid, title, 1, true);
-    // The grid dies with this window; the request must not keep pointing at it.
-    PrintRequest().Grid = nullptr;
-}
+void FrmSetList::Export() { ExportListGrid(this, m_grid, GetText(m_list.nameLabelText), 1); }

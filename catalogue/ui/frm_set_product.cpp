@@ -79,14 +79,6 @@ const FieldInfo kRight[] = {{6, 6007, false},  {9, 6009, false},  {10, 6011, fal
 // List column of each field.
 const int kColumnOfField[] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
-void SetPanelColour(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
 } // namespace
 
 void SetProductPickTarget(QObject *window, ProductPickTarget *target)
@@ -304,7 +296,7 @@ void FrmSetProduct::setAddMode()
     m_addMode = true;
     m_panel->setTitle(GetText(1013));
     for (QWidget *w : std::initializer_list<QWidget *>{m_panel, m_noPrint, m_discontinued})
-        SetPanelColour(w, palette().color(QPalette::Button));
+        SetPanelColour(w, false);
     m_buttons[2]->setEnabled(false);
     m_buttons[4]->setEnabled(false);
 }
@@ -413,7 +405,7 @@ void FrmSetProduct::onGridClick()
     m_addMode = false;
     m_panel->setTitle(GetText(1014));
     for (QWidget *w : std::initializer_list<QWidget *>{m_panel, m_noPrint, m_discontinued})
-        SetPanelColour(w, QColor(0xC0, 0xFF, 0xFF));
+        SetPanelColour(w, true);
     m_buttons[2]->setEnabled(true);
     m_buttons[4]->setEnabled(true);
 }

@@ -1,6 +1,7 @@
 #include "catalogue/ui/master_data_dialog.h"
 
 #include "catalogue/master_data.h"
+#include "core/grid_tools.h"
 #include "core/rights.h"
 #include "core/settings.h"
 #include "core/texts.h"
@@ -8,7 +9,10 @@
 #include "core/ui/window_registry.h"
 #include "core/user_state.h"
 #include "platform/dialogs.h"
+#include "platform/list_grid.h"
+#include "reports/print_request.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
@@ -44,6 +48,24 @@ public:
 };
 
 } // namespace
+
+void SetPanelColour(QWidget *panel, bool editMode)
+{
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, editMode ? QColor(0xC0, 0xFF, 0xFF) : QApplication::palette().color(QPalette::Button));
+    panel->setPalette(p);
+    panel->setAutoFillBackground(true);
+}
+
+void ExportListGrid(QWidget *owner, platform::ListGrid *grid, const QString &title, int firstCol)
+{
+    if (grid->Rows() < 2 || grid->Cols() < 2)
+        return;
+    PrintRequest().Title = title;
+    PrintRequest().Grid = grid;
+    ExportGrid(owner, *grid, title, firstCol, true);
+    PrintRequest().Grid = nullptr;
+}
 
 void InstallFocusColour(QWidget *field) { field->installEventFilter(new FocusColour(field)); }
 

@@ -6,6 +6,9 @@
 #include <QList>
 
 class QPushButton;
+namespace platform {
+class ListGrid;
+}
 
 class MasterDataDialog : public QDialog {
     Q_OBJECT
@@ -43,5 +46,10 @@ private:
 
 // Pale yellow while a field has the focus, white otherwise.
 void InstallFocusColour(QWidget *field);
+// An edit panel's background: the button face in add mode, light cyan in edit mode.
+void SetPanelColour(QWidget *panel, bool editMode);
+// Exports a list grid from firstCol on as a workbook titled title; the print request names the grid
+// only while the export runs (the grid dies with its window).
+void ExportListGrid(QWidget *owner, platform::ListGrid *grid, const QString &title, int firstCol);
 // A fixed rectangle in twips inside its parent.
 void PlaceTwips(QWidget *w, int left, int top, int width, int height);
