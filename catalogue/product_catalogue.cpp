@@ -89,11 +89,11 @@ bool TakenByAnother(const QString &column, const QString &value, bool addMode, q
 
 } // namespace
 
-db::ResultSet ListProducts(const ProductQuery &query, bool exportColumns)
+namespace {
+// The condition and parameters of a query, "" for none.
+QString Condition(const ProductQuery &query, QVariantList &params)
 {
     QString where;
-    QVariantList params;
-    const QString pattern = QLatin1Char('%') + query.text + QLatin1Char('%');
     switch (query.filter) {
     case ProductFilter::All: break;
     case ProductFilter::Barcode: where = QStringLiteral("TB_PRODUCT.Barcode Like ?"); break;
@@ -102,16 +102,30 @@ db::ResultSet ListProducts(const ProductQuery &query, bool exportColumns)
     case ProductFilter::Category: where = QStringLiteral("TB_PRODUCT.Category Like ?"); break;
     }
     if (!where.isEmpty())
-        params << pattern;
+        params << QLatin1Char('%') + query.text + QLatin1Char('%');
     if (query.hideDiscontinued)
         where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + QStringLiteral("TB_PRODUCT.Discontinued = False");
-    const QString sql = QStringLiteral("SELECT ") + Columns(exportColumns) + kFrom
-                        + (where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where)
+    return where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where;
+}
+} // namespace
+
+db::ResultSet ListProducts(const ProductQuery &query, bool exportColumns)
+{
+    QVariantList params;
+    const QString sql = QStringLiteral("SELECT ") + Columns(exportColumns) + kFrom + Condition(query, params)
                         + QStringLiteral(" ORDER BY TB_PRODUCT.Category, TB_PRODUCT.Code");
     Recordset &rs = OpenRecordset(sql, params);
     db::ResultSet rows = rs.Data();
     rs.Close();
     return rows;
+}
+
+bool AnyProduct(const ProductQuery &query)
+{
+    QVariantList params;
+    return !StockConnection()
+                .query(QStringLiteral("SELECT TOP 1 TB_PRODUCT.ProductID") + kFrom + Condition(query, params), params)
+                .rows.isEmpty();
 }
 
 std::optional<ProductQuery> SearchQuery(const QString &typed, bool hideDiscontinued)

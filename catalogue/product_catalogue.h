@@ -20,6 +20,9 @@ struct ProductQuery {
 // The 21 list columns (number, ..., editor) or the 19 export columns (no numbers, flags True/False).
 db::ResultSet ListProducts(const ProductQuery &query, bool exportColumns = false);
 
+// Whether the query lists any reagent (one index look-up, not the whole listing).
+bool AnyProduct(const ProductQuery &query);
+
 // What a typed search text lists: nothing (empty), the whole catalogue (one space), the barcode
 // (8 or more characters that read as a number) or the code (the caller falls back to the name
 // when the code finds nothing). The text used is trimmed and upper-cased.

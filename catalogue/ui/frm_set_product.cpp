@@ -358,7 +358,7 @@ void FrmSetProduct::onSearch(const QString &text)
     }
     m_query = *q;
     try {
-        if (m_query.filter == ProductFilter::Code && ListProducts(m_query, true).rows.isEmpty())
+        if (m_query.filter == ProductFilter::Code && !AnyProduct(m_query))
             m_query.filter = ProductFilter::Name;
     } catch (const AppError &e) {
         ShowError(e);

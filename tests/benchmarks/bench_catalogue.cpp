@@ -17,7 +17,7 @@ qint32 BusiestProduct()
 // The list and the hidden export list of one keystroke: code first, the name when no code matches.
 QUELLARO_BENCHMARK(bench::Case("Catalogue keystroke: search by code, then name", [] {
                        ProductQuery q{ProductFilter::Code, QStringLiteral("SJ"), false};
-                       if (ListProducts(q, true).rows.isEmpty())
+                       if (!AnyProduct(q))
                            q.filter = ProductFilter::Name;
                        ListProducts(q);
                        ListProducts(q, true);
