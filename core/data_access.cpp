@@ -161,7 +161,7 @@ void AppendRow(const QString &table, const QVariantList &values)
     QStringList names, marks;
     QVariantList stored;
     for (int i = 0; i < values.size(); ++i) {
-        stored.append(db::StorageValue(values[i], cols[i].kind));
+        stored.append(values[i]); // the statement stores each value in its column's form
         names.append(QLatin1Char('[') + cols[i].name + QLatin1Char(']'));
         marks.append(QStringLiteral("?"));
     }

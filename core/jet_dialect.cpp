@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRegularExpression>
 #include <cmath>
+#include <string>
 #include <sqlite3.h>
 
 namespace db {
@@ -118,12 +119,9 @@ QString quoteText(const QString &v)
     return QLatin1Char('\'') + out + QLatin1Char('\'');
 }
 
-QString quoteName(const QString &v)
-{
-    QString out = v;
-    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + out + QLatin1Char('"');
-}
+// A name stays bracketed: the engine reads "[x]" as a name and never, as it may read an unknown
+// double-quoted name, as a text value.
+QString bracketName(const QString &v) { return QLatin1Char('[') + v + QLatin1Char(']'); }
 
 // Jet functions that are keywords or differ in the engine get our registered versions.
 QString mappedFunction(const QString &name)
@@ -263,6 +261,131 @@ QList<Token> wrapConcatenation(QList<Token> t)
     }
 }
 
+
+bool isPunct(const Token &t, const char *text) { return t.kind == Tok::Punct && t.text == QLatin1String(text); }
+bool isName(const Token &t) { return t.kind == Tok::Ident || t.kind == Tok::Bracket; }
+
+// The end of an expression that starts at "from": the first "," or unmatched ")" at its level, or
+// one of the stop words; t.size() when none.
+int expressionEnd(const QList<Token> &t, int from, const QList<const char *> &stopWords)
+{
+    int depth = 0;
+    for (int i = from; i < t.size(); ++i) {
+        if (isPunct(t[i], "(")) {
+            ++depth;
+        } else if (isPunct(t[i], ")")) {
+            if (depth == 0)
+                return i;
+            --depth;
+        } else if (depth == 0) {
+            if (isPunct(t[i], ","))
+                return i;
+            for (const char *w : stopWords)
+                if (isWord(t[i], w))
+                    return i;
+        }
+    }
+    return int(t.size());
+}
+
+// Replaces t[from, end) by JetStore((expression), kind, 'column'); returns the new end.
+int wrapStored(QList<Token> &t, int from, int end, ColumnKind kind, const QString &column)
+{
+    if (kind == ColumnKind::Unknown || kind == ColumnKind::Text || from >= end)
+        return end;
+    QList<Token> wrapped{{Tok::Ident, QStringLiteral("JetStore")}, {Tok::Punct, QStringLiteral("(")},
+                         {Tok::Punct, QStringLiteral("(")}};
+    wrapped += t.mid(from, end - from);
+    wrapped += QList<Token>{{Tok::Punct, QStringLiteral(")")},
+                            {Tok::Punct, QStringLiteral(",")},
+                            {Tok::Number, QString::number(int(kind))},
+                            {Tok::Punct, QStringLiteral(",")},
+                            {Tok::Str, column},
+                            {Tok::Punct, QStringLiteral(")")}};
+    t = t.mid(0, from) + wrapped + t.mid(end);
+    return from + int(wrapped.size());
+}
+
+// "Update T Set T.A = x, B = y Where ..." and "Insert Into T (A, B) Values (x, y)": the table
+// qualifier of a SET target is dropped (the engine takes none), and every value is wrapped so the
+// column receives it in its stored form.
+QList<Token> applyWriteForms(QList<Token> t, ColumnLookup *lookup)
+{
+    const int first = nextSolid(t, 0);
+    if (first < 0)
+        return t;
+    if (isWord(t[first], "update")) {
+        const int tableAt = nextSolid(t, first + 1);
+        if (tableAt < 0 || !isName(t[tableAt]))
+            return t;
+        const QString table = t[tableAt].text;
+        const int setAt = nextSolid(t, tableAt + 1);
+        if (setAt < 0 || !isWord(t[setAt], "set"))
+            return t;
+        int i = setAt + 1;
+        while (i < t.size()) {
+            int target = nextSolid(t, i);
+            if (target < 0 || !isName(t[target]))
+                break;
+            const int dot = nextSolid(t, target + 1);
+            if (dot >= 0 && isPunct(t[dot], ".")) {
+                const int column = nextSolid(t, dot + 1);
+                if (column < 0 || !isName(t[column]))
+                    break;
+                t.remove(target, column - target); // "T." goes, the column stays
+            }
+            t[target].kind = Tok::Bracket; // a name even when it is a reserved word
+            const QString column = t[target].text;
+            const int eq = nextSolid(t, target + 1);
+            if (eq < 0 || !isPunct(t[eq], "="))
+                break;
+            int end = expressionEnd(t, eq + 1, {"where"});
+            if (lookup)
+                end = wrapStored(t, eq + 1, end, lookup->kindOf(table, column), column);
+            if (end >= t.size() || !isPunct(t[end], ","))
+                break;
+            i = end + 1;
+        }
+        return t;
+    }
+    if (isWord(t[first], "insert") && lookup) {
+        const int into = nextSolid(t, first + 1);
+        if (into < 0 || !isWord(t[into], "into"))
+            return t;
+        const int tableAt = nextSolid(t, into + 1);
+        if (tableAt < 0 || !isName(t[tableAt]))
+            return t;
+        const QString table = t[tableAt].text;
+        int at = nextSolid(t, tableAt + 1);
+        QStringList columns;
+        if (at >= 0 && isPunct(t[at], "(")) {
+            for (at = nextSolid(t, at + 1); at >= 0 && !isPunct(t[at], ")"); at = nextSolid(t, at + 1))
+                if (isName(t[at]))
+                    columns.append(t[at].text);
+            if (at < 0)
+                return t;
+            at = nextSolid(t, at + 1);
+        } else {
+            columns = lookup->columnsOf(table);
+        }
+        if (at < 0 || !isWord(t[at], "values"))
+            return t;
+        const int open = nextSolid(t, at + 1);
+        if (open < 0 || !isPunct(t[open], "("))
+            return t;
+        int i = open + 1;
+        for (int n = 0; i < t.size(); ++n) {
+            int end = expressionEnd(t, i, {});
+            if (n < columns.size())
+                end = wrapStored(t, i, end, lookup->kindOf(table, columns[n]), columns[n]);
+            if (end >= t.size() || !isPunct(t[end], ","))
+                break;
+            i = end + 1;
+        }
+    }
+    return t;
+}
+
 } // namespace
 
 QDateTime ParseJetDateLiteral(const QString &inside)
@@ -308,7 +431,7 @@ QString StoredDateTime(const QDateTime &value)
 
 QString StoredDate(const QDate &value) { return value.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"); }
 
-QString TranslateJet(const QString &statement)
+QString TranslateJet(const QString &statement, ColumnLookup *lookup)
 {
     QList<Token> t = tokenize(statement);
 
@@ -323,6 +446,7 @@ QString TranslateJet(const QString &statement)
     }
 
     t = wrapConcatenation(t);
+    t = applyWriteForms(t, lookup);
 
     QString out;
     out.reserve(statement.size() + 16);
@@ -342,7 +466,7 @@ QString TranslateJet(const QString &statement)
             break;
         case Tok::DStr:
         case Tok::Bracket:
-            out += quoteName(k.text);
+            out += bracketName(k.text);
             break;
         case Tok::Date: {
             const QDateTime d = ParseJetDateLiteral(k.text);
@@ -407,6 +531,9 @@ QString TranslateJet(const QString &statement)
                 out += mapped.isEmpty() ? k.text : mapped;
                 textFunction = mapped == QLatin1String("JetLeft") || mapped == QLatin1String("JetRight")
                     || mapped == QLatin1String("JetFormat");
+            } else if (qualified) {
+                // "T.Check": after a table name every word is a column name, reserved or not.
+                out += bracketName(k.text);
             } else {
                 out += k.text;
             }
@@ -635,6 +762,173 @@ void fnRight(sqlite3_context *ctx, int, sqlite3_value **a) { leftRight(ctx, a, f
 
 void fnNow(sqlite3_context *ctx, int, sqlite3_value **) { resultText(ctx, StoredDateTime(platform::now())); }
 
+QVariant variantOf(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return qlonglong(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    case SQLITE_TEXT: return valueText(v);
+    case SQLITE_BLOB:
+        return QByteArray(reinterpret_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+    default: return {};
+    }
+}
+
+// JetStore(value, kind, column): the value in the stored form of a column of that kind.
+void fnStore(sqlite3_context *ctx, int, sqlite3_value **a)
+{
+    QVariant stored;
+    try {
+        stored = StorageValue(variantOf(a[0]), ColumnKind(sqlite3_value_int(a[1])));
+    } catch (const AppError &e) {
+        const QByteArray msg = QStringLiteral("%1 (column %2)").arg(e.info().Description, valueText(a[2])).toUtf8();
+        sqlite3_result_error(ctx, msg.constData(), msg.size());
+        return;
+    }
+    switch (stored.typeId()) {
+    case QMetaType::UnknownType: sqlite3_result_null(ctx); break;
+    case QMetaType::Bool: sqlite3_result_int(ctx, stored.toBool() ? 1 : 0); break;
+    case QMetaType::LongLong: sqlite3_result_int64(ctx, stored.toLongLong()); break;
+    case QMetaType::Float:
+    case QMetaType::Double: sqlite3_result_double(ctx, stored.toDouble()); break;
+    case QMetaType::QDateTime: resultText(ctx, StoredDateTime(stored.toDateTime())); break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = stored.toByteArray();
+        sqlite3_result_blob(ctx, b.constData(), b.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    default: resultText(ctx, stored.toString()); break;
+    }
+}
+
+// One code point of UTF-8 at s[i], folded to one letter case; i moves past it.
+char32_t foldedAt(const unsigned char *s, int n, int &i)
+{
+    const unsigned char c = s[i++];
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? char32_t(c + 32) : char32_t(c);
+    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    char32_t cp = c & (0x3F >> more);
+    while (more-- > 0 && i < n && (s[i] & 0xC0) == 0x80)
+        cp = (cp << 6) | (s[i++] & 0x3F);
+    return QChar::toCaseFolded(cp);
+}
+
+int compareFolded(const unsigned char *a, int na, const unsigned char *b, int nb)
+{
+    int i = 0, j = 0;
+    while (i < na && j < nb) {
+        // Most texts are ASCII: compare those bytes without decoding.
+        if (a[i] < 0x80 && b[j] < 0x80) {
+            unsigned char x = a[i], y = b[j];
+            if (x >= 'A' && x <= 'Z')
+                x += 32;
+            if (y >= 'A' && y <= 'Z')
+                y += 32;
+            if (x != y)
+                return x < y ? -1 : 1;
+            ++i;
+            ++j;
+            continue;
+        }
+        const char32_t x = foldedAt(a, na, i), y = foldedAt(b, nb, j);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return i < na ? 1 : j < nb ? -1 : 0;
+}
+
+int collateFolded(void *, int na, const void *a, int nb, const void *b)
+{
+    return compareFolded(static_cast<const unsigned char *>(a), na, static_cast<const unsigned char *>(b), nb);
+}
+
+// A Like pattern as folded code points; Any1 and AnyN stand for "_" and "%".
+constexpr char32_t Any1 = 0xFFFFFFFE, AnyN = 0xFFFFFFFF;
+
+std::u32string compilePattern(const unsigned char *s, int n, char32_t escape)
+{
+    std::u32string p;
+    bool escaped = false;
+    for (int i = 0; i < n;) {
+        const int at = i;
+        char32_t c = foldedAt(s, n, i);
+        if (escaped) {
+            escaped = false;
+        } else if (escape && c == escape) {
+            escaped = true;
+            continue;
+        } else if (s[at] == '%') {
+            c = AnyN;
+        } else if (s[at] == '_') {
+            c = Any1;
+        }
+        p.push_back(c);
+    }
+    return p;
+}
+
+// Wildcard match with one backtrack point per "%": linear for the patterns lists use.
+bool matchCompiled(const std::u32string &p, const std::u32string &t)
+{
+    std::size_t pi = 0, ti = 0, star = std::u32string::npos, mark = 0;
+    while (ti < t.size()) {
+        if (pi < p.size() && (p[pi] == Any1 || p[pi] == t[ti])) {
+            ++pi;
+            ++ti;
+        } else if (pi < p.size() && p[pi] == AnyN) {
+            star = pi++;
+            mark = ti;
+        } else if (star != std::u32string::npos) {
+            pi = star + 1;
+            ti = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == AnyN)
+        ++pi;
+    return pi == p.size();
+}
+
+void freePattern(void *p) { delete static_cast<std::u32string *>(p); }
+
+// like(pattern, text [, escape]): the engine's LIKE with every letter folded.
+void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL
+        || (argc > 2 && sqlite3_value_type(a[2]) == SQLITE_NULL)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    char32_t escape = 0;
+    if (argc > 2) {
+        const auto *e = sqlite3_value_text(a[2]);
+        const int ne = sqlite3_value_bytes(a[2]);
+        int i = 0;
+        escape = ne > 0 ? foldedAt(e, ne, i) : 0;
+        if (ne == 0 || i != ne) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+    }
+    // The pattern is compiled once per statement where the engine keeps it.
+    std::u32string local;
+    const std::u32string *pattern = static_cast<std::u32string *>(sqlite3_get_auxdata(ctx, 0));
+    if (!pattern) {
+        local = compilePattern(sqlite3_value_text(a[0]), sqlite3_value_bytes(a[0]), escape);
+        pattern = &local;
+        sqlite3_set_auxdata(ctx, 0, new std::u32string(local), freePattern);
+    }
+    thread_local std::u32string text;
+    const auto *s = sqlite3_value_text(a[1]);
+    const int n = sqlite3_value_bytes(a[1]);
+    text.clear();
+    for (int i = 0; i < n;)
+        text.push_back(foldedAt(s, n, i));
+    sqlite3_result_int(ctx, matchCompiled(*pattern, text) ? 1 : 0);
+}
+
 } // namespace
 
 void RegisterJetFunctions(sqlite3 *h)
@@ -649,6 +943,11 @@ void RegisterJetFunctions(sqlite3 *h)
     sqlite3_create_function_v2(h, "JetLeft", 2, det, nullptr, fnLeft, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "JetRight", 2, det, nullptr, fnRight, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "JetNow", 0, SQLITE_UTF8, nullptr, fnNow, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "JetStore", 3, det, nullptr, fnStore, nullptr, nullptr, nullptr);
+    // Jet ignores letter case for every letter; the engine's own NOCASE and LIKE fold only A-Z.
+    sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, collateFolded, nullptr);
+    sqlite3_create_function_v2(h, "like", 2, det, nullptr, fnLike, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "like", 3, det, nullptr, fnLike, nullptr, nullptr, nullptr);
 }
 
 QDateTime ParseStoredDateTime(const char *text, qsizetype size)

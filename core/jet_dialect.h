@@ -3,6 +3,8 @@
 // DISTINCTROW, "Delete * From", bracketed names, double-quoted strings, "&" joining texts).
 // TranslateJet turns one such statement into the engine's SQL; the functions IIf, IsNull, Format,
 // Year, Int, Left, Right and Now are registered on every connection (RegisterJetFunctions).
+#include "core/sql_engine.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -10,9 +12,20 @@ struct sqlite3;
 
 namespace db {
 
+// What the translation needs to know of the tables a statement writes.
+class ColumnLookup {
+public:
+    virtual ~ColumnLookup() = default;
+    // The kind of a table's column; Unknown when there is no such column.
+    virtual ColumnKind kindOf(const QString &table, const QString &column) = 0;
+    // Every column of a table in position order.
+    virtual QStringList columnsOf(const QString &table) = 0;
+};
+
 // Throws DbError for a text with a second statement after the first, an unterminated literal or a
-// date literal it cannot read.
-QString TranslateJet(const QString &statement);
+// date literal it cannot read. With a lookup, the values an INSERT ... VALUES or an UPDATE ... SET
+// writes are stored in their columns' forms (see StorageValue), whatever the expression yields.
+QString TranslateJet(const QString &statement, ColumnLookup *lookup = nullptr);
 
 // Reads a "#...#" literal's inside ("02-01-2016", "2016-02-01", "1601-01-01", with an optional
 // time); an invalid QDateTime when it is not a date.
@@ -28,6 +41,9 @@ QDateTime ParseStoredDateTime(const char *text, qsizetype size);
 // Jet's "Standard" format: thousands separators, two decimals, halves away from zero.
 QString FormatStandard(double value);
 
+// Registers the Jet functions, and a NOCASE collation and a LIKE that ignore letter case for every
+// letter (the engine's own fold only A-Z).
 void RegisterJetFunctions(sqlite3 *handle);
+
 
 } // namespace db

@@ -7,12 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 #include <vector>
 #include <openssl/evp.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace db {
 namespace {
@@ -22,6 +24,11 @@ constexpr int PageSize = 4096;
 constexpr int KdfIterations = 64000; // SQLCipher 3 default
 constexpr int KeyBytes = 32;
 constexpr int SaltBytes = 16;
+// user_version of a file whose text indexes are ordered by the fold of every letter.
+constexpr int FoldedIndexVersion = 1;
+// Pause between the end of one writing transaction and the beginning of the next, in microseconds.
+constexpr qint64 TurnGapUs = 2000;
+constexpr const char *FoldedMarker = "PRAGMA user_version = 1";
 
 [[noreturn]] void fail(sqlite3 *db, int rc)
 {
@@ -70,16 +77,40 @@ void simple(sqlite3 *db, const char *sql)
     }
 }
 
-// Keys a fresh handle and proves the key by reading the catalogue.
-bool keyAndProbe(sqlite3 *db, const QByteArray &key)
+// Keys a fresh handle and proves the key by reading the catalogue; the engine's result code.
+int keyAndProbe(sqlite3 *db, const QByteArray &key)
 {
     if (sqlite3_key(db, key.constData(), key.size()) != SQLITE_OK)
-        return false;
+        return SQLITE_ERROR;
     char sql[64];
     std::snprintf(sql, sizeof sql, "PRAGMA cipher_page_size = %d", PageSize);
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        return false;
-    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
+bool isBusy(int rc) { return rc == SQLITE_BUSY || rc == SQLITE_LOCKED; }
+
+// When the last writing transaction of this process ended, for giving other writers a turn.
+QElapsedTimer &lastTransactionEnd()
+{
+    static QElapsedTimer t;
+    return t;
+}
+
+// Waits for another process's lock by polling every half millisecond rather than with the
+// engine's growing pauses (up to 100 ms), so a writer waiting on a process that commits one
+// transaction after another gets into the gap between them.
+int busyWait(void *, int count)
+{
+    static thread_local QElapsedTimer waited;
+    if (count == 0)
+        waited.start();
+    if (waited.elapsed() >= BusyTimeoutMs)
+        return 0;
+    ::usleep(500);
+    return 1;
 }
 
 sqlite3 *openHandle(const QString &path, int flags)
@@ -91,7 +122,7 @@ sqlite3 *openHandle(const QString &path, int flags)
         sqlite3_close(db);
         throw DbError(rc, QStringLiteral("%1: %2").arg(msg, path));
     }
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    sqlite3_busy_handler(db, busyWait, nullptr);
     sqlite3_extended_result_codes(db, 0);
     return db;
 }
@@ -125,14 +156,87 @@ ColumnKind KindOfDeclaration(const QByteArray &declaration)
     return ColumnKind::Unknown;
 }
 
+namespace {
+
+[[noreturn]] void mismatch(const QString &what)
+{
+    throw DbError(SQLITE_MISMATCH, QStringLiteral("Data type mismatch: %1.").arg(what));
+}
+
+double numberOfText(const QString &text)
+{
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (!ok)
+        mismatch(QStringLiteral("'%1' is not a number").arg(text));
+    return d;
+}
+
+// A date/time from a typed value, a date text in any form the program writes or reads from a
+// workbook, or a day number counted from 1899-12-30 as Jet counts.
+QDateTime dateTimeOf(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime: return value.toDateTime();
+    case QMetaType::QDate: return QDateTime(value.toDate(), QTime(0, 0));
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Float:
+    case QMetaType::Double: {
+        const double days = value.toDouble();
+        const qint64 ms = qint64(std::llround(days * 86400000.0));
+        return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(ms);
+    }
+    default: break;
+    }
+    const QString text = value.toString().trimmed();
+    QDateTime d = ParseJetDateLiteral(text);
+    if (!d.isValid())
+        d = QDateTime::fromString(text, Qt::ISODate);
+    if (!d.isValid())
+        d = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!d.isValid())
+        mismatch(QStringLiteral("'%1' is not a date").arg(value.toString()));
+    d.setTime(QTime(d.time().hour(), d.time().minute(), d.time().second()));
+    return d;
+}
+
+bool yesNoOf(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return value.toDouble() != 0;
+    const QString s = value.toString().trimmed();
+    for (const char *yes : {"True", "Yes", "On"})
+        if (s.compare(QLatin1String(yes), Qt::CaseInsensitive) == 0)
+            return true;
+    for (const char *no : {"False", "No", "Off"})
+        if (s.compare(QLatin1String(no), Qt::CaseInsensitive) == 0)
+            return false;
+    return numberOfText(s) != 0;
+}
+
+} // namespace
+
 QVariant StorageValue(const QVariant &value, ColumnKind kind)
 {
-    if (!value.isValid() || value.isNull())
+    if (kind == ColumnKind::Text || kind == ColumnKind::Unknown)
         return value;
+    const bool isText = value.typeId() == QMetaType::QString;
+    // No value, or a blank text such as an empty grid cell: Null (Yes/No holds no Null: False).
+    if (!value.isValid() || value.isNull() || (isText && value.toString().trimmed().isEmpty()))
+        return kind == ColumnKind::YesNo ? QVariant(false) : QVariant();
+    const auto number = [&] { return isText ? numberOfText(value.toString()) : value.toDouble(); };
     switch (kind) {
-    case ColumnKind::Single: return QVariant(value.toFloat());
-    case ColumnKind::Currency: return std::round(value.toDouble() * 10000.0) / 10000.0;
-    case ColumnKind::YesNo: return value.toBool();
+    case ColumnKind::Long: {
+        if (!isText && value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float)
+            return QVariant(value.toLongLong());
+        return QVariant(qlonglong(std::nearbyint(number()))); // halves to the even neighbour, as Jet
+    }
+    case ColumnKind::Single: return QVariant(float(number()));
+    case ColumnKind::Double: return QVariant(number());
+    case ColumnKind::Currency: return std::round(number() * 10000.0) / 10000.0;
+    case ColumnKind::YesNo: return yesNoOf(value);
+    case ColumnKind::DateTime: return dateTimeOf(value);
     default: return value;
     }
 }
@@ -306,17 +410,23 @@ std::unique_ptr<Connection> Connection::open(const QString &path, const QString 
         throw DbError(SQLITE_NOTADB, QStringLiteral("Unrecognized database format '%1'.").arg(path));
 
     sqlite3 *db = openHandle(path, SQLITE_OPEN_READWRITE);
-    if (!keyAndProbe(db, rawKeyFor(password, salt))) {
+    int rc = keyAndProbe(db, rawKeyFor(password, salt));
+    if (rc != SQLITE_OK && !isBusy(rc)) {
         // Not a file keyed the usual way: try the passphrase itself once.
         sqlite3_close(db);
         db = openHandle(path, SQLITE_OPEN_READWRITE);
-        if (!keyAndProbe(db, password.toUtf8())) {
-            sqlite3_close(db);
-            throw DbError(SQLITE_NOTADB, QStringLiteral("Not a valid password or not a database: '%1'.").arg(path));
-        }
+        rc = keyAndProbe(db, password.toUtf8());
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_close(db);
+        if (isBusy(rc))
+            throw DbError(SQLITE_BUSY, QStringLiteral("The database file is in use by another program: '%1'.").arg(path));
+        throw DbError(SQLITE_NOTADB, QStringLiteral("Not a valid password or not a database: '%1'.").arg(path));
     }
     RegisterJetFunctions(db);
-    return std::unique_ptr<Connection>(new Connection(db, path));
+    std::unique_ptr<Connection> c(new Connection(db, path));
+    c->rebuildFoldedIndexes();
+    return c;
 }
 
 std::unique_ptr<Connection> Connection::create(const QString &path, const QString &password)
@@ -334,10 +444,34 @@ std::unique_ptr<Connection> Connection::create(const QString &path, const QStrin
     // Write the header now, so the file is keyed even before a table exists.
     simple(db, "CREATE TABLE quellaro_init (x); DROP TABLE quellaro_init;");
     RegisterJetFunctions(db);
+    simple(db, FoldedMarker);
     return c;
 }
 
 Connection::~Connection() { sqlite3_close(m_db); }
+
+void Connection::rebuildFoldedIndexes()
+{
+    const auto version = [this] {
+        return run(QStringLiteral("PRAGMA user_version"), {}, true, nullptr).rows.value(0).value(0).toInt();
+    };
+    if (version() >= FoldedIndexVersion)
+        return;
+    // Indexes on texts were ordered by the engine's A-Z fold; they follow the fold of every letter
+    // now. Done once per file, by whichever process gets there first; a busy file is left for the
+    // next opening rather than waited for.
+    sqlite3_busy_handler(m_db, nullptr, nullptr);
+    try {
+        Transaction tx(*this);
+        if (version() < FoldedIndexVersion) {
+            simple(m_db, "REINDEX NOCASE");
+            simple(m_db, FoldedMarker);
+        }
+        tx.commit();
+    } catch (const std::exception &) {
+    }
+    sqlite3_busy_handler(m_db, busyWait, nullptr);
+}
 
 ResultSet Connection::run(const QString &sql, const QVariantList &params, bool wantRows, int *changes)
 {
@@ -396,28 +530,70 @@ ResultSet Connection::run(const QString &sql, const QVariantList &params, bool w
     return rs;
 }
 
+namespace {
+class CatalogueLookup final : public ColumnLookup {
+public:
+    explicit CatalogueLookup(Connection &c) : m_c(c) {}
+    ColumnKind kindOf(const QString &table, const QString &column) override
+    {
+        const char *decl = nullptr;
+        const QByteArray t = table.toUtf8(), col = column.toUtf8();
+        if (sqlite3_table_column_metadata(m_c.handle(), nullptr, t.constData(), col.constData(), &decl, nullptr,
+                                          nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            return ColumnKind::Unknown;
+        return kindOfDecl(decl);
+    }
+    QStringList columnsOf(const QString &table) override { return m_c.columnNames(table); }
+
+private:
+    Connection &m_c;
+};
+} // namespace
+
 int Connection::execute(const QString &jetSql, const QVariantList &params)
 {
     int changes = 0;
-    run(TranslateJet(jetSql), params, false, &changes);
+    CatalogueLookup lookup(*this);
+    run(TranslateJet(jetSql, &lookup), params, false, &changes);
     return changes;
 }
 
 ResultSet Connection::query(const QString &jetSql, const QVariantList &params)
 {
-    return run(TranslateJet(jetSql), params, true, nullptr);
+    CatalogueLookup lookup(*this);
+    return run(TranslateJet(jetSql, &lookup), params, true, nullptr);
 }
+
+qint64 Connection::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
 
 void Connection::executeNative(const QString &sql) { run(sql, {}, false, nullptr); }
 
 ResultSet Connection::queryNative(const QString &sql, const QVariantList &params) { return run(sql, params, true, nullptr); }
 
-void Connection::begin() { simple(m_db, "BEGIN IMMEDIATE"); }
-void Connection::commit() { simple(m_db, "COMMIT"); }
+void Connection::begin()
+{
+    // A loop committing one transaction after another leaves a short gap before the next, so a
+    // waiting writer of another process gets its turn and never runs out of time.
+    QElapsedTimer &last = lastTransactionEnd();
+    if (last.isValid()) {
+        const qint64 gap = TurnGapUs - last.nsecsElapsed() / 1000;
+        if (gap > 0)
+            ::usleep(useconds_t(gap));
+    }
+    simple(m_db, "BEGIN IMMEDIATE");
+}
+void Connection::commit()
+{
+    simple(m_db, "COMMIT");
+    lastTransactionEnd().start();
+}
 void Connection::rollback()
 {
-    if (inTransaction())
+    if (inTransaction()) {
         simple(m_db, "ROLLBACK");
+        lastTransactionEnd().start();
+    }
 }
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
 
@@ -457,16 +633,23 @@ bool Connection::tableExists(const QString &table)
 
 void Connection::exportTo(const QString &targetPath, const QString &password)
 {
-    if (QFileInfo::exists(targetPath))
-        throw DbError(SQLITE_CANTOPEN, QStringLiteral("File already exists: '%1'.").arg(targetPath));
-    run(QStringLiteral("ATTACH DATABASE ? AS quellaro_export KEY ?"), {targetPath, password}, false, nullptr);
+    // The copy is created as a keyed file of its own first: this handle may not create files.
+    create(targetPath, password).reset();
+    try {
+        run(QStringLiteral("ATTACH DATABASE ? AS quellaro_export KEY ?"), {targetPath, password}, false, nullptr);
+    } catch (...) {
+        QFile::remove(targetPath);
+        throw;
+    }
     try {
         char sql[96];
         std::snprintf(sql, sizeof sql, "PRAGMA quellaro_export.cipher_page_size = %d", PageSize);
         simple(m_db, sql);
         simple(m_db, "SELECT sqlcipher_export('quellaro_export')");
+        simple(m_db, "PRAGMA quellaro_export.user_version = 1");
     } catch (...) {
         sqlite3_exec(m_db, "DETACH DATABASE quellaro_export", nullptr, nullptr, nullptr);
+        QFile::remove(targetPath);
         throw;
     }
     simple(m_db, "DETACH DATABASE quellaro_export");

@@ -29,7 +29,10 @@ QString DisplayText(const QVariant &value, ColumnKind kind = ColumnKind::Unknown
 
 // The kind of a declared column type ("SINGLE REAL" → Single, "YESNO INTEGER" → YesNo ...).
 ColumnKind KindOfDeclaration(const QByteArray &declaration);
-// A value in the form a column of that kind stores: Single through float, Currency to 4 places.
+// A value in the form a column of that kind stores, whatever the caller passes: Single through
+// float, Currency to 4 places, Long whole, Yes/No a bool (Null: False), Date/Time a QDateTime
+// (from a date text too), numbers from number texts; a blank text is Null. Throws DbError for a
+// text that is not of the column's kind (such as "abc" for a date). Text columns take any value.
 QVariant StorageValue(const QVariant &value, ColumnKind kind);
 
 class Connection {
@@ -70,11 +73,15 @@ public:
     QString path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
 
-    // Copies the whole database into a new keyed file (compaction, copies of a live file).
+    // Copies the whole database into a new keyed file (compaction, copies of a live file); the
+    // target must not exist and is removed again when the copy fails.
     void exportTo(const QString &targetPath, const QString &password);
+    // The record number of the row the last INSERT added.
+    qint64 lastInsertRowId() const;
 
 private:
     Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
+    void rebuildFoldedIndexes();
     ResultSet run(const QString &sql, const QVariantList &params, bool wantRows, int *changes);
     sqlite3 *m_db;
     QString m_path;
@@ -106,7 +113,7 @@ private:
     bool m_done = false;
 };
 
-// Busy timeout for the write lock, in milliseconds.
+// How long a statement waits for another process's lock, in milliseconds.
 constexpr int BusyTimeoutMs = 5000;
 
 } // namespace db

@@ -22,6 +22,15 @@ private slots:
     void deleteStar();
     void formatStandard_data();
     void formatStandard();
+    void storageForms_data();
+    void storageForms();
+    void notADateRefused();
+    void singleArithmeticAndDateLookups();
+    void unknownBracketedNameFails();
+    void reservedWordsAndQualifiedTargets();
+    void caseFolding_data();
+    void caseFolding();
+    void foldedOrderAndIndexRebuiltOnce();
 
 private:
     std::unique_ptr<TempProgram> m_program;
@@ -41,6 +50,17 @@ void TestJetDialect::initTestCase()
         QStringLiteral("INSERT INTO U VALUES (1, 1, 'u1')"),
         QStringLiteral("INSERT INTO U VALUES (2, 2, 'u2')"),
         QStringLiteral("INSERT INTO V VALUES (1, 1, 'v1')"),
+        QStringLiteral("CREATE TABLE W (ID INTEGER PRIMARY KEY, D DATETIME TEXT, S SINGLE REAL, L LONG INTEGER, "
+                       "C CURRENCY REAL, F YESNO INTEGER NOT NULL DEFAULT 0, X DOUBLE REAL, N TEXT(50) COLLATE NOCASE)"),
+        QStringLiteral("CREATE TABLE TB_PURCHASEORDER (POID INTEGER PRIMARY KEY, [Check] YESNO INTEGER NOT NULL DEFAULT 0, "
+                       "CheckUserName TEXT(50) COLLATE NOCASE, CheckDate DATETIME TEXT)"),
+        QStringLiteral("INSERT INTO TB_PURCHASEORDER VALUES (1, 1, 'ZS', '2024-03-05 00:00:00')"),
+        QStringLiteral("CREATE TABLE K (ID INTEGER PRIMARY KEY, N TEXT(50) COLLATE NOCASE)"),
+        QStringLiteral("CREATE INDEX K_N ON K (N)"),
+        QStringLiteral("INSERT INTO K VALUES (1, 'ÉCOLE')"),
+        QStringLiteral("INSERT INTO K VALUES (2, 'Α-淀粉酶')"),
+        QStringLiteral("INSERT INTO K VALUES (3, 'ＡＢＣ')"),
+        QStringLiteral("INSERT INTO K VALUES (4, 'abc')"),
     });
     platform::setFixedNow(QDateTime(QDate(2026, 12, 16), QTime(9, 5, 7)));
 }
@@ -196,6 +216,159 @@ void TestJetDialect::formatStandard()
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(db::FormatStandard(value), expected);
+}
+
+void TestJetDialect::storageForms_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("type"); // the engine's storage class
+    QTest::addColumn<QVariant>("stored");
+    QTest::newRow("date text") << "D" << QVariant("2024-03-05") << "text" << QVariant("2024-03-05 00:00:00");
+    QTest::newRow("date text with minutes") << "D" << QVariant("2024-03-05 08:09") << "text" << QVariant("2024-03-05 08:09:00");
+    QTest::newRow("date in Jet's order") << "D" << QVariant("3/5/2024") << "text" << QVariant("2024-03-05 00:00:00");
+    QTest::newRow("typed date") << "D" << QVariant(QDate(2024, 3, 5)) << "text" << QVariant("2024-03-05 00:00:00");
+    QTest::newRow("typed date-time") << "D" << QVariant(QDateTime(QDate(2024, 3, 5), QTime(8, 9, 10, 500)))
+                                    << "text" << QVariant("2024-03-05 08:09:10");
+    QTest::newRow("blank date") << "D" << QVariant("  ") << "null" << QVariant();
+    QTest::newRow("single from double") << "S" << QVariant(10.3) << "real" << QVariant(double(10.3f));
+    QTest::newRow("single from text") << "S" << QVariant("10.3") << "real" << QVariant(double(10.3f));
+    QTest::newRow("long from text") << "L" << QVariant("12") << "integer" << QVariant(12);
+    QTest::newRow("long rounds halves to even") << "L" << QVariant(2.5) << "integer" << QVariant(2);
+    QTest::newRow("currency from text") << "C" << QVariant("1.23456") << "real" << QVariant(1.2346);
+    QTest::newRow("yes/no Null is False") << "F" << QVariant() << "integer" << QVariant(0);
+    QTest::newRow("yes/no text") << "F" << QVariant("True") << "integer" << QVariant(1);
+    QTest::newRow("yes/no minus one") << "F" << QVariant(-1) << "integer" << QVariant(1);
+    QTest::newRow("double from text") << "X" << QVariant("1.5") << "real" << QVariant(1.5);
+    QTest::newRow("text keeps its digits") << "N" << QVariant("0012") << "text" << QVariant("0012");
+}
+
+// Each value goes in by every write path: AppendRow, an INSERT parameter and an UPDATE parameter
+// (with the table-qualified target the purchase-order windows write).
+void TestJetDialect::storageForms()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(QString, type);
+    QFETCH(QVariant, stored);
+    db::Connection &c = StockConnection();
+    c.executeNative(QStringLiteral("DELETE FROM W"));
+    const QStringList names = c.columnNames(QStringLiteral("W"));
+    QVariantList byPosition(names.indexOf(column) + 1);
+    byPosition[0] = 1;
+    byPosition.last() = value;
+    AppendRow(QStringLiteral("W"), byPosition);
+    ExecuteSQL(QStringLiteral("Insert Into W (ID, [%1]) Values (2, ?)").arg(column), {value});
+    ExecuteSQL(QStringLiteral("Insert Into W (ID) Values (3)"));
+    ExecuteSQL(QStringLiteral("Update W Set W.[%1] = ? Where ID = 3").arg(column), {value});
+    const db::ResultSet rs = StockConnection().queryNative(
+        QStringLiteral("SELECT typeof([%1]), CASE WHEN typeof([%1]) = 'text' THEN [%1] ELSE [%1] + 0 END FROM W ORDER BY ID")
+            .arg(column));
+    QCOMPARE(rs.rows.size(), 3);
+    for (const QVariantList &row : rs.rows) {
+        QCOMPARE(row[0].toString(), type);
+        if (type == QLatin1String("real"))
+            QCOMPARE(row[1].toDouble(), stored.toDouble());
+        else if (row[1].typeId() == QMetaType::QDateTime) // read back as a date: it has the stored form
+            QCOMPARE(db::StoredDateTime(row[1].toDateTime()), stored.toString());
+        else
+            QCOMPARE(row[1].toString(), stored.toString());
+    }
+}
+
+void TestJetDialect::notADateRefused()
+{
+    ExecuteSQL(QStringLiteral("Delete From W"));
+    ExecuteSQL(QStringLiteral("Insert Into W (ID, D) Values (1, #03-05-2024#)"));
+    const auto refusedWithColumnNamed = [](const std::function<void()> &write) {
+        try {
+            write();
+        } catch (const DbError &e) {
+            return e.info().Description.contains(QLatin1String("abc")) && e.info().Description.contains(QLatin1String("D"));
+        }
+        return false;
+    };
+    QVERIFY(refusedWithColumnNamed([] { AppendRow(QStringLiteral("W"), {2, QStringLiteral("abc")}); }));
+    QVERIFY(refusedWithColumnNamed([] { ExecuteSQL(QStringLiteral("Insert Into W (ID, D) Values (3, ?)"), {QStringLiteral("abc")}); }));
+    QVERIFY(refusedWithColumnNamed([] { ExecuteSQL(QStringLiteral("Update W Set D = 'abc' Where ID = 1")); }));
+    QVERIFY(refusedWithColumnNamed([] { ExecuteSQL(QStringLiteral("Insert Into W Values (4, 'abc', 1, 1, 1, 1, 1, 'x')")); }));
+    QCOMPARE(GetScalar(QStringLiteral("Select Count(*) From W")), QStringLiteral("1"));
+    QCOMPARE(GetScalar(QStringLiteral("Select D From W")), QStringLiteral("2024-03-05"));
+}
+
+void TestJetDialect::singleArithmeticAndDateLookups()
+{
+    ExecuteSQL(QStringLiteral("Delete From W"));
+    AppendRow(QStringLiteral("W"), {1, QStringLiteral("2024-03-05"), 10.3});
+    ExecuteSQL(QStringLiteral("Insert Into W (ID, D) Values (2, ?)"), {QStringLiteral("2024-03-05 08:09")});
+    ExecuteSQL(QStringLiteral("Update W Set [S] = 10.5 - [S] Where ID = 1"));
+    QCOMPARE(GetScalar(QStringLiteral("Select S From W Where ID = 1")), QStringLiteral("0.1999998"));
+    QCOMPARE(GetScalar(QStringLiteral("Select Count(*) From W Where D = #03-05-2024#")), QStringLiteral("1"));
+    QCOMPARE(GetScalar(QStringLiteral("Select Count(*) From W Where D Between #03-05-2024# And #03-06-2024#")),
+             QStringLiteral("2"));
+    QCOMPARE(GetScalar(QStringLiteral("Select Count(*) From W Where Length(D) = 19")), QStringLiteral("2"));
+}
+
+void TestJetDialect::unknownBracketedNameFails()
+{
+    QVERIFY_THROWS_EXCEPTION(DbError, OpenRecordset(QStringLiteral("Select * From T Where [Nope] = 'x'")));
+    QVERIFY(db::TranslateJet(QStringLiteral("Select [Group] From T")).contains(QLatin1String("[Group]")));
+}
+
+void TestJetDialect::reservedWordsAndQualifiedTargets()
+{
+    Recordset &rs = OpenRecordset(QStringLiteral(
+        "Select TB_PURCHASEORDER.POID, TB_PURCHASEORDER.Check From TB_PURCHASEORDER Where TB_PURCHASEORDER.Check = True"));
+    QCOMPARE(rs.RecordCount(), 1);
+    QCOMPARE(rs.Text(1), QStringLiteral("True"));
+    ExecuteSQL(QStringLiteral("Update TB_PURCHASEORDER Set TB_PURCHASEORDER.Check=Null, TB_PURCHASEORDER.CheckUserName=Null, "
+                              "TB_PURCHASEORDER.CheckDate=Null Where TB_PURCHASEORDER.POID=1"));
+    Recordset &after = OpenRecordset(QStringLiteral("Select [Check], CheckUserName, CheckDate From TB_PURCHASEORDER"));
+    QCOMPARE(after.Text(0), QStringLiteral("False"));
+    QVERIFY(after.IsNull(1));
+    QVERIFY(after.IsNull(2));
+}
+
+void TestJetDialect::caseFolding_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("ids");
+    QTest::newRow("accented capitals") << "N = 'école'" << "1";
+    QTest::newRow("greek like") << "N Like 'α%'" << "2";
+    QTest::newRow("greek inside") << "N Like '%-淀粉%'" << "2";
+    QTest::newRow("full-width latin") << "N = 'ａｂｃ'" << "3";
+    QTest::newRow("ascii stays apart from full-width") << "N = 'ABC'" << "4";
+    QTest::newRow("one character for an accented one") << "N Like '_cole'" << "1";
+    QTest::newRow("not like") << "N Not Like '%淀粉%'" << "1,3,4";
+    QTest::newRow("in list") << "N In ('écolE', 'ABC')" << "1,4";
+    QTest::newRow("parameterless greater") << "N > 'zzz'" << "1,2,3";
+    QTest::newRow("escape") << "N Like 'Α!-%' Escape '!'" << "2";
+}
+
+void TestJetDialect::caseFolding()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, ids);
+    QStringList found;
+    Recordset &rs = OpenRecordset(QStringLiteral("Select ID From K Where ") + where + QStringLiteral(" Order By ID"));
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        found.append(rs.Text(0));
+    QCOMPARE(found.join(QLatin1Char(',')), ids);
+}
+
+void TestJetDialect::foldedOrderAndIndexRebuiltOnce()
+{
+    // Sorting folds too: "abc" < "ÉCOLE" (é) < "Α-淀粉酶" (α) < "ＡＢＣ" (ａ), through the index.
+    QStringList order;
+    Recordset &rs = OpenRecordset(QStringLiteral("Select ID From K Indexed By K_N Where N > '' Order By N"));
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        order.append(rs.Text(0));
+    QCOMPARE(order.join(QLatin1Char(',')), QStringLiteral("4,1,2,3"));
+    // A file from before the fold of every letter has its text indexes rebuilt at its next opening.
+    StockConnection().executeNative(QStringLiteral("PRAGMA user_version = 0"));
+    CloseAll();
+    QCOMPARE(StockConnection().queryNative(QStringLiteral("PRAGMA user_version")).rows.value(0).value(0).toInt(), 1);
+    QCOMPARE(GetScalar(QStringLiteral("Select ID From K Where N = 'ÉCOLE'")), QStringLiteral("1"));
 }
 
 QTEST_GUILESS_MAIN(TestJetDialect)
