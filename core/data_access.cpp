@@ -84,6 +84,9 @@ void CloseStockConnection()
 }
 
 namespace {
+// The engine's number for a file another process keeps locked longer than the wait.
+constexpr int BusyErrorCode = 5;
+
 bool isBareName(const QString &s)
 {
     static const QRegularExpression re(QStringLiteral(R"(^\s*(\[[^\]]+\]|[A-Za-z_][A-Za-z0-9_]*)\s*$)"));
@@ -188,6 +191,7 @@ bool CheckDBFile()
 {
     AppStateRecord &st = AppState();
     bool ok = false;
+    bool busy = false;
     try {
         const QFileInfo fi(st.DatabasePath);
         // The data folder may come from elsewhere: the name is compared ignoring letter case.
@@ -198,12 +202,19 @@ bool CheckDBFile()
             OpenDB();
             ok = true;
         }
+    } catch (const AppError &e) {
+        busy = e.info().Number == BusyErrorCode;
     } catch (const std::exception &) {
         ok = false;
     }
     if (ok)
         return true;
     CloseStockConnection();
+    if (busy) {
+        // The file is there and sound, only in use: the data folder setting stays.
+        platform::msgBox(GetText(5006), platform::Icon::Information);
+        return false;
+    }
     platform::msgBox(GetText(5002), platform::Icon::Information);
     SaveSetting(QStringLiteral("DBSoure"), QString());
     return false;

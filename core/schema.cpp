@@ -344,7 +344,7 @@ void runSteps(db::Connection &c, int first, int last, const ColumnTest &columnEx
             // Grants the new right 5 (label printing). Jet's Left/Right give the whole text when it
             // is shorter; a Null rights string stays Null rather than becoming a grant.
             c.execute(QStringLiteral("UPDATE TB_USER SET UserRight = Left(UserRight, 4) & '1' & Right(UserRight, 26) "
-                                     "WHERE UserRight IS NOT NULL"));
+                                     "WHERE UserRight IS NOT NULL AND UserRight <> ''"));
             addColumns(c, product, {QStringLiteral("NoPrintBCD")});
             break;
         case 62:
@@ -379,7 +379,9 @@ void runSteps(db::Connection &c, int first, int last, const ColumnTest &columnEx
             createTable(c, table(QStringLiteral("TB_GROUP_ITEM")), 80);
             createIndex(c, QStringLiteral("GroupID"));
             createIndex(c, QStringLiteral("TB_GROUP_ITEM_ProductID"));
-            c.execute(QStringLiteral("UPDATE TB_USER SET UserRight = UserRight & '1111' WHERE UserRight IS NOT NULL"));
+            // A user without any right (Null or "") gains none.
+            c.execute(QStringLiteral("UPDATE TB_USER SET UserRight = UserRight & '1111' "
+                                     "WHERE UserRight IS NOT NULL AND UserRight <> ''"));
             // A file made elsewhere may lack the look-up indexes; every upgraded file gets them.
             for (const Index &ix : StockIndexes())
                 if (ix.since == 0)
@@ -472,11 +474,16 @@ bool UpgradeDatabase()
         rs.Close();
         if (!ver.isValid())
             throw AppError(94, QStringLiteral("Invalid use of Null"));
-        const int from = schema::knownVersion(ver.toString());
+        if (schema::knownVersion(ver.toString()) == 0)
+            return true; // current, or a version nothing is known of: left alone, no write lock taken
 
         OpenDB();
         db::Connection &c = StockConnection();
         db::Transaction tx(c);
+        // Another workstation starting at the same moment may have upgraded the file since it was
+        // read: read the version again under the write lock.
+        const db::ResultSet again = c.query(QStringLiteral("Select * From DB_VERSION"));
+        const int from = again.rows.isEmpty() ? 0 : schema::knownVersion(again.rows.first().value(0).toString());
         if (from != 0)
             schema::runSteps(c, from, 68, ColumnExists);
         tx.commit();

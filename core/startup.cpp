@@ -96,7 +96,8 @@ CompanyLoad LoadCompanyName()
 {
     try {
         Recordset &rs = OpenRecordset(QStringLiteral("TB_COMPANY"));
-        if (rs.RecordCount() == 0 || (rs.MoveFirst(), rs.IsNull(0))) {
+        // A row without a name counts as none: the welcome window asks for it.
+        if (rs.RecordCount() == 0 || (rs.MoveFirst(), rs.IsNull(0)) || rs.Text(1).trimmed().isEmpty()) {
             rs.Close();
             return CompanyLoad::NeedsWelcome;
         }
@@ -122,9 +123,10 @@ bool SaveWelcomeCompany(const QString &typed)
         const bool hasRow = rs.RecordCount() > 0;
         rs.Close();
         if (hasRow) {
-            // A first row without an id: complete it, so the table keeps one laboratory row.
-            ExecuteSQL(QStringLiteral("Update TB_COMPANY Set CompanyID = 1, CompanyName = ?, PrintName = ? "
-                                      "Where rowid = (Select Min(rowid) From TB_COMPANY)"),
+            // The first row (its name blank) takes the name and keeps its record number, so the
+            // table keeps one laboratory row.
+            ExecuteSQL(QStringLiteral("Update TB_COMPANY Set CompanyName = ?, PrintName = ? "
+                                      "Where CompanyID = (Select Min(CompanyID) From TB_COMPANY)"),
                        {name, name});
         } else {
             AppendRow(QStringLiteral("TB_COMPANY"), {1, name, name});

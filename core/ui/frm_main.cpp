@@ -183,15 +183,18 @@ void FrmMain::closeWorkingWindows(const QStringList &order)
 {
     for (const QString &name : order) {
         const QPointer<QMdiSubWindow> sub = m_children.value(name);
-        if (sub)
-            sub->close();
+        // close() only schedules the deletion: a window that agreed to close is forgotten now, so the
+        // command that follows opens a new one instead of raising the closing one.
+        if (sub && sub->close())
+            m_children.remove(name);
     }
 }
 
 bool FrmMain::openWindow(const QString &name, WindowKind kind)
 {
     if (kind == WindowKind::Child) {
-        if (const QPointer<QMdiSubWindow> open = m_children.value(name)) {
+        const QPointer<QMdiSubWindow> open = m_children.value(name);
+        if (open && !open->isHidden()) {
             m_mdi->setActiveSubWindow(open);
             open->raise();
             return true;

@@ -42,6 +42,8 @@ private slots:
     void checkDbFileRefuses();
     void closeAllWhenNothingOpen();
     void concurrentNumbering();
+    void busyFileKeepsTheDataFolder();
+    void exportMakesAKeyedCopy();
 };
 
 void TestDataAccess::scalarAndReopen()
@@ -267,4 +269,46 @@ void TestDataAccess::concurrentNumbering()
 }
 
 QTEST_GUILESS_MAIN(TestDataAccess)
+// Another program holds the write lock longer than the wait: the user is told, the program ends,
+// and the data folder setting stays.
+void TestDataAccess::busyFileKeepsTheDataFolder()
+{
+    TempProgram p;
+    p.makeRealTexts();
+    p.makeConfig();
+    p.makeStockOfVersion(QStringLiteral("80"));
+    SaveSetting(QStringLiteral("DBSoure"), p.path(QStringLiteral("Data")));
+    auto other = db::Connection::open(AppState().DatabasePath, TempProgram::password());
+    other->executeNative(QStringLiteral("BEGIN EXCLUSIVE"));
+    CloseAll();
+    QVERIFY(!CheckDBFile());
+    QCOMPARE(p.dialogs.messages().size(), 1);
+    QCOMPARE(p.dialogs.messages().first().text, GetText(5006));
+    QCOMPARE(p.configRows().value(QStringLiteral("DBSoure")), p.path(QStringLiteral("Data")));
+    other->executeNative(QStringLiteral("ROLLBACK"));
+    QVERIFY(CheckDBFile());
+}
+
+// A copy keyed with the installation's password opens with it and holds every row.
+void TestDataAccess::exportMakesAKeyedCopy()
+{
+    const QString password = ReadInstalledDatabasePassword(QStringLiteral(QUELLARO_PROGRAM_DIR));
+    QVERIFY(!password.isEmpty());
+    TempProgram p;
+    const QString source = p.path(QStringLiteral("Data/source.dat")), copy = p.path(QStringLiteral("Data/copy.dat"));
+    {
+        auto c = db::Connection::create(source, password);
+        c->executeNative(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, N TEXT(50) COLLATE NOCASE)"));
+        c->executeNative(QStringLiteral("CREATE INDEX N ON T (N)"));
+        c->executeNative(QStringLiteral("INSERT INTO T (N) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                        "WHERE i < 1000) SELECT 'Α-淀粉酶 ' || i FROM n"));
+        c->exportTo(copy, password);
+        QVERIFY_THROWS_EXCEPTION(DbError, c->exportTo(copy, password)); // never over an existing file
+    }
+    auto c = db::Connection::open(copy, password);
+    QCOMPARE(c->query(QStringLiteral("Select Count(*) From T Where N Like 'α%'")).rows.value(0).value(0).toInt(), 1000);
+    c.reset();
+    QVERIFY_THROWS_EXCEPTION(DbError, db::Connection::open(copy, TempProgram::password()));
+}
+
 #include "tst_data_access.moc"

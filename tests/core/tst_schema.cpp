@@ -9,6 +9,9 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -147,6 +150,7 @@ private slots:
     void failureLeavesFileUnchanged_data();
     void failureLeavesFileUnchanged();
     void failureWhileAnotherConnectionWrites();
+    void secondStartFindsTheFileUpgraded();
     void seedStatements();
     void shippedFiles();
 };
@@ -367,7 +371,7 @@ void TestSchema::rightsRewrite_data()
     QTest::newRow("31 from migration") << QVariant(thirtyOne)
                                        << QVariant(QStringLiteral("1234" "1" "67890123456789012345678901" "1111"));
     QTest::newRow("shorter than 4") << QVariant(QStringLiteral("12")) << QVariant(QStringLiteral("12" "1" "12" "1111"));
-    QTest::newRow("empty") << QVariant(QStringLiteral("")) << QVariant(QStringLiteral("11111"));
+    QTest::newRow("empty grants nothing") << QVariant(QStringLiteral("")) << QVariant(QStringLiteral(""));
     QTest::newRow("null grants nothing") << QVariant() << QVariant();
 }
 
@@ -565,4 +569,32 @@ void TestSchema::shippedFiles()
 }
 
 QTEST_GUILESS_MAIN(TestSchema)
+// Two workstations start on a version-68 file at once: the second reads "68", then waits for the
+// first one's upgrade and finds the file current under the write lock; it replays nothing.
+void TestSchema::secondStartFindsTheFileUpgraded()
+{
+    TempProgram p;
+    p.makeRealTexts();
+    p.makeStockOfVersion(QStringLiteral("68"), {kUser.arg(zeros(30))});
+    const QString file = AppState().DatabasePath;
+    std::atomic<bool> locked{false};
+    std::thread first([&] {
+        auto c = db::Connection::open(file, TempProgram::password());
+        db::Transaction tx(*c);
+        c->executeNative(QStringLiteral("UPDATE DB_VERSION SET Ver = '80'"));
+        c->executeNative(QStringLiteral("DROP TABLE TB_TRANSACTION"));
+        locked = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        tx.commit();
+    });
+    while (!locked)
+        std::this_thread::yield();
+    const bool ok = UpgradeDatabase();
+    first.join();
+    QVERIFY(ok);
+    QVERIFY(p.dialogs.messages().isEmpty());
+    QCOMPARE(GetScalar(QStringLiteral("Select Ver From DB_VERSION")), QStringLiteral("80"));
+    QCOMPARE(GetScalar(QStringLiteral("Select Length(UserRight) From TB_USER")), QStringLiteral("30"));
+}
+
 #include "tst_schema.moc"

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -61,6 +63,7 @@ private slots:
     void toolbarKeysAreExact();
     void rightsEnableItemsAndButtons();
     void workingWindowsCloseInOrder();
+    void sameCommandTwiceOpensANewWindow();
     void welcomeRefusesABlankClose();
     void aboutKeyOpensMigrationOnlyForAdministrators();
     void demoMenu_data();
@@ -144,6 +147,30 @@ void TestShellWindows::workingWindowsCloseInOrder()
     QCOMPARE(closed, QStringList({QStringLiteral("FrmQIn"), QStringLiteral("FrmSetProduct")}));
     DoIt(14); // not registered yet: nothing opens
     QCOMPARE(w.mdiArea()->subWindowList().size(), 0);
+}
+
+// A command that closes the working windows and opens its own, chosen while its window is open:
+// the old window goes and exactly one new window is there, every time.
+void TestShellWindows::sameCommandTwiceOpensANewWindow()
+{
+    RegisterWindow(QStringLiteral("FrmQIn"), [](QWidget *) { return new QWidget; });
+    FrmMain w;
+    QVERIFY(w.load());
+    CurrentUser().LoggedIn = true;
+    CurrentUser().UserRight = QString(35, QLatin1Char('1'));
+    ApplyRights();
+    QPointer<QWidget> previous;
+    for (int round = 0; round < 3; ++round) {
+        DoIt(15);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QWidget *open = w.workingWindow(QStringLiteral("FrmQIn"));
+        QVERIFY(open);
+        QVERIFY(open != previous.data());
+        QVERIFY(!previous);
+        QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
+        QVERIFY(!w.mdiArea()->subWindowList().first()->isHidden());
+        previous = open;
+    }
 }
 
 void TestShellWindows::welcomeRefusesABlankClose()

@@ -24,7 +24,7 @@ private slots:
     void startCounterStoresTheCount();
     void companyName_data();
     void companyName();
-    void welcomeCompletesARowWithoutId();
+    void welcomeFillsTheRowThatExists();
     void exitSavesLastUserOnlyAfterASignIn_data();
     void exitSavesLastUserOnlyAfterASignIn();
     void failingExitStepKeepsTheAutomaticCopy();
@@ -119,7 +119,8 @@ void TestStartup::companyName_data()
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QString>("name");
     QTest::newRow("empty table") << QStringList{} << int(CompanyLoad::NeedsWelcome) << "";
-    QTest::newRow("null id") << QStringList{"NULL, '旧名', '旧名'"} << int(CompanyLoad::NeedsWelcome) << "";
+    QTest::newRow("blank name") << QStringList{"1, '   ', '检验科'"} << int(CompanyLoad::NeedsWelcome) << "";
+    QTest::newRow("null name") << QStringList{"1, NULL, NULL"} << int(CompanyLoad::NeedsWelcome) << "";
     QTest::newRow("trimmed") << QStringList{"1, '  第一医院检验科 ', ' 检验科 '"} << int(CompanyLoad::Loaded)
                              << "第一医院检验科";
 }
@@ -131,29 +132,31 @@ void TestStartup::companyName()
     QFETCH(QString, name);
     TempProgram program;
     program.makeRealTexts();
-    QStringList statements{QStringLiteral("CREATE TABLE TB_COMPANY (CompanyID INTEGER, CompanyName TEXT, PrintName TEXT)")};
+    QStringList statements;
     for (const QString &r : rows)
-        statements << QStringLiteral("INSERT INTO TB_COMPANY VALUES (%1)").arg(r);
-    program.makeStock(statements);
+        statements << QStringLiteral("INSERT INTO TB_COMPANY (CompanyID, CompanyName, PrintName) VALUES (%1)").arg(r);
+    program.makeStockOfVersion(QStringLiteral("80"), statements);
     QCOMPARE(int(LoadCompanyName()), outcome);
     QCOMPARE(AppState().CompanyName, name);
 }
 
-void TestStartup::welcomeCompletesARowWithoutId()
+void TestStartup::welcomeFillsTheRowThatExists()
 {
-    for (bool nullRow : {false, true}) {
+    for (const int existingId : {0, 7}) {
         TempProgram program;
         program.makeRealTexts();
         program.makeConfig();
-        QStringList statements{QStringLiteral("CREATE TABLE TB_COMPANY (CompanyID INTEGER, CompanyName TEXT, PrintName TEXT)")};
-        if (nullRow)
-            statements << QStringLiteral("INSERT INTO TB_COMPANY VALUES (NULL, NULL, NULL)");
-        program.makeStock(statements);
+        QStringList statements;
+        if (existingId)
+            statements << QStringLiteral("INSERT INTO TB_COMPANY (CompanyID, CompanyName, PrintName) VALUES (%1, ' ', NULL)")
+                              .arg(existingId);
+        program.makeStockOfVersion(QStringLiteral("80"), statements);
+        QCOMPARE(LoadCompanyName(), CompanyLoad::NeedsWelcome);
         QVERIFY(!SaveWelcomeCompany(QStringLiteral("   ")));
         QVERIFY(SaveWelcomeCompany(QStringLiteral("  第一医院检验科  ")));
         QCOMPARE(GetScalar(QStringLiteral("Select Count(*) From TB_COMPANY")), QStringLiteral("1"));
         Recordset &rs = OpenRecordset(QStringLiteral("TB_COMPANY"));
-        QCOMPARE(rs.Text(0), QStringLiteral("1"));
+        QCOMPARE(rs.Text(0), QString::number(existingId ? existingId : 1));
         QCOMPARE(rs.Text(1), QStringLiteral("第一医院检验科"));
         QCOMPARE(rs.Text(2), QStringLiteral("第一医院检验科"));
         rs.Close();
