@@ -633,8 +633,13 @@ bool Connection::tableExists(const QString &table)
 
 void Connection::exportTo(const QString &targetPath, const QString &password)
 {
-    // The copy is created as a keyed file of its own first: this handle may not create files.
-    create(targetPath, password).reset();
+    if (QFileInfo::exists(targetPath))
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("File already exists: '%1'.").arg(targetPath));
+    // This handle may not create files: the copy starts as an empty file that the export fills.
+    QFile empty(targetPath);
+    if (!empty.open(QIODevice::WriteOnly))
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("Cannot create '%1'.").arg(targetPath));
+    empty.close();
     try {
         run(QStringLiteral("ATTACH DATABASE ? AS quellaro_export KEY ?"), {targetPath, password}, false, nullptr);
     } catch (...) {
