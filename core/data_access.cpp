@@ -21,8 +21,15 @@ Recordset g_shared;
 
 void Recordset::Open(db::ResultSet rs)
 {
+    Open(std::move(rs), nullptr, QString());
+}
+
+void Recordset::Open(db::ResultSet rs, db::Connection *connection, const QString &table)
+{
+    Close();
     m_rs = std::move(rs);
-    m_pos = 0;
+    m_conn = connection;
+    m_table = table;
     m_open = true;
 }
 
@@ -31,6 +38,133 @@ void Recordset::Close()
     m_rs = db::ResultSet{};
     m_pos = 0;
     m_open = false;
+    m_conn = nullptr;
+    m_table.clear();
+    m_changed.clear();
+    m_editRow = -1;
+    m_adding = false;
+}
+
+namespace {
+AppError notUpdatable(const QString &why)
+{
+    return AppError(3251, QStringLiteral("Current Recordset does not support updating: %1").arg(why));
+}
+
+QString bracketed(const QString &name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
+} // namespace
+
+void Recordset::SetField(int i, const QVariant &value)
+{
+    Fields(i); // the same errors as reading: closed, no current row, no such field
+    if (m_editRow >= 0 && m_editRow != m_pos)
+        throw AppError(3219, QStringLiteral("Another row has changes not written; Update or CancelUpdate first."));
+    m_editRow = m_pos;
+    m_changed.insert(i, value);
+}
+
+void Recordset::AddNew()
+{
+    if (!m_open)
+        throw AppError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    if (EditPending())
+        throw AppError(3219, QStringLiteral("Another row has changes not written; Update or CancelUpdate first."));
+    m_rs.rows.append(QVariantList(FieldCount()));
+    m_pos = RecordCount() - 1;
+    m_editRow = m_pos;
+    m_adding = true;
+}
+
+void Recordset::CancelUpdate()
+{
+    if (m_adding && m_editRow >= 0 && m_editRow < RecordCount()) {
+        m_rs.rows.removeAt(m_editRow);
+        if (m_pos >= RecordCount())
+            m_pos = RecordCount() - 1;
+    }
+    m_changed.clear();
+    m_editRow = -1;
+    m_adding = false;
+}
+
+void Recordset::Update()
+{
+    if (!m_open)
+        throw AppError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    if (!EditPending())
+        return;
+    if (!m_conn || m_table.isEmpty())
+        throw notUpdatable(QStringLiteral("it was not opened on the rows of one table."));
+    const QList<db::Connection::ColumnInfo> cols = m_conn->columns(m_table);
+    if (cols.isEmpty())
+        throw notUpdatable(QStringLiteral("the table '%1' does not exist.").arg(m_table));
+    auto columnOf = [&](int field) -> int {
+        for (int c = 0; c < cols.size(); ++c)
+            if (cols[c].name.compare(m_rs.names.value(field), Qt::CaseInsensitive) == 0)
+                return c;
+        return -1;
+    };
+    int keyField = -1;
+    for (int f = 0; f < FieldCount() && keyField < 0; ++f)
+        if (columnOf(f) == 0)
+            keyField = f;
+
+    QStringList targets;
+    QVariantList values;
+    QList<int> tableColumns;
+    for (auto it = m_changed.cbegin(); it != m_changed.cend(); ++it) {
+        const int c = columnOf(it.key());
+        if (c < 0)
+            throw notUpdatable(QStringLiteral("the field '%1' is not a column of '%2'.").arg(FieldName(it.key()), m_table));
+        targets.append(bracketed(cols[c].name));
+        values.append(it.value());
+        tableColumns.append(c);
+    }
+
+    const bool own = !m_conn->inTransaction();
+    std::unique_ptr<db::Transaction> tx;
+    if (own)
+        tx = std::make_unique<db::Transaction>(*m_conn);
+    qint64 newKey = 0;
+    if (m_adding) {
+        if (targets.isEmpty()) {
+            targets.append(bracketed(cols[0].name));
+            values.append(QVariant()); // the engine numbers the row
+        }
+        QStringList marks;
+        for (int k = 0; k < targets.size(); ++k)
+            marks.append(QStringLiteral("?"));
+        m_conn->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(bracketed(m_table), targets.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                        values);
+        newKey = m_conn->lastInsertRowId();
+    } else {
+        if (keyField < 0)
+            throw notUpdatable(QStringLiteral("the record number '%1' is not among its fields.").arg(cols[0].name));
+        const QVariant key = m_rs.rows[m_editRow][keyField];
+        QStringList sets;
+        for (const QString &t : targets)
+            sets.append(t + QStringLiteral(" = ?"));
+        values.append(key);
+        const int n = m_conn->execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                          .arg(bracketed(m_table), sets.join(QStringLiteral(", ")), bracketed(cols[0].name)),
+                                      values);
+        if (n != 1)
+            throw AppError(-2147217864, QStringLiteral("Row cannot be located for updating."));
+    }
+    if (tx)
+        tx->commit();
+
+    // The row now shows what the file holds, in the columns' stored forms.
+    QVariantList &row = m_rs.rows[m_editRow];
+    int k = 0;
+    for (auto it = m_changed.cbegin(); it != m_changed.cend(); ++it, ++k)
+        row[it.key()] = db::StorageValue(it.value(), cols[tableColumns[k]].kind);
+    if (m_adding && keyField >= 0 && !m_changed.contains(keyField))
+        row[keyField] = newKey;
+    m_changed.clear();
+    m_editRow = -1;
+    m_adding = false;
 }
 
 QVariant Recordset::Fields(int i) const
@@ -41,6 +175,8 @@ QVariant Recordset::Fields(int i) const
         throw AppError(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
     if (i < 0 || i >= FieldCount())
         throw AppError(3265, QStringLiteral("Item cannot be found in the collection."));
+    if (m_pos == m_editRow && m_changed.contains(i))
+        return m_changed.value(i);
     return m_rs.rows[m_pos][i];
 }
 
@@ -92,6 +228,32 @@ bool isBareName(const QString &s)
     static const QRegularExpression re(QStringLiteral(R"(^\s*(\[[^\]]+\]|[A-Za-z_][A-Za-z0-9_]*)\s*$)"));
     return re.match(s).hasMatch();
 }
+
+QString unbracketed(QString name)
+{
+    name = name.trimmed();
+    if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+        name = name.mid(1, name.size() - 2);
+    return name;
+}
+
+// The table whose rows a statement returns one for one: a bare table name or a SELECT on one
+// table without grouping, joins or unions; "" otherwise.
+QString rowsTable(const QString &statement)
+{
+    if (isBareName(statement))
+        return unbracketed(statement);
+    static const QRegularExpression select(
+        QStringLiteral(R"(^\s*SELECT\s+(?!DISTINCT\b|DISTINCTROW\b).+?\s+FROM\s+(\[[^\]]+\]|[A-Za-z_]\w*)\s*)"
+                       R"((?:(?:AS\s+)?(?!WHERE\b|ORDER\b)[A-Za-z_]\w*\s*)?(?:(?:WHERE|ORDER\s+BY)\b.*)?;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression several(QStringLiteral(R"(\b(JOIN|UNION|GROUP\s+BY|HAVING)\b)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = select.match(statement);
+    if (!m.hasMatch() || several.match(statement).hasMatch())
+        return {};
+    return unbracketed(m.captured(1));
+}
 } // namespace
 
 Recordset &OpenRecordset(const QString &statement, const QVariantList &params)
@@ -99,7 +261,7 @@ Recordset &OpenRecordset(const QString &statement, const QVariantList &params)
     OpenDB();
     g_shared.Close();
     const QString sql = isBareName(statement) ? QStringLiteral("SELECT * FROM ") + statement.trimmed() : statement;
-    g_shared.Open(g_stock->query(sql, params));
+    g_shared.Open(g_stock->query(sql, params), g_stock.get(), rowsTable(statement));
     return g_shared;
 }
 

@@ -3,6 +3,7 @@
 // and writes stock data through.
 #include "core/sql_engine.h"
 
+#include <QMap>
 #include <QString>
 #include <QVariantList>
 
@@ -11,6 +12,8 @@ class Recordset {
 public:
     bool IsOpen() const { return m_open; }
     void Open(db::ResultSet rs);
+    // Opened on the rows of one table, so changed rows can be written back through the connection.
+    void Open(db::ResultSet rs, db::Connection *connection, const QString &table);
     void Close();
 
     int RecordCount() const { return int(m_rs.rows.size()); }
@@ -35,10 +38,27 @@ public:
 
     const db::ResultSet &Data() const { return m_rs; }
 
+    // Editing the current row: fields changed by position are written to the row by its record
+    // number (the table's first column, which the recordset must hold) on Update, inside the
+    // caller's transaction or one of its own. AddNew starts a new row that Update appends.
+    // Only a recordset opened on a table name or a one-table SELECT can be written back.
+    QString Table() const { return m_table; }
+    void SetField(int i, const QVariant &value);
+    void AddNew();
+    void Update();
+    // Drops the changes not yet written (and a row started by AddNew).
+    void CancelUpdate();
+    bool EditPending() const { return m_adding || !m_changed.isEmpty(); }
+
 private:
     db::ResultSet m_rs;
     int m_pos = 0;
     bool m_open = false;
+    db::Connection *m_conn = nullptr;
+    QString m_table;
+    QMap<int, QVariant> m_changed;
+    int m_editRow = -1;
+    bool m_adding = false;
 };
 
 void OpenDB();

@@ -44,6 +44,10 @@ private slots:
     void concurrentNumbering();
     void busyFileKeepsTheDataFolder();
     void exportMakesAKeyedCopy();
+    void recordsetWritesBackByPosition();
+    void recordsetUpdateRollsBack();
+    void recordsetRefusesUpdate_data();
+    void recordsetRefusesUpdate();
 };
 
 void TestDataAccess::scalarAndReopen()
@@ -312,3 +316,108 @@ void TestDataAccess::exportMakesAKeyedCopy()
 }
 
 #include "tst_data_access.moc"
+
+namespace {
+// What the file holds, read through a connection of its own.
+QList<QVariantList> fileRows(const QString &sql)
+{
+    return db::Connection::open(AppState().DatabasePath, TempProgram::password())->queryNative(sql).rows;
+}
+} // namespace
+
+void TestDataAccess::recordsetWritesBackByPosition()
+{
+    TempProgram p;
+    p.makeStock({QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, Name TEXT(50) COLLATE NOCASE, "
+                                "S SINGLE REAL, D DATETIME TEXT)"),
+                 QStringLiteral("INSERT INTO T VALUES (1, 'a', 1, NULL)"),
+                 QStringLiteral("INSERT INTO T VALUES (5, 'b', 2, NULL)")});
+    Recordset &rs = OpenRecordset(QStringLiteral("T"));
+    QCOMPARE(rs.Table(), QStringLiteral("T"));
+    rs.MoveLast();
+    rs.SetField(1, QStringLiteral("α-淀粉酶"));
+    rs.SetField(2, 10.3);
+    rs.SetField(3, QStringLiteral("2024-03-05"));
+    QCOMPARE(rs.Fields(1).toString(), QStringLiteral("α-淀粉酶")); // the pending value shows
+    rs.Update();
+    QCOMPARE(rs.Fields(3), QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))));
+    QCOMPARE(fileRows(QStringLiteral("SELECT ID, Name, S, D, length(D) FROM T ORDER BY ID")),
+             (QList<QVariantList>{{1, QStringLiteral("a"), 1.0, QVariant(), QVariant()},
+                                  {5, QStringLiteral("α-淀粉酶"), double(10.3f), QDateTime(QDate(2024, 3, 5), QTime(0, 0)), 19}}));
+
+    // a one-table SELECT writes back too, and a new row gets the next record number
+    Recordset &sel = OpenRecordset(QStringLiteral("Select ID, Name From [T] As x Where ID = 1 Order By Name"));
+    QCOMPARE(sel.Table(), QStringLiteral("T"));
+    sel.SetField(1, QStringLiteral("c"));
+    sel.Update();
+    sel.AddNew();
+    sel.SetField(1, QStringLiteral("new"));
+    sel.Update();
+    QCOMPARE(sel.RecordCount(), 2);
+    QCOMPARE(sel.Fields(0).toLongLong(), 6);
+    QCOMPARE(fileRows(QStringLiteral("SELECT ID, Name FROM T ORDER BY ID")),
+             (QList<QVariantList>{{1, QStringLiteral("c")}, {5, QStringLiteral("α-淀粉酶")}, {6, QStringLiteral("new")}}));
+}
+
+void TestDataAccess::recordsetUpdateRollsBack()
+{
+    TempProgram p;
+    p.makeStock({QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, Name TEXT(50), D DATETIME TEXT)"),
+                 QStringLiteral("INSERT INTO T VALUES (1, 'a', NULL)")});
+    const QList<QVariantList> before = fileRows(QStringLiteral("SELECT * FROM T"));
+    try {
+        db::Transaction tx(StockConnection());
+        Recordset &rs = OpenRecordset(QStringLiteral("T"));
+        rs.SetField(1, QStringLiteral("changed"));
+        rs.Update();
+        rs.AddNew();
+        rs.SetField(1, QStringLiteral("added"));
+        rs.Update();
+        StockConnection().execute(QStringLiteral("Insert Into T Values (1, 'dup', Null)")); // key taken
+        tx.commit();
+        QFAIL("the duplicate key should have failed");
+    } catch (const DbError &) {
+    }
+    QCOMPARE(fileRows(QStringLiteral("SELECT * FROM T")), before);
+
+    // a failure inside Update's own transaction writes nothing either
+    Recordset &rs = OpenRecordset(QStringLiteral("T"));
+    rs.SetField(1, QStringLiteral("changed"));
+    rs.SetField(2, QStringLiteral("abc"));
+    QVERIFY_THROWS_EXCEPTION(DbError, rs.Update());
+    QVERIFY(!StockConnection().inTransaction());
+    QCOMPARE(fileRows(QStringLiteral("SELECT * FROM T")), before);
+    rs.CancelUpdate();
+    QCOMPARE(rs.Text(1), QStringLiteral("a"));
+}
+
+void TestDataAccess::recordsetRefusesUpdate_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("field");
+    QTest::newRow("join") << QStringLiteral("Select T.ID, T.Name From T Inner Join U On T.ID = U.ID") << 1;
+    QTest::newRow("two tables") << QStringLiteral("Select T.ID, T.Name From T, U Where T.ID = U.ID") << 1;
+    QTest::newRow("grouped") << QStringLiteral("Select Max(ID) As ID, Name From T Group By Name") << 1;
+    QTest::newRow("distinct") << QStringLiteral("Select Distinct ID, Name From T") << 1;
+    QTest::newRow("no record number") << QStringLiteral("Select Name From T") << 0;
+    QTest::newRow("expression") << QStringLiteral("Select ID, Name & 'x' As Label From T") << 1;
+}
+
+void TestDataAccess::recordsetRefusesUpdate()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, field);
+    TempProgram p;
+    p.makeStock({QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, Name TEXT(50))"),
+                 QStringLiteral("CREATE TABLE U (ID INTEGER PRIMARY KEY)"), QStringLiteral("INSERT INTO T VALUES (1, 'a')"),
+                 QStringLiteral("INSERT INTO U VALUES (1)")});
+    Recordset &rs = OpenRecordset(statement);
+    rs.SetField(field, QStringLiteral("z"));
+    try {
+        rs.Update();
+        QFAIL("Update should have been refused");
+    } catch (const AppError &e) {
+        QCOMPARE(e.info().Number, 3251);
+    }
+    QCOMPARE(fileRows(QStringLiteral("SELECT Name FROM T")), (QList<QVariantList>{{QStringLiteral("a")}}));
+}
