@@ -39,7 +39,8 @@ int main(int argc, char **argv)
     platform::RealDialogs dialogs;
     platform::setDialogs(&dialogs);
     AppState().ProgramFolder = QCoreApplication::applicationDirPath();
-    AppState().DatabasePassword = ReadInstalledDatabasePassword(AppState().ProgramFolder);
+    if (!LoadInstalledPassword())
+        return 1;
     platform::setApplicationTitle(QStringLiteral("Quellaro"));
     RegisterWindows();
     InstallHelpViewer();

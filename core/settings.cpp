@@ -14,6 +14,7 @@
 namespace {
 
 std::unique_ptr<db::Connection> g_config;
+bool g_configFailureShown = false;
 OptionsRecord g_options;
 
 enum class Back { Always, WhenEmpty, Never };
@@ -115,22 +116,29 @@ bool OpenConfigDB()
         return true;
     try {
         g_config = db::Connection::open(ConfigDatabasePath(), AppState().DatabasePassword);
+        g_configFailureShown = false;
         return true;
     } catch (const std::exception &e) {
         g_config.reset();
-        ShowError(e);
+        // One report per failure: every later read would otherwise bring the same box again.
+        if (!g_configFailureShown)
+            ShowError(e);
+        g_configFailureShown = true;
         return false;
     }
 }
 
-void CloseConfigDB() { g_config.reset(); }
+void CloseConfigDB()
+{
+    g_config.reset(); // a failure stays reported: every error box closes the stores
+}
 
 QString GetSetting(const QString &key)
 {
     OpenConfigDB();
     try {
         if (!g_config)
-            throw AppError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+            return {}; // the failed open was reported
         const db::ResultSet rs = g_config->query(QStringLiteral("Select Value From TB_CONFIG Where Config=?"), {key});
         if (rs.rows.isEmpty() || !rs.rows.first().value(0).isValid())
             return {};
@@ -146,7 +154,7 @@ void SaveSetting(const QString &key, const QString &value)
     OpenConfigDB();
     try {
         if (!g_config)
-            throw AppError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+            return; // the failed open was reported
         db::Transaction tx(*g_config);
         if (g_config->execute(QStringLiteral("Update TB_CONFIG Set [Value]=? Where Config=?"), {value, key}) == 0)
             g_config->execute(QStringLiteral("Insert Into TB_CONFIG (Config, [Value]) Values (?, ?)"), {key, value});

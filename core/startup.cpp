@@ -165,3 +165,14 @@ void RunExitSequence(const std::function<void()> &closeDemo)
     }
     CloseAll();
 }
+
+bool LoadInstalledPassword()
+{
+    AppState().DatabasePassword = ReadInstalledDatabasePassword(AppState().ProgramFolder);
+    if (!AppState().DatabasePassword.isEmpty())
+        return true;
+    platform::msgBox(QStringLiteral("安装不完整：文件 %1 缺失或为空。请重新安装本程序。")
+                         .arg(QDir::toNativeSeparators(InstalledPasswordFile(AppState().ProgramFolder))),
+                     platform::Icon::Critical);
+    return false;
+}

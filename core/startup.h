@@ -8,6 +8,9 @@
 class ShellHost;
 
 // Whether a path lies on a network file system (NFS, CIFS, SMB). Tests replace the probe.
+// Reads the installation's database password; a missing or empty file is an installation fault,
+// told once by its name (no store can be opened without it). False means the program must end.
+bool LoadInstalledPassword();
 bool IsNetworkPath(const QString &path);
 using NetworkProbe = std::function<bool(const QString &)>;
 void SetNetworkProbe(NetworkProbe probe); // empty: the real file-system test

@@ -5,9 +5,12 @@
 #include "core/errors.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "core/texts.h"
 #include "core/user_state.h"
 #include "tests/support/fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 class TestStartup : public QObject {
@@ -18,6 +21,9 @@ private slots:
         SetNetworkProbe({});
         ResetServices();
     }
+    void brokenStoreReportedOnce();
+    void installedPasswordFile_data();
+    void installedPasswordFile();
     void nextOpenTimes_data();
     void nextOpenTimes();
     void startCounterStoresTheCount_data();
@@ -205,6 +211,62 @@ void TestStartup::failingExitStepKeepsTheAutomaticCopy()
     Services().AutoBacKupIt = [] { throw AppError(5, QStringLiteral("copy")); };
     RunExitSequence({});
     QVERIFY(!StockConnectionOpen());
+}
+
+// A store that cannot open is reported once, not at every read; after it opens again a new
+// failure is reported again.
+void TestStartup::brokenStoreReportedOnce()
+{
+    TempProgram p;
+    QDir().mkpath(p.path(QStringLiteral("Res")));
+    QFile f(p.path(QStringLiteral("Res/Config.dat")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    for (int i = 0; i < 5; ++i) {
+        GetSetting(QStringLiteral("DBSoure"));
+        SaveSetting(QStringLiteral("DBSoure"), QStringLiteral("x"));
+        GetText(5002); // Res.dat is missing
+    }
+    QCOMPARE(p.dialogs.messages().size(), 2);
+    p.makeRealTexts();
+    QVERIFY(GetText(1) != QString());
+    CloseAll();
+    QFile::remove(p.path(QStringLiteral("Res/Res.dat")));
+    GetText(1);
+    GetText(2);
+    QCOMPARE(p.dialogs.messages().size(), 3);
+}
+
+void TestStartup::installedPasswordFile_data()
+{
+    QTest::addColumn<QByteArray>("content"); // "-": no file
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("missing") << QByteArray("-") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("blank line") << QByteArray("\r\n") << false;
+    QTest::newRow("present") << QByteArray("s3cret\n") << true;
+}
+
+void TestStartup::installedPasswordFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, ok);
+    TempProgram p;
+    QDir().mkpath(p.path(QStringLiteral("Res")));
+    if (content != "-") {
+        QFile f(p.path(QStringLiteral("Res/dbpassword.conf")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QCOMPARE(LoadInstalledPassword(), ok);
+    if (ok) {
+        QCOMPARE(AppState().DatabasePassword, QStringLiteral("s3cret"));
+        QVERIFY(p.dialogs.messages().isEmpty());
+    } else {
+        QCOMPARE(p.dialogs.messages().size(), 1);
+        QVERIFY(p.dialogs.messages().first().text.contains(QStringLiteral("dbpassword.conf")));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

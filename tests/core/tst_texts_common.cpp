@@ -58,7 +58,7 @@ void TestTextsCommon::getTextWithoutStore()
 {
     TempProgram p;
     QCOMPARE(GetText(1), QString());
-    QCOMPARE(p.dialogs.messages().size(), 2); // the opening and the lookup
+    QCOMPARE(p.dialogs.messages().size(), 1); // the opening only; the lookup adds no second box
 }
 
 void TestTextsCommon::showErrorLines_data()
