@@ -1,4 +1,5 @@
 // The main program's start-up (Main) and its hand-over to the event loop.
+#include "admin/upkeep.h"
 #include "app/window_table.h"
 #include "core/app_state.h"
 #include "core/common.h"
@@ -44,6 +45,7 @@ int main(int argc, char **argv)
     platform::setApplicationTitle(QStringLiteral("Quellaro"));
     RegisterWindows();
     InstallHelpViewer();
+    InstallUpkeepServices();
 
     QPointer<FrmMain> mainWindow;
     auto splash = std::make_unique<FrmSplash>();

@@ -1,4 +1,5 @@
 #include "core/data_access.h"
+#include "core/db_lock.h"
 
 #include "core/app_state.h"
 #include "core/common.h"
@@ -360,6 +361,8 @@ bool CheckDBFile()
         const QString found = st.DatabasePath.isEmpty() ? QString() : FindDatabaseFile(fi.absolutePath());
         if (!found.isEmpty() && found.compare(fi.fileName(), Qt::CaseInsensitive) == 0) {
             st.DatabasePath = fi.absoluteDir().filePath(found);
+            // Held until the process ends; waits while a compaction or restore has the file.
+            HoldDatabaseLock(st.DatabasePath);
             CloseStockConnection();
             OpenDB();
             ok = true;

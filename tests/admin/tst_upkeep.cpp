@@ -1,0 +1,389 @@
+// Compaction, backup, restore and the copy at exit on real keyed files.
+#include "admin/upkeep.h"
+#include "core/app_state.h"
+#include "core/common.h"
+#include "core/data_access.h"
+#include "core/db_lock.h"
+#include "core/dispatcher.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/user_state.h"
+#include "platform/clock.h"
+#include "tests/support/fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Another process that works on the database: holds the shared lock until killed.
+class OtherProcess {
+public:
+    explicit OtherProcess(const QString &databasePath)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            qFatal("pipe");
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const int fd = ::open(QFile::encodeName(DatabaseLockPath(databasePath)).constData(), O_RDWR | O_CREAT, 0666);
+            struct flock fl {};
+            fl.l_type = F_RDLCK;
+            fl.l_whence = SEEK_SET;
+            ::fcntl(fd, F_SETLKW, &fl);
+            (void)!::write(ready[1], "x", 1);
+            for (;;)
+                ::pause();
+        }
+        char c;
+        (void)!::read(ready[0], &c, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~OtherProcess() { stop(); }
+    void stop()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+class RecordingHost : public ShellHost {
+public:
+    void closeWorkingWindows(const QStringList &) override {}
+    bool openWindow(const QString &, WindowKind) override { return true; }
+    void closeMainWindow() override { ++closed; }
+    void showPleaseWait(const QString &text) override { waits << text; }
+    void closePleaseWait() override {}
+    void showRights(const RightsView &) override {}
+    void showDemo(const QString &) override {}
+    int closed = 0;
+    QStringList waits;
+};
+
+QStringList MessageTexts(const platform::ScriptedDialogs &d)
+{
+    QStringList out;
+    for (const auto &m : d.messages())
+        out << m.text;
+    return out;
+}
+
+// The engine's export cannot yet make a file of its own on every build; compaction waits for it.
+bool ExportCreatesTarget(const QString &folder)
+{
+    const QString src = folder + QStringLiteral("/probe-src.dat");
+    const QString dst = folder + QStringLiteral("/probe-dst.dat");
+    try {
+        db::Connection::create(src, TempProgram::password())->executeNative(QStringLiteral("CREATE TABLE t(x)"));
+        db::Connection::open(src, TempProgram::password())->exportTo(dst, TempProgram::password());
+        db::Connection::open(dst, TempProgram::password())->queryNative(QStringLiteral("SELECT count(*) FROM t"));
+    } catch (...) {
+        QFile::remove(src);
+        QFile::remove(dst);
+        return false;
+    }
+    QFile::remove(src);
+    QFile::remove(dst);
+    return true;
+}
+
+} // namespace
+
+class TestUpkeep : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TempProgram> p;
+    RecordingHost host;
+    QString db() const { return AppState().DatabasePath; }
+    // A stock database with many rows, most of them deleted again, so compaction has work.
+    void makeWorkingDatabase()
+    {
+        p->makeStockOfVersion(QStringLiteral("80"),
+                              {QStringLiteral("CREATE TABLE filler(id INTEGER PRIMARY KEY, x BLOB)"),
+                               QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+                                              "INSERT INTO filler(x) SELECT randomblob(300) FROM n"),
+                               QStringLiteral("DELETE FROM filler WHERE id > 100")});
+        Options().DBSoure = QFileInfo(db()).absolutePath();
+        HoldDatabaseLock(db());
+    }
+    QVariantList Summary(const QString &path)
+    {
+        auto c = db::Connection::open(path, TempProgram::password());
+        return {c->queryNative(QStringLiteral("PRAGMA integrity_check")).rows.value(0).value(0),
+                c->queryNative(QStringLiteral("SELECT count(*), sum(length(x)), group_concat(hex(x)) FROM filler")).rows.value(0),
+                c->queryNative(QStringLiteral("SELECT count(*) FROM sqlite_master")).rows.value(0)};
+    }
+
+    // The messages after the compaction's own box, which a backup may show first.
+    QStringList BackupMessages()
+    {
+        QStringList texts = MessageTexts(p->dialogs);
+        if (!texts.isEmpty() && texts.first() != GetText(5130) && !texts.first().startsWith(GetText(3368)))
+            texts.removeFirst();
+        return texts;
+    }
+
+private slots:
+    void init()
+    {
+        p = std::make_unique<TempProgram>();
+        p->makeRealTexts();
+        p->makeConfig();
+        AppState().StartDate = QDate(2026, 3, 9);
+        SetShellHost(&host);
+        host = RecordingHost();
+        makeWorkingDatabase();
+    }
+    void cleanup()
+    {
+        UpkeepTestSeams() = {};
+        SetShellHost(nullptr);
+        platform::setFixedNow({});
+        ReleaseDatabaseLock();
+        p.reset();
+    }
+
+    void compactionShrinksAndKeepsEveryRow()
+    {
+        if (!ExportCreatesTarget(p->path()))
+            QSKIP("the engine's export does not create its target file yet");
+        const QVariantList before = Summary(db());
+        const qint64 size = QFileInfo(db()).size();
+        const QString tmp = QFileInfo(db()).absoluteDir().filePath(QStringLiteral("tmpQuellaro.dat"));
+        WriteBytes(tmp, "left over by an interrupted run");
+        QVERIFY2(CompactDB(), qPrintable(MessageTexts(p->dialogs).join(QLatin1Char('|'))));
+        QVERIFY(QFileInfo(db()).size() < size);
+        QCOMPARE(Summary(db()), before);
+        QCOMPARE(before.value(0).toString(), QStringLiteral("ok"));
+        QVERIFY(!QFileInfo::exists(tmp));
+        QVERIFY(!QFileInfo::exists(db() + QStringLiteral("-journal")));
+        QVERIFY(p->dialogs.messages().isEmpty());
+    }
+
+    void largerCopyIsThrownAway()
+    {
+        if (!ExportCreatesTarget(p->path()))
+            QSKIP("the engine's export does not create its target file yet");
+        const QByteArray original = Bytes(db());
+        UpkeepTestSeams().afterExport = [&](const QString &tmp) {
+            QFile f(tmp);
+            f.open(QIODevice::Append);
+            f.write(QByteArray(original.size() + 1, 'z'));
+        };
+        QVERIFY(!CompactDB());
+        QCOMPARE(Bytes(db()), original);
+        QVERIFY(!QFileInfo::exists(QFileInfo(db()).absoluteDir().filePath(QStringLiteral("tmpQuellaro.dat"))));
+        QVERIFY(p->dialogs.messages().isEmpty());
+    }
+
+    void anotherProcessBlocksCompactionAndRestore()
+    {
+        const QString backup = p->path(QStringLiteral("good.dat"));
+        QFile::copy(db(), backup);
+        const QByteArray original = Bytes(db());
+        {
+            OtherProcess other(db());
+            QVERIFY(!CompactDB());
+            QCOMPARE(Bytes(db()), original);
+            QCOMPARE(p->dialogs.messages().size(), 1);
+            QVERIFY(MessageTexts(p->dialogs).first().contains(QStringLiteral("其他程序")));
+
+            CurrentUser().SuperUser = true;
+            p->dialogs.answer(platform::Answer::Yes);
+            p->dialogs.answerPath(backup);
+            RestoreDB();
+            QCOMPARE(MessageTexts(p->dialogs).last(), GetText(3375));
+            QCOMPARE(Bytes(db()), original);
+            QCOMPARE(host.closed, 0);
+        }
+        if (!ExportCreatesTarget(p->path()))
+            QSKIP("the engine's export does not create its target file yet");
+        QVERIFY(CompactDB());
+    }
+
+    void backupCopiesTheFileUnderTheStartDate()
+    {
+        const QString folder = p->path(QStringLiteral("Backups"));
+        QDir().mkpath(folder);
+        p->dialogs.answerPath(folder);
+        BackupDB();
+        const QString target = folder + QStringLiteral("/20260309Quellaro.dat");
+        QCOMPARE(Bytes(target), Bytes(db()));
+        QCOMPARE(BackupMessages(), QStringList{GetText(3368) + target});
+
+        // A second, shorter copy on the same start date leaves no tail of the first.
+        WriteBytes(target, Bytes(target) + QByteArray(100000, 'x'));
+        p->dialogs.answerPath(folder);
+        BackupDB();
+        QCOMPARE(Bytes(target), Bytes(db()));
+    }
+
+    void backupRefusesTheDataFolder_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("plain") << QString();
+        QTest::newRow("trailing slash") << QStringLiteral("/");
+    }
+    void backupRefusesTheDataFolder()
+    {
+        QFETCH(QString, suffix);
+        p->dialogs.answerPath(QFileInfo(db()).absolutePath() + suffix);
+        BackupDB(); // then the browser is cancelled
+        QCOMPARE(BackupMessages(), QStringList{GetText(5130)});
+        QCOMPARE(QDir(QFileInfo(db()).absolutePath()).entryList({QStringLiteral("2026*")}, QDir::Files).size(), 0);
+    }
+
+    void restoreRefusals_data()
+    {
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<int>("answer"); // -1: none
+        QTest::addColumn<QString>("chosen"); // "db": the database itself, "" cancelled
+        QTest::addColumn<int>("lastText");
+        QTest::newRow("not an administrator") << false << -1 << QString() << 3364;
+        QTest::newRow("No") << true << int(platform::Answer::No) << QString() << 3369;
+        QTest::newRow("cancelled") << true << int(platform::Answer::Yes) << QString() << 3369;
+        QTest::newRow("the database itself") << true << int(platform::Answer::Yes) << QStringLiteral("db") << 3373;
+        QTest::newRow("a link to it") << true << int(platform::Answer::Yes) << QStringLiteral("link") << 3373;
+        QTest::newRow("text file") << true << int(platform::Answer::Yes) << QStringLiteral("text") << 3375;
+        QTest::newRow("keyed otherwise") << true << int(platform::Answer::Yes) << QStringLiteral("otherkey") << 3375;
+        QTest::newRow("no stock table") << true << int(platform::Answer::Yes) << QStringLiteral("empty") << 3375;
+        QTest::newRow("missing file") << true << int(platform::Answer::Yes) << QStringLiteral("missing") << 3375;
+    }
+    void restoreRefusals()
+    {
+        QFETCH(bool, admin);
+        QFETCH(int, answer);
+        QFETCH(QString, chosen);
+        QFETCH(int, lastText);
+        CurrentUser().SuperUser = admin;
+        if (answer >= 0)
+            p->dialogs.answer(platform::Answer(answer));
+        QString path;
+        if (chosen == QLatin1String("db")) {
+            path = db();
+        } else if (chosen == QLatin1String("link")) {
+            path = p->path(QStringLiteral("link.dat"));
+            QFile::link(db(), path);
+        } else if (chosen == QLatin1String("text")) {
+            path = p->path(QStringLiteral("notes.txt"));
+            WriteBytes(path, "not a database");
+        } else if (chosen == QLatin1String("otherkey")) {
+            path = p->path(QStringLiteral("other.dat"));
+            auto c = db::Connection::create(path, QStringLiteral("another key"));
+            c->executeNative(QStringLiteral("CREATE TABLE TB_PRODUCT_IN(SerialNumber, InvoiceNumber, Lot, ExpDate, Location)"));
+        } else if (chosen == QLatin1String("empty")) {
+            path = p->path(QStringLiteral("empty.dat"));
+            auto c = db::Connection::create(path, TempProgram::password());
+            c->executeNative(QStringLiteral("CREATE TABLE other(x)"));
+        } else if (chosen == QLatin1String("missing")) {
+            path = p->path(QStringLiteral("gone.dat"));
+        }
+        if (!path.isEmpty())
+            p->dialogs.answerPath(path);
+        const QByteArray original = Bytes(db());
+        RestoreDB();
+        const QStringList texts = MessageTexts(p->dialogs);
+        QVERIFY(!texts.isEmpty());
+        QVERIFY2(texts.last().startsWith(GetText(lastText)), qPrintable(texts.last()));
+        QCOMPARE(Bytes(db()), original);
+        QCOMPARE(host.closed, 0);
+        if (chosen == QLatin1String("missing"))
+            QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void restoreReplacesTheDatabaseAndEnds()
+    {
+        const QString backup = p->path(QStringLiteral("good.dat"));
+        {
+            auto c = db::Connection::open(db(), TempProgram::password());
+            c->executeNative(QStringLiteral("DELETE FROM filler"));
+        }
+        QFile::copy(db(), backup);
+        makeWorkingDatabase();
+        CurrentUser().SuperUser = true;
+        p->dialogs.answer(platform::Answer::Yes);
+        p->dialogs.answerPath(backup);
+        RestoreDB();
+        QCOMPARE(MessageTexts(p->dialogs).last(), GetText(3374));
+        QCOMPARE(Bytes(db()), Bytes(backup));
+        QCOMPARE(host.closed, 1);
+    }
+
+    void failedWriteKeepsTheDatabase()
+    {
+        const QString backup = p->path(QStringLiteral("good.dat"));
+        QFile::copy(db(), backup);
+        {
+            auto c = db::Connection::open(backup, TempProgram::password());
+            c->executeNative(QStringLiteral("DELETE FROM filler"));
+        }
+        const QByteArray original = Bytes(db());
+        UpkeepTestSeams().beforeReplace = [] { throw std::runtime_error("disk full"); };
+        CurrentUser().SuperUser = true;
+        p->dialogs.answer(platform::Answer::Yes);
+        p->dialogs.answerPath(backup);
+        RestoreDB();
+        QCOMPARE(MessageTexts(p->dialogs).last(), GetText(3375));
+        QCOMPARE(Bytes(db()), original);
+        QCOMPARE(QDir(QFileInfo(db()).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), 2); // db and lock
+    }
+
+    void exitCopy_data()
+    {
+        QTest::addColumn<bool>("autoBackUp");
+        QTest::addColumn<QString>("setting"); // relative to the program folder; "" empty
+        QTest::addColumn<QString>("expectedFolder");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("copy") << true << QStringLiteral("Copies") << QStringLiteral("Copies/") << true;
+        QTest::newRow("switched off") << false << QStringLiteral("Copies") << QStringLiteral("Copies/") << false;
+        QTest::newRow("unreachable folder") << true << QStringLiteral("gone/deeper") << QStringLiteral("AutoBackUp") << true;
+        QTest::newRow("no setting") << true << QString() << QStringLiteral("AutoBackUp") << true;
+    }
+    void exitCopy()
+    {
+        QFETCH(bool, autoBackUp);
+        QFETCH(QString, setting);
+        QFETCH(QString, expectedFolder);
+        QFETCH(bool, copied);
+        platform::setFixedNow(QDateTime(QDate(2026, 3, 10), QTime(17, 45, 12))); // after midnight
+        Options().AutoBackUp = autoBackUp;
+        Options().AutoBacKupDBPath = setting.isEmpty() ? QString() : p->path(setting);
+        AutoBacKupIt();
+        const QString folder = p->path(expectedFolder);
+        QCOMPARE(p->configRows().value(QStringLiteral("AutoBacKupDBPath")), folder);
+        QCOMPARE(Options().AutoBacKupDBPath, folder);
+        const QString copy = AddSlash(folder) + QStringLiteral("20260309_1745Quellaro.dat");
+        QCOMPARE(QFileInfo::exists(copy), copied);
+        if (copied)
+            QCOMPARE(Bytes(copy), Bytes(db()));
+        QVERIFY(p->dialogs.messages().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUpkeep)
+#include "tst_upkeep.moc"
