@@ -4,6 +4,8 @@
 #include "core/ui/frm_about.h"
 #include "core/ui/window_registry.h"
 #include "fridge/ui/frm_set_fridge.h"
+#include "purchasing/ui/frm_product_po.h"
+#include "purchasing/ui/frm_product_po_rebuild.h"
 
 #include <QWidget>
 
@@ -13,6 +15,8 @@ void RegisterWindows()
 {
     RegisterWindow(QStringLiteral("FrmAbout"), [](QWidget *owner) { return new FrmAbout(owner); });
     RegisterWindow(QStringLiteral("FrmCheckNew"), [](QWidget *owner) { return new FrmCheckNew(owner); });
+    RegisterWindow(QStringLiteral("FrmProductPO"), [](QWidget *owner) { return new FrmProductPO(owner); });
+    RegisterWindow(QStringLiteral("FrmProductPORebuild"), [](QWidget *owner) { return new FrmProductPORebuild(owner); });
     RegisterWindow(QStringLiteral("FrmSetFridge"), [](QWidget *owner) { return new FrmSetFridge(owner); });
     RegisterCatalogueWindows();
 }

@@ -23,6 +23,15 @@ double NumericValue(const QString &text)
     return s.toDouble();
 }
 
+bool IsStrictNumber(const QString &text)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*[+-]?((\d{1,3}(,\d{3})+|\d+)(\.\d*)?|\.\d+)\s*$)"));
+    return re.match(text).hasMatch();
+}
+
+double StrictNumberValue(const QString &text) { return IsStrictNumber(text) ? NumericValue(text) : 0; }
+
 double SingleValue(double value) { return QString::number(double(float(value)), 'g', 7).toDouble(); }
 
 QString SingleText(double value) { return QString::number(double(float(value)), 'g', 7); }

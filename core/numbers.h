@@ -14,6 +14,12 @@ double NumericValue(const QString &text);
 double SingleValue(double value);
 // The single-precision text of a value: up to 7 significant digits, no separators.
 QString SingleText(double value);
+// The strict reader of amount and price cells: blanks around, an optional sign, digits whose ","
+// groups are exactly three digits wide ("1,200"), and one "." with decimals. "1,5", "1e3" and
+// "&H10" are not numbers.
+bool IsStrictNumber(const QString &text);
+// The value of a text that passes IsStrictNumber; 0 for any other text.
+double StrictNumberValue(const QString &text);
 // Rounded to a whole number, halves to the even number (2.5 → 2, 3.5 → 4).
 qint64 RoundHalfEven(double value);
 // Rounded to two decimals as the "Standard" text shows it (halves away from zero).

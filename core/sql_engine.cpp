@@ -551,6 +551,44 @@ private:
 };
 } // namespace
 
+Statement::Statement(Connection &c, const QString &jetSql) : m_db(c.handle())
+{
+    CatalogueLookup lookup(c);
+    const QByteArray text = TranslateJet(jetSql, &lookup).toUtf8();
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), text.size(), &m_st, &tail);
+    if (rc != SQLITE_OK)
+        fail(m_db, rc);
+    if (!m_st)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Empty statement."));
+    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
+        sqlite3_finalize(m_st);
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Characters found after end of SQL statement."));
+    }
+}
+
+Statement::~Statement() { sqlite3_finalize(m_st); }
+
+int Statement::execute(const QVariantList &params)
+{
+    sqlite3_reset(m_st);
+    sqlite3_clear_bindings(m_st);
+    const int expected = sqlite3_bind_parameter_count(m_st);
+    if (expected != params.size())
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("Statement takes %1 parameter(s), %2 given.").arg(expected).arg(params.size()));
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(m_db, m_st, i + 1, params[i]);
+    int rc;
+    while ((rc = sqlite3_step(m_st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(m_st);
+        fail(m_db, rc);
+    }
+    return sqlite3_changes(m_db);
+}
+
 int Connection::execute(const QString &jetSql, const QVariantList &params)
 {
     int changes = 0;

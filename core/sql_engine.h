@@ -9,6 +9,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -85,6 +86,22 @@ private:
     ResultSet run(const QString &sql, const QVariantList &params, bool wantRows, int *changes);
     sqlite3 *m_db;
     QString m_path;
+};
+
+// One Jet statement without result rows, translated and prepared once and run many times with
+// different parameters (a save of many lines).
+class Statement {
+public:
+    Statement(Connection &c, const QString &jetSql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    // Returns the number of rows changed.
+    int execute(const QVariantList &params);
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_st = nullptr;
 };
 
 // Rolls back unless committed; a failure inside leaves nothing half-written.

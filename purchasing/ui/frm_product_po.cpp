@@ -1,0 +1,590 @@
+#include "purchasing/ui/frm_product_po.h"
+
+#include "core/app_state.h"
+#include "core/common.h"
+#include "core/data_access.h"
+#include "core/errors.h"
+#include "core/grid_tools.h"
+#include "core/help.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/ui/look.h"
+#include "core/ui/widget_helpers.h"
+#include "core/ui/window_registry.h"
+#include "core/user_state.h"
+#include "platform/dialogs.h"
+#include "platform/list_grid.h"
+#include "reports/print_request.h"
+#include "reports/ui/frm_print.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace purchasing;
+
+namespace {
+const int CmdTexts[9] = {1508, 1511, 1509, 1510, 1512, 1549, 1550, 1551, 1557};
+
+// The list index of a POKind digit, 0 when the digit is missing or off the list.
+int kindDigit(int pos, int count)
+{
+    const QString kind = Options().POKind;
+    const int d = pos < kind.size() ? kind.at(pos).digitValue() : 0;
+    return d >= 0 && d < count ? d : 0;
+}
+
+// The id and name combos of a paired list filled from a two-column statement.
+void fillPair(QComboBox *ids, QComboBox *names, const QString &statement)
+{
+    ids->clear();
+    names->clear();
+    const db::ResultSet rs = StockConnection().query(statement);
+    for (const QVariantList &row : rs.rows) {
+        if (row.value(0).toString().isEmpty())
+            continue;
+        ids->addItem(row.value(0).toString());
+        names->addItem(row.value(1).toString());
+    }
+    if (names->count() > 0)
+        names->setCurrentIndex(0);
+}
+} // namespace
+
+FrmProductPO::FrmProductPO(QWidget *parent)
+    : QWidget(parent), m_gridShow(new platform::ListGrid(this)), m_gridItem(new platform::ListGrid(this)),
+      m_gridP(new platform::ListGrid(this)), m_txtEdit(new QLineEdit(m_gridItem->viewport()))
+{
+    setWindowTitle(GetText(1501));
+
+    m_frame2 = new QGroupBox(GetText(1558), this);
+    auto *f2 = new QVBoxLayout(m_frame2);
+    auto *opts = new QHBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        m_opt[size_t(i)] = new QRadioButton(GetText(1559 + i), m_frame2);
+        opts->addWidget(m_opt[size_t(i)]);
+        connect(m_opt[size_t(i)], &QRadioButton::clicked, this, [this, i] { OptRQClick(i); });
+    }
+    opts->addStretch();
+    f2->addLayout(opts);
+    f2->addWidget(m_gridShow);
+    connect(m_gridShow, &platform::ListGrid::Click, this, &FrmProductPO::GridShowClick);
+    connect(m_gridShow, &platform::ListGrid::DblClick, this, [this] { SortByHeader(*m_gridShow); });
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_frame2, 3);
+    top->addWidget(makeGenerator(), 2);
+
+    auto *buttons = new QHBoxLayout;
+    for (int i = 0; i < 9; ++i) {
+        m_cmd[size_t(i)] = new QPushButton(GetText(CmdTexts[i]), this);
+        buttons->addWidget(m_cmd[size_t(i)]);
+        connect(m_cmd[size_t(i)], &QPushButton::clicked, this, [this, i] { CmdSetClick(i); });
+    }
+
+    // Frame4: totals line, print options, help, print and export.
+    auto *frame4 = new QHBoxLayout;
+    m_labTip = new QLabel(this);
+    m_dontPrintMoney = new QCheckBox(GetText(1503), this);
+    m_help = new QPushButton(GetText(5012), this);
+    m_print = new QPushButton(GetText(5074), this);
+    m_export = new QPushButton(GetText(5075), this);
+    m_export->setToolTip(QStringLiteral("导出为HTML格式文档"));
+    frame4->addWidget(m_labTip, 1);
+    frame4->addWidget(m_dontPrintMoney);
+    frame4->addWidget(m_help);
+    frame4->addWidget(m_print);
+    frame4->addWidget(m_export);
+    connect(m_help, &QPushButton::clicked, this,
+            [] { ShowHelp(AppState().HelpFile + QStringLiteral("::/caigoudingdan.html")); });
+    connect(m_print, &QPushButton::clicked, this, &FrmProductPO::Print);
+    connect(m_export, &QPushButton::clicked, this, &FrmProductPO::Export);
+
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(top, 2);
+    main->addLayout(buttons);
+    main->addLayout(frame4);
+    main->addWidget(m_gridItem, 3);
+    m_gridP->hide();
+
+    connect(m_gridItem, &platform::ListGrid::Click, this, &FrmProductPO::GridPOItemClick);
+    m_gridItem->installEventFilter(this);
+
+    // The edit box floats over a cell of the item grid.
+    m_txtEdit->hide();
+    m_txtEdit->setFrame(false);
+    m_txtEdit->setFont(SongFont(9.75));
+    m_txtEdit->setToolTip(QStringLiteral("修改数据"));
+    m_txtEdit->setStyleSheet(QStringLiteral("QLineEdit { background: #FFFFC0; border: none; }"));
+    m_txtEdit->installEventFilter(this);
+    connect(m_txtEdit, &QLineEdit::textChanged, this, [this] { enableOrderButtons(false); });
+
+    // Load: lists, the print option and the initial state.
+    m_cmbAmount->addItems({GetText(1552), GetText(1553), GetText(1554)});
+    m_cmbAmount->setCurrentIndex(kindDigit(0, 3));
+    for (int t = 1513; t <= 1518; ++t)
+        m_cmbPeriod->addItem(GetText(t));
+    m_cmbPeriod->setCurrentIndex(kindDigit(1, 6));
+    for (int t = 1519; t <= 1522; ++t)
+        m_cmbArea->addItem(GetText(t));
+    m_cmbArea->setCurrentIndex(kindDigit(2, 4));
+    m_cmbTimes->setEditText(QStringLiteral("1000"));
+    m_dontPrintMoney->setChecked(Options().Dont_Print_Money);
+    PrintRequest().Title = GetText(1501);
+    m_state.newOrder = true;
+    enableOrderButtons(false);
+    m_labTip->clear();
+    ResetGrid(*m_gridItem);
+    ResetGrid(*m_gridP);
+    QTimer::singleShot(1, this, &FrmProductPO::TLoad);
+}
+
+QGroupBox *FrmProductPO::makeGenerator()
+{
+    m_frame1 = new QGroupBox(GetText(1502), this);
+    auto *grid = new QVBoxLayout(m_frame1);
+    auto *row0 = new QHBoxLayout;
+    m_lbl[0] = new QLabel(GetText(1506), m_frame1);
+    m_cmbArea = new QComboBox(m_frame1);
+    m_cmbCategory = new QComboBox(m_frame1);
+    for (int i = 0; i < 2; ++i) {
+        m_cmbSupplier[size_t(i)] = new QComboBox(m_frame1);
+        m_cmbGroup[size_t(i)] = new QComboBox(m_frame1);
+    }
+    // The number lists stay hidden; equal indexes pair them with the name lists.
+    m_cmbSupplier[0]->hide();
+    m_cmbGroup[0]->hide();
+    row0->addWidget(m_lbl[0]);
+    row0->addWidget(m_cmbArea);
+    row0->addWidget(m_cmbCategory);
+    row0->addWidget(m_cmbSupplier[1]);
+    row0->addWidget(m_cmbGroup[1]);
+    row0->addStretch();
+    auto *row1 = new QHBoxLayout;
+    m_lbl[1] = new QLabel(GetText(1507), m_frame1);
+    m_cmbAmount = new QComboBox(m_frame1);
+    m_cmbPeriod = new QComboBox(m_frame1);
+    m_cmbTimes = new QComboBox(m_frame1);
+    m_cmbTimes->setEditable(true);
+    m_txtTimes = new QLabel(GetText(1523), m_frame1);
+    row1->addWidget(m_lbl[1]);
+    row1->addWidget(m_cmbAmount);
+    row1->addWidget(m_cmbPeriod);
+    row1->addWidget(m_cmbTimes);
+    row1->addWidget(m_txtTimes);
+    row1->addStretch();
+    grid->addLayout(row0);
+    grid->addLayout(row1);
+    grid->addStretch();
+    return m_frame1;
+}
+
+void FrmProductPO::TLoad()
+{
+    try {
+        fillGroups();
+        FillCombo(m_cmbCategory, QStringLiteral("SELECT DISTINCT Category FROM TB_PRODUCT ORDER BY Category"), false);
+        if (m_cmbCategory->count() > 0)
+            m_cmbCategory->setCurrentIndex(0);
+        fillPair(m_cmbSupplier[0], m_cmbSupplier[1], QStringLiteral("SELECT SupplierID, Supplier FROM TB_SUPPLIER"));
+    } catch (const std::exception &e) {
+        ShowError(e);
+        return;
+    }
+    const int area = std::clamp(int(Options().ListPODateArea), 0, 3);
+    m_opt[size_t(area)]->setChecked(true);
+    OptRQClick(area);
+}
+
+void FrmProductPO::fillGroups()
+{
+    fillPair(m_cmbGroup[0], m_cmbGroup[1], QStringLiteral("SELECT GroupID, [Group] FROM TB_GROUP"));
+}
+
+void FrmProductPO::enableOrderButtons(bool on)
+{
+    for (int i = 4; i <= 6; ++i)
+        m_cmd[size_t(i)]->setEnabled(on);
+}
+
+void FrmProductPO::resetItemGrid()
+{
+    m_txtEdit->hide();
+    ResetGrid(*m_gridItem);
+    m_state.gridShowsOrder = false;
+}
+
+void FrmProductPO::OptRQClick(int index)
+{
+    enableOrderButtons(false);
+    try {
+        m_listFilter = GetPOAgeFilter(index, QStringLiteral("Where"));
+    } catch (const std::exception &e) {
+        ShowError(e);
+        return;
+    }
+    resetItemGrid();
+    RefreshShow();
+}
+
+void FrmProductPO::RefreshShow()
+{
+    platform::BusyCursor busy;
+    PrintRequest().PONumber.clear();
+    try {
+        FillSavedOrders(*m_gridShow, m_listFilter);
+    } catch (const std::exception &e) {
+        ShowError(e);
+    }
+}
+
+void FrmProductPO::GridShowClick()
+{
+    if (m_gridShow->Cols() < 2 || m_gridShow->Rows() < 2 || m_gridShow->Row() < 1)
+        return;
+    platform::BusyCursor busy;
+    const int r = m_gridShow->Row();
+    m_state.currentPOID = qint32(NumericValue(m_gridShow->TextMatrix(r, 0)));
+    PrintRequest().PONumber = m_gridShow->TextMatrix(r, 1);
+    m_state.maker = m_gridShow->TextMatrix(r, 3);
+    m_state.approved = m_gridShow->TextMatrix(r, 5) == GetText(1564);
+    m_state.newOrder = false;
+    try {
+        m_txtEdit->hide();
+        FillOrderItems(*m_gridItem, m_state.currentPOID);
+        m_state.gridShowsOrder = true;
+        ShowPOTotal();
+        m_state.edited = false;
+    } catch (const std::exception &e) {
+        ShowError(e);
+    }
+    // Loading the box's text above must not count as an edit of this order.
+    m_cmd[4]->setEnabled(true);
+    m_cmd[5]->setEnabled(!m_state.approved);
+    m_cmd[6]->setEnabled(m_state.approved);
+}
+
+void FrmProductPO::CmdSetClick(int index)
+{
+    enableOrderButtons(false);
+    m_state.edited = false;
+    switch (index) {
+    case 0: {
+        resetItemGrid();
+        PrintRequest().PONumber.clear();
+        m_state.newOrder = true;
+        platform::BusyCursor busy;
+        ShowStatus(GetText(1524), true);
+        m_labTip->clear();
+        GeneratePO();
+        ShowStatus({});
+        break;
+    }
+    case 1:
+        SavePO();
+        break;
+    case 2:
+        OpenModalWindow(QStringLiteral("FrmProductPOAdd"), window());
+        ShowPOTotal();
+        break;
+    case 3:
+        DelItemRow();
+        PrintRequest().PONumber.clear();
+        break;
+    case 4:
+        DelOne();
+        break;
+    case 5:
+        approve(true);
+        break;
+    case 6:
+        approve(false);
+        break;
+    case 7:
+        hide();
+        OpenModalWindow(QStringLiteral("FrmSetGroup"), window());
+        try {
+            fillGroups();
+        } catch (const std::exception &e) {
+            ShowError(e);
+        }
+        show();
+        break;
+    case 8:
+        hide();
+        resetItemGrid();
+        m_labTip->clear();
+        OpenModalWindow(QStringLiteral("FrmProductPORebuild"), window());
+        RefreshShow();
+        show();
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmProductPO::GeneratePO()
+{
+    // The generator fills the item grid from the choices of Frame1; until it is built the grid
+    // stays empty.
+}
+
+void FrmProductPO::SavePO()
+{
+    if (m_gridItem->Rows() < 2 || m_gridItem->Cols() < 5)
+        return;
+    SaveOutcome out;
+    {
+        platform::BusyCursor busy;
+        try {
+            out = purchasing::SavePO(*m_gridItem, m_state, CurrentUser().UserID);
+        } catch (const std::exception &e) {
+            ShowError(e);
+            return;
+        }
+    }
+    if (out.kind == SaveOutcome::Saved) {
+        resetItemGrid();
+        RefreshShow();
+        platform::msgBox(GetText(1530));
+    } else if (const QString refusal = RefusalText(out, *m_gridItem, 1532); !refusal.isEmpty()) {
+        platform::msgBox(refusal, platform::Icon::Critical);
+    }
+}
+
+void FrmProductPO::approve(bool on)
+{
+    const CurrentUserRecord &u = CurrentUser();
+    if (on ? !u.RightApprovePO : !u.RightUnapprovePO) {
+        WarnNoRight(QStringLiteral("，"));
+        return;
+    }
+    try {
+        const bool found = on ? ApprovePO(m_state.currentPOID, u.UserID, u.UserName) : UnapprovePO(m_state.currentPOID);
+        if (!found) {
+            platform::msgBox(GetText(1568), platform::Icon::Critical);
+        } else {
+            m_state.approved = on;
+        }
+        resetItemGrid();
+        m_labTip->clear();
+        RefreshShow();
+    } catch (const std::exception &e) {
+        ShowError(e);
+    }
+}
+
+void FrmProductPO::DelOne()
+{
+    switch (CheckDelete(m_state, CurrentUser().UserID, CurrentUser().SuperUser)) {
+    case DeleteCheck::Approved:
+        platform::msgBox(GetText(1527), platform::Icon::Critical);
+        return;
+    case DeleteCheck::OtherMaker:
+        platform::msgBox(GetText(1528), platform::Icon::Critical);
+        return;
+    case DeleteCheck::Allowed:
+        break;
+    }
+    if (platform::msgBox(GetText(1542), platform::Icon::Warning, platform::Buttons::YesNo, platform::Answer::No)
+        != platform::Answer::Yes)
+        return;
+    try {
+        const bool found = DeletePO(m_state.currentPOID);
+        resetItemGrid();
+        RefreshShow();
+        platform::msgBox(GetText(found ? 1543 : 1568), found ? platform::Icon::Information : platform::Icon::Critical);
+    } catch (const std::exception &e) {
+        ShowError(e);
+    }
+}
+
+void FrmProductPO::GridPOItemClick()
+{
+    platform::ListGrid &g = *m_gridItem;
+    if (g.Rows() < 2 || g.Cols() < 2 || g.Row() < 1)
+        return;
+    m_editRow = g.Row();
+    m_editCol = g.Col();
+    if (m_editCol == ColSupplier || m_editCol == ColAmount || m_editCol == ColUnitPrice) {
+        const QRect cell = g.visualRect(g.model()->index(m_editRow - g.FixedRows(), m_editCol));
+        m_txtEdit->setGeometry(cell.adjusted(2, 2, -3, -3));
+        m_txtEdit->setAlignment(m_editCol == ColSupplier ? Qt::AlignLeft | Qt::AlignVCenter
+                                                         : Qt::AlignRight | Qt::AlignVCenter);
+        m_txtEdit->setText(g.TextMatrix(m_editRow, m_editCol));
+        m_txtEdit->setCursorPosition(m_txtEdit->text().size());
+        m_txtEdit->show();
+        m_txtEdit->raise();
+        m_txtEdit->setFocus();
+    } else if (m_editCol == ColPrintRow) {
+        TogglePrintMark(g, m_editRow);
+        ShowPOTotal();
+    }
+}
+
+void FrmProductPO::commitEdit()
+{
+    if (m_committing || !m_txtEdit->isVisible())
+        return;
+    m_committing = true;
+    platform::ListGrid &g = *m_gridItem;
+    try {
+        if (m_editRow > 0 && m_editRow < g.Rows() && m_editCol < g.Cols()) {
+            const bool stored = CommitCell(g, m_editRow, m_editCol, m_txtEdit->text());
+            if (stored && m_editCol != ColSupplier)
+                ShowPOTotal();
+        }
+    } catch (const std::exception &e) {
+        m_txtEdit->hide();
+        m_committing = false;
+        ShowError(e);
+        return;
+    }
+    m_txtEdit->hide();
+    m_committing = false;
+}
+
+void FrmProductPO::ShowPOTotal()
+{
+    const OrderTotal t = purchasing::ShowPOTotal(*m_gridItem);
+    if (t.computed)
+        m_labTip->setText(TotalLine(t));
+}
+
+void FrmProductPO::DelItemRow()
+{
+    platform::ListGrid &g = *m_gridItem;
+    if (g.Rows() < 3)
+        return;
+    if (g.Row() == 0)
+        g.SetRow(g.Rows() - 1);
+    const int row = g.Row();
+    if (platform::msgBox(GetText(1537) + QString::number(row) + GetText(1538), platform::Icon::Warning,
+                         platform::Buttons::YesNo)
+        != platform::Answer::Yes)
+        return;
+    m_txtEdit->hide();
+    g.RemoveItem(row);
+    ShowPOTotal();
+}
+
+void FrmProductPO::CopyGrid() { purchasing::CopyGrid(*m_gridItem, *m_gridP, Options().Dont_Print_Money); }
+
+void FrmProductPO::Print()
+{
+    Options().Dont_Print_Money = m_dontPrintMoney->isChecked();
+    try {
+        SaveSetting(QStringLiteral("Dont_Print_Money"),
+                    Options().Dont_Print_Money ? QStringLiteral("True") : QStringLiteral("False"));
+    } catch (const std::exception &e) {
+        ShowError(e);
+        return;
+    }
+    CopyGrid();
+    PrintRequest().Kind = QStringLiteral("PurchaseOrder");
+    if (m_gridP->Rows() < 2 || m_gridP->Cols() < 5)
+        return;
+    {
+        platform::BusyCursor busy;
+        ShowStatus(GetText(5053), true);
+        PrintRequest().Grid = m_gridP;
+    }
+    ShowPrintPreview(window());
+    m_gridItem->SetRedraw(true);
+    ShowStatus({});
+}
+
+void FrmProductPO::Export()
+{
+    if (m_gridItem->Rows() < 2 || m_gridItem->Cols() < 2)
+        return;
+    PrintRequest().Grid = m_gridItem;
+    ExportGrid(this, *m_gridItem, PrintRequest().Title, 1, true);
+}
+
+bool FrmProductPO::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_txtEdit) {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            platform::ListGrid &g = *m_gridItem;
+            switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Down:
+                commitEdit();
+                if (g.Row() < g.Rows() - 1)
+                    g.SetRow(g.Row() + 1);
+                g.setFocus();
+                return true;
+            case Qt::Key_Up:
+                commitEdit();
+                if (g.Row() > 1)
+                    g.SetRow(g.Row() - 1);
+                g.setFocus();
+                return true;
+            case Qt::Key_Escape:
+                m_state.edited = true;
+                closeWindow();
+                return true;
+            default:
+                m_state.edited = true;
+                break;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            commitEdit();
+        }
+    } else if (watched == m_gridItem && event->type() == QEvent::FocusIn) {
+        // Gaining the focus acts as a click on the current cell.
+        QTimer::singleShot(0, this, [this] {
+            if (m_gridItem->hasFocus())
+                GridPOItemClick();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmProductPO::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        closeWindow();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FrmProductPO::closeWindow()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void FrmProductPO::closeEvent(QCloseEvent *event)
+{
+    if (m_gridItem->Cols() > 5 && m_state.edited) {
+        if (platform::msgBox(GetText(1544), platform::Icon::Question, platform::Buttons::YesNo) == platform::Answer::Yes)
+            SavePO();
+    }
+    m_state.edited = false;
+    Options().POKind = QString::number(std::max(0, m_cmbAmount->currentIndex()))
+        + QString::number(std::max(0, m_cmbPeriod->currentIndex())) + QString::number(std::max(0, m_cmbArea->currentIndex()));
+    try {
+        SaveSetting(QStringLiteral("POKind"), Options().POKind);
+    } catch (const std::exception &e) {
+        ShowError(e);
+    }
+    event->accept();
+}

@@ -1,0 +1,209 @@
+// The purchase-order window offscreen: the list and its age option, opening an order, the edit
+// box, rights, deletion and the close question.
+#include "core/data_access.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/user_state.h"
+#include "platform/list_grid.h"
+#include "purchasing/ui/frm_product_po.h"
+#include "platform/printers.h"
+#include "reports/page_layout.h"
+#include "reports/print_request.h"
+#include "reports/print_run.h"
+#include "tests/reports/report_support.h"
+#include "tests/support/stock_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace purchasing;
+
+namespace {
+
+void clickCell(platform::ListGrid *grid, int row, int col)
+{
+    grid->scrollTo(grid->model()->index(row - 1, col));
+    const QRect cell = grid->visualRect(grid->model()->index(row - 1, col));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+struct Setup {
+    StockFixture f;
+    std::unique_ptr<FrmProductPO> w;
+    Setup()
+    {
+        // Order 1 by the clerk with two lines, order 2 by the administrator, approved.
+        f.exec(QStringLiteral("INSERT INTO TB_PURCHASEORDER (POID, PONumber, PODate, Make_UserID, [Check]) VALUES "
+                              "(1, 'PO1', '2024-01-02 09:00:00', 2, 0), (2, 'PO2', '2024-01-03 09:00:00', 1, 1)"));
+        f.exec(QStringLiteral("INSERT INTO TB_PURCHASEORDER_ITEM (ItemID, POID, ProductID, Supplier, Amount, UnitPrice, "
+                              "[SUM], [Out/Days], InventoryAmount) VALUES (1, 1, 1, '示例供应商', 2, 12.5, 25, '35┃70', 10), "
+                              "(2, 1, 4, '示例供应商', 1, 30, 30, '0┃182', 0), (3, 2, 4, '', 1, 30, 30, '', 0)"));
+        w = std::make_unique<FrmProductPO>();
+        w->resize(1200, 800);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTRY_VERIFY(w->GridShow()->Rows() > 1);
+    }
+    // Opens the order of a list row (row 1 is the newest).
+    void open(int row) { clickCell(w->GridShow(), row, 1); }
+};
+
+} // namespace
+
+class TestFrmProductPO : public QObject {
+    Q_OBJECT
+private slots:
+    void loadListsOrders();
+    void openEditAndSave();
+    void rightsAndDeletion();
+    void closeQuestion();
+    void printedOrder_data();
+    void printedOrder();
+};
+
+void TestFrmProductPO::loadListsOrders()
+{
+    Setup s;
+    QCOMPARE(s.w->GridShow()->Rows(), 3);
+    QCOMPARE(s.w->GridShow()->TextMatrix(1, 1), QStringLiteral("PO2"));
+    QCOMPARE(s.w->GridShow()->TextMatrix(1, 5), GetText(1564));
+    QVERIFY(s.w->OptRQ(0)->isChecked());
+    QVERIFY(!s.w->CmdSet(4)->isEnabled());
+    QCOMPARE(s.w->CmbSupplier(1)->count(), 2);
+    s.w->OptRQ(1)->click();
+    QCOMPARE(s.f.configRows().value(QStringLiteral("ListPODateArea")), QStringLiteral("1"));
+}
+
+void TestFrmProductPO::openEditAndSave()
+{
+    Setup s;
+    s.f.signIn(StockFixture::Clerk);
+    s.open(2);
+    platform::ListGrid *g = s.w->GridPOItem();
+    QCOMPARE(g->Rows(), 3);
+    QCOMPARE(s.w->State().currentPOID, 1);
+    QVERIFY(s.w->CmdSet(4)->isEnabled() && s.w->CmdSet(5)->isEnabled() && !s.w->CmdSet(6)->isEnabled());
+    QCOMPARE(s.w->LabTip()->text(), GetText(1535) + QStringLiteral("2") + GetText(1536) + QStringLiteral("55.00"));
+
+    // "0" is dropped, "12" stored as typed; Enter moves down and the box follows.
+    clickCell(g, 1, ColAmount);
+    QTRY_VERIFY(s.w->TxtEdit()->isVisible());
+    s.w->TxtEdit()->selectAll();
+    QTest::keyClicks(s.w->TxtEdit(), QStringLiteral("0"));
+    QTest::keyClick(s.w->TxtEdit(), Qt::Key_Return);
+    QCOMPARE(g->TextMatrix(1, ColAmount), QStringLiteral("2.00"));
+    clickCell(g, 1, ColAmount);
+    QTRY_VERIFY(s.w->TxtEdit()->isVisible());
+    s.w->TxtEdit()->selectAll();
+    QTest::keyClicks(s.w->TxtEdit(), QStringLiteral("12"));
+    QTest::keyClick(s.w->TxtEdit(), Qt::Key_Return);
+    QCOMPARE(g->TextMatrix(1, ColAmount), QStringLiteral("12"));
+    QCOMPARE(g->TextMatrix(1, ColSum), QStringLiteral("150.00"));
+    QCOMPARE(g->Row(), 2);
+    QVERIFY(s.w->State().edited);
+    QVERIFY(!s.w->CmdSet(4)->isEnabled());
+
+    // Unmarking a row lowers the totals line.
+    clickCell(g, 2, ColPrintRow);
+    QCOMPARE(s.w->LabTip()->text(), GetText(1535) + QStringLiteral("1") + GetText(1536) + QStringLiteral("150.00"));
+
+    s.f.dialogs.calls.clear();
+    s.w->CmdSet(1)->click();
+    QCOMPARE(s.f.dialogs.messages().last().text, GetText(1530));
+    QCOMPARE(s.f.value(QStringLiteral("SELECT Amount FROM TB_PURCHASEORDER_ITEM WHERE POID=1 ORDER BY ItemID")).toDouble(), 12.0);
+    QCOMPARE(s.f.value(QStringLiteral("SELECT Make_UserID FROM TB_PURCHASEORDER WHERE POID=1")).toInt(), StockFixture::Clerk);
+    QCOMPARE(g->Cols(), 1);
+    QCOMPARE(s.w->LabTip()->text(), GetText(1535) + QStringLiteral("1") + GetText(1536) + QStringLiteral("150.00"));
+}
+
+void TestFrmProductPO::rightsAndDeletion()
+{
+    Setup s;
+    s.f.signIn(StockFixture::Clerk);
+    CurrentUser().RightApprovePO = false;
+    s.open(2);
+    s.w->CmdSet(5)->setEnabled(true);
+    s.w->CmdSetClick(5);
+    QCOMPARE(s.f.dialogs.messages().last().text,
+             GetText(6063) + QStringLiteral("：李四，") + GetText(6064));
+    QCOMPARE(s.f.value(QStringLiteral("SELECT [Check] FROM TB_PURCHASEORDER WHERE POID=1")).toInt(), 0);
+
+    CurrentUser().RightApprovePO = true;
+    s.open(2);
+    s.w->CmdSet(5)->click();
+    QCOMPARE(s.f.value(QStringLiteral("SELECT CheckUserName FROM TB_PURCHASEORDER WHERE POID=1")).toString(),
+             QStringLiteral("李四"));
+
+    // The administrator's order: the clerk may not delete it; the administrator is asked with No first.
+    s.open(1);
+    s.w->CmdSetClick(4);
+    QCOMPARE(s.f.dialogs.messages().last().text, GetText(1527));
+    s.f.exec(QStringLiteral("UPDATE TB_PURCHASEORDER SET [Check]=0 WHERE POID=2"));
+    s.w->RefreshShow();
+    s.open(1);
+    s.w->CmdSetClick(4);
+    QCOMPARE(s.f.dialogs.messages().last().text, GetText(1528));
+    s.f.signIn(StockFixture::Admin);
+    s.f.dialogs.answer(platform::Answer::No);
+    s.w->CmdSetClick(4);
+    QCOMPARE(s.f.count(QStringLiteral("TB_PURCHASEORDER")), 2);
+    s.f.dialogs.answer(platform::Answer::Yes);
+    s.w->CmdSetClick(4);
+    QCOMPARE(s.f.dialogs.messages().last().text, GetText(1543));
+    QCOMPARE(s.f.count(QStringLiteral("TB_PURCHASEORDER"), QStringLiteral("POID=2")), 0);
+    QCOMPARE(s.f.count(QStringLiteral("TB_PURCHASEORDER_ITEM"), QStringLiteral("POID=2")), 0);
+}
+
+void TestFrmProductPO::closeQuestion()
+{
+    Setup s;
+    s.open(2);
+    clickCell(s.w->GridPOItem(), 1, ColSupplier);
+    QTRY_VERIFY(s.w->TxtEdit()->isVisible());
+    QTest::keyClicks(s.w->TxtEdit(), QStringLiteral("B"));
+    s.f.dialogs.answer(platform::Answer::No);
+    QTest::keyClick(s.w->TxtEdit(), Qt::Key_Escape);
+    QCOMPARE(s.f.dialogs.messages().last().text, GetText(1544));
+    QCOMPARE(s.f.configRows().value(QStringLiteral("POKind")), QStringLiteral("020"));
+}
+
+void TestFrmProductPO::printedOrder_data()
+{
+    QTest::addColumn<bool>("noMoney");
+    QTest::newRow("with money") << false;
+    QTest::newRow("without money") << true;
+}
+
+void TestFrmProductPO::printedOrder()
+{
+    QFETCH(bool, noMoney);
+    Setup s;
+    platform::ResetCurrentPrinter();
+    platform::SetCurrentPrinter(platform::PdfPrinterName());
+    s.open(2);
+    clickCell(s.w->GridPOItem(), 2, ColPrintRow); // the second line is not printed
+    Options().Dont_Print_Money = noMoney;
+    s.w->CopyGrid();
+    PrintRequest().Kind = QStringLiteral("PurchaseOrder");
+    platform::ListGrid copy;
+    CopyToPrint(*s.w->GridP(), copy, Options().PrintRowNumber, QStringLiteral("序号"));
+    SetColWideAndPage(copy);
+    const QStringList pages = PdfPages(PrintPages(copy, {1, 1, 1}));
+    QCOMPARE(pages.size(), 1);
+    const QString &p = pages[0];
+    QVERIFY2(p.startsWith(GetText(1501)), qPrintable(p.left(60)));
+    QVERIFY(p.contains(QStringLiteral("葡萄糖测定试剂盒")));
+    QVERIFY(!p.contains(QStringLiteral("尿素")));
+    QVERIFY(p.contains(GetText(2706) + QStringLiteral("PO1")));
+    QCOMPARE(p.contains(QStringLiteral("12.50")), !noMoney);
+    QCOMPARE(p.contains(GetText(2711) + QStringLiteral("25.00") + GetText(2712)), !noMoney);
+}
+
+QTEST_MAIN(TestFrmProductPO)
+#include "tst_frm_product_po.moc"
