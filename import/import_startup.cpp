@@ -72,6 +72,11 @@ void SaveBarCodeKind(int index)
     SaveSetting(QStringLiteral("BarCodeKind"), Options().BarCodeKind);
 }
 
+bool HasStockInRight(const QString &userRight)
+{
+    return userRight.size() >= 4 && userRight.at(3) >= QLatin1Char('1') && userRight.at(3) <= QLatin1Char('9');
+}
+
 bool StoreCodeScheme()
 {
     bool ok = false;

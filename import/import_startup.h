@@ -20,6 +20,9 @@ bool CheckDBFile();
 QString ImportCaption(const QString &companyName);
 // Stores the scheme option ("0" store codes, "1" barcodes).
 void SaveBarCodeKind(int index);
+// Whether a rights string holds the stock-in right: character 4 a digit 1 to 9 (a missing or
+// other character counts as none).
+bool HasStockInRight(const QString &userRight);
 // Whether the scheme setting is the store-code scheme (its numeric value is 0).
 bool StoreCodeScheme();
 
