@@ -181,7 +181,7 @@ void FrmImport::fillResultList(qint32 firstInID)
 
 void FrmImport::BookRows()
 {
-    if (m_busy || GridTip->Rows() < 2 || GridTip->Cols() < 15)
+    if (m_busy || !m_canBook || GridTip->Rows() < 2 || GridTip->Cols() < 15)
         return;
     const int n = GridTip->Rows() - 1;
     setBusy(true);
