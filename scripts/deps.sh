@@ -7,6 +7,7 @@ packages=(
   libsqlcipher-dev libssl-dev sqlcipher
   fonts-wqy-microhei fonts-wqy-zenhei fonts-dejavu-core
   poppler-utils
+  libfreexl-dev libzip-dev libxlsxwriter-dev
   xvfb xauth
 )
 missing=()

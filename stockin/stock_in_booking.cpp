@@ -49,11 +49,13 @@ void checkWidths(const StockInLine &l)
     checkWidth(l.Packing, 100, "Packing");
 }
 
+QString field(const StockInLine &l, const QString &text) { return l.TextsAsGiven ? text : text.trimmed(); }
+
 QVariantList inRow(const StockInLine &l, const QString &serial, qint32 inId, double amount, const QVariant &storeCode,
                    const QDateTime &enterTime)
 {
-    return {inId,        l.Date,       serial,          l.SupplierID, l.InvoiceNumber.trimmed(), l.ProductID,
-            l.Lot.trimmed(), l.ExpDate, amount,          l.UnitPrice,  l.Location.trimmed(),    l.UserID,
+    return {inId,        l.Date,       serial,          l.SupplierID, field(l, l.InvoiceNumber), l.ProductID,
+            field(l, l.Lot), l.ExpDate, amount,         l.UnitPrice,  field(l, l.Location),     l.UserID,
             enterTime,   l.CheckIn,    storeCode,       l.ArrivalTemp, l.AmbientTemp,          l.Appearance,
             l.Packing};
 }
@@ -63,12 +65,12 @@ QVariantList inRow(const StockInLine &l, const QString &serial, qint32 inId, dou
 StockInResult BookStockInLine(const StockInLine &line, const QDate &startDate, const StockInExtra &extra)
 {
     StockInResult result;
-    const qint64 serialValue = NoteNumberValue(line.SerialNumber);
+    const qint64 serialValue = line.TextsAsGiven ? 0 : NoteNumberValue(line.SerialNumber);
     if (serialValue < 0) {
         result.RefusalText = 5030;
         return result;
     }
-    const QString serial = NoteNumberText(serialValue);
+    const QString serial = line.TextsAsGiven ? line.SerialNumber : NoteNumberText(serialValue);
     const int units = line.StoreCodeScheme ? int(std::llround(line.Amount)) : 1;
     if (line.StoreCodeScheme && (units < 1 || double(units) != line.Amount)) {
         result.RefusalText = 1241;
@@ -82,6 +84,7 @@ StockInResult BookStockInLine(const StockInLine &line, const QDate &startDate, c
         checkWidths(line);
         const QDateTime enterTime = platform::now();
         const qint32 first = nextId("InID", "TB_PRODUCT_IN");
+        result.FirstInID = first;
         if (line.StoreCodeScheme) {
             const qint32 base = GetStoreCodeBase(startDate);
             if (qint64(base) + units - 1 > LastStoreCodeCounter) {
@@ -110,7 +113,6 @@ StockInResult BookStockInLine(const StockInLine &line, const QDate &startDate, c
             extra(c, first);
         tx.commit();
         result.Ok = true;
-        result.FirstInID = first;
         result.Units = units;
     } catch (const AppError &e) {
         result.Error = e.info();

@@ -39,12 +39,15 @@ struct StockInLine {
     QString Appearance;
     QString Packing;
     bool StoreCodeScheme = false;
+    // Texts written exactly as given: no trimming, the note number not read as a number (the
+    // import program's workbook rows).
+    bool TextsAsGiven = false;
     std::optional<InThenOut> Out; // ignored in the store-code scheme
 };
 
 struct StockInResult {
     bool Ok = false;
-    qint32 FirstInID = 0;  // the line's (first) InID
+    qint32 FirstInID = 0;  // the line's (first) InID; set also when the booking was rolled back
     int Units = 0;         // rows written to TB_PRODUCT_IN
     // A refusal before anything was written (text number), e.g. the day's store codes used up.
     int RefusalText = 0;

@@ -1,0 +1,231 @@
+#include "import/ui/frm_import.h"
+
+#include "core/app_state.h"
+#include "core/common.h"
+#include "core/data_access.h"
+#include "core/grid_binding.h"
+#include "core/settings.h"
+#include "core/ui/look.h"
+#include "core/user_state.h"
+#include "import/import_booking.h"
+#include "import/import_startup.h"
+#include "import/workbook_reader.h"
+#include "platform/dialogs.h"
+#include "platform/list_grid.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+template <typename T> T *big(T *w)
+{
+    w->setFont(SongFont(14.25));
+    return w;
+}
+} // namespace
+
+FrmImport::FrmImport(QWidget *parent) : QWidget(parent)
+{
+    resize(Twips(9855), Twips(7695));
+    CmdReadFile = big(new QPushButton(QStringLiteral("1、打开..."), this));
+    CmdReadFile->setObjectName(QStringLiteral("CmdReadFile"));
+    CmdReadFile->setFixedSize(Twips(1770), Twips(645));
+    GridTip = new platform::ListGrid(this);
+    GridTip->setObjectName(QStringLiteral("GridTip"));
+    PicState = new QFrame(this);
+    PicState->setObjectName(QStringLiteral("PicState"));
+    PicState->setStyleSheet(QStringLiteral("QFrame#PicState { background: white; border: 1px solid gray; }"));
+    PicState->setFixedHeight(Twips(345));
+    PicState->hide();
+    LblState = new QLabel(PicState);
+    LblState->setObjectName(QStringLiteral("LblState"));
+    LblState->setStyleSheet(QStringLiteral("background: #80FFFF;")); // &H00FFFF80&
+    LblState->setGeometry(0, 0, Twips(100), Twips(255));
+    CmdIn = big(new QPushButton(QStringLiteral("2、入库"), this));
+    CmdIn->setObjectName(QStringLiteral("CmdIn"));
+    CmdIn->setFixedSize(Twips(1770), Twips(645));
+    OptBarCode[0] = big(new QRadioButton(QStringLiteral("仓储码"), this));
+    OptBarCode[1] = big(new QRadioButton(QStringLiteral("条形码"), this));
+    GridShow = new platform::ListGrid(this);
+    GridShow->setObjectName(QStringLiteral("GridShow"));
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(CmdReadFile);
+    top->addStretch();
+    auto *scheme = new QHBoxLayout;
+    scheme->addWidget(CmdIn);
+    scheme->addSpacing(Twips(780));
+    scheme->addWidget(OptBarCode[0]);
+    scheme->addSpacing(Twips(255));
+    scheme->addWidget(OptBarCode[1]);
+    scheme->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(Twips(180), 0, Twips(180), Twips(200));
+    layout->addLayout(top);
+    layout->addWidget(GridTip, 4);
+    layout->addWidget(PicState);
+    layout->addLayout(scheme);
+    layout->addWidget(GridShow, 1);
+
+    connect(CmdReadFile, &QPushButton::clicked, this, &FrmImport::ReadFile);
+    connect(CmdIn, &QPushButton::clicked, this, &FrmImport::BookRows);
+    for (int i = 0; i < 2; ++i)
+        connect(OptBarCode[i], &QRadioButton::clicked, this, [i] {
+            try {
+                importer::SaveBarCodeKind(i);
+            } catch (const std::exception &e) {
+                ShowError(e);
+            }
+        });
+}
+
+void FrmImport::load()
+{
+    const int kind = Options().BarCodeKind.toInt() == 0 ? 0 : 1;
+    OptBarCode[kind]->setChecked(true);
+    importer::SaveBarCodeKind(kind);
+    AppState().CompanyName = importer::GetScalar(QStringLiteral("select CompanyName from TB_COMPANY"));
+    setWindowTitle(importer::ImportCaption(AppState().CompanyName));
+}
+
+void FrmImport::closeEvent(QCloseEvent *event)
+{
+    if (m_busy) { // a read or a booking is under way; it ends first
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit closing();
+}
+
+void FrmImport::showProgress(double fraction)
+{
+    LblState->resize(qMax(1, int(PicState->width() * fraction)), LblState->height());
+}
+
+// While one read or booking runs, neither button starts another (the scheme option stays usable).
+void FrmImport::setBusy(bool busy)
+{
+    m_busy = busy;
+    CmdReadFile->setEnabled(!busy);
+    CmdIn->setEnabled(!busy && m_canBook);
+    platform::dialogs().setBusyCursor(busy);
+}
+
+void FrmImport::ReadFile()
+{
+    if (m_busy)
+        return;
+    const QString path = platform::dialogs().openFileName(QStringLiteral("打开Excel文件"), QString(),
+                                                          QStringLiteral("Excel文件（*.xls;*.xlsx) (*.xls *.xlsx)"));
+    if (path.isEmpty())
+        return;
+    setBusy(true);
+    GridTip->SetRedraw(false);
+    GridTip->SetRows(1);
+    GridTip->SetCols(16);
+    LblState->resize(Twips(100), LblState->height());
+    PicState->show();
+    int read = 0;
+    try {
+        ReadImportSheet(path, [&](int rows, const QStringList &cells) {
+            const int i = rows - 1;
+            for (int j = 0; j < ImportColumns; ++j)
+                GridTip->SetTextMatrix(i, j + 1, cells.at(j));
+            GridTip->SetTextMatrix(i, 0, importer::kWaiting);
+            GridTip->SetRows(rows + 1);
+            read = rows;
+            showProgress(((rows - 1) % 100 + 1) / 100.0);
+            QCoreApplication::processEvents();
+        });
+    } catch (const std::exception &e) {
+        if (read >= 1)
+            GridTip->SetRows(read);
+        GridTip->SetRedraw(true);
+        PicState->hide();
+        setBusy(false);
+        ShowError(e);
+        return;
+    }
+    PicState->hide();
+    if (read >= 1)
+        GridTip->SetRows(read);
+    const QList<int> widths = importer::ImportGridWidths();
+    for (int c = 0; c < widths.size(); ++c)
+        GridTip->SetColWidth(c, widths.at(c));
+    GridTip->SetTextMatrix(0, 0, QStringLiteral("状态提示"));
+    if (GridTip->Rows() > 1)
+        GridTip->SetFixedRows(1);
+    GridTip->SetRedraw(true);
+    m_canBook = true;
+    setBusy(false);
+    platform::msgBox(importer::ReadSummary(qMax(0, read - 1)), platform::Icon::None);
+}
+
+void FrmImport::fillResultList(qint32 firstInID)
+{
+    BindGrid(*GridShow, OpenRecordset(importer::ResultListStatement(), {firstInID}));
+    const QList<int> widths = importer::ResultListWidths();
+    const QStringList headers = importer::ResultListHeaders();
+    for (int c = 0; c < widths.size() && c < GridShow->Cols(); ++c) {
+        GridShow->SetColWidth(c, widths.at(c));
+        GridShow->SetTextMatrix(0, c, headers.at(c));
+    }
+}
+
+void FrmImport::BookRows()
+{
+    if (m_busy || !m_canBook || GridTip->Rows() < 2 || GridTip->Cols() < 15)
+        return;
+    const int n = GridTip->Rows() - 1;
+    setBusy(true);
+    LblState->resize(Twips(100), LblState->height());
+    PicState->show();
+    GridTip->SetRedraw(false);
+    importer::RowContext context{false, CurrentUser().UserID, AppState().StartDate, 0};
+    try {
+        for (int r = 1; r <= n; ++r) {
+            QStringList row;
+            for (int c = 0; c < 16; ++c)
+                row << (c < GridTip->Cols() ? GridTip->TextMatrix(r, c) : QString());
+            context.storeCodeScheme = importer::StoreCodeScheme();
+            const QString status = importer::CheckAndBookRow(row, context);
+            GridTip->SetTextMatrix(r, 11, row.at(11));
+            if (GridTip->Cols() > 13)
+                GridTip->SetTextMatrix(r, 13, row.at(13));
+            GridTip->SetTextMatrix(r, 0, status);
+            showProgress(double(r) / n);
+            QCoreApplication::processEvents();
+        }
+        PicState->hide();
+        if (context.firstInID > 0)
+            fillResultList(context.firstInID);
+        GridTip->SetRedraw(true);
+    } catch (const std::exception &e) {
+        // The statuses so far stay; the records the run booked are listed.
+        PicState->hide();
+        GridTip->SetRedraw(true);
+        if (context.firstInID > 0) {
+            try {
+                fillResultList(context.firstInID);
+            } catch (const std::exception &) {
+            }
+        }
+        m_canBook = false;
+        setBusy(false);
+        ShowError(e);
+        return;
+    }
+    int ok = 0;
+    for (int r = 1; r <= n; ++r)
+        ok += GridTip->TextMatrix(r, 0) == importer::kBooked;
+    m_canBook = false;
+    setBusy(false);
+    platform::msgBox(importer::RunSummary(ok, n - ok), platform::Icon::None);
+}

@@ -1,0 +1,130 @@
+// The import window: a workbook read into the item grid, its rows booked, the result list and the
+// messages; the scheme option stored at once.
+#include "core/app_state.h"
+#include "core/settings.h"
+#include "core/user_state.h"
+#include "import/import_booking.h"
+#include "import/ui/frm_import.h"
+#include "platform/clock.h"
+#include "platform/list_grid.h"
+#include "stockin/store_codes.h"
+#include "tests/support/stock_fixture.h"
+#include "xlsx_fixture.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+const QDate kDay(2024, 1, 5);
+
+// Saves a picture of the window when QUELLARO_SHOTS names a folder.
+void shot(QWidget &w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("QUELLARO_SHOTS");
+    if (!dir.isEmpty())
+        w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+QVariantList row(const QString &supplier, const QVariant &amount)
+{
+    return {QStringLiteral("2024-01-05"), QStringLiteral("20240105009"), supplier, QStringLiteral("FP-9"),
+            QStringLiteral("GLU"), QVariant(), QVariant(), QVariant(), QStringLiteral("L-1"), QDate(2025, 12, 31),
+            amount, QVariant(), 12.5, QVariant(), QStringLiteral("冰箱3")};
+}
+} // namespace
+
+class TstFrmImport : public QObject {
+    Q_OBJECT
+private slots:
+    void readAndBook()
+    {
+        StockFixture f(kDay);
+        f.exec(QStringLiteral("UPDATE TB_PRODUCT SET ImportCode = 'GLU' WHERE ProductID = 1"));
+        f.exec(QStringLiteral("INSERT INTO TB_COMPANY (CompanyName) VALUES ('示例医院检验科')"));
+        platform::setFixedNow(QDateTime(kDay, QTime(9, 0, 1)));
+        AppState().StartDate = kDay;
+        CurrentUser().UserID = StockFixture::Clerk;
+        Options().BarCodeKind = QStringLiteral("0");
+        const QString book = f.path(QStringLiteral("rows.xlsx"));
+        QVERIFY(WriteXlsx(book, {{QStringLiteral("Sheet1"),
+                                  {{QStringLiteral("入库日期"), QStringLiteral("入库单号")},
+                                   row(QStringLiteral("示例供应商"), 3),
+                                   row(QStringLiteral("别家"), 1),
+                                   row(QStringLiteral("示例供应商"), 2.5)}}}));
+
+        FrmImport w;
+        w.load();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quellaro - [Excel文件导入入库] - [示例医院检验科]"));
+        QVERIFY(w.OptBarCode[0]->isChecked());
+        QCOMPARE(GetSetting(QStringLiteral("BarCodeKind")), QStringLiteral("0"));
+        w.resize(1000, 700);
+        w.show();
+
+        // A cancelled dialog changes nothing.
+        const int emptyRows = w.GridTip->Rows();
+        f.dialogs.answerPath(QString());
+        w.ReadFile();
+        QCOMPARE(w.GridTip->Rows(), emptyRows);
+        QVERIFY(f.dialogs.messages().isEmpty());
+
+        f.dialogs.answerPath(book);
+        w.ReadFile();
+        QCOMPARE(f.dialogs.messages().size(), 1);
+        QCOMPARE(f.dialogs.messages().last().text, importer::ReadSummary(3));
+        QCOMPARE(w.GridTip->Rows(), 4);
+        QCOMPARE(w.GridTip->Cols(), 16);
+        QCOMPARE(w.GridTip->TextMatrix(0, 0), QStringLiteral("状态提示"));
+        QCOMPARE(w.GridTip->TextMatrix(0, 2), QStringLiteral("入库单号"));
+        QCOMPARE(w.GridTip->TextMatrix(3, 0), importer::kWaiting);
+        QCOMPARE(w.GridTip->TextMatrix(1, 10), QStringLiteral("2025-12-31"));
+        QCOMPARE(w.GridTip->ColWidth(6), 2000);
+        QVERIFY(w.CmdIn->isEnabled());
+        QVERIFY(w.PicState->isHidden());
+        shot(w, QStringLiteral("frm_import_read"));
+
+        // The scheme changed before the run applies to every row.
+        w.OptBarCode[1]->click();
+        QCOMPARE(GetSetting(QStringLiteral("BarCodeKind")), QStringLiteral("1"));
+        w.OptBarCode[0]->click();
+        w.BookRows();
+        QCOMPARE(w.GridTip->TextMatrix(1, 0), importer::kBooked);
+        QCOMPARE(w.GridTip->TextMatrix(1, 11), QStringLiteral("3.00"));
+        QCOMPARE(w.GridTip->TextMatrix(2, 0), QStringLiteral("未找到匹配的供应商"));
+        QCOMPARE(w.GridTip->TextMatrix(3, 0), QStringLiteral("仓储码方案，数量必须整数"));
+        QCOMPARE(f.dialogs.messages().last().text, importer::RunSummary(1, 2));
+        QCOMPARE(f.dialogs.messages().last().icon, platform::Icon::None);
+        QVERIFY(!w.CmdIn->isEnabled());
+        QVERIFY(w.CmdReadFile->isEnabled());
+        // Three store-code units, newest first.
+        QCOMPARE(w.GridShow->Rows(), 4);
+        QCOMPARE(w.GridShow->TextMatrix(0, 2), QStringLiteral("试剂名称"));
+        QCOMPARE(w.GridShow->TextMatrix(1, 2), QStringLiteral("葡萄糖测定试剂盒"));
+        QCOMPARE(w.GridShow->TextMatrix(1, 19), MakeStoreCode(kDay, 100003));
+        QCOMPARE(w.GridShow->ColWidth(0), 0);
+        shot(w, QStringLiteral("frm_import_booked"));
+
+        // A second click books nothing until another read.
+        const qint64 rows = f.count(QStringLiteral("TB_PRODUCT_IN"));
+        w.BookRows();
+        QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN")), rows + 0);
+    }
+
+    void badWorkbookShowsTheErrorBox()
+    {
+        StockFixture f(kDay);
+        FrmImport w;
+        w.load();
+        const QString path = f.path(QStringLiteral("other.xlsx"));
+        QVERIFY(WriteXlsx(path, {{QStringLiteral("Data"), {{QStringLiteral("x")}}}}));
+        f.dialogs.answerPath(path);
+        w.ReadFile();
+        QCOMPARE(f.dialogs.messages().size(), 1);
+        QVERIFY(f.dialogs.messages().first().text.contains(QLatin1String("Sheet1")));
+        QVERIFY(w.CmdReadFile->isEnabled());
+        QVERIFY(w.PicState->isHidden());
+    }
+};
+
+QTEST_MAIN(TstFrmImport)
+#include "tst_frm_import.moc"
