@@ -4,6 +4,7 @@
 #include "core/ui/frm_about.h"
 #include "core/ui/window_registry.h"
 #include "fridge/ui/frm_set_fridge.h"
+#include "queries/ui/frm_q_all.h"
 
 #include <QWidget>
 
@@ -15,4 +16,5 @@ void RegisterWindows()
     RegisterWindow(QStringLiteral("FrmCheckNew"), [](QWidget *owner) { return new FrmCheckNew(owner); });
     RegisterWindow(QStringLiteral("FrmSetFridge"), [](QWidget *owner) { return new FrmSetFridge(owner); });
     RegisterCatalogueWindows();
+    RegisterWindow(QStringLiteral("FrmQAll"), [](QWidget *owner) { return new FrmQAll(owner); });
 }
