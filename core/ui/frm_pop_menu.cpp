@@ -129,7 +129,7 @@ void FillCategoryMenuAfter(const QString &first)
     FrmPopMenu &h = PopMenu();
     try {
         const QStringList captions =
-            QStringList{first} + firstColumn(QStringLiteral("SELECT DISTINCT Category FROM TB_PRODUCT ORDER BY Category"));
+            QStringList{first} + CategoryMenuItems();
         h.replaceItems(h.MNU_CG, h.MNU_Category, captions, [](const QString &c) { PickResult().Category = c; });
     } catch (const std::exception &e) {
         ShowError(e);

@@ -37,10 +37,8 @@ FrmQAll::FrmQAll(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("FrmQAll"));
     setWindowTitle(GetText(3101));
 
-    QFont buttonFont(QStringLiteral("宋体"));
-    buttonFont.setPointSizeF(10.5);
-    QFont frameFont = buttonFont;
-    frameFont.setBold(true);
+    const QFont buttonFont = SongFont(10.5);
+    const QFont frameFont = SongFont(10.5, true);
 
     for (int i = 0; i < 6; ++i) {
         static const int captions[6] = {3105, 3106, 5161, 5154, 5161, 5154};
@@ -141,7 +139,7 @@ void FrmQAll::CmdQAllClick(int index)
     try {
         switch (index) {
         case 0: {
-            WaitPointer wait;
+            platform::BusyCursor busy;
             ShowOverview(*m_grid, period);
             break;
         }
@@ -162,7 +160,7 @@ void FrmQAll::runStockTake(const Period &period)
     const QString category = PickResult().Category;
     if (category.isEmpty())
         return;
-    WaitPointer wait;
+    platform::BusyCursor busy;
     m_lblState->setFixedWidth(Twips(100));
     m_picState->show();
     struct Hide {

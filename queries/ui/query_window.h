@@ -1,19 +1,10 @@
 #pragma once
-// What the query windows share: the busy pointer for a scope, and closing a working window from
-// inside (Esc), whether it sits in the main window's work area or stands alone.
-#include "platform/dialogs.h"
+// What the query windows share: closing a working window from inside (Esc), whether it sits in the
+// main window's work area or stands alone.
 
 class QObject;
 class QEvent;
 class QWidget;
-
-class WaitPointer {
-public:
-    WaitPointer() { platform::dialogs().setBusyCursor(true); }
-    ~WaitPointer() { platform::dialogs().setBusyCursor(false); }
-    WaitPointer(const WaitPointer &) = delete;
-    WaitPointer &operator=(const WaitPointer &) = delete;
-};
 
 void CloseWorkingWindow(QWidget *window);
 // For a window's event filter: Esc pressed in any control of the window (not in a pop-up of its
