@@ -6,6 +6,7 @@
 #include "fridge/ui/frm_set_fridge.h"
 #include "purchasing/ui/frm_product_po.h"
 #include "purchasing/ui/frm_product_po_rebuild.h"
+#include "queries/ui/frm_q_all.h"
 
 #include <QWidget>
 
@@ -19,4 +20,5 @@ void RegisterWindows()
     RegisterWindow(QStringLiteral("FrmProductPORebuild"), [](QWidget *owner) { return new FrmProductPORebuild(owner); });
     RegisterWindow(QStringLiteral("FrmSetFridge"), [](QWidget *owner) { return new FrmSetFridge(owner); });
     RegisterCatalogueWindows();
+    RegisterWindow(QStringLiteral("FrmQAll"), [](QWidget *owner) { return new FrmQAll(owner); });
 }

@@ -44,6 +44,12 @@ public:
         return *this;
     }
     friend Money operator+(Money a, Money b) { return a += b; }
+    Money &operator-=(Money other)
+    {
+        m_units -= other.m_units;
+        return *this;
+    }
+    friend Money operator-(Money a, Money b) { return a -= b; }
     friend bool operator==(Money a, Money b) { return a.m_units == b.m_units; }
     qint64 units() const { return m_units; }
     double toDouble() const { return double(m_units) / 10000.0; }

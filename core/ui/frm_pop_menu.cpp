@@ -124,6 +124,18 @@ void FillCategoryMenu()
     }
 }
 
+void FillCategoryMenuAfter(const QString &first)
+{
+    FrmPopMenu &h = PopMenu();
+    try {
+        const QStringList captions =
+            QStringList{first} + CategoryMenuItems();
+        h.replaceItems(h.MNU_CG, h.MNU_Category, captions, [](const QString &c) { PickResult().Category = c; });
+    } catch (const std::exception &e) {
+        ShowError(e);
+    }
+}
+
 void FillSupplierMenu()
 {
     FrmPopMenu &h = PopMenu();

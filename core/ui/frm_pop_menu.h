@@ -38,6 +38,7 @@ private:
     void replaceItems(QMenu *menu, QList<QAction *> &items, const QStringList &captions,
                       const std::function<void(const QString &)> &pick);
     friend void FillCategoryMenu();
+    friend void FillCategoryMenuAfter(const QString &first);
     friend void FillSupplierMenu();
 };
 
@@ -51,6 +52,8 @@ void UnloadPopMenu();
 // suppliers of stock-ins not cancelled in the 365 days before the start-up date.
 void FillCategoryMenu();
 void FillSupplierMenu();
+// The category menu with a first item of the caller's own (the ledger's "all categories").
+void FillCategoryMenuAfter(const QString &first);
 
 // How a menu runs: the real one shows it; tests choose an item (and trigger it) or none.
 using MenuRunner = std::function<QAction *(QMenu *menu, const QPoint &at)>;

@@ -1,0 +1,229 @@
+// The reagent ledger window offscreen: its default period, the refusal of a reversed period, the
+// stock-take through the category menu, the exports of each list, Esc, and command 18.
+#include "core/app_state.h"
+#include "core/data_access.h"
+#include "core/dispatcher.h"
+#include "core/pick_result.h"
+#include "core/rights.h"
+#include "core/texts.h"
+#include "core/ui/frm_main.h"
+#include "core/ui/frm_pop_menu.h"
+#include "core/ui/window_registry.h"
+#include "core/user_state.h"
+#include "platform/list_grid.h"
+#include "queries/ui/frm_q_all.h"
+#include "tests/support/stock_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QTest>
+
+namespace {
+
+// The category menu answers with the item of that caption, or closes without a pick.
+void pickCategory(const QString &caption)
+{
+    SetMenuRunner([caption](QMenu *menu, const QPoint &) -> QAction * {
+        for (QAction *a : menu->actions())
+            if (!caption.isEmpty() && a->text() == caption) {
+                a->trigger();
+                return a;
+            }
+        return nullptr;
+    });
+}
+
+} // namespace
+
+class TestFrmQAll : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void loadsPeriodAndCategoryMenu();
+    void reversedPeriodKeepsTheList();
+    void stockTakeThroughTheMenu();
+    void exports();
+    void escCloses();
+    void commandOpensTheLedger();
+
+private:
+    std::unique_ptr<StockFixture> m_stock;
+    QString exported();
+};
+
+void TestFrmQAll::init()
+{
+    m_stock = std::make_unique<StockFixture>(QDate(2024, 3, 15));
+    m_stock->exec(QStringLiteral("INSERT INTO TB_PRODUCT_OUT (OutID, Date, Department, Handling, Amount, UnitPrice, InID, "
+                                 "UserID, Cancel) VALUES (1, '2024-02-10 00:00:00', '<b>&\"', '张三', 2, 12.5, 1, 1, 0)"));
+}
+
+void TestFrmQAll::cleanup()
+{
+    SetMenuRunner(nullptr);
+    m_stock.reset();
+}
+
+// The newest file of Report/, read from GBK; "" when there is none.
+QString TestFrmQAll::exported()
+{
+    QDir dir(m_stock->path(QStringLiteral("Report")));
+    const QStringList files = dir.entryList(QDir::Files, QDir::Time);
+    if (files.isEmpty())
+        return {};
+    QFile f(dir.filePath(files.first()));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringDecoder gbk("GBK");
+    return files.first() + QLatin1Char('\n') + gbk(f.readAll());
+}
+
+void TestFrmQAll::loadsPeriodAndCategoryMenu()
+{
+    FrmQAll w;
+    QCOMPARE(w.DTPrq(0)->date(), QDate(2024, 2, 1));
+    QCOMPARE(w.DTPrq(1)->date(), QDate(2024, 2, 29));
+    QCOMPARE(w.windowTitle(), GetText(3101));
+    QCOMPARE(w.CmdQAll(1)->text(), GetText(3106));
+    QStringList items;
+    for (QAction *a : PopMenu().MNU_Category)
+        items << a->text();
+    QCOMPARE(items.value(0), GetText(3107));
+    QVERIFY(items.contains(QStringLiteral("生化")));
+    QVERIFY(items.contains(QStringLiteral("免疫")));
+    QCOMPARE(items.size(), 3);
+    QVERIFY(w.GridShow()->Tag().isEmpty());
+}
+
+void TestFrmQAll::reversedPeriodKeepsTheList()
+{
+    FrmQAll w;
+    w.CmdQAll(0)->click();
+    const QString title = w.GridShow()->Tag();
+    QCOMPARE(w.GridShow()->TextMatrix(1, 3), QStringLiteral("25.00"));
+    w.DTPrq(0)->setDate(QDate(2024, 3, 1));
+    w.CmdQAll(2)->click();
+    QCOMPARE(m_stock->dialogs.messages().size(), 1);
+    QCOMPARE(m_stock->dialogs.messages().last().text, GetText(1807));
+    QCOMPARE(m_stock->dialogs.messages().last().icon, platform::Icon::Warning);
+    QCOMPARE(w.GridShow()->Cols(), 7);
+    QCOMPARE(w.GridShow()->Tag(), title);
+    // Equal dates are a period of one day.
+    w.DTPrq(0)->setDate(QDate(2024, 2, 10));
+    w.DTPrq(1)->setDate(QDate(2024, 2, 10));
+    w.CmdQAll(2)->click();
+    QCOMPARE(m_stock->dialogs.messages().size(), 1);
+    QCOMPARE(w.GridShow()->Rows(), 2);
+}
+
+void TestFrmQAll::stockTakeThroughTheMenu()
+{
+    FrmQAll w;
+    w.CmdQAll(0)->click();
+    pickCategory(QString());
+    w.CmdQAll(1)->click(); // closed without a pick: the overview stays
+    QCOMPARE(w.GridShow()->Cols(), 7);
+    pickCategory(QStringLiteral("免疫"));
+    w.CmdQAll(1)->click();
+    QCOMPARE(PickResult().Category, QStringLiteral("免疫"));
+    QCOMPARE(w.GridShow()->Cols(), 22);
+    QCOMPARE(w.GridShow()->Rows(), 3); // Urea and the totals row
+    QCOMPARE(w.GridShow()->TextMatrix(1, 1), QStringLiteral("尿素"));
+    QVERIFY(w.PicState()->isHidden());
+    pickCategory(GetText(3107));
+    w.CmdQAll(1)->click();
+    QCOMPARE(w.GridShow()->Rows(), 4); // two reagents (the idle discontinued one left out), the totals
+}
+
+void TestFrmQAll::exports()
+{
+    FrmQAll w;
+    w.CmdExport()->click(); // nothing listed
+    QVERIFY(exported().isEmpty());
+
+    w.CmdQAll(0)->click();
+    w.CmdExport()->click();
+    QString file = exported();
+    QVERIFY(file.startsWith(w.GridShow()->Tag() + QStringLiteral("(20240315")));
+    QVERIFY(file.contains(GetText(3116)));
+    QVERIFY(file.contains(GetText(3117)));
+    QDir(m_stock->path(QStringLiteral("Report"))).removeRecursively();
+
+    pickCategory(GetText(3107));
+    w.CmdQAll(1)->click();
+    w.CmdExport()->click();
+    file = exported();
+    QVERIFY(file.contains(GetText(3138)));
+    QVERIFY(!file.contains(QStringLiteral("ProductID")));
+    QVERIFY(file.contains(QStringLiteral("葡萄糖测定试剂盒")));
+    QDir(m_stock->path(QStringLiteral("Report"))).removeRecursively();
+
+    w.CmdQAll(2)->click();
+    w.CmdExport()->click();
+    file = exported();
+    QVERIFY2(file.startsWith(w.GridShow()->Tag() + QStringLiteral("(")), qPrintable(file.left(80)));
+    QVERIFY(w.GridShow()->Tag().endsWith(GetText(3103) + GetText(5161)));
+    QVERIFY(file.contains(QStringLiteral("&lt;b&gt;&amp;&quot;")));
+    QVERIFY(!file.contains(QStringLiteral("<b>&")));
+    QDir(m_stock->path(QStringLiteral("Report"))).removeRecursively();
+
+    // A category of only idle discontinued reagents leaves the blank grid: nothing to export.
+    m_stock->exec(QStringLiteral("UPDATE TB_PRODUCT SET Category = '停用' WHERE ProductID = 2"));
+    FrmQAll fresh;
+    pickCategory(QStringLiteral("停用"));
+    fresh.CmdQAll(1)->click();
+    QCOMPARE(fresh.GridShow()->Cols(), 2);
+    const int messages = int(m_stock->dialogs.messages().size());
+    fresh.CmdExport()->click();
+    QVERIFY(exported().isEmpty());
+    QCOMPARE(int(m_stock->dialogs.messages().size()), messages);
+}
+
+void TestFrmQAll::escCloses()
+{
+    QMdiArea area;
+    auto *w = new FrmQAll;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QMdiSubWindow> sub = area.addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    area.show();
+    sub->show();
+    QPointer<FrmQAll> alive(w);
+    QTest::keyClick(w->GridShow(), Qt::Key_Escape);
+    QTRY_VERIFY(alive.isNull());
+    QVERIFY(!PopMenuLoaded());
+}
+
+void TestFrmQAll::commandOpensTheLedger()
+{
+    m_stock->exec(QStringLiteral("INSERT INTO TB_COMPANY (CompanyID, CompanyName) VALUES (1, '检验科')"));
+    ResetRights();
+    ClearWindowRegistry();
+    RegisterWindow(QStringLiteral("FrmQAll"), [](QWidget *owner) { return new FrmQAll(owner); });
+    FrmMain main;
+    QVERIFY(main.load());
+    main.show();
+    CurrentUser().LoggedIn = true;
+    CurrentUser().UserRight = QString(35, QLatin1Char('1'));
+    ApplyRights();
+    DoIt(18);
+    QVERIFY(qobject_cast<FrmQAll *>(main.workingWindow(QStringLiteral("FrmQAll"))));
+    ClearWindowRegistry();
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TestFrmQAll t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_frm_q_all.moc"
