@@ -85,7 +85,7 @@ private:
         if (!mdb_read_columns(table))
             throw AppError(3343, QStringLiteral("Cannot read the columns of '%1'.").arg(out.name));
         const int n = int(table->num_cols);
-        std::vector<std::vector<char>> buffers(std::size_t(n), std::vector<char>(BindSize));
+        std::vector<std::vector<char>> buffers(static_cast<std::size_t>(n), std::vector<char>(BindSize));
         std::vector<int> lengths(std::size_t(n), 0);
         std::vector<int> types(std::size_t(n), 0);
         for (int i = 0; i < n; ++i) {

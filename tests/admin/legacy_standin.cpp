@@ -3,6 +3,8 @@
 #include "core/sql_engine.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace standin {
 namespace {
@@ -87,24 +89,45 @@ private:
     std::unique_ptr<db::Connection> m_c;
 };
 
+
+// The empty tables, made once per test program: copies of one file share its key, so opening
+// them costs no key derivation.
+QString emptyTemplate()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("legacy.mdb"));
+        auto c = db::Connection::create(p, Password);
+        db::Transaction tx(*c);
+        for (const TableDef &t : tables()) {
+            QStringList cols;
+            for (const auto &col : t.columns)
+                cols.append(QStringLiteral("\"%1\" %2").arg(col.first, col.second));
+            c->executeNative(
+                QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", "))));
+        }
+        tx.commit();
+        return p;
+    }();
+    return path;
+}
+
 } // namespace
 
 LegacyFile::LegacyFile(const QString &path) : m_path(path)
 {
-    auto c = db::Connection::create(path, Password);
-    db::Transaction tx(*c);
-    for (const TableDef &t : tables()) {
-        QStringList cols;
-        for (const auto &col : t.columns)
-            cols.append(QStringLiteral("\"%1\" %2").arg(col.first, col.second));
-        c->executeNative(QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.name), cols.join(QStringLiteral(", "))));
-    }
-    tx.commit();
+    if (!QFile::copy(emptyTemplate(), path))
+        qFatal("cannot lay out the legacy stand-in");
+    m_c = db::Connection::open(path, Password);
+    // Test data only: no waiting for the disk.
+    m_c->executeNative(QStringLiteral("PRAGMA synchronous = OFF"));
 }
+
+LegacyFile::~LegacyFile() = default;
 
 void LegacyFile::insert(const QString &table, const QList<QVariantList> &rows)
 {
-    auto c = db::Connection::open(m_path, Password);
+    db::Connection *c = m_c.get();
     const QStringList names = c->columnNames(table);
     db::Transaction tx(*c);
     for (const QVariantList &row : rows) {
@@ -119,7 +142,7 @@ void LegacyFile::insert(const QString &table, const QList<QVariantList> &rows)
     tx.commit();
 }
 
-void LegacyFile::execute(const QString &nativeSql) { db::Connection::open(m_path, Password)->executeNative(nativeSql); }
+void LegacyFile::execute(const QString &nativeSql) { m_c->executeNative(nativeSql); }
 
 std::unique_ptr<migration::LegacySource> LegacyFile::open(const QString &path) { return std::make_unique<Source>(path); }
 

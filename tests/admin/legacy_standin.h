@@ -2,6 +2,7 @@
 // A stand-in for the older edition's file: an SQLite file with its table names and Chinese column
 // names, read by position through the same interface as the Access reader.
 #include "admin/migration_source.h"
+#include "core/sql_engine.h"
 
 #include <QString>
 #include <QVariantList>
@@ -13,6 +14,7 @@ class LegacyFile {
 public:
     // A new file with every legacy table, empty.
     explicit LegacyFile(const QString &path);
+    ~LegacyFile();
     QString path() const { return m_path; }
     // Adds rows to a table (values by position; a row may be shorter than the table).
     void insert(const QString &table, const QList<QVariantList> &rows);
@@ -22,6 +24,7 @@ public:
 
 private:
     QString m_path;
+    std::unique_ptr<db::Connection> m_c;
 };
 
 // One register row: number, kind (1 in, 2 out, 3 scrap), reagent, lot, expiry, supplier, link.

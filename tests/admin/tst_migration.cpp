@@ -11,6 +11,7 @@
 #include "tests/support/fixture.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using migration::Outcome;
@@ -35,7 +36,14 @@ struct Setup {
 
     Setup()
     {
-        CreateStockDatabase(migration::TargetPath(), TempProgram::password(), QLatin1String(schema::OldestVersion));
+        // Copies of one blank file share its key: no key derivation per test.
+        static QTemporaryDir dir;
+        static const QString blank = [] {
+            const QString p = dir.filePath(QStringLiteral("emptyDB.dat"));
+            CreateStockDatabase(p, TempProgram::password(), QLatin1String(schema::OldestVersion));
+            return p;
+        }();
+        QFile::copy(blank, migration::TargetPath());
         platform::setFixedNow(Moment);
     }
     ~Setup() { platform::setFixedNow({}); }
@@ -88,7 +96,6 @@ struct Setup {
 class TestMigration : public QObject {
     Q_OBJECT
 private slots:
-    void referenceMaps_data();
     void referenceMaps();
     void userMap_data();
     void userMap();
@@ -105,73 +112,52 @@ private slots:
     void filledTargetUpgradesAsStockDatabase();
 };
 
-void TestMigration::referenceMaps_data()
-{
-    QTest::addColumn<QString>("sql");
-    QTest::addColumn<QVariantList>("expected");
-    const QString contactCols = QStringLiteral(
-        "Code, %1, PostCode, Address, WEBURL, ContactName, ContactTitle, Email, Phone, Fax, Mobile");
-    const QVariantList contact{QStringLiteral("C"),    QStringLiteral("名称"),   QStringLiteral("邮编"),
-                               QStringLiteral("地址"), QStringLiteral("web"),    QStringLiteral("联系人"),
-                               QString(),              QStringLiteral("mail"),   QStringLiteral("电话"),
-                               QStringLiteral("传真"), QString()};
-    QTest::newRow("category") << QStringLiteral("Select * From TB_CATEGORY")
-                              << QVariantList{1, QStringLiteral("SH"), QStringLiteral("生化")};
-    QTest::newRow("department") << QStringLiteral("Select * From TB_DEPARTMENT")
-                                << QVariantList{3, QStringLiteral("JY"), QStringLiteral("检验科")};
-    QTest::newRow("handling") << QStringLiteral("Select * From TB_HANDLING")
-                              << QVariantList{4, QStringLiteral("ZS"), QStringLiteral("张三")};
-    QTest::newRow("location") << QStringLiteral("Select * From TB_LOCATION")
-                              << QVariantList{5, QStringLiteral("BX"), QStringLiteral("冰箱1")};
-    QTest::newRow("unit") << QStringLiteral("Select * From TB_UNIT") << QVariantList{8, QStringLiteral("H"), QStringLiteral("盒")};
-    // Whatever the legacy row holds, the laboratory is number 1.
-    QTest::newRow("laboratory") << QStringLiteral("Select * From TB_COMPANY")
-                                << QVariantList{1, QStringLiteral("市检验所"), QStringLiteral("市检验所"),
-                                                QStringLiteral("310000"), QStringLiteral("中山路1号"), QVariant(),
-                                                QStringLiteral("李四"), QVariant(), QStringLiteral("a@b.cn"),
-                                                QStringLiteral("0571-1"), QVariant(), QVariant()};
-    QTest::newRow("manufacturer") << QStringLiteral("Select ManufacturerID, ") + contactCols.arg(QStringLiteral("Manufacturer"))
-                                         + QStringLiteral(" From TB_MANUFACTURER")
-                                  << (QVariantList{6} + contact);
-    QTest::newRow("supplier") << QStringLiteral("Select SupplierID, ") + contactCols.arg(QStringLiteral("Supplier"))
-                                     + QStringLiteral(" From TB_SUPPLIER")
-                              << (QVariantList{6} + contact);
-    // The reagent carries the last user walked (9) and the moment of the migration.
-    QTest::newRow("reagent") << QStringLiteral("Select * From TB_PRODUCT")
-                             << QVariantList{11,
-                                             QStringLiteral("GLU"),
-                                             QStringLiteral("6901234567892"),
-                                             QStringLiteral("葡萄糖"),
-                                             QStringLiteral("2x50ml"),
-                                             QStringLiteral("盒"),
-                                             6,
-                                             QStringLiteral("国药准字"),
-                                             QStringLiteral("2-8℃"),
-                                             QStringLiteral("生化"),
-                                             30.0,
-                                             1.5,
-                                             20.0,
-                                             false,
-                                             Moment,
-                                             9};
-}
-
+// One run, then every reference table against its map.
 void TestMigration::referenceMaps()
 {
-    QFETCH(QString, sql);
-    QFETCH(QVariantList, expected);
     Setup s;
     s.referenceRows();
     QCOMPARE(s.run(platform::Answer::No), Outcome::ReferenceDataOnly);
-    const QList<QVariantList> rows = s.rows(sql);
-    QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows[0].size(), expected.size());
-    for (int i = 0; i < expected.size(); ++i) {
-        // Numbers compare by value whatever their width.
-        if (expected[i].typeId() == QMetaType::Int)
-            QCOMPARE(rows[0][i].toLongLong(), expected[i].toLongLong());
-        else
-            QCOMPARE(rows[0][i], expected[i]);
+
+    const QString contactCols = QStringLiteral(
+        "Code, %1, PostCode, Address, WEBURL, ContactName, ContactTitle, Email, Phone, Fax, Mobile");
+    const QVariantList contact{QStringLiteral("C"),    QStringLiteral("名称"), QStringLiteral("邮编"),
+                               QStringLiteral("地址"), QStringLiteral("web"),  QStringLiteral("联系人"),
+                               QString(),              QStringLiteral("mail"), QStringLiteral("电话"),
+                               QStringLiteral("传真"), QString()};
+    const QList<QPair<QString, QVariantList>> cases{
+        {QStringLiteral("Select * From TB_CATEGORY"), {1, QStringLiteral("SH"), QStringLiteral("生化")}},
+        {QStringLiteral("Select * From TB_DEPARTMENT"), {3, QStringLiteral("JY"), QStringLiteral("检验科")}},
+        {QStringLiteral("Select * From TB_HANDLING"), {4, QStringLiteral("ZS"), QStringLiteral("张三")}},
+        {QStringLiteral("Select * From TB_LOCATION"), {5, QStringLiteral("BX"), QStringLiteral("冰箱1")}},
+        {QStringLiteral("Select * From TB_UNIT"), {8, QStringLiteral("H"), QStringLiteral("盒")}},
+        // Whatever the legacy row holds, the laboratory is number 1.
+        {QStringLiteral("Select * From TB_COMPANY"),
+         {1, QStringLiteral("市检验所"), QStringLiteral("市检验所"), QStringLiteral("310000"),
+          QStringLiteral("中山路1号"), QVariant(), QStringLiteral("李四"), QVariant(), QStringLiteral("a@b.cn"),
+          QStringLiteral("0571-1"), QVariant(), QVariant()}},
+        {QStringLiteral("Select ManufacturerID, ") + contactCols.arg(QStringLiteral("Manufacturer"))
+             + QStringLiteral(" From TB_MANUFACTURER"),
+         QVariantList{6} + contact},
+        {QStringLiteral("Select SupplierID, ") + contactCols.arg(QStringLiteral("Supplier"))
+             + QStringLiteral(" From TB_SUPPLIER"),
+         QVariantList{6} + contact},
+        // The reagent carries the last user walked (9) and the moment of the migration.
+        {QStringLiteral("Select * From TB_PRODUCT"),
+         {11, QStringLiteral("GLU"), QStringLiteral("6901234567892"), QStringLiteral("葡萄糖"),
+          QStringLiteral("2x50ml"), QStringLiteral("盒"), 6, QStringLiteral("国药准字"), QStringLiteral("2-8℃"),
+          QStringLiteral("生化"), 30.0, 1.5, 20.0, false, Moment, 9}},
+    };
+    for (const auto &[sql, expected] : cases) {
+        const QList<QVariantList> rows = s.rows(sql);
+        QVERIFY2(rows.size() == 1, qPrintable(sql));
+        QVERIFY2(rows[0].size() == expected.size(), qPrintable(sql));
+        for (int i = 0; i < expected.size(); ++i) {
+            // Numbers compare by value whatever their width.
+            const bool same = expected[i].typeId() == QMetaType::Int ? rows[0][i].toLongLong() == expected[i].toLongLong()
+                                                                     : rows[0][i] == expected[i];
+            QVERIFY2(same, qPrintable(QStringLiteral("%1, position %2: %3").arg(sql).arg(i).arg(rows[0][i].toString())));
+        }
     }
 }
 
@@ -406,7 +392,7 @@ void TestMigration::filledTargetUpgradesAsStockDatabase()
     QVERIFY(QFile::copy(migration::TargetPath(), s.program.path(QStringLiteral("Data/Quellaro.dat"))));
     AppState().DatabasePath = s.program.path(QStringLiteral("Data/Quellaro.dat"));
     QVERIFY(UpgradeDatabase());
-    QCOMPARE(GetScalar(QStringLiteral("Select Ver From DB_VERSION")), QStringLiteral(schema::CurrentVersion));
+    QCOMPARE(GetScalar(QStringLiteral("Select Ver From DB_VERSION")), QLatin1String(schema::CurrentVersion));
     QCOMPARE(GetScalar(QStringLiteral("Select PassWord From TB_USER Where UserName = ?"), {QStringLiteral("管理员")}),
              GetMD5(QStringLiteral("abc")));
     QCOMPARE(GetScalar(QStringLiteral("Select UserRight From TB_USER Where UserID = 2")).size(), 35);
