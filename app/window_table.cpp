@@ -1,5 +1,6 @@
 #include "app/window_table.h"
 
+#include "admin/ui/frm_db_update.h"
 #include "catalogue/ui/catalogue_windows.h"
 #include "core/ui/frm_about.h"
 #include "core/ui/window_registry.h"
@@ -21,4 +22,5 @@ void RegisterWindows()
     RegisterWindow(QStringLiteral("FrmSetFridge"), [](QWidget *owner) { return new FrmSetFridge(owner); });
     RegisterCatalogueWindows();
     RegisterWindow(QStringLiteral("FrmQAll"), [](QWidget *owner) { return new FrmQAll(owner); });
+    RegisterWindow(QStringLiteral("FrmDBUpdate"), [](QWidget *owner) { return new FrmDBUpdate(owner); });
 }

@@ -316,9 +316,10 @@ QStringList ComboItems(const QString &statement, bool addBlank, const QVariantLi
     return items;
 }
 
-void AppendRow(const QString &table, const QVariantList &values)
+void AppendRow(const QString &table, const QVariantList &values) { AppendRow(StockConnection(), table, values); }
+
+void AppendRow(db::Connection &c, const QString &table, const QVariantList &values)
 {
-    db::Connection &c = StockConnection();
     const QList<db::Connection::ColumnInfo> cols = c.columns(table);
     if (cols.isEmpty())
         throw AppError(3078, QStringLiteral("The table '%1' does not exist.").arg(table));

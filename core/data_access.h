@@ -75,6 +75,8 @@ extern qint32 NextID;
 QStringList ComboItems(const QString &statement, bool addBlank, const QVariantList &params = {});
 // Adds one row to a table; values by position, the missing trailing columns stay Null/default.
 void AppendRow(const QString &table, const QVariantList &values);
+// The same on another open file (the migration target).
+void AppendRow(db::Connection &c, const QString &table, const QVariantList &values);
 // The stock database file in a folder as the file system names it (letter case ignored); "" when none.
 QString FindDatabaseFile(const QString &folder);
 // Start-up check of the stock database file; false means the program must end.

@@ -5,6 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev
   libsqlcipher-dev libssl-dev sqlcipher
+  mdbtools-dev
   fonts-wqy-microhei fonts-wqy-zenhei fonts-dejavu-core
   poppler-utils
   libfreexl-dev libzip-dev libxlsxwriter-dev

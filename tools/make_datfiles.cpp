@@ -1,7 +1,7 @@
 // Lays out the database files of a program folder: Res/Res.dat from the text source (always made
-// anew), Res/Config.dat only when missing (it holds the user's settings), Data/emptyDB.dat (the
-// blank migration target, oldest schema form) always anew. With --stock it makes only
-// Data/Quellaro.dat (current schema), and only when missing, since it holds the user's stock.
+// anew) and Res/Config.dat only when missing (it holds the user's settings). With --stock it makes
+// only Data/Quellaro.dat (current schema), with --blank only Data/emptyDB.dat (the migration
+// target, oldest schema form); each only when missing, since the user's data may be in it.
 #include "core/app_state.h"
 #include "core/errors.h"
 #include "core/schema.h"
@@ -34,7 +34,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QString program, texts;
-    bool stockOnly = false;
+    bool stockOnly = false, blankOnly = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--program") && i + 1 < args.size())
@@ -43,9 +43,11 @@ int main(int argc, char **argv)
             texts = args[++i];
         else if (args[i] == QLatin1String("--stock"))
             stockOnly = true;
+        else if (args[i] == QLatin1String("--blank"))
+            blankOnly = true;
     }
-    if (program.isEmpty() || (texts.isEmpty() && !stockOnly)) {
-        std::fprintf(stderr, "usage: make_datfiles --program <folder> (--texts <text source> | --stock)\n");
+    if (program.isEmpty() || (texts.isEmpty() && !stockOnly && !blankOnly)) {
+        std::fprintf(stderr, "usage: make_datfiles --program <folder> (--texts <text source> | --stock | --blank)\n");
         return 2;
     }
     try {
@@ -56,12 +58,12 @@ int main(int argc, char **argv)
         dir.mkpath(QStringLiteral("Res"));
         dir.mkpath(QStringLiteral("Data"));
 
-        if (stockOnly) {
-            const QString stock = dir.filePath(QStringLiteral("Data/") + QLatin1String(DatabaseFileName));
-            if (!QFileInfo::exists(stock))
-                replaceWith(stock, [&](const QString &p) {
-                    CreateStockDatabase(p, password, QLatin1String(schema::CurrentVersion));
-                });
+        if (stockOnly || blankOnly) {
+            const QString file = dir.filePath(stockOnly ? QStringLiteral("Data/") + QLatin1String(DatabaseFileName)
+                                                        : QStringLiteral("Data/emptyDB.dat"));
+            const QLatin1String version(stockOnly ? schema::CurrentVersion : schema::OldestVersion);
+            if (!QFileInfo::exists(file))
+                replaceWith(file, [&](const QString &p) { CreateStockDatabase(p, password, version); });
             return 0;
         }
 
@@ -75,10 +77,6 @@ int main(int argc, char **argv)
         const QString config = dir.filePath(QStringLiteral("Res/Config.dat"));
         if (!QFileInfo::exists(config))
             replaceWith(config, [&](const QString &p) { CreateConfigDatabase(p, password); });
-
-        replaceWith(dir.filePath(QStringLiteral("Data/emptyDB.dat")), [&](const QString &p) {
-            CreateStockDatabase(p, password, QLatin1String(schema::OldestVersion));
-        });
     } catch (const AppError &e) {
         std::fprintf(stderr, "make_datfiles: %s\n", e.what());
         return 1;
