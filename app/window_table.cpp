@@ -2,6 +2,8 @@
 
 #include "catalogue/ui/catalogue_windows.h"
 #include "core/ui/frm_about.h"
+#include "core/ui/frm_change_psw.h"
+#include "core/ui/frm_login.h"
 #include "core/ui/window_registry.h"
 #include "fridge/ui/frm_set_fridge.h"
 
@@ -13,6 +15,9 @@ void RegisterWindows()
 {
     RegisterWindow(QStringLiteral("FrmAbout"), [](QWidget *owner) { return new FrmAbout(owner); });
     RegisterWindow(QStringLiteral("FrmCheckNew"), [](QWidget *owner) { return new FrmCheckNew(owner); });
+    RegisterWindow(QStringLiteral("FrmLogin"), [](QWidget *owner) { return new FrmLogin(owner); });
+    RegisterWindow(QStringLiteral("FrmChangePSW"), [](QWidget *owner) { return new FrmChangePSW(owner); });
+    RegisterWindow(QStringLiteral("FrmCheckPSW"), [](QWidget *owner) { return new FrmCheckPSW(owner); });
     RegisterWindow(QStringLiteral("FrmSetFridge"), [](QWidget *owner) { return new FrmSetFridge(owner); });
     RegisterCatalogueWindows();
 }
