@@ -4,6 +4,7 @@
 #include "core/ui/frm_about.h"
 #include "core/ui/frm_change_psw.h"
 #include "core/ui/frm_login.h"
+#include "core/ui/frm_set_user.h"
 #include "core/ui/window_registry.h"
 #include "fridge/ui/frm_set_fridge.h"
 
@@ -18,6 +19,7 @@ void RegisterWindows()
     RegisterWindow(QStringLiteral("FrmLogin"), [](QWidget *owner) { return new FrmLogin(owner); });
     RegisterWindow(QStringLiteral("FrmChangePSW"), [](QWidget *owner) { return new FrmChangePSW(owner); });
     RegisterWindow(QStringLiteral("FrmCheckPSW"), [](QWidget *owner) { return new FrmCheckPSW(owner); });
+    RegisterWindow(QStringLiteral("FrmSetUser"), [](QWidget *owner) { return new FrmSetUser(owner); });
     RegisterWindow(QStringLiteral("FrmSetFridge"), [](QWidget *owner) { return new FrmSetFridge(owner); });
     RegisterCatalogueWindows();
 }
