@@ -11,6 +11,7 @@
 #include "core/ui/look.h"
 #include "core/ui/widget_helpers.h"
 #include "platform/list_grid.h"
+#include "reports/grid_layouts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -54,22 +55,6 @@ const int ColumnHeadings[5] = {2902, 2903, 3202, 3203, 3205};
 // stay empty (and hidden), in their places.
 const char *UserListQuery = "SELECT UserID, UserName, '' AS [PassWord], UserRight, SuperUser, Discontinued, "
                             "'' AS RememberPSW FROM TB_USER ORDER BY UserName";
-
-// The users list's layout: titles, then widths (twips; 0 hides).
-void LayOutUserList(platform::ListGrid &grid)
-{
-    const QString titles[] = {QStringLiteral("ID"), StripTitleSpaces(GetText(6101)), QStringLiteral("PassWord"),
-                              QStringLiteral("UserRight"), GetText(3204), StripTitleSpaces(GetText(6013)),
-                              StripTitleSpaces(GetText(6103))};
-    const int widths[] = {0, 1200, 0, 0, 1200, 1400, 0};
-    const bool redraw = grid.Redraw();
-    grid.SetRedraw(false);
-    for (int c = 0; c < 7 && c < grid.Cols(); ++c)
-        grid.SetTextMatrix(0, c, titles[c]);
-    for (int c = 0; c < 7 && c < grid.Cols(); ++c)
-        grid.SetColWidth(c, widths[c]);
-    grid.SetRedraw(redraw);
-}
 
 bool GridTrue(const QString &cell) { return cell == QLatin1String("True"); }
 
@@ -201,7 +186,7 @@ void FrmSetUser::RefreshShow()
     try {
         BindGrid(*GridShow, OpenRecordset(QLatin1String(UserListQuery)));
         SharedRecordset().Close();
-        LayOutUserList(*GridShow);
+        SetGridShow(QStringLiteral("FrmSetUser"), *GridShow);
     } catch (const std::exception &e) {
         ShowError(e);
     }
