@@ -3,6 +3,9 @@
 #include "admin/ui/frm_db_update.h"
 #include "catalogue/ui/catalogue_windows.h"
 #include "core/ui/frm_about.h"
+#include "core/ui/frm_change_psw.h"
+#include "core/ui/frm_login.h"
+#include "core/ui/frm_set_user.h"
 #include "core/ui/window_registry.h"
 #include "fridge/ui/frm_set_fridge.h"
 #include "purchasing/ui/frm_product_po.h"
@@ -19,6 +22,10 @@ void RegisterWindows()
     RegisterWindow(QStringLiteral("FrmCheckNew"), [](QWidget *owner) { return new FrmCheckNew(owner); });
     RegisterWindow(QStringLiteral("FrmProductPO"), [](QWidget *owner) { return new FrmProductPO(owner); });
     RegisterWindow(QStringLiteral("FrmProductPORebuild"), [](QWidget *owner) { return new FrmProductPORebuild(owner); });
+    RegisterWindow(QStringLiteral("FrmLogin"), [](QWidget *owner) { return new FrmLogin(owner); });
+    RegisterWindow(QStringLiteral("FrmChangePSW"), [](QWidget *owner) { return new FrmChangePSW(owner); });
+    RegisterWindow(QStringLiteral("FrmCheckPSW"), [](QWidget *owner) { return new FrmCheckPSW(owner); });
+    RegisterWindow(QStringLiteral("FrmSetUser"), [](QWidget *owner) { return new FrmSetUser(owner); });
     RegisterWindow(QStringLiteral("FrmSetFridge"), [](QWidget *owner) { return new FrmSetFridge(owner); });
     RegisterCatalogueWindows();
     RegisterWindow(QStringLiteral("FrmQAll"), [](QWidget *owner) { return new FrmQAll(owner); });

@@ -20,7 +20,12 @@ QString InstalledPasswordFile(const QString &programFolder)
 
 QString ReadInstalledDatabasePassword(const QString &programFolder)
 {
-    QFile f(InstalledPasswordFile(programFolder));
+    return ReadInstallSetting(InstalledPasswordFile(programFolder));
+}
+
+QString ReadInstallSetting(const QString &file)
+{
+    QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     QByteArray line = f.readLine();

@@ -31,3 +31,5 @@ QString ProgramPath(const QString &relative);
 QString ReadInstalledDatabasePassword(const QString &programFolder);
 // Where that setting lives.
 QString InstalledPasswordFile(const QString &programFolder);
+// The first line of an installation setting file; "" when it is missing.
+QString ReadInstallSetting(const QString &file);

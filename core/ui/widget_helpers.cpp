@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QWidget>
 
 void FillCombo(QComboBox *combo, const QString &statement, bool addBlank, const QVariantList &params)
@@ -52,4 +53,22 @@ bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
             EnterToTab(13);
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool FocusBackColor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        if (auto *w = qobject_cast<QWidget *>(watched)) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Base, event->type() == QEvent::FocusIn ? QColor(255, 255, 192) : QColor(Qt::white));
+            w->setPalette(p);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MarkEntryField(QWidget *field)
+{
+    field->installEventFilter(new FocusBackColor(field));
+    field->installEventFilter(new EnterAsTab(field));
 }

@@ -5,6 +5,7 @@
 #include <QVariantList>
 
 class QComboBox;
+class QWidget;
 
 // Fills the combo from the first column of the statement's rows (empty texts skipped), after a
 // blank item when asked. A failure ends in the error box; the combo keeps what was added.
@@ -19,3 +20,13 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
+
+// Installed on an entry field: pale yellow (&H00C0FFFF&) while it has the focus, white when left.
+class FocusBackColor : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// An entry field's usual pair: the focus colour and Enter as Tab (filters owned by the field).
+void MarkEntryField(QWidget *field);
