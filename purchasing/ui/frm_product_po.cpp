@@ -251,7 +251,8 @@ void FrmProductPO::RefreshShow()
 
 void FrmProductPO::GridShowClick()
 {
-    if (m_gridShow->Cols() < 2 || m_gridShow->Rows() < 2 || m_gridShow->Row() < 1)
+    // Before the first load the list is still the grid's blank 2 x 2.
+    if (m_gridShow->Cols() < 6 || m_gridShow->Rows() < 2 || m_gridShow->Row() < 1)
         return;
     platform::BusyCursor busy;
     const int r = m_gridShow->Row();

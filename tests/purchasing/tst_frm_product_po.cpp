@@ -48,7 +48,7 @@ struct Setup {
         w->resize(1200, 800);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QTRY_VERIFY(w->GridShow()->Rows() > 1);
+        QTRY_VERIFY(w->GridShow()->Cols() > 5 && w->GridShow()->Rows() > 1);
     }
     // Opens the order of a list row (row 1 is the newest).
     void open(int row) { clickCell(w->GridShow(), row, 1); }
