@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace migration {
@@ -373,6 +374,8 @@ void Migrator::copy(const QString &target, const QList<QVariantList> &rows, cons
     const QList<db::Connection::ColumnInfo> cols = m_target.columns(target);
     if (cols.isEmpty())
         throw AppError(3078, QStringLiteral("The table '%1' does not exist.").arg(target));
+    std::unique_ptr<db::Statement> insert;
+    int width = -1;
     for (const QVariantList &row : rows) {
         QVariantList values = map(row);
         if (values.size() > cols.size())
@@ -382,7 +385,20 @@ void Migrator::copy(const QString &target, const QList<QVariantList> &rows, cons
         // The engine would number a Null record number itself; the key takes none.
         if (isNull(values.value(0)))
             throw AppError(3058, QStringLiteral("Index or primary key cannot contain a Null value (%1).").arg(target));
-        AppendRow(m_target, target, values);
+        // One prepared insert per table and width: translating it per row dominated large copies.
+        if (!insert || width != values.size()) {
+            width = int(values.size());
+            QStringList names, marks;
+            for (int i = 0; i < width; ++i) {
+                names.append(QLatin1Char('[') + cols[i].name + QLatin1Char(']'));
+                marks.append(QStringLiteral("?"));
+            }
+            insert.reset();
+            insert = std::make_unique<db::Statement>(
+                m_target, QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                              .arg(target, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        }
+        insert->execute(values);
     }
 }
 
