@@ -3,6 +3,7 @@
 #include "core/data_access.h"
 #include "core/errors.h"
 #include "core/schema.h"
+#include "core/sign_in.h"
 #include "core/texts.h"
 #include "tests/support/fixture.h"
 
@@ -491,27 +492,10 @@ void TestSchema::seedStatements()
     TempProgram p;
     p.makeRealTexts();
     p.makeStockOfVersion(QStringLiteral("80"));
-    struct Seed {
-        int first, last;
-        const char *head;
-    };
-    const QList<Seed> seeds = {
-        {134, 134, "INSERT INTO TB_USER ( UserID, UserName, [PassWord], UserRight, SuperUser, Discontinued, RememberPSW ) VALUES "},
-        {111, 114, "INSERT INTO TB_CATEGORY (CategoryID,Code,Category) VALUES "},
-        {115, 116, "INSERT INTO TB_HANDLING (HandlingID,Code,Handling) VALUES "},
-        {117, 120, "INSERT INTO TB_DEPARTMENT (DepartmentID,Code,Department) VALUES "},
-        {121, 123, "INSERT INTO TB_MANUFACTURER (ManufacturerID,Code,Manufacturer) VALUES "},
-        {124, 124, "INSERT INTO TB_SUPPLIER (SupplierID,Code,Supplier) VALUES "},
-        {125, 127, "INSERT INTO TB_UNIT (UnitID,Code,Unit) VALUES "},
-        {128, 131, "INSERT INTO TB_STORAGECONDITION (StorageConditionID,Code,StorageCondition) VALUES "},
-        {132, 133, "INSERT INTO TB_PRODUCT (ProductID,Code,Barcode,ProductName,Specifications,Unit,ManufacturerID,"
-                   "WarrantNumber,StorageCondition,Category,DaysWhenUnseal,MinLevel,MaxLevel,Discontinued,EditTime,"
-                   "UserID,ImportCode) VALUES "},
-    };
+    QVERIFY(SeedFirstRun(QStringLiteral("admin")));
     db::Connection &c = StockConnection();
-    for (const Seed &s : seeds)
-        for (int id = s.first; id <= s.last; ++id)
-            QCOMPARE(c.execute(QString::fromUtf8(s.head) + GetText(id)), 1);
+    QCOMPARE(c.query(QStringLiteral("Select Count(*) From TB_CATEGORY")).rows.value(0).value(0).toInt(), 4);
+    QCOMPARE(c.query(QStringLiteral("Select Count(*) From TB_STORAGECONDITION")).rows.value(0).value(0).toInt(), 4);
 
     const QVariantList user = c.query(QStringLiteral("Select * From TB_USER")).rows.value(0);
     QCOMPARE(user.value(3).toString().size(), 35);
