@@ -46,7 +46,7 @@ bool finish(Outcome o, const QString &productName = {})
 {
     switch (o) {
     case Outcome::Done: return true;
-    case Outcome::AlreadyCancelled: platform::msgBox(GetText(1239), Icon::Information); return false;
+    case Outcome::AlreadyCancelled: platform::msgBox(GetText(1251), Icon::Information); return false;
     case Outcome::InUse:
         platform::msgBox(productName + QLatin1Char(' ') + GetText(1233) + QStringLiteral("\r\n\r\n") + GetText(1234),
                          Icon::Information);

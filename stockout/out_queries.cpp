@@ -1,5 +1,7 @@
 #include "stockout/out_queries.h"
 
+#include "core/data_access.h"
+
 namespace {
 QString movementList(const QString &table, const QString &idColumn, const QString &extraColumn)
 {
@@ -44,4 +46,20 @@ NoteListing ListLastOut(qint64 serial)
 NoteListing ListLastScrap(qint64 serial)
 {
     return ListNoteLines(ProductScrapListQuery, QStringLiteral("TB_PRODUCT_SCRAP"), QStringLiteral("ScrapID"), serial);
+}
+
+PreRLXX GetPreRLXX(const QString &table, std::optional<qint32> userId)
+{
+    QString sql = QStringLiteral("SELECT TOP 1 %1.Department, %1.Handling FROM %1 Where %1.Cancel=False").arg(table);
+    QVariantList params;
+    if (userId) {
+        sql += QStringLiteral(" AND %1.UserID=?").arg(table);
+        params << *userId;
+    }
+    sql += QStringLiteral(" ORDER BY %1.%2 DESC")
+               .arg(table, table == QLatin1String("TB_PRODUCT_SCRAP") ? QStringLiteral("ScrapID") : QStringLiteral("OutID"));
+    const db::ResultSet rs = StockConnection().query(sql, params);
+    if (rs.rows.isEmpty())
+        return {};
+    return {rs.rows.first().value(0).toString(), rs.rows.first().value(1).toString()};
 }

@@ -4,6 +4,7 @@
 #include "stockin/stock_in_list.h"
 
 #include <QString>
+#include <optional>
 
 // Non-cancelled stock-out lines; ends with "WHERE TB_PRODUCT_OUT.Cancel=False " (a trailing blank).
 extern const QString ProductOutListQuery;
@@ -19,3 +20,12 @@ extern const QString LotListOrder;
 // The current stock-out and scrap notes' lines, newest first, with count and total.
 NoteListing ListLastOut(qint64 serial);
 NoteListing ListLastScrap(qint64 serial);
+
+// The department and claimant of the newest non-cancelled line of a movement table
+// (TB_PRODUCT_OUT, TB_PRODUCT_SCRAP), of one user or, without userId, of anyone; empty texts when
+// there is none.
+struct PreRLXX {
+    QString Department;
+    QString Handling;
+};
+PreRLXX GetPreRLXX(const QString &table, std::optional<qint32> userId = std::nullopt);

@@ -140,7 +140,7 @@ void TestCancellations::doubleCancelRestoresOnce()
     const qint32 id = issue(1, 4, StockFixture::Admin, MovementKind(kind));
     QVERIFY(cancel(MovementKind(kind), id));
     QVERIFY(!cancel(MovementKind(kind), id));
-    QCOMPARE(f.dialogs.messages().last().text, GetText(1239));
+    QCOMPARE(f.dialogs.messages().last().text, GetText(1251));
     QCOMPARE(stockOf(f, 1), 10.0);
     QVERIFY(!cancel(MovementKind(kind), 999)); // no such row
     QVERIFY(!StockConnection().inTransaction());
@@ -165,7 +165,7 @@ void TestCancellations::cancelInWhileIssued()
     QCOMPARE(f.count(QStringLiteral("TB_INVENTORY"), QStringLiteral("InID = 1")), 0);
     QCOMPARE(f.value(QStringLiteral("SELECT Cancel FROM TB_PRODUCT_SCRAP WHERE ScrapID = ?"), {scrap}).toBool(), false);
     QVERIFY(!CancelIn(1, QStringLiteral("管理员"), QString()));
-    QCOMPARE(f.dialogs.messages().last().text, GetText(1239));
+    QCOMPARE(f.dialogs.messages().last().text, GetText(1251));
 }
 
 void TestCancellations::cancelledStockInGetsNothingBack()

@@ -1,0 +1,152 @@
+#include "core/ui/lookup_list.h"
+
+#include "core/common.h"
+#include "core/grid_binding.h"
+#include "core/grid_tools.h"
+#include "core/texts.h"
+#include "platform/dialogs.h"
+#include "platform/list_grid.h"
+#include "reports/grid_layouts.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+LookupList::LookupList(platform::ListGrid *grid, QObject *parent) : QObject(parent), m_grid(grid)
+{
+    // The list never takes the focus: a click on it leaves the field to take the entry.
+    m_grid->setFocusPolicy(Qt::NoFocus);
+    connect(m_grid, &platform::ListGrid::Click, this, [this] {
+        if (!showsEntries())
+            return;
+        QLineEdit *field = fieldOfTag();
+        if (!field)
+            return;
+        const QPointer<QWidget> next = m_fields.value(field).nextOnClick;
+        m_busy = true;
+        TipGet();
+        m_busy = false;
+        if (next)
+            next->setFocus();
+    });
+    Reset();
+}
+
+void LookupList::addField(QLineEdit *field, LookupSource source)
+{
+    m_fields.insert(field, std::move(source));
+    field->installEventFilter(this);
+    connect(field, &QLineEdit::textEdited, this, [this, field] {
+        emit fieldEdited(field);
+        Search(field);
+    });
+}
+
+void LookupList::Reset() { ResetGrid(*m_grid); }
+
+bool LookupList::showsEntries() const { return m_grid->Cols() >= 2 && m_grid->Rows() >= 2; }
+
+QLineEdit *LookupList::fieldOfTag() const
+{
+    if (m_grid->Tag().isEmpty())
+        return nullptr;
+    for (auto it = m_fields.constBegin(); it != m_fields.constEnd(); ++it)
+        if (it.value().tag == m_grid->Tag())
+            return it.key();
+    return nullptr;
+}
+
+void LookupList::Show(const db::ResultSet &rows, const QString &layoutKey, const QString &tag)
+{
+    BindGrid(*m_grid, rows);
+    SetGridShow(layoutKey, *m_grid);
+    m_grid->SetTag(tag);
+    if (m_grid->Rows() > 1) {
+        m_grid->SetRow(1);
+        m_grid->SetCol(0);
+    }
+}
+
+void LookupList::Search(QLineEdit *field)
+{
+    const auto it = m_fields.constFind(field);
+    const QString text = field->text();
+    if (it == m_fields.constEnd() || text.isEmpty() || !it->rows)
+        return;
+    try {
+        const std::optional<db::ResultSet> rows = it->rows(text);
+        if (text == QLatin1String(" "))
+            field->clear();
+        if (rows)
+            Show(*rows, it->layoutKey, it->tag);
+    } catch (const std::exception &e) {
+        ShowError(e);
+    }
+}
+
+void LookupList::TipGet()
+{
+    QLineEdit *field = fieldOfTag();
+    if (!field)
+        return;
+    const LookupSource &source = m_fields[field];
+    if (showsEntries()) {
+        if (m_grid->Row() < 1 || !source.take)
+            return;
+        try {
+            source.take(m_grid->Row());
+        } catch (const std::exception &e) {
+            ShowError(e);
+        }
+        emit fieldTaken(field);
+        return;
+    }
+    if (!field->text().trimmed().isEmpty() && source.whenEmpty)
+        source.whenEmpty(field);
+}
+
+void LookupList::TakeFirst(QLineEdit *field)
+{
+    if (showsEntries()) {
+        m_grid->SetRow(1);
+        m_busy = true;
+        TipGet();
+        m_busy = false;
+    }
+    field->setFocus();
+}
+
+bool LookupList::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *field = qobject_cast<QLineEdit *>(watched);
+    if (!field || !m_fields.contains(field))
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            const int r = m_grid->Row();
+            if (key->key() == Qt::Key_Up && r > 1)
+                m_grid->SetRow(r - 1);
+            else if (key->key() == Qt::Key_Down && r >= 1 && r < m_grid->Rows() - 1)
+                m_grid->SetRow(r + 1);
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut && !m_busy) {
+        // Focus lost to another window or a pop-up is no leaving of the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+            && m_grid->Tag() == m_fields.value(field).tag) {
+            m_busy = true;
+            TipGet();
+            m_busy = false;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool AskAddEntry(int text1, const QString &name, int text2)
+{
+    return platform::msgBox(GetText(text1) + name.trimmed() + GetText(text2), platform::Icon::Question,
+                            platform::Buttons::YesNo, platform::Answer::Yes)
+        == platform::Answer::Yes;
+}

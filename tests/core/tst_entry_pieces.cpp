@@ -1,0 +1,252 @@
+// The pieces the stock entry windows share: the lookup grid of their lookup fields and the
+// current-note list with its cancel and print flows.
+#include "core/data_access.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/ui/lookup_list.h"
+#include "core/ui/note_list.h"
+#include "core/user_state.h"
+#include "platform/list_grid.h"
+#include "reports/print_request.h"
+#include "tests/support/grid_support.h"
+#include "tests/support/stock_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A window of two lookup fields (supplier by code, location by code) and a button after them.
+struct LookupWindow {
+    QWidget window;
+    QLineEdit *supplier = new QLineEdit(&window);
+    QLineEdit *location = new QLineEdit(&window);
+    QPushButton *next = new QPushButton(QStringLiteral("next"), &window);
+    platform::ListGrid *grid = new platform::ListGrid(&window);
+    LookupList lookup{grid};
+    qint32 supplierId = 0;
+    QStringList emptyCalls;
+    QStringList edited;
+
+    LookupWindow()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        for (QWidget *w : {static_cast<QWidget *>(supplier), static_cast<QWidget *>(location),
+                           static_cast<QWidget *>(next), static_cast<QWidget *>(grid)})
+            layout->addWidget(w);
+        lookup.addField(supplier, source(QStringLiteral("TB_SUPPLIER"), QStringLiteral("Supplier"), supplier));
+        lookup.addField(location, source(QStringLiteral("TB_LOCATION"), QStringLiteral("Location"), location));
+        QObject::connect(&lookup, &LookupList::fieldEdited, [this](QLineEdit *f) { edited << f->objectName(); });
+        supplier->setObjectName(QStringLiteral("supplier"));
+        location->setObjectName(QStringLiteral("location"));
+    }
+    LookupSource source(const QString &table, const QString &tag, QLineEdit *field)
+    {
+        LookupSource s;
+        s.tag = tag;
+        s.layoutKey = QStringLiteral("FrmSetLocation");
+        s.rows = [table](const QString &text) -> std::optional<db::ResultSet> {
+            return StockConnection().query(QStringLiteral("SELECT * FROM %1 WHERE Code LIKE ? ORDER BY Code").arg(table),
+                                     {QStringLiteral("%") + text.trimmed().toUpper() + QStringLiteral("%")});
+        };
+        s.take = [this, field, tag](int row) {
+            field->setText(grid->TextMatrix(row, 2));
+            if (tag == QLatin1String("Supplier"))
+                supplierId = grid->TextMatrix(row, 0).toInt();
+        };
+        s.whenEmpty = [this](QLineEdit *f) { emptyCalls << f->text(); };
+        s.nextOnClick = next;
+        return s;
+    }
+};
+
+void type(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    QTest::keyClicks(field, text);
+}
+
+} // namespace
+
+class TestEntryPieces : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void lookupSearchStepAndTake();
+    void lookupLeavingAnotherFieldTakesNothing();
+    void lookupEmptyListAndClick();
+    void cancelBlock_data();
+    void cancelBlock();
+    void cancelNeedsThePassword();
+    void printCutsTheCopy();
+
+private:
+    std::unique_ptr<StockFixture> m_fx;
+};
+
+void TestEntryPieces::init()
+{
+    m_fx.reset(); // the old fixture goes first: it resets the process-wide records
+    m_fx = std::make_unique<StockFixture>();
+    m_fx->exec(QStringLiteral("INSERT INTO TB_SUPPLIER (SupplierID, Code, Supplier) VALUES (11, 'ABX', '安博'), "
+                              "(13, 'CAB', '长安'), (14, 'ZZ', '正中')"));
+    m_fx->exec(QStringLiteral("INSERT INTO TB_LOCATION (LocationID, Code, Location) VALUES (1, 'LC', '冷藏柜')"));
+    m_fx->signIn(StockFixture::Admin);
+}
+
+void TestEntryPieces::lookupSearchStepAndTake()
+{
+    LookupWindow w;
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    type(w.supplier, QStringLiteral("ab"));
+    QCOMPARE(w.grid->Tag(), QStringLiteral("Supplier"));
+    QCOMPARE(w.grid->Rows(), 3); // ABX, CAB
+    QCOMPARE(w.grid->Row(), 1);
+    QTest::keyClick(w.supplier, Qt::Key_Down);
+    QCOMPARE(w.grid->Row(), 2);
+    QTest::keyClick(w.supplier, Qt::Key_Down); // already the last row
+    QCOMPARE(w.grid->Row(), 2);
+    QCOMPARE(w.supplier->text(), QStringLiteral("ab")); // the keys step the list, not the text
+    w.next->setFocus();
+    QCOMPARE(w.supplier->text(), QStringLiteral("长安"));
+    QCOMPARE(w.supplierId, 13);
+    QCOMPARE(w.edited, QStringList({QStringLiteral("supplier"), QStringLiteral("supplier")}));
+}
+
+void TestEntryPieces::lookupLeavingAnotherFieldTakesNothing()
+{
+    LookupWindow w;
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    type(w.supplier, QStringLiteral("zz"));
+    w.location->setFocus(); // takes 正中
+    QCOMPARE(w.supplier->text(), QStringLiteral("正中"));
+    w.location->setText(QStringLiteral("typed"));
+    w.next->setFocus(); // the grid still lists suppliers: the location keeps its text
+    QCOMPARE(w.location->text(), QStringLiteral("typed"));
+    QCOMPARE(w.supplier->text(), QStringLiteral("正中"));
+    // A single space lists everything and empties the field.
+    w.location->clear();
+    type(w.location, QStringLiteral(" "));
+    QCOMPARE(w.location->text(), QString());
+    QCOMPARE(w.grid->Tag(), QStringLiteral("Location"));
+    QCOMPARE(w.grid->Rows(), 2);
+}
+
+void TestEntryPieces::lookupEmptyListAndClick()
+{
+    LookupWindow w;
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    type(w.supplier, QStringLiteral("qq"));
+    QCOMPARE(w.grid->Rows(), 1);
+    w.next->setFocus();
+    QCOMPARE(w.emptyCalls, QStringList{QStringLiteral("qq")});
+    // A quick list takes its first row at once; a click takes the clicked row and moves on.
+    w.lookup.Show(StockConnection().query(QStringLiteral("SELECT * FROM TB_SUPPLIER ORDER BY Code DESC")),
+                  QStringLiteral("FrmSetLocation"), QStringLiteral("Supplier"));
+    w.lookup.TakeFirst(w.supplier);
+    QCOMPARE(w.supplier->text(), QStringLiteral("正中"));
+    QVERIFY(w.supplier->hasFocus());
+    w.grid->SetRow(4); // ZZ, YLGY, SLGY, CAB
+    emit w.grid->Click();
+    QCOMPARE(w.supplier->text(), QStringLiteral("长安"));
+    QVERIFY(w.next->hasFocus());
+}
+
+void TestEntryPieces::cancelBlock_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QStringList>("refused");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("called");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("rows 2-4, 3 refused") << 4 << 2 << QStringList{QStringLiteral("c")} << QStringLiteral("2 ～ 4")
+                                         << QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}
+                                         << QStringList{QStringLiteral("a"), QStringLiteral("c")};
+    QTest::newRow("one row") << 1 << 1 << QStringList{} << QStringLiteral("1")
+                             << QStringList{QStringLiteral("a")}
+                             << QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+}
+
+void TestEntryPieces::cancelBlock()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QStringList, refused);
+    QFETCH(QString, question);
+    QFETCH(QStringList, called);
+    QFETCH(QStringList, left);
+    Options().ProtectByPSW = false;
+    platform::ListGrid grid, copy;
+    QPushButton cancel;
+    NoteList notes(&grid, &copy, nullptr, &cancel, QStringLiteral("none"));
+    fillGrid(grid, {"ID", "A", "B", "C", "D", "E"},
+             {"a\t1\t\t\t\t", "b\t2\t\t\t\t", "c\t3\t\t\t\t", "d\t4\t\t\t\t"});
+    emit grid.Click();
+    QVERIFY(cancel.isEnabled());
+    grid.SetRow(from);
+    grid.SetRowSel(to);
+    m_fx->dialogs.answer(platform::Answer::Yes);
+    QStringList seen;
+    QVERIFY(notes.CancelBlock(1228, [&](int row) {
+        const QString id = grid.TextMatrix(row, 0);
+        seen << id;
+        return !refused.contains(id);
+    }));
+    QCOMPARE(m_fx->dialogs.messages().first().text, GetText(5144) + question + GetText(1228));
+    QCOMPARE(seen, called);
+    QCOMPARE(gridColumn(grid, 0).mid(1), left);
+    QVERIFY(!cancel.isEnabled());
+}
+
+void TestEntryPieces::cancelNeedsThePassword()
+{
+    Options().ProtectByPSW = true;
+    CurrentUser().PasswordVerified = false;
+    platform::ListGrid grid, copy;
+    NoteList notes(&grid, &copy, nullptr, nullptr, QStringLiteral("none"));
+    fillGrid(grid, {"ID", "A", "B", "C", "D", "E"}, {"a\t1\t\t\t\t"});
+    grid.SetRow(1);
+    // No answers to "No": nothing asked further.
+    m_fx->dialogs.answer(platform::Answer::No);
+    int calls = 0;
+    QVERIFY(!notes.CancelBlock(1228, [&](int) { return ++calls > 0; }));
+    m_fx->dialogs.answer(platform::Answer::Yes);
+    QVERIFY(!notes.CancelBlock(1228, [&](int) { return ++calls > 0; }));
+    QCOMPARE(calls, 0);
+    QCOMPARE(m_fx->dialogs.messages().last().text, GetText(5050));
+    QCOMPARE(m_fx->dialogs.messages().last().icon, platform::Icon::Critical);
+    QCOMPARE(grid.Rows(), 2);
+}
+
+void TestEntryPieces::printCutsTheCopy()
+{
+    platform::ListGrid grid, copy;
+    QLabel tip;
+    QPushButton cancel;
+    NoteList notes(&grid, &copy, &tip, &cancel, QStringLiteral("none"));
+    int previews = 0;
+    const auto preview = [&](QWidget *) { ++previews; };
+    notes.Print(QStringLiteral("t"), QStringLiteral("ProductIn"), nullptr, preview); // blank copy
+    QCOMPARE(previews, 0);
+    db::ResultSet rows = StockConnection().query(QStringLiteral("SELECT * FROM TB_PRODUCT_IN"));
+    notes.Show(rows, Money::fromUnits(12345), QStringLiteral("tip"));
+    QCOMPARE(tip.text(), QStringLiteral("tip"));
+    QCOMPARE(PrintRequest().Total, Money::fromUnits(12345));
+    QVERIFY(copy.Cols() > 10);
+    notes.Print(NotePrintTitle(20240105001, 5052, true, {}), QStringLiteral("ProductIn"), nullptr, preview);
+    QCOMPARE(previews, 1);
+    QCOMPARE(copy.Cols(), 10);
+    QCOMPARE(PrintRequest().Grid, static_cast<platform::FlexGrid *>(&copy));
+    QCOMPARE(PrintRequest().Title, GetText(5051) + QStringLiteral("20240105001") + GetText(5052));
+    QCOMPARE(NotePrintTitle(20240105001, 5052, false, QStringLiteral("自定")), QStringLiteral("自定"));
+}
+
+QTEST_MAIN(TestEntryPieces)
+#include "tst_entry_pieces.moc"
