@@ -1,6 +1,7 @@
 #include "app/window_table.h"
 
 #include "admin/ui/frm_db_update.h"
+#include "admin/ui/frm_options.h"
 #include "catalogue/ui/catalogue_windows.h"
 #include "core/ui/frm_about.h"
 #include "core/ui/frm_change_psw.h"
@@ -30,4 +31,5 @@ void RegisterWindows()
     RegisterCatalogueWindows();
     RegisterWindow(QStringLiteral("FrmQAll"), [](QWidget *owner) { return new FrmQAll(owner); });
     RegisterWindow(QStringLiteral("FrmDBUpdate"), [](QWidget *owner) { return new FrmDBUpdate(owner); });
+    RegisterWindow(QStringLiteral("FrmOptions"), [](QWidget *owner) { return new FrmOptions(owner); });
 }

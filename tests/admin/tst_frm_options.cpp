@@ -1,0 +1,401 @@
+// The options dialog on a real settings store: what each control writes and when, the day counts,
+// the closing day, restore defaults, the label scheme and the database buttons.
+#include "admin/options.h"
+#include "admin/ui/frm_options.h"
+#include "core/app_state.h"
+#include "core/data_access.h"
+#include "core/dispatcher.h"
+#include "core/rights.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/ui/frm_main.h"
+#include "core/user_state.h"
+#include "tests/support/fixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+QAbstractButton *Control(FrmOptions &f, const QString &name)
+{
+    const QHash<QString, QAbstractButton *> controls{
+        {QStringLiteral("CheBak"), f.CheBak},
+        {QStringLiteral("CheIntoRegOut"), f.CheIntoRegOut},
+        {QStringLiteral("CheCKPSW"), f.CheCKPSW},
+        {QStringLiteral("ChePrice"), f.ChePrice},
+        {QStringLiteral("CheAutoGetSupplier"), f.CheAutoGetSupplier},
+        {QStringLiteral("CheTip"), f.CheTip},
+        {QStringLiteral("ChePrintRowNumber"), f.ChePrintRowNumber},
+        {QStringLiteral("OptBarCode0"), f.OptBarCode[0]},
+        {QStringLiteral("OptRQ3"), f.OptRQ[3]},
+        {QStringLiteral("OptRQ5"), f.OptRQ[5]},
+        {QStringLiteral("OptDay0"), f.OptDay[0]},
+        {QStringLiteral("OptDay1"), f.OptDay[1]},
+    };
+    return controls.value(name);
+}
+
+void Leave(QLineEdit *box)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+}
+
+} // namespace
+
+class TestFrmOptions : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TempProgram> p;
+    QByteArray m_config;
+    OptionsRecord m_options;
+    QStringList Messages() const
+    {
+        QStringList out;
+        for (const auto &m : p->dialogs.messages())
+            out << m.text;
+        return out;
+    }
+    QString Stored(const QString &key) { return p->configRows().value(key); }
+
+private slots:
+    void initTestCase()
+    {
+        p = std::make_unique<TempProgram>();
+        p->makeRealTexts();
+        p->makeConfig();
+        p->makeStockOfVersion(QStringLiteral("80"));
+        // Every key stored once, as after a start; each case begins from these bytes and this record.
+        QVERIFY(LoadSettings());
+        m_options = Options();
+        CloseAll();
+        QFile f(ConfigDatabasePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        m_config = f.readAll();
+    }
+    void cleanupTestCase() { p.reset(); }
+    void init()
+    {
+        CloseAll();
+        QFile f(ConfigDatabasePath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(m_config);
+        f.close();
+        Options() = m_options;
+        p->dialogs.calls.clear();
+        ResetServices();
+    }
+
+    void controlsWriteAtTheClick_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("backup at exit") << "CheBak" << "AutoBackUp" << "False";
+        QTest::newRow("stock-out after sign-in") << "CheIntoRegOut" << "AutoIntoProductOut" << "True";
+        QTest::newRow("password for cancelling") << "CheCKPSW" << "ProtectByPSW" << "False";
+        QTest::newRow("stock-out price") << "ChePrice" << "DonotShowOutPrice" << "False";
+        QTest::newRow("supplier by reagent") << "CheAutoGetSupplier" << "AutoGetSupplier" << "False";
+        QTest::newRow("alert at sign-in") << "CheTip" << "TipWhenLogin" << "False";
+        QTest::newRow("row numbers") << "ChePrintRowNumber" << "PrintRowNumber" << "False";
+        QTest::newRow("store codes") << "OptBarCode0" << "BarCodeKind" << "0";
+        QTest::newRow("last year") << "OptRQ3" << "QueryDefaultDate" << "3";
+        QTest::newRow("custom period") << "OptRQ5" << "QueryDefaultDate" << "5";
+        QTest::newRow("the 25th") << "OptDay0" << "FinancialDay" << "0";
+        QTest::newRow("monthly while the list shows 28") << "OptDay1" << "FinancialDay" << "1.28";
+    }
+    void controlsWriteAtTheClick()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        FrmOptions f;
+        Control(f, control)->click();
+        QCOMPARE(Stored(key), value);
+        // The record follows at once: the running program reads the field.
+        const QHash<QString, QString> fields{
+            {QStringLiteral("AutoBackUp"), Options().AutoBackUp ? QStringLiteral("True") : QStringLiteral("False")},
+            {QStringLiteral("AutoIntoProductOut"), Options().AutoIntoProductOut ? QStringLiteral("True") : QStringLiteral("False")},
+            {QStringLiteral("ProtectByPSW"), Options().ProtectByPSW ? QStringLiteral("True") : QStringLiteral("False")},
+            {QStringLiteral("DonotShowOutPrice"), Options().DonotShowOutPrice ? QStringLiteral("True") : QStringLiteral("False")},
+            {QStringLiteral("AutoGetSupplier"), Options().AutoGetSupplier ? QStringLiteral("True") : QStringLiteral("False")},
+            {QStringLiteral("TipWhenLogin"), Options().TipWhenLogin ? QStringLiteral("True") : QStringLiteral("False")},
+            {QStringLiteral("PrintRowNumber"), Options().PrintRowNumber ? QStringLiteral("True") : QStringLiteral("False")},
+            {QStringLiteral("BarCodeKind"), Options().BarCodeKind},
+            {QStringLiteral("QueryDefaultDate"), QString::number(Options().QueryDefaultDate)},
+            {QStringLiteral("FinancialDay"), Options().FinancialDay},
+        };
+        QCOMPARE(fields.value(key), value);
+        QVERIFY(p->dialogs.messages().isEmpty());
+    }
+
+    void openingAndClosingChangesNothing()
+    {
+        SaveOption(&OptionsRecord::CustomTitleIn, QStringLiteral("CustomTitleIn"), QStringLiteral("检验科入库单"));
+        SaveOption(&OptionsRecord::TitleDefaultOut, QStringLiteral("TitleDefaultOut"), false);
+        const auto before = p->configRows();
+        {
+            FrmOptions f;
+            QCOMPARE(f.SSTab->currentIndex(), 3);
+            QCOMPARE(f.CmbTitle[0]->currentText(), QStringLiteral("检验科入库单"));
+            QVERIFY(f.OptTitle[3]->isChecked());
+            f.reject();
+        }
+        // The titles are written at closing, with the values they had (a missing key reads "").
+        const auto after = p->configRows();
+        for (const QString &key : after.keys() + before.keys())
+            QCOMPARE(after.value(key), before.value(key));
+    }
+
+    void titlesAreWrittenWhenTheDialogCloses()
+    {
+        FrmOptions f;
+        f.OptTitle[7]->click();
+        f.CmbTitle[3]->setEditText(QStringLiteral("报损明细"));
+        QCOMPARE(Stored(QStringLiteral("TitleDefaultScrap")), QStringLiteral("True"));
+        QCOMPARE(Stored(QStringLiteral("CustomTitleScrap")), QString());
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QCOMPARE(Stored(QStringLiteral("TitleDefaultScrap")), QStringLiteral("False"));
+        QCOMPARE(Stored(QStringLiteral("CustomTitleScrap")), QStringLiteral("报损明细"));
+        QCOMPARE(Options().CustomTitleScrap, QStringLiteral("报损明细"));
+        QCOMPARE(Stored(QStringLiteral("TitleDefaultInv")), QStringLiteral("True"));
+    }
+
+    void closingDayOpensAsStored_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("a day") << "1.5" << 1 << "5";
+        QTest::newRow("the 25th") << "0" << 0 << "28";
+        QTest::newRow("last day") << "2" << 2 << "28";
+        QTest::newRow("unknown") << "7" << 2 << "28";
+        QTest::newRow("text") << "abc" << 2 << "28";
+    }
+    void closingDayOpensAsStored()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, option);
+        QFETCH(QString, day);
+        Options().FinancialDay = stored;
+        FrmOptions f;
+        QVERIFY(f.OptDay[option]->isChecked());
+        QCOMPARE(f.CmbDay->currentText(), day);
+    }
+
+    void closingDayPicks()
+    {
+        Options().FinancialDay = QStringLiteral("0");
+        FrmOptions f;
+        // A pick while the 25th is chosen stores nothing; choosing "monthly" then takes that day.
+        f.CmbDay->setCurrentIndex(f.CmbDay->findText(QStringLiteral("12")));
+        emit f.CmbDay->activated(f.CmbDay->currentIndex());
+        QCOMPARE(Options().FinancialDay, QStringLiteral("0"));
+        f.OptDay[1]->click();
+        QCOMPARE(Stored(QStringLiteral("FinancialDay")), QStringLiteral("1.12"));
+        f.CmbDay->setCurrentIndex(f.CmbDay->findText(QStringLiteral("3")));
+        emit f.CmbDay->activated(f.CmbDay->currentIndex());
+        QCOMPARE(Stored(QStringLiteral("FinancialDay")), QStringLiteral("1.3"));
+
+        // A stored "monthly" without a day: the option asks for one and stores nothing.
+        Options().FinancialDay = QStringLiteral("1.");
+        SaveSetting(QStringLiteral("FinancialDay"), QStringLiteral("1."));
+        FrmOptions g;
+        g.OptDay[1]->click();
+        QCOMPARE(Messages(), QStringList{GetText(2930)});
+        QCOMPARE(Stored(QStringLiteral("FinancialDay")), QStringLiteral("1."));
+    }
+
+    void outOfRangeChoicesSelectNone()
+    {
+        Options().QueryDefaultDate = 9;
+        Options().BarCodeKind = QStringLiteral("-1");
+        FrmOptions f;
+        for (QRadioButton *b : f.OptRQ)
+            QVERIFY(!b->isChecked());
+        QVERIFY(!f.OptBarCode[0]->isChecked() && !f.OptBarCode[1]->isChecked());
+    }
+
+    void dayCounts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("half to even below") << "2.5" << 0 << 2;
+        QTest::newRow("half to even above") << "3.5" << 0 << 4;
+        QTest::newRow("whole") << "45" << 0 << 45;
+        QTest::newRow("zero") << "0" << 0 << 0;
+        QTest::newRow("negative") << "-1" << 2921 << -1;
+        QTest::newRow("empty") << "" << 2922 << -1;
+        QTest::newRow("not a number") << "abc" << 2922 << -1;
+        QTest::newRow("beyond 32 bits") << "2147483648" << 2922 << -1;
+        QTest::newRow("far beyond") << QString(400, QLatin1Char('9')) << 2922 << -1;
+        QTest::newRow("exponent") << "1e3" << 2922 << -1;
+    }
+    void dayCounts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, refusal);
+        QFETCH(int, stored);
+        QCOMPARE(DayCountRefusal(typed), refusal);
+        for (const bool expiring : {true, false}) {
+            p->dialogs.calls.clear();
+            FrmOptions f;
+            QLineEdit *box = expiring ? f.TxtDays2Exp : f.TxtExpMinDays;
+            QPushButton *set = expiring ? f.CmdSet : f.CmdExp;
+            const QString key = expiring ? QStringLiteral("Days2Exp") : QStringLiteral("ExpMinDays");
+            const QString old = Stored(key);
+            box->setText(typed);
+            Leave(box);
+            if (refusal) {
+                QCOMPARE(Messages(), QStringList{GetText(refusal)});
+                QCOMPARE(box->palette().color(QPalette::Base), QColor(255, 255, 192));
+                // Its button sets nothing either; Esc closes and the count keeps its old value.
+                set->click();
+                QTest::keyClick(&f, Qt::Key_Escape);
+                QCOMPARE(Stored(key), old);
+                QCOMPARE(Messages().size(), 1);
+                continue;
+            }
+            QVERIFY(Messages().isEmpty());
+            set->click();
+            QCOMPARE(Stored(key), QString::number(stored));
+            QCOMPARE(expiring ? Options().Days2Exp : Options().ExpMinDays, stored);
+            // The message shows the text as typed.
+            QCOMPARE(Messages(), QStringList{GetText(2933) + GetText(expiring ? 2917 : 2931) + typed
+                                             + GetText(expiring ? 2924 : 2932)});
+        }
+    }
+
+    void restoreDefaultsSetsTheNineItemsOnly()
+    {
+        const QMap<QString, QString> changed{
+            {QStringLiteral("Days2Exp"), QStringLiteral("12")},
+            {QStringLiteral("AutoBackUp"), QStringLiteral("False")},
+            {QStringLiteral("AutoIntoProductOut"), QStringLiteral("True")},
+            {QStringLiteral("ProtectByPSW"), QStringLiteral("False")},
+            {QStringLiteral("DonotShowOutPrice"), QStringLiteral("False")},
+            {QStringLiteral("QueryDefaultDate"), QStringLiteral("4")},
+            {QStringLiteral("TipWhenLogin"), QStringLiteral("False")},
+            {QStringLiteral("FinancialDay"), QStringLiteral("1.9")},
+            {QStringLiteral("TitleDefaultIn"), QStringLiteral("False")},
+            {QStringLiteral("TitleDefaultInv"), QStringLiteral("False")},
+            {QStringLiteral("ExpMinDays"), QStringLiteral("90")},
+            {QStringLiteral("AutoGetSupplier"), QStringLiteral("False")},
+            {QStringLiteral("BarCodeKind"), QStringLiteral("0")},
+            {QStringLiteral("PrintRowNumber"), QStringLiteral("False")},
+            {QStringLiteral("AutoBacKupDBPath"), QStringLiteral("/srv/copies")},
+            {QStringLiteral("CustomTitleIn"), QStringLiteral("入库单")},
+        };
+        for (auto it = changed.begin(); it != changed.end(); ++it)
+            SaveSetting(it.key(), it.value());
+        ResetOptions();
+        QVERIFY(LoadSettings());
+        FrmOptions f;
+        f.CmdDefault->click();
+        QCOMPARE(Messages(), QStringList{GetText(2933) + GetText(2917) + QStringLiteral("30") + GetText(2924)});
+        f.accept();
+        QMap<QString, QString> expected = changed;
+        expected[QStringLiteral("Days2Exp")] = QStringLiteral("30");
+        expected[QStringLiteral("AutoBackUp")] = QStringLiteral("True");
+        expected[QStringLiteral("AutoIntoProductOut")] = QStringLiteral("False");
+        expected[QStringLiteral("ProtectByPSW")] = QStringLiteral("True");
+        expected[QStringLiteral("DonotShowOutPrice")] = QStringLiteral("True");
+        expected[QStringLiteral("QueryDefaultDate")] = QStringLiteral("0");
+        expected[QStringLiteral("TipWhenLogin")] = QStringLiteral("True");
+        expected[QStringLiteral("FinancialDay")] = QStringLiteral("2");
+        expected[QStringLiteral("TitleDefaultIn")] = QStringLiteral("True");
+        expected[QStringLiteral("TitleDefaultInv")] = QStringLiteral("True");
+        const auto rows = p->configRows();
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            QCOMPARE(rows.value(it.key()), it.value());
+    }
+
+    void schemeChangeRecaptionsTheMainWindowAtOnce()
+    {
+        FrmMain main;
+        FrmOptions f;
+        f.OptBarCode[0]->click();
+        QCOMPARE(main.menuItem(QStringLiteral("MNU_DO_PrintBarCode"))->text(), GetText(3812));
+        QCOMPARE(main.toolButton(QStringLiteral("PrintBarCode"))->text(), GetText(3381));
+        f.OptBarCode[1]->click();
+        QCOMPARE(main.menuItem(QStringLiteral("MNU_DO_PrintBarCode"))->text(), GetText(3813));
+        QCOMPARE(main.toolButton(QStringLiteral("PrintBarCode"))->text(), GetText(3382));
+    }
+
+    void databaseButtonsNeedTheirRight_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("held") << true;
+        QTest::newRow("missing") << false;
+    }
+    void databaseButtonsNeedTheirRight()
+    {
+        QFETCH(bool, held);
+        CurrentUser().LoggedIn = true;
+        CurrentUser().UserName = QStringLiteral("张三");
+        CurrentUser().UserRight = (held ? QStringLiteral("1") : QStringLiteral("0")) + QString(34, QLatin1Char('1'));
+        ApplyRights();
+        int compactions = 0;
+        Services().CompactDB = [&] {
+            ++compactions;
+            return false;
+        };
+        FrmOptions f;
+        f.CmbTitle[0]->setEditText(QStringLiteral("入库"));
+        f.CmdDatabase[0]->click();
+        // The dialog has closed, with its titles written, before the command runs.
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(Stored(QStringLiteral("CustomTitleIn")), QStringLiteral("入库"));
+        QCOMPARE(compactions, 0);
+        QTRY_COMPARE(compactions + Messages().size(), 1);
+        QCOMPARE(compactions, held ? 1 : 0);
+        QCOMPARE(Messages().size(), held ? 0 : 1);
+        if (!held)
+            QVERIFY(Messages().first().contains(QStringLiteral("张三")));
+        ResetCurrentUser();
+        ResetRights();
+    }
+
+    void backupFolderOnTheSystemDrive()
+    {
+        const QString folder = p->path(QStringLiteral("Copies"));
+        QDir().mkpath(folder);
+        if (!OnSystemFileSystem(folder))
+            QSKIP("the temporary folder is not on the system's file system");
+        Options().AutoBacKupDBPath = QStringLiteral("/srv/old");
+        FrmOptions f;
+        // Yes keeps the previous folder.
+        p->dialogs.answerPath(folder);
+        p->dialogs.answer(platform::Answer::Yes);
+        f.CmdGetDir->click();
+        QCOMPARE(f.TxtDir->text(), QStringLiteral("/srv/old"));
+        QCOMPARE(Options().AutoBacKupDBPath, QStringLiteral("/srv/old"));
+        // No takes the chosen folder.
+        p->dialogs.answerPath(folder);
+        p->dialogs.answer(platform::Answer::No);
+        f.CmdGetDir->click();
+        QCOMPARE(f.TxtDir->text(), folder);
+        QCOMPARE(Stored(QStringLiteral("AutoBacKupDBPath")), folder);
+        QCOMPARE(Messages().size(), 2);
+        QVERIFY(Messages().first().startsWith(GetText(2934)));
+        // The data folder is refused and the browser opens again; cancelled, nothing changes.
+        p->dialogs.answerPath(QFileInfo(AppState().DatabasePath).absolutePath() + QLatin1Char('/'));
+        f.CmdGetDir->click();
+        QCOMPARE(Messages().last(), GetText(5130));
+        QCOMPARE(Stored(QStringLiteral("AutoBacKupDBPath")), folder);
+    }
+};
+
+QTEST_MAIN(TestFrmOptions)
+#include "tst_frm_options.moc"
