@@ -6,6 +6,7 @@
 #include "core/db_lock.h"
 #include "core/dispatcher.h"
 #include "core/errors.h"
+#include "core/passwords.h"
 #include "core/settings.h"
 #include "core/sql_engine.h"
 #include "core/texts.h"
@@ -215,6 +216,11 @@ void RestoreDB()
                          platform::Buttons::YesNo, platform::Answer::No, GetText(3371))
         != platform::Answer::Yes)
         return;
+    if (!ConfirmPassword()) {
+        platform::msgBox(GetText(5050), platform::Icon::Critical, platform::Buttons::Ok, platform::Answer::Ok,
+                         GetText(3371));
+        return;
+    }
     const QString chosen = platform::dialogs().openFileName(GetText(3372), Options().AutoBacKupDBPath, QString());
     if (chosen.isEmpty())
         return;

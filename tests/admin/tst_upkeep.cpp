@@ -75,7 +75,11 @@ private:
 class RecordingHost : public ShellHost {
 public:
     void closeWorkingWindows(const QStringList &) override {}
-    bool openWindow(const QString &, WindowKind) override { return true; }
+    bool openWindow(const QString &name, WindowKind) override
+    {
+        opened << name;
+        return true;
+    }
     void closeMainWindow() override { ++closed; }
     void showPleaseWait(const QString &text) override { waits << text; }
     void closePleaseWait() override {}
@@ -83,6 +87,7 @@ public:
     void showDemo(const QString &) override {}
     int closed = 0;
     QStringList waits;
+    QStringList opened;
 };
 
 QStringList MessageTexts(const platform::ScriptedDialogs &d)
@@ -93,33 +98,19 @@ QStringList MessageTexts(const platform::ScriptedDialogs &d)
     return out;
 }
 
-// The engine's export cannot yet make a file of its own on every build; compaction waits for it.
-bool ExportCreatesTarget(const QString &folder)
-{
-    const QString src = folder + QStringLiteral("/probe-src.dat");
-    const QString dst = folder + QStringLiteral("/probe-dst.dat");
-    try {
-        db::Connection::create(src, TempProgram::password())->executeNative(QStringLiteral("CREATE TABLE t(x)"));
-        db::Connection::open(src, TempProgram::password())->exportTo(dst, TempProgram::password());
-        db::Connection::open(dst, TempProgram::password())->queryNative(QStringLiteral("SELECT count(*) FROM t"));
-    } catch (...) {
-        QFile::remove(src);
-        QFile::remove(dst);
-        return false;
-    }
-    QFile::remove(src);
-    QFile::remove(dst);
-    return true;
-}
-
 } // namespace
 
+// One program folder for all cases: each case starts from the same database and settings bytes,
+// so the keyed stores are made once.
 class TestUpkeep : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<TempProgram> p;
     RecordingHost host;
+    QByteArray m_database;
+    QByteArray m_config;
     QString db() const { return AppState().DatabasePath; }
+    QString config() const { return p->path(QStringLiteral("Res/Config.dat")); }
     // A stock database with many rows, most of them deleted again, so compaction has work.
     void makeWorkingDatabase()
     {
@@ -128,8 +119,6 @@ private:
                                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
                                               "INSERT INTO filler(x) SELECT randomblob(300) FROM n"),
                                QStringLiteral("DELETE FROM filler WHERE id > 100")});
-        Options().DBSoure = QFileInfo(db()).absolutePath();
-        HoldDatabaseLock(db());
     }
     QVariantList Summary(const QString &path)
     {
@@ -149,15 +138,44 @@ private:
     }
 
 private slots:
-    void init()
+    void initTestCase()
     {
         p = std::make_unique<TempProgram>();
         p->makeRealTexts();
         p->makeConfig();
-        AppState().StartDate = QDate(2026, 3, 9);
-        SetShellHost(&host);
-        host = RecordingHost();
         makeWorkingDatabase();
+        CloseAll();
+        m_database = Bytes(db());
+        m_config = Bytes(config());
+    }
+    void cleanupTestCase() { p.reset(); }
+    void init()
+    {
+        CloseAll();
+        // Whatever the last case made beside the stores goes; the stores get their first bytes back.
+        const QDir folder(p->path());
+        for (const QFileInfo &entry : folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            if (entry.fileName() == QLatin1String("Res") || entry.fileName() == QLatin1String("Data"))
+                continue;
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                QFile::remove(entry.filePath());
+        }
+        QDir data(QFileInfo(db()).absolutePath());
+        for (const QString &name : data.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(data.filePath(name));
+        WriteBytes(db(), m_database);
+        WriteBytes(config(), m_config);
+        ResetOptions();
+        ResetCurrentUser();
+        CurrentUser().PasswordVerified = true;
+        Options().DBSoure = QFileInfo(db()).absolutePath();
+        AppState().StartDate = QDate(2026, 3, 9);
+        p->dialogs.calls.clear();
+        host = RecordingHost();
+        SetShellHost(&host);
+        HoldDatabaseLock(db());
     }
     void cleanup()
     {
@@ -165,13 +183,10 @@ private slots:
         SetShellHost(nullptr);
         platform::setFixedNow({});
         ReleaseDatabaseLock();
-        p.reset();
     }
 
     void compactionShrinksAndKeepsEveryRow()
     {
-        if (!ExportCreatesTarget(p->path()))
-            QSKIP("the engine's export does not create its target file yet");
         const QVariantList before = Summary(db());
         const qint64 size = QFileInfo(db()).size();
         const QString tmp = QFileInfo(db()).absoluteDir().filePath(QStringLiteral("tmpQuellaro.dat"));
@@ -187,8 +202,6 @@ private slots:
 
     void largerCopyIsThrownAway()
     {
-        if (!ExportCreatesTarget(p->path()))
-            QSKIP("the engine's export does not create its target file yet");
         const QByteArray original = Bytes(db());
         UpkeepTestSeams().afterExport = [&](const QString &tmp) {
             QFile f(tmp);
@@ -221,8 +234,6 @@ private slots:
             QCOMPARE(Bytes(db()), original);
             QCOMPARE(host.closed, 0);
         }
-        if (!ExportCreatesTarget(p->path()))
-            QSKIP("the engine's export does not create its target file yet");
         QVERIFY(CompactDB());
     }
 
@@ -266,6 +277,7 @@ private slots:
         QTest::addColumn<int>("lastText");
         QTest::newRow("not an administrator") << false << -1 << QString() << 3364;
         QTest::newRow("No") << true << int(platform::Answer::No) << QString() << 3369;
+        QTest::newRow("password not confirmed") << true << int(platform::Answer::Yes) << QStringLiteral("unconfirmed") << 5050;
         QTest::newRow("cancelled") << true << int(platform::Answer::Yes) << QString() << 3369;
         QTest::newRow("the database itself") << true << int(platform::Answer::Yes) << QStringLiteral("db") << 3373;
         QTest::newRow("a link to it") << true << int(platform::Answer::Yes) << QStringLiteral("link") << 3373;
@@ -281,6 +293,7 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(int, lastText);
         CurrentUser().SuperUser = admin;
+        CurrentUser().PasswordVerified = chosen != QLatin1String("unconfirmed");
         if (answer >= 0)
             p->dialogs.answer(platform::Answer(answer));
         QString path;
@@ -314,6 +327,11 @@ private slots:
         QCOMPARE(host.closed, 0);
         if (chosen == QLatin1String("missing"))
             QVERIFY(!QFileInfo::exists(path));
+        // The password is asked again only after the question was answered Yes, before any file.
+        QCOMPARE(host.opened, chosen == QLatin1String("unconfirmed") ? QStringList{QStringLiteral("FrmCheckPSW")} : QStringList());
+        const bool fileAsked = std::any_of(p->dialogs.calls.begin(), p->dialogs.calls.end(),
+                                           [](const platform::DialogCall &c) { return c.kind == QLatin1String("openFile"); });
+        QCOMPARE(fileAsked, admin && answer == int(platform::Answer::Yes) && chosen != QLatin1String("unconfirmed"));
     }
 
     void restoreReplacesTheDatabaseAndEnds()
@@ -324,7 +342,7 @@ private slots:
             c->executeNative(QStringLiteral("DELETE FROM filler"));
         }
         QFile::copy(db(), backup);
-        makeWorkingDatabase();
+        WriteBytes(db(), m_database);
         CurrentUser().SuperUser = true;
         p->dialogs.answer(platform::Answer::Yes);
         p->dialogs.answerPath(backup);
