@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/common.h"
 #include "core/data_access.h"
+#include "core/db_lock.h"
 #include "core/settings.h"
 #include "platform/dialogs.h"
 
@@ -51,6 +52,9 @@ bool CheckDBFile()
         const QString found = FindDatabaseFile(fi.absolutePath());
         if (!found.isEmpty()) {
             st.DatabasePath = fi.absoluteDir().filePath(found);
+            // Held until the program ends, as in the main program, so compaction and restore refuse
+            // while the import has the file; a start during a compaction waits for it.
+            HoldDatabaseLock(st.DatabasePath);
             CloseStockConnection();
             OpenDB();
             return true;
