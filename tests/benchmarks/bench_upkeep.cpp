@@ -1,0 +1,65 @@
+// Database upkeep on the benchmark database: compaction into a keyed copy renamed over the file,
+// and the byte copy that the manual backup, the copy at exit and the restore make.
+#include "admin/upkeep.h"
+#include "core/app_state.h"
+#include "tests/benchmarks/bench_registry.h"
+#include "platform/scripted_dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace {
+
+QString Beside(const QString &name) { return QFileInfo(AppState().DatabasePath).absoluteDir().filePath(name); }
+
+// Texts come from the built program folder; a box would mean the run failed.
+void RunQuiet(const std::function<void()> &work)
+{
+    if (AppState().ProgramFolder.isEmpty())
+        AppState().ProgramFolder = QStringLiteral(QUELLARO_PROGRAM_DIR);
+    platform::ScriptedDialogs dialogs;
+    work();
+    if (!dialogs.messages().isEmpty())
+        throw std::runtime_error(dialogs.messages().first().text.toStdString());
+}
+
+} // namespace
+
+// Each run exports the whole file and renames the copy over it (a larger copy is thrown away, which
+// costs the same). The engine alone: sqlcipher_export into a keyed file beside it.
+QUELLARO_BENCHMARK(bench::Case(
+    "Compaction of the stock database", [] { RunQuiet([] { CompactDB(); }); },
+    [](sqlite3 *engine) {
+        const QString tmp = Beside(QStringLiteral("engine-export.dat"));
+        QFile::remove(tmp);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(engine, "ATTACH DATABASE ? AS target KEY ?", -1, &st, nullptr);
+        const QByteArray path = QFile::encodeName(tmp), key = AppState().DatabasePassword.toUtf8();
+        sqlite3_bind_text(st, 1, path.constData(), path.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, key.constData(), key.size(), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+        sqlite3_exec(engine, "PRAGMA target.cipher_page_size = 4096", nullptr, nullptr, nullptr);
+        sqlite3_exec(engine, "SELECT sqlcipher_export('target')", nullptr, nullptr, nullptr);
+        sqlite3_exec(engine, "DETACH DATABASE target", nullptr, nullptr, nullptr);
+        QFile::remove(tmp);
+    }).limits(0, 30000).repeat(1));
+
+// A backup or the copy at exit: the file's bytes under a read transaction, synced and renamed into
+// place. The engine's figure is a plain file copy.
+QUELLARO_BENCHMARK(bench::Case(
+    "Backup or exit copy of the stock database", [] {
+        RunQuiet([] {
+            CopyDatabaseFile(AppState().DatabasePath, Beside(QStringLiteral("20260309Quellaro.dat")),
+                             AppState().DatabasePassword);
+        });
+    },
+    [](sqlite3 *) {
+        const QString target = Beside(QStringLiteral("plain-copy.dat"));
+        QFile::remove(target);
+        QFile::copy(AppState().DatabasePath, target);
+        QFile::remove(target);
+    }).limits(0, 10000).repeat(3));
