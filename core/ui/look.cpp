@@ -5,9 +5,16 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+namespace {
+// WenQuanYi Micro Hei lists signs such as "℃" but draws them blank: Latin letters, digits and signs
+// come from DejaVu Sans, which has no Chinese, so Chinese still comes from the CJK font after it.
+const QString LatinFamily = QStringLiteral("DejaVu Sans");
+} // namespace
+
 QFont SongFont(double points, bool bold)
 {
-    QFont f(QStringLiteral("宋体"));
+    QFont f;
+    f.setFamilies({LatinFamily, QStringLiteral("宋体")});
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
@@ -18,7 +25,8 @@ void InstallProgramLook(QApplication &app)
     QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("WenQuanYi Micro Hei")});
     QFont::insertSubstitutions(QStringLiteral("黑体"), {QStringLiteral("WenQuanYi Zen Hei")});
     QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("DejaVu Sans")});
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    QFont font;
+    font.setFamilies({LatinFamily, QStringLiteral("WenQuanYi Micro Hei")});
     font.setPointSizeF(9);
     app.setFont(font);
 

@@ -76,11 +76,6 @@ FrmSetFridge::FrmSetFridge(QWidget *parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(GetText(3501));
-    // WenQuanYi Micro Hei lists "℃" but draws it blank: Latin text and signs come from DejaVu Sans.
-    QFont f = font();
-    f.setFamilies({QStringLiteral("DejaVu Sans"), f.family()});
-    setFont(f);
-
     for (int i = 0; i < FieldCount; ++i) {
         m_field[size_t(i)] = new QLineEdit(this);
         m_field[size_t(i)]->setObjectName(QStringLiteral("CmbField%1").arg(i));
