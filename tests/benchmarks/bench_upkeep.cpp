@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 #include <stdexcept>
 
 namespace {
@@ -28,25 +27,11 @@ void RunQuiet(const std::function<void()> &work)
 
 } // namespace
 
-// Each run exports the whole file and renames the copy over it (a larger copy is thrown away, which
-// costs the same). The engine alone: sqlcipher_export into a keyed file beside it.
-QUELLARO_BENCHMARK(bench::Case(
-    "Compaction of the stock database", [] { RunQuiet([] { CompactDB(); }); },
-    [](sqlite3 *engine) {
-        const QString tmp = Beside(QStringLiteral("engine-export.dat"));
-        QFile::remove(tmp);
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(engine, "ATTACH DATABASE ? AS target KEY ?", -1, &st, nullptr);
-        const QByteArray path = QFile::encodeName(tmp), key = AppState().DatabasePassword.toUtf8();
-        sqlite3_bind_text(st, 1, path.constData(), path.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, key.constData(), key.size(), SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_finalize(st);
-        sqlite3_exec(engine, "PRAGMA target.cipher_page_size = 4096", nullptr, nullptr, nullptr);
-        sqlite3_exec(engine, "SELECT sqlcipher_export('target')", nullptr, nullptr, nullptr);
-        sqlite3_exec(engine, "DETACH DATABASE target", nullptr, nullptr, nullptr);
-        QFile::remove(tmp);
-    }).limits(0, 30000).repeat(1));
+// Each run exports the whole file into a keyed copy and renames it over the file (a larger copy is
+// thrown away, which costs the same).
+QUELLARO_BENCHMARK(bench::Case("Compaction of the stock database", [] { RunQuiet([] { CompactDB(); }); })
+                       .limits(0, 30000)
+                       .repeat(1));
 
 // A backup or the copy at exit: the file's bytes under a read transaction, synced and renamed into
 // place. The engine's figure is a plain file copy.
