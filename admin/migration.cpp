@@ -302,15 +302,9 @@ QVariant TargetValue(const QVariant &value, db::ColumnKind kind)
     case K::YesNo: {
         if (value.typeId() == QMetaType::Bool)
             return value.toBool();
-        if (value.typeId() == QMetaType::QString) {
-            const QString s = value.toString().trimmed();
-            for (const char *yes : {"True", "Yes", "On"})
-                if (s.compare(QLatin1String(yes), Qt::CaseInsensitive) == 0)
-                    return true;
-            for (const char *no : {"False", "No", "Off"})
-                if (s.compare(QLatin1String(no), Qt::CaseInsensitive) == 0)
-                    return false;
-        }
+        if (value.typeId() == QMetaType::QString)
+            if (const auto word = db::YesNoWord(value.toString()))
+                return *word;
         const auto n = numberOf(value);
         if (!n)
             conversionError(value);

@@ -205,17 +205,25 @@ bool yesNoOf(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QString)
         return value.toDouble() != 0;
-    const QString s = value.toString().trimmed();
+    const QString s = value.toString();
+    if (const auto word = YesNoWord(s))
+        return *word;
+    return numberOfText(s.trimmed()) != 0;
+}
+
+} // namespace
+
+std::optional<bool> YesNoWord(const QString &text)
+{
+    const QString s = text.trimmed();
     for (const char *yes : {"True", "Yes", "On"})
         if (s.compare(QLatin1String(yes), Qt::CaseInsensitive) == 0)
             return true;
     for (const char *no : {"False", "No", "Off"})
         if (s.compare(QLatin1String(no), Qt::CaseInsensitive) == 0)
             return false;
-    return numberOfText(s) != 0;
+    return std::nullopt;
 }
-
-} // namespace
 
 QVariant StorageValue(const QVariant &value, ColumnKind kind)
 {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -35,6 +36,8 @@ ColumnKind KindOfDeclaration(const QByteArray &declaration);
 // (from a date text too), numbers from number texts; a blank text is Null. Throws DbError for a
 // text that is not of the column's kind (such as "abc" for a date). Text columns take any value.
 QVariant StorageValue(const QVariant &value, ColumnKind kind);
+// "True"/"Yes"/"On" and "False"/"No"/"Off" in any case, spaces trimmed; nothing for other texts.
+std::optional<bool> YesNoWord(const QString &text);
 
 class Connection {
 public:
