@@ -12,6 +12,8 @@
 #include "purchasing/ui/frm_product_po.h"
 #include "purchasing/ui/frm_product_po_rebuild.h"
 #include "queries/ui/frm_q_all.h"
+#include "queries/ui/frm_q_inventory.h"
+#include "queries/ui/frm_q_tip.h"
 
 #include <QWidget>
 
@@ -30,6 +32,8 @@ void RegisterWindows()
     RegisterWindow(QStringLiteral("FrmSetFridge"), [](QWidget *owner) { return new FrmSetFridge(owner); });
     RegisterCatalogueWindows();
     RegisterWindow(QStringLiteral("FrmQAll"), [](QWidget *owner) { return new FrmQAll(owner); });
+    RegisterWindow(QStringLiteral("FrmQInventory"), [](QWidget *owner) { return new FrmQInventory(owner); });
+    RegisterWindow(QStringLiteral("FrmQTip"), [](QWidget *owner) { return new FrmQTip(owner); });
     RegisterWindow(QStringLiteral("FrmDBUpdate"), [](QWidget *owner) { return new FrmDBUpdate(owner); });
     RegisterWindow(QStringLiteral("FrmOptions"), [](QWidget *owner) { return new FrmOptions(owner); });
 }
