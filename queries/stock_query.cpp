@@ -93,7 +93,9 @@ StockStatement StockListStatement(StockKind kind, const QString &condition, cons
     return {sql + OrderText, params};
 }
 
-QString ExpiredCondition(const QDate &s) { return QStringLiteral("TB_PRODUCT_IN.ExpDate <= ") + JetDate(s); }
+// "+" keeps the engine off the expiry index: most batches of the years before S have expired, and the
+// stock rows, always few, are the cheaper side to start from.
+QString ExpiredCondition(const QDate &s) { return QStringLiteral("+TB_PRODUCT_IN.ExpDate <= ") + JetDate(s); }
 
 QString ExpiringCondition(const QDate &s, int days)
 {
@@ -214,13 +216,14 @@ LevelResult ShowStockLevel(platform::FlexGrid &grid, StockLevel level)
 
     db::ResultSet rs = OpenRecordset(LowStockStatement()).Data();
     SharedRecordset().Close();
-    // Every reagent's stock in one grouped statement, instead of one sum per reagent.
+    // Every reagent's stock in one grouped statement, instead of one sum per reagent; it starts from
+    // the few stock rows (CROSS JOIN fixes the order), not from every stock-in record.
     QHash<qint64, QVariant> stock;
     if (!rs.rows.isEmpty()) {
         const db::ResultSet sums =
-            OpenRecordset(QStringLiteral("SELECT TB_PRODUCT_IN.ProductID, Sum(TB_INVENTORY.Amount) FROM TB_PRODUCT_IN "
-                                         "INNER JOIN TB_INVENTORY ON TB_PRODUCT_IN.InID = TB_INVENTORY.InID GROUP BY "
-                                         "TB_PRODUCT_IN.ProductID"))
+            OpenRecordset(QStringLiteral("SELECT TB_PRODUCT_IN.ProductID, Sum(TB_INVENTORY.Amount) FROM TB_INVENTORY "
+                                         "CROSS JOIN TB_PRODUCT_IN WHERE TB_PRODUCT_IN.InID = TB_INVENTORY.InID GROUP "
+                                         "BY TB_PRODUCT_IN.ProductID"))
                 .Data();
         SharedRecordset().Close();
         stock.reserve(sums.rows.size());
