@@ -12,6 +12,7 @@
 #include "core/user_state.h"
 #include "platform/list_grid.h"
 #include "queries/ui/frm_q_all.h"
+#include "tests/queries/query_window_checks.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QAction>
@@ -24,23 +25,6 @@
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTest>
-
-namespace {
-
-// The category menu answers with the item of that caption, or closes without a pick.
-void pickCategory(const QString &caption)
-{
-    SetMenuRunner([caption](QMenu *menu, const QPoint &) -> QAction * {
-        for (QAction *a : menu->actions())
-            if (!caption.isEmpty() && a->text() == caption) {
-                a->trigger();
-                return a;
-            }
-        return nullptr;
-    });
-}
-
-} // namespace
 
 class TestFrmQAll : public QObject {
     Q_OBJECT
@@ -56,7 +40,7 @@ private slots:
 
 private:
     std::unique_ptr<StockFixture> m_stock;
-    QString exported();
+    QString exported() { return newestReport(m_stock->path(QStringLiteral("Report"))); }
 };
 
 void TestFrmQAll::init()
@@ -70,20 +54,6 @@ void TestFrmQAll::cleanup()
 {
     SetMenuRunner(nullptr);
     m_stock.reset();
-}
-
-// The newest file of Report/, read from GBK; "" when there is none.
-QString TestFrmQAll::exported()
-{
-    QDir dir(m_stock->path(QStringLiteral("Report")));
-    const QStringList files = dir.entryList(QDir::Files, QDir::Time);
-    if (files.isEmpty())
-        return {};
-    QFile f(dir.filePath(files.first()));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringDecoder gbk("GBK");
-    return files.first() + QLatin1Char('\n') + gbk(f.readAll());
 }
 
 void TestFrmQAll::loadsPeriodAndCategoryMenu()

@@ -17,6 +17,7 @@
 #include "queries/ui/frm_q_inventory.h"
 #include "queries/ui/frm_q_tip.h"
 #include "reports/print_request.h"
+#include "tests/queries/query_window_checks.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QAction>
@@ -41,18 +42,6 @@ namespace {
 const QDate June1(2024, 6, 1);
 const QColor Red(255, 0, 0);
 const QColor Blue(0, 0, 255);
-
-void pickCategory(const QString &caption)
-{
-    SetMenuRunner([caption](QMenu *menu, const QPoint &) -> QAction * {
-        for (QAction *a : menu->actions())
-            if (!caption.isEmpty() && a->text() == caption) {
-                a->trigger();
-                return a;
-            }
-        return nullptr;
-    });
-}
 
 int rowOfLot(const platform::FlexGrid &g, const QString &lot)
 {
@@ -95,7 +84,7 @@ private slots:
     void signInShowsAlertsOnlyWhenDue();
 
 private:
-    QString exported();
+    QString exported() { return newestReport(m_stock->path(QStringLiteral("Report"))); }
     std::unique_ptr<StockFixture> m_stock;
 };
 
@@ -111,20 +100,6 @@ void TestStockWindows::cleanup()
     ClearWindowRegistry();
     m_stock.reset();
     ResetOptions();
-}
-
-// The newest file of Report/ with its name on the first line, read from GBK; "" when none.
-QString TestStockWindows::exported()
-{
-    QDir dir(m_stock->path(QStringLiteral("Report")));
-    const QStringList files = dir.entryList(QDir::Files, QDir::Time);
-    if (files.isEmpty())
-        return {};
-    QFile f(dir.filePath(files.first()));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringDecoder gbk("GBK");
-    return files.first() + QLatin1Char('\n') + gbk(f.readAll());
 }
 
 void TestStockWindows::quickQueriesMarkExpiry()
