@@ -695,6 +695,13 @@ void fnFormat(sqlite3_context *ctx, int argc, sqlite3_value **a)
         resultText(ctx, d != 0 ? QStringLiteral("True") : QStringLiteral("False"));
         return;
     }
+    // The lists' date columns: the stored form's date part as it stands, without the time-zone
+    // work of a QDateTime (thousands of rows per list).
+    int parts[6];
+    if (fmt == QLatin1String("yyyy-MM-dd") && storedParts(a[0], parts)) {
+        sqlite3_result_text(ctx, reinterpret_cast<const char *>(sqlite3_value_text(a[0])), 10, SQLITE_TRANSIENT);
+        return;
+    }
     const QDateTime d = dateOf(a[0]);
     if (d.isValid() && !fmt.isEmpty()) {
         resultText(ctx, d.toString(fmt));
