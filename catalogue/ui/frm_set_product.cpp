@@ -42,30 +42,6 @@ namespace {
 QPointer<QObject> g_targetWindow;
 ProductPickTarget *g_target = nullptr;
 
-// A drop-down whose list is read on its first drop-down only.
-class LazyCombo : public QComboBox {
-public:
-    LazyCombo(QString statement, QWidget *parent) : QComboBox(parent), m_statement(std::move(statement))
-    {
-        setEditable(true);
-        setInsertPolicy(QComboBox::NoInsert);
-    }
-    void showPopup() override
-    {
-        if (count() == 0) {
-            const QString text = currentText();
-            const QSignalBlocker block(this);
-            FillCombo(this, m_statement, false);
-            setCurrentIndex(-1);
-            setEditText(text);
-        }
-        QComboBox::showPopup();
-    }
-
-private:
-    QString m_statement;
-};
-
 // Field index, label text, list column.
 struct FieldInfo {
     int field;

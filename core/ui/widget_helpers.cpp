@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QSignalBlocker>
 #include <QWidget>
 
 void FillCombo(QComboBox *combo, const QString &statement, bool addBlank, const QVariantList &params)
@@ -71,4 +72,23 @@ void MarkEntryField(QWidget *field)
 {
     field->installEventFilter(new FocusBackColor(field));
     field->installEventFilter(new EnterAsTab(field));
+}
+
+LazyCombo::LazyCombo(QString statement, QWidget *parent, bool addBlank)
+    : QComboBox(parent), m_statement(std::move(statement)), m_addBlank(addBlank)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+}
+
+void LazyCombo::showPopup()
+{
+    if (count() == 0) {
+        const QString text = currentText();
+        const QSignalBlocker block(this);
+        FillCombo(this, m_statement, m_addBlank);
+        setCurrentIndex(-1);
+        setEditText(text);
+    }
+    QComboBox::showPopup();
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Small helpers for entry windows: combo filling from a query, Enter as Tab.
+#include <QComboBox>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 
-class QComboBox;
 class QWidget;
 
 // Fills the combo from the first column of the statement's rows (empty texts skipped), after a
@@ -30,3 +30,15 @@ public:
 
 // An entry field's usual pair: the focus colour and Enter as Tab (filters owned by the field).
 void MarkEntryField(QWidget *field);
+
+// An editable drop-down whose list is read from a statement when it is opened while empty; the
+// text standing in it stays. A statement that finds nothing is asked again at the next opening.
+class LazyCombo : public QComboBox {
+public:
+    LazyCombo(QString statement, QWidget *parent, bool addBlank = false);
+    void showPopup() override;
+
+private:
+    QString m_statement;
+    bool m_addBlank;
+};
