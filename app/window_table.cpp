@@ -10,7 +10,9 @@
 #include "core/ui/window_registry.h"
 #include "fridge/ui/frm_set_fridge.h"
 #include "purchasing/ui/frm_product_po.h"
+#include "purchasing/ui/frm_product_po_add.h"
 #include "purchasing/ui/frm_product_po_rebuild.h"
+#include "purchasing/ui/frm_set_group.h"
 #include "queries/ui/frm_q_all.h"
 #include "queries/ui/frm_q_inventory.h"
 #include "queries/ui/frm_q_tip.h"
@@ -24,7 +26,10 @@ void RegisterWindows()
     RegisterWindow(QStringLiteral("FrmAbout"), [](QWidget *owner) { return new FrmAbout(owner); });
     RegisterWindow(QStringLiteral("FrmCheckNew"), [](QWidget *owner) { return new FrmCheckNew(owner); });
     RegisterWindow(QStringLiteral("FrmProductPO"), [](QWidget *owner) { return new FrmProductPO(owner); });
+    RegisterWindow(QStringLiteral("FrmProductPOAdd"),
+                   [](QWidget *owner) { return new FrmProductPOAdd(owner, FrmProductPO::ItemGridOf(owner)); });
     RegisterWindow(QStringLiteral("FrmProductPORebuild"), [](QWidget *owner) { return new FrmProductPORebuild(owner); });
+    RegisterWindow(QStringLiteral("FrmSetGroup"), [](QWidget *owner) { return new FrmSetGroup(owner); });
     RegisterWindow(QStringLiteral("FrmLogin"), [](QWidget *owner) { return new FrmLogin(owner); });
     RegisterWindow(QStringLiteral("FrmChangePSW"), [](QWidget *owner) { return new FrmChangePSW(owner); });
     RegisterWindow(QStringLiteral("FrmCheckPSW"), [](QWidget *owner) { return new FrmCheckPSW(owner); });

@@ -141,12 +141,13 @@ SaveOutcome checkCells(const platform::FlexGrid &grid)
     return {SaveOutcome::Saved};
 }
 
-// A new order's header, numbered inside the transaction; returns its POID.
-qint32 insertHeader(db::Connection &c, int prefixText, qint32 userId, QString &number)
+// A new order's header, numbered inside the transaction; returns its POID. The prefix is read from
+// the text store before the transaction: a failing text store closes every connection.
+qint32 insertHeader(db::Connection &c, const QString &prefix, qint32 userId, QString &number)
 {
     GetNextID(QStringLiteral("Select Max(POID) From TB_PURCHASEORDER"));
     const qint32 poid = NextID;
-    number = UniquePONumber(MakePONumber(GetText(prefixText)));
+    number = UniquePONumber(MakePONumber(prefix));
     c.execute(QStringLiteral("INSERT INTO TB_PURCHASEORDER (POID, PONumber, PODate, Make_UserID) VALUES (?, ?, ?, ?)"),
               {poid, number, platform::now(), userId});
     return poid;
@@ -206,6 +207,7 @@ SaveOutcome SavePO(const platform::FlexGrid &grid, OrderState &state, qint32 use
     if (SaveOutcome bad = checkCells(grid); bad.kind != SaveOutcome::Saved)
         return bad;
 
+    const QString prefix = GetText(1563);
     db::Connection &c = StockConnection();
     db::Transaction tx(c);
     SaveOutcome out{SaveOutcome::Saved};
@@ -219,7 +221,7 @@ SaveOutcome SavePO(const platform::FlexGrid &grid, OrderState &state, qint32 use
         receipts = oldReceipts(c, out.poid);
         c.execute(QStringLiteral("DELETE FROM TB_PURCHASEORDER_ITEM WHERE POID=?"), {out.poid});
     } else {
-        out.poid = insertHeader(c, 1563, userId, out.number);
+        out.poid = insertHeader(c, prefix, userId, out.number);
     }
     insertLines(c, grid, out.poid, receipts);
     tx.commit();
@@ -234,10 +236,11 @@ SaveOutcome SaveAsNewPO(const platform::FlexGrid &grid, qint32 userId)
         return {};
     if (SaveOutcome bad = checkCells(grid); bad.kind != SaveOutcome::Saved)
         return bad;
+    const QString prefix = GetText(4108);
     db::Connection &c = StockConnection();
     db::Transaction tx(c);
     SaveOutcome out{SaveOutcome::Saved};
-    out.poid = insertHeader(c, 4108, userId, out.number);
+    out.poid = insertHeader(c, prefix, userId, out.number);
     insertLines(c, grid, out.poid);
     tx.commit();
     return out;

@@ -1,5 +1,7 @@
 #include "purchasing/ui/frm_product_po.h"
 
+#include "purchasing/order_generator.h"
+
 #include "core/app_state.h"
 #include "core/common.h"
 #include "core/data_access.h"
@@ -14,12 +16,14 @@
 #include "core/user_state.h"
 #include "platform/dialogs.h"
 #include "platform/list_grid.h"
+#include "reports/grid_layouts.h"
 #include "reports/print_request.h"
 #include "reports/ui/frm_print.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -101,7 +105,17 @@ FrmProductPO::FrmProductPO(QWidget *parent)
     m_print = new QPushButton(GetText(5074), this);
     m_export = new QPushButton(GetText(5075), this);
     m_export->setToolTip(QStringLiteral("导出为HTML格式文档"));
+    // The generator's progress bar: a white box whose pale cyan label grows with the rows done.
+    m_picState = new QFrame(this);
+    m_picState->setFixedSize(Twips(3000), Twips(255));
+    m_picState->setAutoFillBackground(true);
+    m_picState->setStyleSheet(QStringLiteral("background: white;"));
+    m_lblState = new QLabel(m_picState);
+    m_lblState->setStyleSheet(QStringLiteral("background: #80FFFF;"));
+    m_lblState->setGeometry(0, 0, Twips(100), m_picState->height());
+    m_picState->hide();
     frame4->addWidget(m_labTip, 1);
+    frame4->addWidget(m_picState);
     frame4->addWidget(m_dontPrintMoney);
     frame4->addWidget(m_help);
     frame4->addWidget(m_print);
@@ -140,6 +154,8 @@ FrmProductPO::FrmProductPO(QWidget *parent)
         m_cmbArea->addItem(GetText(t));
     m_cmbArea->setCurrentIndex(kindDigit(2, 4));
     m_cmbTimes->setEditText(QStringLiteral("1000"));
+    CmbAreaClick();
+    CmbAmountClick();
     m_dontPrintMoney->setChecked(Options().Dont_Print_Money);
     PrintRequest().Title = GetText(1501);
     m_state.newOrder = true;
@@ -150,6 +166,14 @@ FrmProductPO::FrmProductPO(QWidget *parent)
     QTimer::singleShot(1, this, &FrmProductPO::TLoad);
 }
 
+platform::FlexGrid *FrmProductPO::ItemGridOf(QWidget *owner)
+{
+    auto *w = qobject_cast<FrmProductPO *>(owner);
+    if (!w && owner)
+        w = owner->findChild<FrmProductPO *>();
+    return w ? w->m_gridItem : nullptr;
+}
+
 QGroupBox *FrmProductPO::makeGenerator()
 {
     m_frame1 = new QGroupBox(GetText(1502), this);
@@ -157,6 +181,7 @@ QGroupBox *FrmProductPO::makeGenerator()
     auto *row0 = new QHBoxLayout;
     m_lbl[0] = new QLabel(GetText(1506), m_frame1);
     m_cmbArea = new QComboBox(m_frame1);
+    m_lblAreaS = new QLabel(QStringLiteral("→"), m_frame1);
     m_cmbCategory = new QComboBox(m_frame1);
     for (int i = 0; i < 2; ++i) {
         m_cmbSupplier[size_t(i)] = new QComboBox(m_frame1);
@@ -165,8 +190,12 @@ QGroupBox *FrmProductPO::makeGenerator()
     // The number lists stay hidden; equal indexes pair them with the name lists.
     m_cmbSupplier[0]->hide();
     m_cmbGroup[0]->hide();
+    const int listWidth = Twips(2400);
+    for (QComboBox *c : {m_cmbArea, m_cmbCategory, m_cmbSupplier[1], m_cmbGroup[1]})
+        c->setMinimumWidth(listWidth);
     row0->addWidget(m_lbl[0]);
     row0->addWidget(m_cmbArea);
+    row0->addWidget(m_lblAreaS);
     row0->addWidget(m_cmbCategory);
     row0->addWidget(m_cmbSupplier[1]);
     row0->addWidget(m_cmbGroup[1]);
@@ -174,20 +203,72 @@ QGroupBox *FrmProductPO::makeGenerator()
     auto *row1 = new QHBoxLayout;
     m_lbl[1] = new QLabel(GetText(1507), m_frame1);
     m_cmbAmount = new QComboBox(m_frame1);
+    m_lblAmountS = new QLabel(QStringLiteral("→"), m_frame1);
     m_cmbPeriod = new QComboBox(m_frame1);
-    m_cmbTimes = new QComboBox(m_frame1);
+    m_cmbAmount->setMinimumWidth(listWidth);
+    m_cmbPeriod->setMinimumWidth(listWidth);
+    // PicTimes: the number of tests and its unit.
+    m_picTimes = new QWidget(m_frame1);
+    auto *times = new QHBoxLayout(m_picTimes);
+    times->setContentsMargins(0, 0, 0, 0);
+    m_cmbTimes = new QComboBox(m_picTimes);
     m_cmbTimes->setEditable(true);
-    m_txtTimes = new QLabel(GetText(1523), m_frame1);
+    m_cmbTimes->setMinimumWidth(Twips(1500));
+    m_txtTimes = new QLabel(GetText(1523), m_picTimes);
+    times->addWidget(m_cmbTimes);
+    times->addWidget(m_txtTimes);
     row1->addWidget(m_lbl[1]);
     row1->addWidget(m_cmbAmount);
+    row1->addWidget(m_lblAmountS);
     row1->addWidget(m_cmbPeriod);
-    row1->addWidget(m_cmbTimes);
-    row1->addWidget(m_txtTimes);
+    row1->addWidget(m_picTimes);
     row1->addStretch();
     grid->addLayout(row0);
     grid->addLayout(row1);
     grid->addStretch();
+
+    connect(m_cmbArea, &QComboBox::currentIndexChanged, this, &FrmProductPO::CmbAreaClick);
+    connect(m_cmbAmount, &QComboBox::currentIndexChanged, this, &FrmProductPO::CmbAmountClick);
+    // Choosing a name selects the matching number.
+    connect(m_cmbSupplier[1], &QComboBox::currentIndexChanged, this, [this](int i) { m_cmbSupplier[0]->setCurrentIndex(i); });
+    connect(m_cmbGroup[1], &QComboBox::currentIndexChanged, this, [this](int i) { m_cmbGroup[0]->setCurrentIndex(i); });
     return m_frame1;
+}
+
+void FrmProductPO::CmbAreaClick()
+{
+    m_cmbCategory->hide();
+    m_cmbSupplier[1]->hide();
+    m_cmbGroup[1]->hide();
+    m_lblAreaS->hide();
+    QComboBox *second = nullptr;
+    switch (m_cmbArea->currentIndex()) {
+    case AreaCategory: second = m_cmbCategory; break;
+    case AreaSupplier: second = m_cmbSupplier[1]; break;
+    case AreaGroup: second = m_cmbGroup[1]; break;
+    default: break;
+    }
+    if (second) {
+        second->show();
+        m_lblAreaS->show();
+    }
+}
+
+void FrmProductPO::CmbAmountClick()
+{
+    m_cmbPeriod->hide();
+    m_picTimes->hide();
+    m_lblAmountS->hide();
+    m_lblAmountS->setText(QStringLiteral("→"));
+    const int rule = m_cmbAmount->currentIndex();
+    if (rule == RuleTests)
+        m_picTimes->show();
+    else if (rule == RuleConsumption || rule == RuleLimits)
+        m_cmbPeriod->show();
+    if (rule == RuleLimits)
+        m_lblAmountS->setText(QStringLiteral("+"));
+    if (rule >= RuleConsumption && rule <= RuleLimits)
+        m_lblAmountS->show();
 }
 
 void FrmProductPO::TLoad()
@@ -337,8 +418,73 @@ void FrmProductPO::CmdSetClick(int index)
 
 void FrmProductPO::GeneratePO()
 {
-    // The generator fills the item grid from the choices of Frame1; until it is built the grid
-    // stays empty.
+    const int area = m_cmbArea->currentIndex();
+    if (area == AreaCategory && m_cmbCategory->currentText().isEmpty()) {
+        platform::msgBox(GetText(6010) + GetText(5014));
+        return;
+    }
+    if (area == AreaSupplier && m_cmbSupplier[1]->currentText().isEmpty()) {
+        platform::msgBox(StripTitleSpaces(GetText(6024)) + GetText(5014));
+        return;
+    }
+    if (area == AreaGroup && m_cmbGroup[1]->currentText().isEmpty()) {
+        if (platform::msgBox(GetText(1566) + QStringLiteral("\r\n\r\n") + GetText(1567), platform::Icon::Question,
+                             platform::Buttons::YesNo)
+            == platform::Answer::Yes)
+            CmdSetClick(7);
+        else
+            m_cmd[7]->setFocus();
+        return;
+    }
+    const int rule = m_cmbAmount->currentIndex();
+    qint32 countNum = PeriodDays(m_cmbPeriod->currentIndex());
+    if (rule == RuleTests) {
+        switch (ReadTestCount(m_cmbTimes->currentText(), &countNum)) {
+        case TestCount::Empty:
+            platform::msgBox(GetText(1505) + GetText(5014));
+            return;
+        case TestCount::NotANumber:
+            m_cmbTimes->setEditText(QString());
+            platform::msgBox(GetText(1505) + GetText(1556), platform::Icon::Warning);
+            return;
+        case TestCount::Ok:
+            break;
+        }
+    }
+
+    platform::ListGrid &g = *m_gridItem;
+    bool rowsLeft = false;
+    {
+        platform::RedrawOff off(g);
+        m_lblState->setFixedWidth(Twips(100));
+        m_picState->show();
+        try {
+            rowsLeft = GenerateOrder(area, m_cmbCategory->currentText(), qint32(NumericValue(m_cmbSupplier[0]->currentText())),
+                                     qint32(NumericValue(m_cmbGroup[0]->currentText())), rule, countNum, g,
+                                     [this](int row, int rows) { showProgress(row, rows); });
+        } catch (const std::exception &e) {
+            m_picState->hide();
+            ShowError(e);
+            return;
+        }
+    }
+    m_picState->hide();
+    if (!rowsLeft) {
+        ResetGrid(g);
+        platform::msgBox(GetText(1533), platform::Icon::Information, platform::Buttons::Ok, platform::Answer::Ok,
+                         GetText(1534));
+        return;
+    }
+    SetGridShow(QStringLiteral("FrmProductPO_MakePO"), g);
+    ShowPOTotal();
+}
+
+void FrmProductPO::showProgress(int row, int rows)
+{
+    if (rows <= 0)
+        return;
+    m_lblState->setFixedWidth(int(double(row + 1) / rows * m_picState->width()));
+    m_picState->repaint();
 }
 
 void FrmProductPO::SavePO()

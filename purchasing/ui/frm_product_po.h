@@ -16,6 +16,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace platform {
+class FlexGrid;
 class ListGrid;
 }
 
@@ -23,6 +24,8 @@ class FrmProductPO : public QWidget {
     Q_OBJECT
 public:
     explicit FrmProductPO(QWidget *parent = nullptr);
+    // The item grid of the order window that owner is or holds (the add-products dialog's target).
+    static platform::FlexGrid *ItemGridOf(QWidget *owner);
 
     // Public operations other windows call.
     void RefreshShow();
@@ -42,6 +45,9 @@ public:
     void Export();
     // The first queries, once, just after the window appeared (the load timer).
     void TLoad();
+    // The generator's choice lists.
+    void CmbAreaClick();
+    void CmbAmountClick();
 
     // Controls, named as the design names them (tests drive them).
     platform::ListGrid *GridShow() const { return m_gridShow; }
@@ -62,6 +68,10 @@ public:
     QComboBox *CmbSupplier(int index) const { return m_cmbSupplier[size_t(index)]; }
     QComboBox *CmbGroup(int index) const { return m_cmbGroup[size_t(index)]; }
     QComboBox *CmbTimes() const { return m_cmbTimes; }
+    QLabel *LblAreaS() const { return m_lblAreaS; }
+    QLabel *LblAmountS() const { return m_lblAmountS; }
+    QWidget *PicTimes() const { return m_picTimes; }
+    QWidget *PicState() const { return m_picState; }
     purchasing::OrderState &State() { return m_state; }
 
 protected:
@@ -77,8 +87,9 @@ private:
     void commitEdit();
     void approve(bool on);
     void closeWindow();
-    // The order generator: filled in by the generator's own code.
+    // The order generator (CmdSet(0)).
     void GeneratePO();
+    void showProgress(int row, int rows);
 
     platform::ListGrid *m_gridShow;
     platform::ListGrid *m_gridItem;
@@ -100,6 +111,11 @@ private:
     QComboBox *m_cmbCategory = nullptr;
     QComboBox *m_cmbTimes = nullptr;
     QLabel *m_txtTimes = nullptr;
+    QLabel *m_lblAreaS = nullptr;
+    QLabel *m_lblAmountS = nullptr;
+    QWidget *m_picTimes = nullptr;
+    QWidget *m_picState = nullptr;
+    QLabel *m_lblState = nullptr;
     std::array<QComboBox *, 2> m_cmbSupplier{};
     std::array<QComboBox *, 2> m_cmbGroup{};
 

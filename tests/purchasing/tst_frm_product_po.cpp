@@ -6,6 +6,9 @@
 #include "core/user_state.h"
 #include "platform/list_grid.h"
 #include "purchasing/ui/frm_product_po.h"
+#include "purchasing/ui/frm_product_po_add.h"
+#include "core/ui/window_registry.h"
+#include "core/grid_tools.h"
 #include "platform/printers.h"
 #include "reports/page_layout.h"
 #include "reports/print_request.h"
@@ -21,6 +24,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+
+#include "purchasing/order_generator.h"
 
 using namespace purchasing;
 
@@ -36,8 +42,9 @@ void clickCell(platform::ListGrid *grid, int row, int col)
 struct Setup {
     StockFixture f;
     std::unique_ptr<FrmProductPO> w;
-    Setup()
+    explicit Setup(const QString &poKind = QStringLiteral("020"))
     {
+        Options().POKind = poKind;
         // Order 1 by the clerk with two lines, order 2 by the administrator, approved.
         f.exec(QStringLiteral("INSERT INTO TB_PURCHASEORDER (POID, PONumber, PODate, Make_UserID, [Check]) VALUES "
                               "(1, 'PO1', '2024-01-02 09:00:00', 2, 0), (2, 'PO2', '2024-01-03 09:00:00', 1, 1)"));
@@ -65,6 +72,10 @@ private slots:
     void closeQuestion();
     void printedOrder_data();
     void printedOrder();
+    void generatorChoices_data();
+    void generatorChoices();
+    void generateOrder();
+    void addProducts();
 };
 
 void TestFrmProductPO::loadListsOrders()
@@ -203,6 +214,128 @@ void TestFrmProductPO::printedOrder()
     QVERIFY(p.contains(GetText(2706) + QStringLiteral("PO1")));
     QCOMPARE(p.contains(QStringLiteral("12.50")), !noMoney);
     QCOMPARE(p.contains(GetText(2711) + QStringLiteral("25.00") + GetText(2712)), !noMoney);
+}
+
+void TestFrmProductPO::generatorChoices_data()
+{
+    QTest::addColumn<QString>("poKind");
+    QTest::addColumn<bool>("period");
+    QTest::addColumn<bool>("times");
+    QTest::addColumn<QString>("amountSign");
+    QTest::addColumn<bool>("supplier");
+    // Consumption over 105 days for all reagents; tests for one supplier; limits.
+    QTest::newRow("050") << "050" << true << false << "→" << false;
+    QTest::newRow("112") << "112" << false << true << "→" << true;
+    QTest::newRow("220") << "220" << true << false << "+" << false;
+}
+
+void TestFrmProductPO::generatorChoices()
+{
+    QFETCH(QString, poKind);
+    QFETCH(bool, period);
+    QFETCH(bool, times);
+    QFETCH(QString, amountSign);
+    QFETCH(bool, supplier);
+    Setup s(poKind);
+    QCOMPARE(QString::number(s.w->CmbAmount()->currentIndex()) + QString::number(s.w->CmbPeriod()->currentIndex())
+                 + QString::number(s.w->CmbArea()->currentIndex()),
+             poKind);
+    QCOMPARE(s.w->CmbPeriod()->isVisible(), period);
+    QCOMPARE(s.w->PicTimes()->isVisible(), times);
+    QCOMPARE(s.w->LblAmountS()->text(), amountSign);
+    QCOMPARE(s.w->CmbSupplier(1)->isVisible(), supplier);
+    QCOMPARE(s.w->LblAreaS()->isVisible(), supplier);
+    QVERIFY(!s.w->CmbSupplier(0)->isVisible());
+    // Choosing a supplier by name selects its number.
+    s.w->CmbSupplier(1)->setCurrentIndex(1);
+    QCOMPARE(s.w->CmbSupplier(0)->currentText(), QStringLiteral("2"));
+    // Closing stores the choices.
+    s.w->CmbArea()->setCurrentIndex(3);
+    QVERIFY(s.w->CmbGroup(1)->isVisible() && !s.w->CmbSupplier(1)->isVisible());
+    s.w->close();
+    QCOMPARE(s.f.configRows().value(QStringLiteral("POKind")), poKind.left(2) + QStringLiteral("3"));
+}
+
+void TestFrmProductPO::generateOrder()
+{
+    Setup s;
+    // No combination yet: the question, and No leaves the focus on the combinations button.
+    s.w->CmbArea()->setCurrentIndex(AreaGroup);
+    s.f.dialogs.answer(platform::Answer::No);
+    s.w->CmdSet(0)->click();
+    QCOMPARE(s.f.dialogs.messages().last().text, GetText(1566) + QStringLiteral("\r\n\r\n") + GetText(1567));
+    QCOMPARE(s.w->GridPOItem()->Cols(), 1);
+
+    // By consumption nothing is needed: the fixture's reagents are in stock and were never issued.
+    s.w->CmbArea()->setCurrentIndex(AreaAll);
+    s.w->CmdSet(0)->click();
+    QCOMPARE(s.f.dialogs.messages().last().text, GetText(1533));
+    QCOMPARE(s.f.dialogs.messages().last().title, GetText(1534));
+    QCOMPARE(s.w->GridPOItem()->Cols(), 1);
+    QVERIFY(!s.w->PicState()->isVisible());
+
+    // The test count: empty, not a number (the box is cleared), then 1000 tests.
+    s.w->CmbAmount()->setCurrentIndex(RuleTests);
+    s.w->CmbTimes()->setEditText(QString());
+    s.w->CmdSet(0)->click();
+    QCOMPARE(s.f.dialogs.messages().last().text, GetText(1505) + GetText(5014));
+    s.w->CmbTimes()->setEditText(QStringLiteral("12a"));
+    s.w->CmdSet(0)->click();
+    QCOMPARE(s.f.dialogs.messages().last().text, GetText(1505) + GetText(1556));
+    QCOMPARE(s.w->CmbTimes()->currentText(), QString());
+    s.w->CmbTimes()->setEditText(QStringLiteral("1000"));
+    const int shown = int(s.f.dialogs.messages().size());
+    s.w->CmdSet(0)->click();
+    QCOMPARE(int(s.f.dialogs.messages().size()), shown);
+    platform::ListGrid *g = s.w->GridPOItem();
+    QCOMPARE(g->Cols(), int(ItemColumnCount));
+    QCOMPARE(g->Rows(), 3); // Glucose and Urea, one package each
+    QCOMPARE(g->ColWidth(0), 0);
+    QCOMPARE(s.w->LabTip()->text(), GetText(1535) + QStringLiteral("2") + GetText(1536) + QStringLiteral("42.50"));
+    QVERIFY(s.w->State().newOrder);
+    // The generated order saves as a new one.
+    s.w->CmdSet(1)->click();
+    QCOMPARE(s.f.count(QStringLiteral("TB_PURCHASEORDER_ITEM"), QStringLiteral("POID=3")), 2);
+}
+
+void TestFrmProductPO::addProducts()
+{
+    Setup s;
+    RegisterWindow(QStringLiteral("FrmProductPOAdd"),
+                   [](QWidget *owner) { return new FrmProductPOAdd(owner, FrmProductPO::ItemGridOf(owner)); });
+    s.open(2);
+    PrintRequest().PONumber = QStringLiteral("PO1");
+    bool ran = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *d = qobject_cast<FrmProductPOAdd *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        // A blank lists every reagent and empties the box.
+        d->CmbQ()->setEditText(QStringLiteral(" "));
+        QCOMPARE(d->CmbQ()->currentText(), QString());
+        platform::ListGrid *list = d->GridPOItem();
+        QCOMPARE(list->Rows(), 3);
+        QCOMPARE(list->TextMatrix(1, ColAmount), QStringLiteral("1"));
+        // Urea is on the order already.
+        d->CmbQ()->setEditText(QStringLiteral("ns"));
+        QCOMPARE(list->Rows(), 2);
+        list->SetRow(1);
+        d->AddProductToPO();
+        QCOMPARE(s.f.dialogs.messages().last().text, GetText(1602));
+        QCOMPARE(PrintRequest().PONumber, QStringLiteral("PO1"));
+        // Into an emptied grid: the header and one line, and the number no longer prints.
+        ResetGrid(*s.w->GridPOItem());
+        d->AddProductToPO();
+        QCOMPARE(s.w->GridPOItem()->Rows(), 2);
+        QCOMPARE(s.w->GridPOItem()->TextMatrix(1, ColProductID), QStringLiteral("4"));
+        QCOMPARE(PrintRequest().PONumber, QString());
+        ran = true;
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    s.w->CmdSet(2)->click();
+    QVERIFY(ran);
+    // Back in the order window the totals line counts the added line.
+    QCOMPARE(s.w->LabTip()->text(), GetText(1535) + QStringLiteral("1") + GetText(1536) + QStringLiteral("30.00"));
+    ClearWindowRegistry();
 }
 
 QTEST_MAIN(TestFrmProductPO)

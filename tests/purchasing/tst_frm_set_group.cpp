@@ -1,0 +1,174 @@
+// The purchase combinations window offscreen: load, the two search boxes, adding and removing
+// items, the factor prompt, picking, saving, New and deleting a combination.
+#include "catalogue/master_data.h"
+#include "core/common.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "platform/list_grid.h"
+#include "purchasing/purchase_groups.h"
+#include "purchasing/ui/frm_set_group.h"
+#include "tests/support/grid_support.h"
+#include "tests/support/stock_fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace purchasing;
+
+namespace {
+
+void dblClickCell(platform::ListGrid *grid, int row, int col)
+{
+    grid->SetRow(row);
+    grid->SetCol(col);
+    const QRect cell = grid->visualRect(grid->model()->index(row - 1, col));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void clickRow(platform::ListGrid *grid, int row)
+{
+    const QRect cell = grid->visualRect(grid->model()->index(row - 1, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+struct Setup {
+    StockFixture f;
+    std::unique_ptr<FrmSetGroup> w;
+    Setup()
+    {
+        Options().ShowDiscontinued = 1;
+        w = std::make_unique<FrmSetGroup>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+};
+
+} // namespace
+
+class TestFrmSetGroup : public QObject {
+    Q_OBJECT
+private slots:
+    void searchBoxes();
+    void buildSaveAndDelete();
+};
+
+void TestFrmSetGroup::searchBoxes()
+{
+    Setup s;
+    // Loaded under the stored option: every reagent but the discontinued one.
+    QVERIFY(s.w->OptShow(1)->isChecked());
+    QCOMPARE(s.w->GridProduct()->Rows(), 3);
+    QCOMPARE(s.w->GridProduct()->ColWidth(GroupFactorCol), 0);
+    s.w->OptShow(0)->click();
+    QCOMPARE(s.w->GridProduct()->Rows(), 4);
+    QCOMPARE(s.f.configRows().value(QStringLiteral("ShowDiscontinued")), QStringLiteral("0"));
+
+    // A category pick empties the name box; typing a name empties the category box and keeps
+    // the typed text.
+    s.w->CmbQ()->setEditText(QStringLiteral("n"));
+    s.w->CmbCategory()->setEditText(QStringLiteral("免疫"));
+    QCOMPARE(s.w->CmbQ()->currentText(), QString());
+    QCOMPARE(gridColumn(*s.w->GridProduct(), 0).mid(1), QStringList{QStringLiteral("4")});
+    s.w->CmbQ()->setEditText(QStringLiteral("zd"));
+    QCOMPARE(s.w->CmbCategory()->currentText(), QString());
+    QCOMPARE(s.w->CmbQ()->currentText(), QStringLiteral("zd"));
+    QCOMPARE(gridColumn(*s.w->GridProduct(), 0).mid(1), QStringList{QStringLiteral("2")});
+    QCOMPARE(s.w->GridProduct()->TextMatrix(1, 7), GetText(1564));
+    // One blank lists everything and empties its box.
+    s.w->CmbCategory()->setEditText(QStringLiteral(" "));
+    QCOMPARE(s.w->CmbCategory()->currentText(), QString());
+    QCOMPARE(s.w->GridProduct()->Rows(), 4);
+    // The name list is read on the first drop-down.
+    QCOMPARE(s.w->CmbQ()->count(), 0);
+    s.w->CmbQ()->showPopup();
+    QCOMPARE(s.w->CmbQ()->count(), 4);
+    s.w->CmbQ()->hidePopup();
+}
+
+void TestFrmSetGroup::buildSaveAndDelete()
+{
+    Setup s;
+    platform::ListGrid *products = s.w->GridProduct();
+    platform::ListGrid *items = s.w->GridGroupItem();
+    QVERIFY(!s.w->CmdSet(2)->isEnabled());
+    QCOMPARE(s.w->FamSet()->title(), GetText(4003));
+    s.w->OptShow(0)->click();
+
+    // Adding one reagent twice: the second is refused.
+    dblClickCell(products, 1, 1);
+    QCOMPARE(items->Rows(), 2);
+    dblClickCell(products, 1, 1);
+    QCOMPARE(s.f.dialogs.messages().last().text, GetText(4010));
+    // Add all skips the one held.
+    s.w->TbGroupButton(0)->trigger();
+    QCOMPARE(s.f.dialogs.messages().last().text, GetText(4012) + QStringLiteral("1"));
+    QCOMPARE(items->Rows(), 4);
+    // The factor prompt on column 8: a bad answer changes nothing, 2.5 is taken.
+    s.f.dialogs.answerText(QStringLiteral("-2"));
+    dblClickCell(items, 2, GroupFactorCol);
+    QCOMPARE(items->TextMatrix(2, GroupFactorCol), QStringLiteral("1"));
+    s.f.dialogs.answerText(QStringLiteral("2.5"));
+    dblClickCell(items, 2, GroupFactorCol);
+    QCOMPARE(items->TextMatrix(2, GroupFactorCol), QStringLiteral("2.5"));
+    QCOMPARE(s.f.dialogs.calls.last().text, QStringLiteral("请输入采购系数（大于零的阿拉伯数字）"));
+    // Another column removes the row.
+    dblClickCell(items, 3, 1);
+    QCOMPARE(items->Rows(), 3);
+
+    // Save without a name, then with one: the first combination, back in add mode.
+    s.w->CmdSet(1)->click();
+    QCOMPARE(s.f.dialogs.messages().last().text, StripTitleSpaces(GetText(4002)) + GetText(5014));
+    s.w->CmbField()->lineEdit()->insert(QStringLiteral("常规组合"));
+    s.w->CmdSet(1)->click();
+    QCOMPARE(s.f.count(QStringLiteral("TB_GROUP")), 1);
+    QCOMPARE(s.f.count(QStringLiteral("TB_GROUP_ITEM"), QStringLiteral("GroupID=1")), 2);
+    QCOMPARE(s.f.value(QStringLiteral("SELECT Max(POFactor) FROM TB_GROUP_ITEM")).toDouble(), 2.5);
+    QCOMPARE(items->Cols(), 1);
+    QCOMPARE(s.w->CmbField()->currentText(), QString());
+    QVERIFY(AddMode());
+
+    // Picking it: edit mode with its items; New keeps them and a save makes a second combination.
+    clickRow(s.w->GridShow(), 1);
+    QCOMPARE(s.w->FamSet()->title(), GetText(4004));
+    QVERIFY(!AddMode());
+    QVERIFY(s.w->CmdSet(2)->isEnabled());
+    QCOMPARE(items->Rows(), 3);
+    QCOMPARE(s.w->CmbField()->currentText(), QStringLiteral("常规组合"));
+    s.w->CmdSet(0)->click();
+    QVERIFY(AddMode());
+    QCOMPARE(items->Rows(), 3);
+    s.w->CmbField()->lineEdit()->insert(QStringLiteral("副本"));
+    s.w->CmdSet(1)->click();
+    QCOMPARE(s.f.count(QStringLiteral("TB_GROUP")), 2);
+    QCOMPARE(s.f.count(QStringLiteral("TB_GROUP_ITEM"), QStringLiteral("GroupID=2")), 2);
+    QCOMPARE(s.f.count(QStringLiteral("TB_GROUP_ITEM"), QStringLiteral("GroupID=1")), 2);
+
+    // A name over 100 characters is refused with nothing written.
+    clickRow(s.w->GridShow(), 1);
+    const qint32 picked = s.w->CurrentGroup();
+    s.w->CmbField()->setEditText(QString(101, QLatin1Char('x')));
+    QVERIFY(!s.w->CmdSet(2)->isEnabled());
+    s.w->CmdSet(1)->click();
+    QCOMPARE(s.f.dialogs.messages().last().text, GetText(4013).arg(100));
+    QCOMPARE(s.f.count(QStringLiteral("TB_GROUP"), QStringLiteral("length([Group]) > 100")), 0);
+
+    // Delete: No changes nothing, Yes takes the combination and its items.
+    clickRow(s.w->GridShow(), 1);
+    s.f.dialogs.answer(platform::Answer::No);
+    s.w->CmdSet(2)->click();
+    QCOMPARE(s.f.count(QStringLiteral("TB_GROUP")), 2);
+    s.f.dialogs.answer(platform::Answer::Yes);
+    s.w->CmdSet(2)->click();
+    QCOMPARE(s.f.count(QStringLiteral("TB_GROUP"), QStringLiteral("GroupID=?"), {picked}), 0);
+    QCOMPARE(s.f.count(QStringLiteral("TB_GROUP_ITEM"), QStringLiteral("GroupID=?"), {picked}), 0);
+    QCOMPARE(s.f.count(QStringLiteral("TB_GROUP")), 1);
+    QCOMPARE(s.w->GridShow()->Rows(), 2);
+}
+
+QTEST_MAIN(TestFrmSetGroup)
+#include "tst_frm_set_group.moc"
