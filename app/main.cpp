@@ -1,100 +1,14 @@
-// The main program's start-up (Main) and its hand-over to the event loop.
-#include "admin/upkeep.h"
-#include "app/window_table.h"
-#include "core/app_state.h"
-#include "core/common.h"
-#include "core/data_access.h"
-#include "core/dispatcher.h"
-#include "core/help.h"
-#include "core/rights.h"
-#include "core/schema.h"
-#include "core/settings.h"
-#include "core/startup.h"
-#include "core/texts.h"
-#include "core/ui/frm_main.h"
-#include "core/ui/frm_splash.h"
-#include "core/ui/help_viewer.h"
-#include "core/ui/look.h"
-#include "core/ui/window_registry.h"
-#include "platform/clock.h"
+// The main program: the application, the real dialogs, and the start in the program's own folder.
+#include "app/program.h"
 #include "platform/dialogs.h"
 #include "platform/real_dialogs.h"
-#include "platform/single_instance.h"
 
 #include <QApplication>
-#include <QPointer>
-#include <QScreen>
-#include <QStyle>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-
-    // A second start brings the running instance to the front and ends before it reads anything.
-    platform::SingleInstance instance(QStringLiteral("quellaro"));
-    if (instance.ActivatePrevInstance() == 1)
-        return 0;
-
-    InstallProgramLook(app);
     platform::RealDialogs dialogs;
     platform::setDialogs(&dialogs);
-    AppState().ProgramFolder = QCoreApplication::applicationDirPath();
-    if (!LoadInstalledPassword())
-        return 1;
-    platform::setApplicationTitle(QStringLiteral("Quellaro"));
-    RegisterWindows();
-    InstallHelpViewer();
-    InstallUpkeepServices();
-
-    QPointer<FrmMain> mainWindow;
-    auto splash = std::make_unique<FrmSplash>();
-    QObject::connect(&instance, &platform::SingleInstance::activationRequested, &app, [&] {
-        if (mainWindow)
-            mainWindow->bringToFront();
-        else if (splash) {
-            splash->raise();
-            splash->activateWindow();
-        }
-    });
-    splash->show();
-    splash->repaint();
-
-    if (!LoadSettings())
-        return 1;
-    AppState().HelpFile = HelpFilePath(AppState().ProgramFolder, GetText(3));
-    AppState().StartDate = platform::today();
-    if (!CheckDBFile())
-        return 1;
-    if (!UpgradeDatabase())
-        return 1;
-    AppState().IdleStatusText = GetText(5054);
-    AppState().BusySuffix = GetText(5055);
-    platform::setApplicationTitle(GetText(1));
-
-    mainWindow = new FrmMain;
-    mainWindow->setAttribute(Qt::WA_DeleteOnClose);
-    if (!mainWindow->load()) {
-        delete mainWindow;
-        return 0;
-    }
-    mainWindow->setWindowIcon(app.style()->standardIcon(QStyle::SP_ComputerIcon));
-    // Without a window manager nothing maximises: start with the whole screen.
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        mainWindow->setGeometry(screen->availableGeometry());
-    mainWindow->showMaximized();
-    splash.reset();
-
-    RunStartCounter(mainWindow);
-    Services().LoadPinyinTable();
-
-    // The sign-in shows the idle text and applies the rights when it closes; without it nothing
-    // gated is usable.
-    if (!OpenModalWindow(QStringLiteral("FrmLogin"), mainWindow)) {
-        ShowStatus(QString());
-        ApplyRights();
-    }
-    if (!mainWindow)
-        return 0;
-    return app.exec();
+    return RunProgram(app, QCoreApplication::applicationDirPath(), QStringLiteral("quellaro"));
 }
