@@ -1,0 +1,119 @@
+// Two programs writing the same stock database at once: one commits one-row transactions back to
+// back (the import's row-by-row booking), the other saves now and then (a window's save). Neither
+// may fail for the lock alone, and no row may be lost. The writers are this program started again
+// with --writer, so they are real processes with their own engine and locks.
+#include "core/app_state.h"
+#include "core/sql_engine.h"
+#include "tests/support/fixture.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// --writer <database> <tag> <rows> <pause ms> <for ms>: waits for "go" on its input, then writes
+// rows each in a transaction of its own, pausing after each, until it has written <rows> rows (0: no
+// limit) or <for ms> have passed (0: no limit). Prints the number of rows; exit code 0 when every
+// write succeeded.
+int Writer(const QStringList &args)
+{
+    const QString path = args.value(2), tag = args.value(3);
+    const int rows = args.value(4).toInt(), pauseMs = args.value(5).toInt(), forMs = args.value(6).toInt();
+    auto c = db::Connection::open(path, TempProgram::password());
+    // Locks are what is tested, not the disk: commits without waiting for it keep the run short.
+    c->executeNative(QStringLiteral("PRAGMA synchronous = OFF"));
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::string go;
+    std::getline(std::cin, go);
+    QElapsedTimer running;
+    running.start();
+    int failed = 0, written = 0;
+    while ((rows == 0 || written < rows) && (forMs == 0 || running.elapsed() < forMs)) {
+        ++written;
+        try {
+            db::Transaction tx(*c);
+            c->execute(QStringLiteral("INSERT INTO T (Who, N) VALUES (?, ?)"), {tag, written});
+            tx.commit();
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s row %d: %s\n", qPrintable(tag), written, e.what());
+            ++failed;
+        }
+        if (pauseMs > 0)
+            ::usleep(useconds_t(pauseMs) * 1000);
+    }
+    std::printf("%d\n", written);
+    return failed ? 2 : 0;
+}
+
+} // namespace
+
+class TestTwoWriters : public QObject {
+    Q_OBJECT
+private slots:
+    void neitherWriterFailsNorLosesARow()
+    {
+        TempProgram p;
+        p.makeStock({QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, Who TEXT, N INTEGER)")});
+        const QString db = AppState().DatabasePath;
+        struct Run {
+            QString tag;
+            int rows;
+            int pauseMs;
+            int forMs;
+        };
+        // The bulk writer runs longer than the busy timeout: a save that had to wait for its end would
+        // fail.
+        const Run runs[2] = {{QStringLiteral("bulk"), 0, 0, db::BusyTimeoutMs + 1000},
+                             {QStringLiteral("window"), 30, 100, 0}};
+        QProcess writers[2];
+        for (int i = 0; i < 2; ++i) {
+            writers[i].start(QCoreApplication::applicationFilePath(),
+                             {QStringLiteral("--writer"), db, runs[i].tag, QString::number(runs[i].rows),
+                              QString::number(runs[i].pauseMs), QString::number(runs[i].forMs)});
+            QVERIFY(writers[i].waitForStarted());
+        }
+        // Both have opened the file before either writes.
+        for (QProcess &w : writers) {
+            while (!w.canReadLine())
+                QVERIFY2(w.waitForReadyRead(30000), "a writer did not start");
+            QCOMPARE(w.readLine().trimmed(), QByteArray("ready"));
+        }
+        for (QProcess &w : writers)
+            w.write("go\n");
+        int written[2];
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(writers[i].waitForFinished(120000));
+            QVERIFY2(writers[i].exitCode() == 0, writers[i].readAllStandardError().constData());
+            written[i] = writers[i].readAllStandardOutput().trimmed().toInt();
+        }
+        QCOMPARE(written[1], 30);
+        QVERIFY(written[0] > 30);
+        auto c = db::Connection::open(db, TempProgram::password());
+        for (int i = 0; i < 2; ++i) {
+            const db::ResultSet rs = c->queryNative(
+                QStringLiteral("SELECT count(*), count(DISTINCT N), min(N), max(N) FROM T WHERE Who = ?"), {runs[i].tag});
+            QCOMPARE(rs.rows.value(0), (QVariantList{written[i], written[i], 1, written[i]}));
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--writer") == 0) {
+        QStringList args;
+        for (int i = 0; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        return Writer(args);
+    }
+    QCoreApplication app(argc, argv);
+    TestTwoWriters t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_two_writers.moc"
