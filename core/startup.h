@@ -7,10 +7,10 @@
 
 class ShellHost;
 
-// Whether a path lies on a network file system (NFS, CIFS, SMB). Tests replace the probe.
 // Reads the installation's database password; a missing or empty file is an installation fault,
 // told once by its name (no store can be opened without it). False means the program must end.
 bool LoadInstalledPassword();
+// Whether a path lies on a network file system (NFS, CIFS, SMB). Tests replace the probe.
 bool IsNetworkPath(const QString &path);
 using NetworkProbe = std::function<bool(const QString &)>;
 void SetNetworkProbe(NetworkProbe probe); // empty: the real file-system test
@@ -27,9 +27,10 @@ void RunStartCounter(ShellHost *host);
 enum class CompanyLoad { Loaded, NeedsWelcome, Failed };
 // Fills AppState.CompanyName and PrintName from the first row of TB_COMPANY.
 CompanyLoad LoadCompanyName();
-// The welcome window's OK: stores the trimmed name as both names in the row with CompanyID 1 (a
-// first row without an id is completed rather than a second row added) and sets the automatic
-// backup folder. False when the name is blank or the row could not be written (shown).
+// The welcome window's OK: stores the trimmed name as both names, in the first row (lowest CompanyID)
+// when the table has one, else in a new row with CompanyID 1, so the table keeps one laboratory
+// row; then sets the automatic backup folder. False when the name is blank or the row could not be
+// written (shown).
 bool SaveWelcomeCompany(const QString &typed);
 
 // Exit steps after the please-wait window: the demo window closed, LastUser saved when someone
