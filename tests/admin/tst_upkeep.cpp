@@ -21,18 +21,8 @@
 
 namespace {
 
-QByteArray Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+QByteArray Bytes(const QString &path) { return FileBytes(path); }
+void WriteBytes(const QString &path, const QByteArray &bytes) { QVERIFY(WriteFileBytes(path, bytes)); }
 
 // Another process that works on the database: holds the shared lock until killed.
 class OtherProcess {

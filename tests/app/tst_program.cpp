@@ -20,18 +20,8 @@
 
 namespace {
 
-QByteArray Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+QByteArray Bytes(const QString &path) { return FileBytes(path); }
+void WriteBytes(const QString &path, const QByteArray &bytes) { QVERIFY(WriteFileBytes(path, bytes)); }
 
 // Every file under a folder, by relative path.
 QMap<QString, QByteArray> Snapshot(const QString &folder)

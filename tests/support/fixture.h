@@ -33,3 +33,7 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// A file's bytes ("" when it cannot be read), and a file written with exactly these bytes.
+QByteArray FileBytes(const QString &path);
+bool WriteFileBytes(const QString &path, const QByteArray &bytes);
