@@ -351,11 +351,9 @@ QString FindDatabaseFile(const QString &folder)
     return {};
 }
 
-bool CheckDBFile()
+StockFileOpen OpenStockDatabaseFile()
 {
     AppStateRecord &st = AppState();
-    bool ok = false;
-    bool busy = false;
     try {
         const QFileInfo fi(st.DatabasePath);
         // The data folder may come from elsewhere: the name is compared ignoring letter case.
@@ -366,17 +364,23 @@ bool CheckDBFile()
             HoldDatabaseLock(st.DatabasePath);
             CloseStockConnection();
             OpenDB();
-            ok = true;
+            return StockFileOpen::Opened;
         }
     } catch (const AppError &e) {
-        busy = e.info().Number == BusyErrorCode;
+        CloseStockConnection();
+        return e.info().Number == BusyErrorCode ? StockFileOpen::Busy : StockFileOpen::Failed;
     } catch (const std::exception &) {
-        ok = false;
     }
-    if (ok)
-        return true;
     CloseStockConnection();
-    if (busy) {
+    return StockFileOpen::Failed;
+}
+
+bool CheckDBFile()
+{
+    const StockFileOpen opened = OpenStockDatabaseFile();
+    if (opened == StockFileOpen::Opened)
+        return true;
+    if (opened == StockFileOpen::Busy) {
         // The file is there and sound, only in use: the data folder setting stays.
         platform::msgBox(GetText(5006), platform::Icon::Information);
         return false;

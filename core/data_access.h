@@ -79,6 +79,10 @@ void AppendRow(const QString &table, const QVariantList &values);
 void AppendRow(db::Connection &c, const QString &table, const QVariantList &values);
 // The stock database file in a folder as the file system names it (letter case ignored); "" when none.
 QString FindDatabaseFile(const QString &folder);
+// Finds the stock database file at AppState.DatabasePath (letter case of the name ignored), takes
+// the shared database lock as every program on the file does, and opens it. Never creates it.
+enum class StockFileOpen { Opened, Busy, Failed };
+StockFileOpen OpenStockDatabaseFile();
 // Start-up check of the stock database file; false means the program must end.
 bool CheckDBFile();
 // Closes the shared recordset and the stock, text and settings connections; never fails.

@@ -74,13 +74,22 @@ bool SeedFirstRun(const QString &initialPassword)
 
 SignInCheck CheckSignIn(const QString &name, const QString &password)
 {
+    SignInCheck check;
     const QString trimmedName = name.trimmed();
+    if (trimmedName.isEmpty()) {
+        check.result = SignInResult::EmptyName;
+        return check;
+    }
+    if (password.isEmpty()) {
+        check.result = SignInResult::EmptyPassword;
+        return check;
+    }
     const QString digest = GetMD5(password.trimmed());
     const db::ResultSet rs = StockConnection().query(
         QStringLiteral("SELECT UserID, UserName, [PassWord], UserRight, SuperUser, Discontinued FROM TB_USER "
                        "WHERE Discontinued=False AND UserName = ?"),
         {trimmedName});
-    SignInCheck check;
+    check.result = SignInResult::NoSuchUser;
     for (const QVariantList &r : rs.rows) {
         if (r.value(1).toString() != trimmedName)
             continue;

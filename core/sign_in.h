@@ -21,13 +21,14 @@ struct UserRow {
     bool Discontinued = false;
 };
 
-enum class SignInResult { NoSuchUser, WrongPassword, Ok };
+enum class SignInResult { EmptyName, EmptyPassword, NoSuchUser, WrongPassword, Ok };
 struct SignInCheck {
     SignInResult result = SignInResult::NoSuchUser;
     UserRow user;
 };
 // The active user whose name equals the trimmed name exactly (letter case included) and whose digest
-// is that of the trimmed password. Throws AppError when the password cannot be digested or the
+// is that of the trimmed password. A blank name, or an empty password (a password of spaces is none
+// and is checked as the empty text), is refused before the database is asked. Throws AppError when the password cannot be digested or the
 // database fails.
 SignInCheck CheckSignIn(const QString &name, const QString &password);
 

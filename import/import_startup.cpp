@@ -3,12 +3,8 @@
 #include "core/app_state.h"
 #include "core/common.h"
 #include "core/data_access.h"
-#include "core/db_lock.h"
 #include "core/settings.h"
 #include "platform/dialogs.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace importer {
 
@@ -46,22 +42,9 @@ bool LoadSettings()
 
 bool CheckDBFile()
 {
-    AppStateRecord &st = AppState();
-    try {
-        const QFileInfo fi(st.DatabasePath);
-        const QString found = FindDatabaseFile(fi.absolutePath());
-        if (!found.isEmpty()) {
-            st.DatabasePath = fi.absoluteDir().filePath(found);
-            // Held until the program ends, as in the main program, so compaction and restore refuse
-            // while the import has the file; a start during a compaction waits for it.
-            HoldDatabaseLock(st.DatabasePath);
-            CloseStockConnection();
-            OpenDB();
-            return true;
-        }
-    } catch (const std::exception &) {
-    }
-    CloseStockConnection();
+    // Busy or missing alike: this program cannot choose the data folder, the main program asks.
+    if (OpenStockDatabaseFile() == StockFileOpen::Opened)
+        return true;
     return failStart();
 }
 

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/data_access.h"
 #include "core/common.h"
+#include "core/startup.h"
 #include "core/ui/look.h"
 #include "import/import_startup.h"
 #include "import/ui/frm_import.h"
@@ -28,7 +29,8 @@ int main(int argc, char **argv)
     platform::setDialogs(&dialogs);
     platform::setApplicationTitle(importer::kTitle);
     AppState().ProgramFolder = QCoreApplication::applicationDirPath();
-    AppState().DatabasePassword = ReadInstalledDatabasePassword(AppState().ProgramFolder);
+    if (!LoadInstalledPassword())
+        return 1;
     if (!importer::LoadSettings())
         return 1;
     AppState().StartDate = platform::today();

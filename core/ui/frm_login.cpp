@@ -42,37 +42,19 @@ FrmLogin::FrmLogin(QWidget *parent)
     const QString colon = QStringLiteral(":");
     setWindowTitle(GetText(2801));
 
-    lblUserName = new QLabel(GetText(6101) + colon, this);
-    CmbUserName = new QComboBox(this);
-    CmbUserName->setObjectName(QStringLiteral("CmbUserName"));
-    CmbUserName->setEditable(true);
-    CmbUserName->setInsertPolicy(QComboBox::NoInsert);
-    lblPSW = new QLabel(GetText(6102) + colon, this);
-    txtPassWord = new QLineEdit(this);
-    txtPassWord->setObjectName(QStringLiteral("txtPassWord"));
-    txtPassWord->setEchoMode(QLineEdit::Password);
-    LblRememberPSW = new QLabel(GetText(6103) + colon, this);
-    CheRememberPSW = new QCheckBox(this);
-    CheRememberPSW->setObjectName(QStringLiteral("CheRememberPSW"));
+    QGridLayout *fields = m_boxes.Make(this, {GetText(6101) + colon, GetText(6102) + colon, GetText(6103) + colon});
+    lblUserName = m_boxes.lblUserName;
+    CmbUserName = m_boxes.CmbUserName;
+    lblPSW = m_boxes.lblPSW;
+    txtPassWord = m_boxes.txtPassWord;
+    LblRememberPSW = m_boxes.LblRememberPSW;
+    CheRememberPSW = m_boxes.CheRememberPSW;
     CmdHelp = new QPushButton(GetText(3341), this);
     CmdOK = new QPushButton(GetText(5128) + QStringLiteral("(&L)"), this);
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
     // No default button: Enter in the fields moves on.
     CmdHelp->setAutoDefault(false);
     CmdOK->setAutoDefault(false);
-    MarkEntryField(CmbUserName);
-    MarkEntryField(txtPassWord);
-
-    auto *fields = new QGridLayout;
-    fields->setHorizontalSpacing(Twips(120));
-    fields->setVerticalSpacing(Twips(150));
-    fields->addWidget(lblUserName, 0, 0);
-    fields->addWidget(CmbUserName, 0, 1);
-    fields->addWidget(lblPSW, 1, 0);
-    fields->addWidget(txtPassWord, 1, 1);
-    fields->addWidget(LblRememberPSW, 2, 0);
-    fields->addWidget(CheRememberPSW, 2, 1);
-    fields->setColumnMinimumWidth(1, Twips(2400));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(CmdHelp);
@@ -88,8 +70,6 @@ FrmLogin::FrmLogin(QWidget *parent)
     setTabOrder(CheRememberPSW, CmdOK);
     setTabOrder(CmdOK, CmdHelp);
 
-    connect(CmbUserName, &QComboBox::editTextChanged, this, &FrmLogin::userNameChanged);
-    connect(CmbUserName, &QComboBox::activated, this, &FrmLogin::userNameChanged);
     connect(CmdOK, &QPushButton::clicked, this, &FrmLogin::signIn);
     connect(CmdHelp, &QPushButton::clicked, this,
             [] { ShowHelp(AppState().HelpFile + QStringLiteral("::/qitagongnengjishuoming.html#81")); });
@@ -104,67 +84,35 @@ void FrmLogin::loadUsers()
     } catch (const std::exception &e) {
         ShowError(e);
     }
-    const QSignalBlocker block(CmbUserName);
-    FillCombo(CmbUserName, QStringLiteral("SELECT UserName FROM TB_USER WHERE Discontinued=False ORDER BY UserName"),
-              false);
-    if (!Options().LastUser.isEmpty())
-        CmbUserName->setEditText(Options().LastUser);
-    else if (CmbUserName->count() > 0)
-        CmbUserName->setCurrentIndex(0);
-    userNameChanged();
+    m_boxes.LoadUsers();
     // Nobody is signed in while this window is open: panel 3 says so.
     if (!CurrentUser().LoggedIn)
         ApplyRights();
     ShowStatus(GetText(106));
 }
 
-void FrmLogin::userNameChanged()
-{
-    CheRememberPSW->setChecked(false);
-    txtPassWord->clear();
-    try {
-        const QString remembered = RememberedPasswordFor(CmbUserName->currentText());
-        if (!remembered.isEmpty()) {
-            txtPassWord->setText(remembered);
-            CheRememberPSW->setChecked(true);
-        }
-    } catch (const std::exception &e) {
-        ShowError(e);
-    }
-}
-
 void FrmLogin::signIn()
 {
-    if (CmbUserName->currentText().trimmed().isEmpty()) {
-        SignInMessage(107);
-        CmbUserName->setFocus();
-        return;
-    }
-    if (txtPassWord->text().isEmpty()) {
-        SignInMessage(108);
-        txtPassWord->setFocus();
-        return;
-    }
     SignInCheck check;
     try {
-        check = CheckSignIn(CmbUserName->currentText(), txtPassWord->text());
+        check = m_boxes.Check([](SignInResult refused) {
+            switch (refused) {
+            case SignInResult::EmptyName:
+                return SignInMessage(107);
+            case SignInResult::EmptyPassword:
+                return SignInMessage(108);
+            case SignInResult::NoSuchUser:
+                return SignInMessage(109, platform::Icon::Warning);
+            default:
+                return SignInMessage(110);
+            }
+        });
     } catch (const std::exception &e) {
         ShowError(e);
         return;
     }
-    if (check.result == SignInResult::NoSuchUser) {
-        SignInMessage(109, platform::Icon::Warning);
-        CmbUserName->setEditText(QString());
-        txtPassWord->clear();
-        CmbUserName->setFocus();
+    if (check.result != SignInResult::Ok)
         return;
-    }
-    if (check.result == SignInResult::WrongPassword) {
-        SignInMessage(110);
-        txtPassWord->clear();
-        txtPassWord->setFocus();
-        return;
-    }
     QString password = txtPassWord->text().trimmed();
     if (IsInitialPassword(password)) {
         // The installation's initial password opens the door once: a new one is set before going on.
@@ -187,7 +135,7 @@ void FrmLogin::signIn()
     }
     TakeSignedInUser(check.user);
     try {
-        StoreRememberedPassword(check.user.UserID, CheRememberPSW->isChecked() ? password : QString());
+        StoreRememberedPassword(check.user.UserID, m_boxes.PasswordToRemember(password));
     } catch (const std::exception &e) {
         ShowError(e);
         return;

@@ -1,5 +1,7 @@
 #pragma once
 // FrmLogin: the sign-in window, the door to the main program.
+#include "core/ui/sign_in_boxes.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -26,7 +28,7 @@ public:
 
 private:
     void loadUsers();
-    void userNameChanged();
     void signIn();
     void afterSignIn();
+    SignInBoxes m_boxes;
 };

@@ -1,11 +1,8 @@
 #include "import/ui/frm_login.h"
 
 #include "core/common.h"
-#include "core/data_access.h"
-#include "core/settings.h"
 #include "core/sign_in.h"
 #include "core/ui/look.h"
-#include "core/ui/widget_helpers.h"
 #include "core/user_state.h"
 #include "import/import_startup.h"
 #include "platform/dialogs.h"
@@ -21,9 +18,10 @@
 #include <QVBoxLayout>
 
 namespace {
-void signInMessage(const QString &text, platform::Icon icon = platform::Icon::Information)
+void signInMessage(const QString &text)
 {
-    platform::msgBox(text, icon, platform::Buttons::Ok, platform::Answer::Ok, QStringLiteral("登录"));
+    platform::msgBox(text, platform::Icon::Information, platform::Buttons::Ok, platform::Answer::Ok,
+                     QStringLiteral("登录"));
 }
 } // namespace
 
@@ -38,36 +36,22 @@ FrmLogin::FrmLogin(QWidget *parent)
     strip->setMinimumHeight(Twips(900));
     strip->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f5f9f, stop:1 #7fb2e5);"
                                         "color: white; font-size: 16pt;"));
-    CmbUserName = new QComboBox(this);
-    CmbUserName->setObjectName(QStringLiteral("CmbUserName"));
-    CmbUserName->setEditable(true);
-    CmbUserName->setInsertPolicy(QComboBox::NoInsert);
-    txtPassWord = new QLineEdit(this);
-    txtPassWord->setObjectName(QStringLiteral("txtPassWord"));
-    txtPassWord->setEchoMode(QLineEdit::Password);
-    CheRememberPSW = new QCheckBox(this);
-    CheRememberPSW->setObjectName(QStringLiteral("CheRememberPSW"));
+    auto *frame = new QFrame(this);
+    frame->setFrameShape(QFrame::StyledPanel);
+    QGridLayout *fields = m_boxes.Make(
+        frame, {QStringLiteral("用 户 名:"), QStringLiteral("密    码:"), QStringLiteral("记住密码:")});
+    frame->setLayout(fields);
+    CmbUserName = m_boxes.CmbUserName;
+    txtPassWord = m_boxes.txtPassWord;
+    CheRememberPSW = m_boxes.CheRememberPSW;
     CmdClose = new QPushButton(QStringLiteral("关闭(&C)"), this);
     CmdClose->setObjectName(QStringLiteral("CmdClose"));
     CmdOK = new QPushButton(QStringLiteral("登录(&L)"), this);
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
+    // Neither button is the default: Enter in the boxes moves on.
     CmdClose->setAutoDefault(false);
     CmdOK->setAutoDefault(false);
-    MarkEntryField(CmbUserName);
-    MarkEntryField(txtPassWord);
 
-    auto *frame = new QFrame(this);
-    frame->setFrameShape(QFrame::StyledPanel);
-    auto *fields = new QGridLayout(frame);
-    fields->setHorizontalSpacing(Twips(120));
-    fields->setVerticalSpacing(Twips(150));
-    fields->addWidget(new QLabel(QStringLiteral("用 户 名:"), frame), 0, 0);
-    fields->addWidget(CmbUserName, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("密    码:"), frame), 1, 0);
-    fields->addWidget(txtPassWord, 1, 1);
-    fields->addWidget(new QLabel(QStringLiteral("记住密码:"), frame), 2, 0);
-    fields->addWidget(CheRememberPSW, 2, 1);
-    fields->setColumnMinimumWidth(1, Twips(2400));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(CmdClose);
     buttons->addStretch();
@@ -86,74 +70,35 @@ FrmLogin::FrmLogin(QWidget *parent)
     setTabOrder(CheRememberPSW, CmdOK);
     setTabOrder(CmdOK, CmdClose);
 
-    connect(CmbUserName, &QComboBox::editTextChanged, this, &FrmLogin::userNameChanged);
-    connect(CmbUserName, &QComboBox::activated, this, &FrmLogin::userNameChanged);
     connect(CmdOK, &QPushButton::clicked, this, &FrmLogin::signIn);
     connect(CmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
-    const QSignalBlocker block(CmbUserName);
-    FillCombo(CmbUserName, QStringLiteral("SELECT UserName FROM TB_USER WHERE Discontinued=False ORDER BY UserName"), false);
-    if (!Options().LastUser.isEmpty())
-        CmbUserName->setEditText(Options().LastUser);
-    else if (CmbUserName->count() > 0)
-        CmbUserName->setCurrentIndex(0);
-    userNameChanged();
-}
-
-void FrmLogin::userNameChanged()
-{
-    CheRememberPSW->setChecked(false);
-    txtPassWord->clear();
-    try {
-        const QString remembered = RememberedPasswordFor(CmbUserName->currentText());
-        if (!remembered.isEmpty()) {
-            txtPassWord->setText(remembered);
-            CheRememberPSW->setChecked(true);
-        }
-    } catch (const std::exception &e) {
-        ShowError(e);
-    }
+    m_boxes.LoadUsers();
 }
 
 bool FrmLogin::signIn()
 {
-    if (CmbUserName->currentText().trimmed().isEmpty()) {
-        signInMessage(QStringLiteral("请输入用户名称"));
-        CmbUserName->setFocus();
-        return false;
-    }
-    if (txtPassWord->text().isEmpty()) {
-        signInMessage(QStringLiteral("请输入密码"));
-        txtPassWord->setFocus();
-        return false;
-    }
     try {
-        // An exact name only: one that matches in another letter case is no user here.
-        const SignInCheck check = CheckSignIn(CmbUserName->currentText(), txtPassWord->text());
-        if (check.result == SignInResult::NoSuchUser) {
-            signInMessage(QStringLiteral("无此用户或此用户已被废止！"));
-            const QSignalBlocker block(CmbUserName);
-            CmbUserName->setEditText(QString());
-            txtPassWord->clear();
-            CmbUserName->setFocus();
+        // A name that matches only in another letter case is no user here: nothing is written.
+        const SignInCheck check = m_boxes.Check([](SignInResult refused) {
+            switch (refused) {
+            case SignInResult::EmptyName:
+                return signInMessage(QStringLiteral("请输入用户名称"));
+            case SignInResult::EmptyPassword:
+                return signInMessage(QStringLiteral("请输入密码"));
+            case SignInResult::NoSuchUser:
+                return signInMessage(QStringLiteral("无此用户或此用户已被废止！"));
+            default:
+                return signInMessage(QStringLiteral("密码不符，重新登陆"));
+            }
+        });
+        if (check.result != SignInResult::Ok)
             return false;
-        }
-        if (check.result == SignInResult::WrongPassword) {
-            signInMessage(QStringLiteral("密码不符，重新登陆"));
-            txtPassWord->clear();
-            txtPassWord->setFocus();
-            return false;
-        }
-        CurrentUserRecord &u = CurrentUser();
-        u.UserID = check.user.UserID;
-        u.UserName = check.user.UserName;
-        u.PassWord = check.user.PassWord;
-        u.UserRight = check.user.UserRight;
-        u.SuperUser = check.user.SuperUser;
-        u.LoggedIn = true;
-        StoreRememberedPassword(u.UserID, CheRememberPSW->isChecked() ? txtPassWord->text().trimmed() : QString());
-        if (!importer::HasStockInRight(u.UserRight)) {
-            platform::msgBox(QStringLiteral("用户：") + u.UserName + QStringLiteral("，没有入库权限！"),
+        TakeSignedInUser(check.user);
+        StoreRememberedPassword(check.user.UserID, m_boxes.PasswordToRemember(txtPassWord->text()));
+        if (!importer::HasStockInRight(check.user.UserRight)) {
+            // Signed in but not admitted: another user may sign in in the same window.
+            platform::msgBox(QStringLiteral("用户：") + check.user.UserName + QStringLiteral("，没有入库权限！"),
                              platform::Icon::Warning);
             return false;
         }

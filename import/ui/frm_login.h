@@ -1,5 +1,7 @@
 #pragma once
 // The import program's sign-in: admits only a user who holds the stock-in right.
+#include "core/ui/sign_in_boxes.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -22,5 +24,5 @@ public:
     bool signIn();
 
 private:
-    void userNameChanged();
+    SignInBoxes m_boxes;
 };

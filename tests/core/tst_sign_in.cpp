@@ -177,6 +177,8 @@ void TestSignIn::signInCheck_data()
     QTest::newRow("unknown") << "nobody" << "pw" << none << 0;
     QTest::newRow("quotes") << "O'Brien \"B\"" << "pw" << ok << 4;
     QTest::newRow("spaces-only password") << "blank" << "   " << ok << 5;
+    QTest::newRow("blank name") << " " << "pw" << int(SignInResult::EmptyName) << 0;
+    QTest::newRow("empty password") << "blank" << "" << int(SignInResult::EmptyPassword) << 0;
 }
 
 void TestSignIn::signInCheck()
@@ -241,7 +243,7 @@ void TestSignIn::changePassword_data()
     const int changed = int(ChangePasswordResult::Changed);
     QTest::newRow("changed") << "pw" << "new" << "new" << changed << "new";
     QTest::newRow("spaces differ only") << " pw" << " new " << "new" << changed << "new";
-    QTest::newRow("spaces only") << "pw" << "  " << " " << changed << "";
+    QTest::newRow("spaces only") << "pw" << "  " << " " << changed << " ";
     QTest::newRow("empty box") << "pw" << "new" << "" << int(ChangePasswordResult::Incomplete) << "pw";
     QTest::newRow("confirmation differs") << "pw" << "new" << "neW" << int(ChangePasswordResult::ConfirmationDiffers)
                                           << "pw";
