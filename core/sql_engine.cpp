@@ -432,6 +432,9 @@ std::unique_ptr<Connection> Connection::open(const QString &path, const QString 
         throw DbError(SQLITE_NOTADB, QStringLiteral("Not a valid password or not a database: '%1'.").arg(path));
     }
     RegisterJetFunctions(db);
+    // 64 MB of decrypted pages instead of the engine's 2 MB: lists and ledgers over years of
+    // movements read the same table pages more than once, and each miss costs a decryption.
+    simple(db, "PRAGMA cache_size = -65536");
     std::unique_ptr<Connection> c(new Connection(db, path));
     c->rebuildFoldedIndexes();
     return c;
