@@ -232,7 +232,7 @@ void RestoreDB()
     try {
         const QString password = AppState().DatabasePassword;
         {
-            auto probe = db::Connection::open(chosen, password);
+            auto probe = db::Connection::openReadOnly(chosen, password);
             probe->query(QStringLiteral("SELECT TB_PRODUCT_IN.SerialNumber, TB_PRODUCT_IN.InvoiceNumber, "
                                         "TB_PRODUCT_IN.Lot, TB_PRODUCT_IN.ExpDate, TB_PRODUCT_IN.Location "
                                         "FROM TB_PRODUCT_IN"));

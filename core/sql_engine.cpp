@@ -407,6 +407,17 @@ QString DisplayText(const QVariant &value, ColumnKind kind)
 
 std::unique_ptr<Connection> Connection::open(const QString &path, const QString &password)
 {
+    return openKeyed(path, password, false);
+}
+
+std::unique_ptr<Connection> Connection::openReadOnly(const QString &path, const QString &password)
+{
+    return openKeyed(path, password, true);
+}
+
+std::unique_ptr<Connection> Connection::openKeyed(const QString &path, const QString &password, bool readOnly)
+{
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     const QFileInfo fi(path);
     if (path.isEmpty() || !fi.isFile())
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
@@ -417,12 +428,12 @@ std::unique_ptr<Connection> Connection::open(const QString &path, const QString 
     if (salt.size() != SaltBytes)
         throw DbError(SQLITE_NOTADB, QStringLiteral("Unrecognized database format '%1'.").arg(path));
 
-    sqlite3 *db = openHandle(path, SQLITE_OPEN_READWRITE);
+    sqlite3 *db = openHandle(path, flags);
     int rc = keyAndProbe(db, rawKeyFor(password, salt));
     if (rc != SQLITE_OK && !isBusy(rc)) {
         // Not a file keyed the usual way: try the passphrase itself once.
         sqlite3_close(db);
-        db = openHandle(path, SQLITE_OPEN_READWRITE);
+        db = openHandle(path, flags);
         rc = keyAndProbe(db, password.toUtf8());
     }
     if (rc != SQLITE_OK) {
@@ -436,7 +447,8 @@ std::unique_ptr<Connection> Connection::open(const QString &path, const QString 
     // movements read the same table pages more than once, and each miss costs a decryption.
     simple(db, "PRAGMA cache_size = -65536");
     std::unique_ptr<Connection> c(new Connection(db, path));
-    c->rebuildFoldedIndexes();
+    if (!readOnly)
+        c->rebuildFoldedIndexes();
     return c;
 }
 

@@ -43,6 +43,9 @@ class Connection {
 public:
     // Opens an existing keyed file; a missing path is an error (never created here).
     static std::unique_ptr<Connection> open(const QString &path, const QString &password);
+    // Opens an existing keyed file for reading only: nothing in it is changed, not even by the
+    // engine's own upkeep (a file chosen to be restored from, which must stay as it is).
+    static std::unique_ptr<Connection> openReadOnly(const QString &path, const QString &password);
     // Creates a new, empty keyed file (build tools, tests, migration target copies).
     static std::unique_ptr<Connection> create(const QString &path, const QString &password);
     ~Connection();
@@ -85,6 +88,7 @@ public:
 
 private:
     Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
+    static std::unique_ptr<Connection> openKeyed(const QString &path, const QString &password, bool readOnly);
     void rebuildFoldedIndexes();
     ResultSet run(const QString &sql, const QVariantList &params, bool wantRows, int *changes);
     sqlite3 *m_db;

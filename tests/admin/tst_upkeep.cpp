@@ -274,6 +274,7 @@ private slots:
         QTest::newRow("text file") << true << int(platform::Answer::Yes) << QStringLiteral("text") << 3375;
         QTest::newRow("keyed otherwise") << true << int(platform::Answer::Yes) << QStringLiteral("otherkey") << 3375;
         QTest::newRow("no stock table") << true << int(platform::Answer::Yes) << QStringLiteral("empty") << 3375;
+        QTest::newRow("older file, no stock table") << true << int(platform::Answer::Yes) << QStringLiteral("older") << 3375;
         QTest::newRow("missing file") << true << int(platform::Answer::Yes) << QStringLiteral("missing") << 3375;
     }
     void restoreRefusals()
@@ -303,13 +304,24 @@ private slots:
             path = p->path(QStringLiteral("empty.dat"));
             auto c = db::Connection::create(path, TempProgram::password());
             c->executeNative(QStringLiteral("CREATE TABLE other(x)"));
+        } else if (chosen == QLatin1String("older")) {
+            // Written before texts were indexed by the fold of every letter: an ordinary open would
+            // rebuild its indexes.
+            path = p->path(QStringLiteral("older.dat"));
+            auto c = db::Connection::create(path, TempProgram::password());
+            c->executeNative(QStringLiteral("CREATE TABLE other(x TEXT COLLATE NOCASE)"));
+            c->executeNative(QStringLiteral("CREATE INDEX other_x ON other(x)"));
+            c->executeNative(QStringLiteral("PRAGMA user_version = 0"));
         } else if (chosen == QLatin1String("missing")) {
             path = p->path(QStringLiteral("gone.dat"));
         }
         if (!path.isEmpty())
             p->dialogs.answerPath(path);
         const QByteArray original = Bytes(db());
+        const QByteArray chosenBytes = Bytes(path);
         RestoreDB();
+        // The chosen file is only read.
+        QCOMPARE(Bytes(path), chosenBytes);
         const QStringList texts = MessageTexts(p->dialogs);
         QVERIFY(!texts.isEmpty());
         QVERIFY2(texts.last().startsWith(GetText(lastText)), qPrintable(texts.last()));
