@@ -9,6 +9,7 @@
 #include "core/ui/frm_set_user.h"
 #include "core/ui/window_registry.h"
 #include "fridge/ui/frm_set_fridge.h"
+#include "labels/ui/label_windows.h"
 #include "purchasing/ui/frm_product_po.h"
 #include "purchasing/ui/frm_product_po_add.h"
 #include "purchasing/ui/frm_product_po_rebuild.h"
@@ -39,6 +40,7 @@ void RegisterWindows()
     RegisterWindow(QStringLiteral("FrmQAll"), [](QWidget *owner) { return new FrmQAll(owner); });
     RegisterWindow(QStringLiteral("FrmQInventory"), [](QWidget *owner) { return new FrmQInventory(owner); });
     RegisterWindow(QStringLiteral("FrmQTip"), [](QWidget *owner) { return new FrmQTip(owner); });
+    RegisterLabelWindows();
     RegisterWindow(QStringLiteral("FrmDBUpdate"), [](QWidget *owner) { return new FrmDBUpdate(owner); });
     RegisterWindow(QStringLiteral("FrmOptions"), [](QWidget *owner) { return new FrmOptions(owner); });
 }

@@ -131,6 +131,8 @@ QString mappedFunction(const QString &name)
         {QStringLiteral("format"), QStringLiteral("JetFormat")}, {QStringLiteral("year"), QStringLiteral("JetYear")},
         {QStringLiteral("int"), QStringLiteral("JetInt")},       {QStringLiteral("left"), QStringLiteral("JetLeft")},
         {QStringLiteral("right"), QStringLiteral("JetRight")},   {QStringLiteral("now"), QStringLiteral("JetNow")},
+        // the engine's length counts characters of a text and keeps Null, as Len does
+        {QStringLiteral("len"), QStringLiteral("length")},
     };
     const QString lower = name.toLower();
     for (const auto &p : map)

@@ -1,5 +1,6 @@
 #include "platform/printers.h"
 
+#include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -12,6 +13,7 @@ namespace platform {
 namespace {
 
 QString g_current; // "" until chosen: the system's default
+QMap<QString, QPageLayout> g_pageLayouts;
 
 QString DefaultPrinter()
 {
@@ -23,11 +25,14 @@ int ToTwips(double deviceUnits, int resolution) { return int(deviceUnits * 1440.
 
 class SystemJob final : public PrintJob {
 public:
-    SystemJob(const QString &printer, const QString &documentName) : m_printer(QPrinter::HighResolution)
+    SystemJob(const QString &printer, const QString &documentName, bool fullPage = false)
+        : m_printer(QPrinter::HighResolution)
     {
         m_printer.setPrinterName(printer);
         m_printer.setDocName(documentName);
-        m_printer.setFullPage(false);
+        if (const auto layout = PrinterPageLayout(printer))
+            m_printer.setPageLayout(*layout);
+        m_printer.setFullPage(fullPage);
     }
     ~SystemJob() override
     {
@@ -70,13 +75,19 @@ private:
 class PdfJob final : public PrintJob {
 public:
     static constexpr int Resolution = 1440;
-    PdfJob(const QString &documentName, const QString &file) : m_file(file), m_writer(&m_file)
+    PdfJob(const QString &documentName, const QString &file, const QSize &labelTwips = {})
+        : m_file(file), m_writer(&m_file)
     {
         m_writer.setTitle(documentName);
         m_writer.setCreator(QStringLiteral("Quellaro"));
         m_writer.setResolution(Resolution);
-        m_writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                           QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter));
+        if (labelTwips.isEmpty())
+            m_writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                               QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter));
+        else // twips are points times 20
+            m_writer.setPageLayout(QPageLayout(QPageSize(QSizeF(labelTwips) / 20.0, QPageSize::Point, QString(),
+                                                         QPageSize::ExactMatch),
+                                               QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
     }
     ~PdfJob() override
     {
@@ -139,19 +150,43 @@ bool SetCurrentPrinter(const QString &name)
 
 void ResetCurrentPrinter() { g_current.clear(); }
 
-std::unique_ptr<PrintJob> StartPrintJob(const QString &documentName, const QString &pdfFile)
+void SetPrinterPageLayout(const QString &name, const QPageLayout &layout) { g_pageLayouts.insert(name, layout); }
+
+std::optional<QPageLayout> PrinterPageLayout(const QString &name)
+{
+    const auto it = g_pageLayouts.constFind(name);
+    if (it == g_pageLayouts.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+namespace {
+
+std::unique_ptr<PrintJob> startJob(const QString &documentName, const QString &pdfFile, const QSize &labelTwips)
 {
     const QString printer = CurrentPrinter();
     if (printer == PdfPrinterName()) {
-        auto job = std::make_unique<PdfJob>(documentName, pdfFile);
+        auto job = std::make_unique<PdfJob>(documentName, pdfFile, labelTwips);
         if (!job->start())
             return nullptr;
         return job;
     }
-    auto job = std::make_unique<SystemJob>(printer, documentName);
+    auto job = std::make_unique<SystemJob>(printer, documentName, !labelTwips.isEmpty());
     if (!job->start())
         return nullptr;
     return job;
+}
+
+} // namespace
+
+std::unique_ptr<PrintJob> StartPrintJob(const QString &documentName, const QString &pdfFile)
+{
+    return startJob(documentName, pdfFile, {});
+}
+
+std::unique_ptr<PrintJob> StartLabelPrintJob(const QString &documentName, const QString &pdfFile, const QSize &pageTwips)
+{
+    return startJob(documentName, pdfFile, pageTwips);
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@ packages=(
   mdbtools-dev
   fonts-wqy-microhei fonts-wqy-zenhei fonts-dejavu-core
   poppler-utils
+  libzint-dev libzbar-dev zbar-tools
   libfreexl-dev libzip-dev libxlsxwriter-dev
   xvfb xauth
 )

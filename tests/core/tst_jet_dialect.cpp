@@ -113,6 +113,8 @@ void TestJetDialect::firstCell_data()
     QTest::newRow("year") << "Select Year(D) From T Where ID = 3" << "2016";
     QTest::newRow("left") << "Select Left(Name, 2) From T Where ID = 1" << "AB";
     QTest::newRow("right") << "Select Right(Name, 1) From T Where ID = 3" << "剂";
+    QTest::newRow("len counts characters") << "Select Len(Name) From T Where ID = 3" << "2";
+    QTest::newRow("len of null stays null") << "Select IsNull(Len(Amount)) From T Where ID = 3" << "1";
     QTest::newRow("left compares ignoring case") << "Select ID From T Where Left(Name, 2) = 'ab' Order By ID" << "1";
     QTest::newRow("format compares ignoring case") << "Select ID From T Where Format(Flag,'True/False') = 'TRUE'" << "1";
     QTest::newRow("left join still works") << "Select Count(*) From T Left Join U On T.ID = U.TID" << "3";

@@ -1,0 +1,252 @@
+// The two label windows offscreen: opening runs no query, the query and look-ups fill the list,
+// ticks and copies follow clicks and the prompt, the boxes and the printer pick are saved, the
+// print run and the set-barcode command work on the keyed database; Esc closes.
+#include "core/settings.h"
+#include "core/texts.h"
+#include "labels/label_rows.h"
+#include "labels/ui/label_windows.h"
+#include "platform/list_grid.h"
+#include "platform/printers.h"
+#include "tests/labels/barcode_reader.h"
+#include "tests/support/stock_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QUrl>
+
+using namespace labels;
+
+namespace {
+
+QPoint cellCentre(platform::ListGrid *grid, int row, int col)
+{
+    grid->scrollTo(grid->model()->index(row - 1, col));
+    return grid->visualRect(grid->model()->index(row - 1, col)).center();
+}
+
+void clickCell(platform::ListGrid *grid, int row, int col)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, col));
+}
+
+// A double-click as a mouse makes it: the first click, then the second one's double-click.
+void doubleClickCell(platform::ListGrid *grid, int row, int col)
+{
+    clickCell(grid, row, col);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, col));
+}
+
+} // namespace
+
+class TestLabelWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void opensWithoutAQuery();
+    void queryTicksAndCopies();
+    void reversedPeriodKeepsTheList();
+    void lookupAtEveryKeystroke();
+    void printRunAsksAndPrints();
+    void setBarcodeCommand();
+    void boxesAndPrinterAreSaved();
+    void escCloses();
+
+private:
+    std::unique_ptr<StockFixture> m_stock;
+};
+
+void TestLabelWindows::init()
+{
+    m_stock = std::make_unique<StockFixture>(QDate(2024, 1, 20));
+    Options().QueryDefaultDate = 0; // this month: 2024-01-01 to 2024-01-31
+    Options().OrderByDate = 0;
+    Options().FilterBCDPrint = 1;
+    Options().PrinterBarCodeName = QStringLiteral("标签机");
+    platform::SetCurrentPrinter(platform::PdfPrinterName());
+}
+
+void TestLabelWindows::cleanup()
+{
+    platform::ResetCurrentPrinter();
+    m_stock.reset();
+}
+
+void TestLabelWindows::opensWithoutAQuery()
+{
+    FrmPrintBarCode w;
+    QCOMPARE(w.windowTitle(), GetText(3813));
+    QCOMPARE(w.DTPrq(0)->date(), QDate(2024, 1, 1));
+    QCOMPARE(w.DTPrq(1)->date(), QDate(2024, 1, 31));
+    QVERIFY(w.CheFilter()->isChecked());
+    QVERIFY(!w.CheOrderByDate()->isChecked());
+    QVERIFY(w.CmbRpPrinter()->findText(platform::PdfPrinterName()) >= 0);
+    QCOMPARE(w.CmbRpPrinter()->currentText(), QStringLiteral("标签机"));
+    // The boxes write their keys back at opening.
+    QCOMPARE(m_stock->configRows().value(QStringLiteral("FilterBCDPrint")), QStringLiteral("1"));
+    QCOMPARE(m_stock->configRows().value(QStringLiteral("OrderByDate")), QStringLiteral("0"));
+    // No query: blank tip; the row actions do nothing.
+    QVERIFY(w.LabTip()->text().isEmpty());
+    w.CmdSelNot()->click();
+    w.CmdPrint()->click();
+    w.CmdSetBarCode()->click();
+    QVERIFY(m_stock->dialogs.calls.isEmpty());
+    QVERIFY(w.LabTip()->text().isEmpty());
+    QCOMPARE(w.GridShow()->Cols(), 2);
+
+    FrmPrintStoreCode s;
+    QCOMPARE(s.windowTitle(), GetText(3851));
+    QVERIFY(!s.CmdSetBarCode());
+}
+
+void TestLabelWindows::queryTicksAndCopies()
+{
+    FrmPrintBarCode w;
+    w.show();
+    w.CmdQ()->click();
+    platform::ListGrid *g = w.GridShow();
+    QCOMPARE(g->Rows(), 4);
+    QCOMPARE(g->TextMatrix(0, ColCode), QStringLiteral("条形码"));
+    // Newest first: urea (1), urea (1), glucose (10).
+    QCOMPARE(w.LabTip()->text(), GetText(3810) + QStringLiteral("12"));
+    clickCell(g, 1, ColTick);
+    QCOMPARE(g->TextMatrix(1, ColTick), QString());
+    QCOMPARE(w.LabTip()->text(), GetText(3810) + QStringLiteral("11"));
+    clickCell(g, 1, ColTick);
+    QCOMPARE(g->TextMatrix(1, ColTick), TickMark());
+    clickCell(g, 1, ColLot); // another column: no tick changes, the count is made again
+    QCOMPARE(g->TextMatrix(1, ColTick), TickMark());
+    // The copies prompt: the row's name as title, its copies as default; letters change nothing.
+    m_stock->dialogs.answerText(QStringLiteral("2.5"));
+    doubleClickCell(g, 1, ColCopies);
+
+    const platform::DialogCall ask = m_stock->dialogs.calls.last();
+    QCOMPARE(ask.kind, QStringLiteral("input"));
+    QCOMPARE(ask.title, g->TextMatrix(1, ColProductName));
+    QCOMPARE(g->TextMatrix(1, ColCopies), QStringLiteral("2.5"));
+    QCOMPARE(w.LabTip()->text(), GetText(3810) + QStringLiteral("13")); // 2.5 -> 2, 3, 13
+    m_stock->dialogs.answerText(QStringLiteral("zwei"));
+    doubleClickCell(g, 1, ColCopies);
+    QCOMPARE(g->TextMatrix(1, ColCopies), QStringLiteral("2.5"));
+    w.CmdSelNot()->click();
+    QCOMPARE(w.LabTip()->text(), GetText(3810) + QStringLiteral("0"));
+    w.CmdSelAll()->click();
+    QCOMPARE(w.LabTip()->text(), GetText(3810) + QStringLiteral("13"));
+}
+
+void TestLabelWindows::reversedPeriodKeepsTheList()
+{
+    FrmPrintStoreCode w;
+    w.CmdQ()->click();
+    QCOMPARE(w.GridShow()->Rows(), 3);
+    QCOMPARE(w.LabTip()->text(), GetText(3852) + QStringLiteral("2"));
+    w.OptRQ(4)->click(); // unlimited keeps the pickers, and still refuses them reversed
+    w.DTPrq(0)->setDate(QDate(2024, 2, 1));
+    w.CmdQ()->click();
+    QCOMPARE(m_stock->dialogs.messages().last().text, GetText(1807));
+    QCOMPARE(w.GridShow()->Rows(), 3);
+}
+
+void TestLabelWindows::lookupAtEveryKeystroke()
+{
+    FrmPrintBarCode w;
+    w.show();
+    w.OptRQ(1)->click(); // last month: none of the records
+    w.CmbProduct()->setEditText(QStringLiteral("不存在"));
+    QTest::keyClicks(w.CmbSN()->lineEdit(), QStringLiteral("20240104002"));
+    // The period and the filters do not apply.
+    QCOMPARE(w.GridShow()->Rows(), 3);
+    QCOMPARE(w.GridShow()->TextMatrix(1, ColInID), QStringLiteral("3"));
+    QTest::keyClick(w.CmbSN()->lineEdit(), Qt::Key_Backspace);
+    QCOMPARE(w.GridShow()->Rows(), 1); // no such note
+    w.CmbSN()->setEditText(QString());
+    QCOMPARE(w.GridShow()->Rows(), 1); // clearing leaves the list
+    w.CmbInvoiceNumber()->setEditText(QStringLiteral("FP001"));
+    QCOMPARE(w.GridShow()->Rows(), 2);
+    // The note list fills when opened.
+    w.CmbSN()->showPopup();
+    QCOMPARE(w.CmbSN()->count(), 2);
+    w.CmbSN()->hidePopup();
+}
+
+void TestLabelWindows::printRunAsksAndPrints()
+{
+    FrmPrintBarCode w;
+    w.CmdQ()->click();
+    m_stock->dialogs.answer(platform::Answer::No);
+    w.CmdPrint()->click();
+    QCOMPARE(m_stock->dialogs.messages().last().title, w.LabTip()->text());
+    QCOMPARE(m_stock->dialogs.messages().last().text, GetText(3808) + QStringLiteral("\n\n") + GetText(3811));
+    QVERIFY(QDir(m_stock->path(QStringLiteral("Report"))).isEmpty());
+    // Yes: the saved printer is not installed, so the current (PDF) printer takes the run; only the
+    // glucose row has a valid EAN-13 (urea's check digit is wrong): 10 stickers.
+    m_stock->dialogs.answer(platform::Answer::Yes);
+    w.CmdPrint()->click();
+    const platform::DialogCall opened = m_stock->dialogs.calls.last();
+    QCOMPARE(opened.kind, QStringLiteral("url"));
+    const QString pdf = QUrl(opened.text).toLocalFile();
+    const QList<QStringList> pages = DecodePdfPages(pdf, 200);
+    QCOMPARE(pages.size(), 10);
+    QCOMPARE(pages.first(), QStringList{QStringLiteral("6901234567892")});
+}
+
+void TestLabelWindows::setBarcodeCommand()
+{
+    m_stock->exec(QStringLiteral("UPDATE TB_PRODUCT SET Barcode=NULL WHERE ProductID=4"));
+    FrmPrintBarCode w;
+    w.CmdQ()->click();
+    QCOMPARE(w.GridShow()->TextMatrix(1, ColCode), QString());
+    m_stock->dialogs.answer(platform::Answer::No);
+    w.CmdSetBarCode()->click();
+    QCOMPARE(w.GridShow()->TextMatrix(1, ColCode), QString());
+    m_stock->dialogs.answer(platform::Answer::Yes);
+    w.CmdSetBarCode()->click();
+    QCOMPARE(w.GridShow()->TextMatrix(1, ColCode), QStringLiteral("6903333000010"));
+    QCOMPARE(w.GridShow()->TextMatrix(2, ColCode), QStringLiteral("6903333000010"));
+    QCOMPARE(m_stock->value(QStringLiteral("SELECT Barcode FROM TB_PRODUCT WHERE ProductID=4")).toString(),
+             QStringLiteral("6903333000010"));
+}
+
+void TestLabelWindows::boxesAndPrinterAreSaved()
+{
+    FrmPrintBarCode w;
+    w.show();
+    w.CheFilter()->click();
+    w.CheOrderByDate()->click();
+    QCOMPARE(m_stock->configRows().value(QStringLiteral("FilterBCDPrint")), QStringLiteral("0"));
+    QCOMPARE(m_stock->configRows().value(QStringLiteral("OrderByDate")), QStringLiteral("1"));
+    QCOMPARE(int(Options().FilterBCDPrint), 0);
+    // Typing a name saves nothing; preferences of a name that is no installed printer: a message.
+    w.CmbRpPrinter()->setEditText(QStringLiteral("nirgendwo"));
+    QVERIFY(!m_stock->configRows().contains(QStringLiteral("PrinterBarCodeName")));
+    w.CmdSetPrinter()->click();
+    QCOMPARE(m_stock->dialogs.messages().last().text, GetText(3819).arg(QStringLiteral("nirgendwo")));
+    QCOMPARE(m_stock->dialogs.messages().last().icon, platform::Icon::Warning);
+    // A pick saves the name and makes it current.
+    platform::ResetCurrentPrinter();
+    const int pdf = w.CmbRpPrinter()->findText(platform::PdfPrinterName());
+    w.CmbRpPrinter()->setCurrentIndex(pdf);
+    emit w.CmbRpPrinter()->activated(pdf);
+    QCOMPARE(m_stock->configRows().value(QStringLiteral("PrinterBarCodeName")), platform::PdfPrinterName());
+    QCOMPARE(platform::CurrentPrinter(), platform::PdfPrinterName());
+}
+
+void TestLabelWindows::escCloses()
+{
+    FrmPrintStoreCode w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::keyClick(w.CmbSupplier(), Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+}
+
+QTEST_MAIN(TestLabelWindows)
+#include "tst_label_windows.moc"
