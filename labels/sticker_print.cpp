@@ -37,6 +37,9 @@ public:
 
     void print(const StickerText &sticker)
     {
+        // A code the encoder refuses gets no page at all rather than a blank one.
+        if (!EncodeEan13(sticker.Code, 1))
+            return;
         if (!m_job) {
             m_job = platform::StartLabelPrintJob(m_title, ReportPdfFile(m_title), StickerSize);
             if (!m_job)

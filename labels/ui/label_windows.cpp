@@ -34,42 +34,13 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <functional>
 
 using namespace labels;
 
 namespace {
-
-// An editable drop-down whose list is read when it is opened while empty.
-class FillOnOpenCombo : public QComboBox {
-public:
-    FillOnOpenCombo(std::function<void(QComboBox *)> fill, QWidget *parent)
-        : QComboBox(parent), m_fill(std::move(fill))
-    {
-        setEditable(true);
-        setInsertPolicy(QComboBox::NoInsert);
-    }
-    void showPopup() override
-    {
-        if (count() == 0) {
-            const QString text = currentText();
-            {
-                const QSignalBlocker block(this);
-                m_fill(this);
-                setCurrentIndex(-1);
-                setEditText(text);
-            }
-        }
-        QComboBox::showPopup();
-    }
-
-private:
-    std::function<void(QComboBox *)> m_fill;
-};
 
 QString labelText(int id) { return GetText(id) + QLatin1Char(':'); }
 
@@ -132,8 +103,7 @@ void LabelWindow::build()
         f1->addWidget(m_dates[size_t(i)], 2 + i, 1, 1, 2);
     }
     auto lazy = [this](LabelList list) {
-        return new FillOnOpenCombo(
-            [list](QComboBox *c) { FillCombo(c, ListStatement(list, startDate()), ListHasBlank(list)); }, this);
+        return new LazyCombo(ListStatement(list, startDate()), this, ListHasBlank(list));
     };
     m_cmbProduct = lazy(LabelList::Product);
     m_cmbCategory = lazy(LabelList::Category);
@@ -142,7 +112,7 @@ void LabelWindow::build()
     const std::pair<QComboBox *, int> filters[4] = {
         {m_cmbProduct, 6003}, {m_cmbCategory, 6010}, {m_cmbManufacturer, 5090}, {m_cmbSupplier, 6024}};
     for (int i = 0; i < 4; ++i) {
-        auto *l = new QLabel(StripTitleSpaces(GetText(filters[i].second)) + QLatin1Char(':'), frame1);
+        auto *l = new QLabel(labelText(filters[i].second), frame1);
         plain(l);
         plain(filters[i].first);
         f1->addWidget(l, i, 3, Qt::AlignRight);

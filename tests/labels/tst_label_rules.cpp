@@ -27,16 +27,22 @@ void runInto(platform::ListGrid &grid, const LabelQuery &q)
     rs.Close();
 }
 
-// A label list of the given (copies, tick) rows; the other columns are filler.
-void labelList(platform::FlexGrid &g, const QList<QPair<QString, bool>> &rows)
+// A label list of the given lines (Tab-separated cells, 13 a line).
+void labelLines(platform::FlexGrid &g, const QStringList &lines)
 {
     QStringList header;
     for (int c = 0; c < LabelColumnCount; ++c)
         header << QString::number(c);
+    fillGrid(g, header, lines);
+}
+
+// A label list of the given (copies, tick) rows; the other columns are filler.
+void labelList(platform::FlexGrid &g, const QList<QPair<QString, bool>> &rows)
+{
     QStringList lines;
     for (const auto &r : rows)
         lines << QStringLiteral("1\t1\t\tname\t\t\t\t\t\t\t\t%1\t%2").arg(r.first, r.second ? TickMark() : QString());
-    fillGrid(g, header, lines);
+    labelLines(g, lines);
 }
 
 } // namespace
@@ -274,11 +280,8 @@ void TestLabelRules::setBarcodesGivesNumbersInOrder()
     platform::ListGrid grid;
     // Rows: Glucose (empty), Cholesterol (empty), Glucose again (empty), Urea with a cell typed in,
     // Urea unticked.
-    QStringList header;
-    for (int c = 0; c < LabelColumnCount; ++c)
-        header << QString::number(c);
     const QString tick = TickMark();
-    fillGrid(grid, header,
+    labelLines(grid,
              {QStringLiteral("1\t1\t\ta\t\t\t\t\t\t\t\t1\t") + tick, QStringLiteral("2\t2\t\tb\t\t\t\t\t\t\t \t1\t") + tick,
               QStringLiteral("3\t1\t\ta\t\t\t\t\t\t\t\t1\t") + tick, QStringLiteral("4\t4\t\tc\t\t\t\t\t\t\tx\t1\t") + tick,
               QStringLiteral("5\t4\t\tc\t\t\t\t\t\t\t\t1\t")});
@@ -294,7 +297,7 @@ void TestLabelRules::setBarcodesGivesNumbersInOrder()
     // A product given a barcode since: its row shows it and no number is used; the next new one
     // follows the largest stored.
     m_stock->exec(QStringLiteral("UPDATE TB_PRODUCT SET Barcode='6901234567892' WHERE ProductID=1"));
-    fillGrid(grid, header,
+    labelLines(grid,
              {QStringLiteral("1\t1\t\ta\t\t\t\t\t\t\t\t1\t") + tick, QStringLiteral("4\t4\t\tc\t\t\t\t\t\t\t\t1\t") + tick});
     QCOMPARE(SetBarcodes(grid), 1);
     QCOMPARE(gridColumn(grid, ColCode).mid(1), (QStringList{"6901234567892", "6903333000034"}));
@@ -305,10 +308,7 @@ void TestLabelRules::setBarcodesStopsAtTheLastNumber()
     m_stock->exec(QStringLiteral("UPDATE TB_PRODUCT SET Barcode='6903333999985' WHERE ProductID=3"));
     m_stock->exec(QStringLiteral("UPDATE TB_PRODUCT SET Barcode=NULL WHERE ProductID IN (1, 2)"));
     platform::ListGrid grid;
-    QStringList header;
-    for (int c = 0; c < LabelColumnCount; ++c)
-        header << QString::number(c);
-    fillGrid(grid, header,
+    labelLines(grid,
              {QStringLiteral("1\t1\t\ta\t\t\t\t\t\t\t\t1\t") + TickMark(),
               QStringLiteral("2\t2\t\tb\t\t\t\t\t\t\t\t1\t") + TickMark()});
     try {
@@ -326,10 +326,7 @@ void TestLabelRules::setBarcodesReportsAVanishedProduct()
 {
     m_stock->exec(QStringLiteral("UPDATE TB_PRODUCT SET Barcode=NULL WHERE ProductID=1"));
     platform::ListGrid grid;
-    QStringList header;
-    for (int c = 0; c < LabelColumnCount; ++c)
-        header << QString::number(c);
-    fillGrid(grid, header,
+    labelLines(grid,
              {QStringLiteral("1\t1\t\ta\t\t\t\t\t\t\t\t1\t") + TickMark(),
               QStringLiteral("2\t99\t\tgone\t\t\t\t\t\t\t\t1\t") + TickMark()});
     QVERIFY_THROWS_EXCEPTION(AppError, SetBarcodes(grid));
