@@ -221,7 +221,9 @@ QList<Index> makeIndexes()
         ix("TB_PRODUCT_IN_ProductID", "TB_PRODUCT_IN", {QStringLiteral("ProductID")}),
         ix("TB_PRODUCT_IN_SupplierID", "TB_PRODUCT_IN", {QStringLiteral("SupplierID")}),
         ix("TB_PRODUCT_IN_SerialNumber", "TB_PRODUCT_IN", {serial}),
-        ix("TB_PRODUCT_IN_InvoiceNumber", "TB_PRODUCT_IN", {QStringLiteral("InvoiceNumber")}),
+        // The label windows' note and invoice lists read these alone, never the rows.
+        ix("TB_PRODUCT_IN_InvoiceNumber", "TB_PRODUCT_IN", {QStringLiteral("InvoiceNumber"), date}),
+        ix("TB_PRODUCT_IN_SerialNumber_Date", "TB_PRODUCT_IN", {serial, date, QStringLiteral("Cancel")}),
         ix("TB_PRODUCT_IN_ExpDate", "TB_PRODUCT_IN", {QStringLiteral("ExpDate")}),
         ix("TB_PRODUCT_OUT_InID", "TB_PRODUCT_OUT", {in}),
         ix("TB_PRODUCT_OUT_Date", "TB_PRODUCT_OUT", {date}),
