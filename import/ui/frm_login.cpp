@@ -35,7 +35,7 @@ FrmLogin::FrmLogin(QWidget *parent)
     strip->setAlignment(Qt::AlignCenter);
     strip->setMinimumHeight(Twips(900));
     strip->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f5f9f, stop:1 #7fb2e5);"
-                                        "color: white; font-size: 16pt;"));
+                                        "color: white; font-size: 16pt; padding: 0 12px;"));
     auto *frame = new QFrame(this);
     frame->setFrameShape(QFrame::StyledPanel);
     QGridLayout *fields = m_boxes.Make(
