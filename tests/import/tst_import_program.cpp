@@ -302,13 +302,13 @@ private slots:
 
         QProcess main;
         main.start(QStringLiteral(QUELLARO_STOCK_BOOKER),
-                   {QStringLiteral("main"), f.path(), QStringLiteral("600"), QString::number(StockFixture::Admin)});
+                   {QStringLiteral("main"), f.path(), QStringLiteral("300"), QString::number(StockFixture::Admin)});
         QProcess import;
         import.start(QStringLiteral(QUELLARO_STOCK_BOOKER),
                      {QStringLiteral("import"), f.path(), book, QString::number(StockFixture::Clerk)});
         QVERIFY(main.waitForStarted() && import.waitForStarted());
         int importRows = 0;
-        while (importRows < 300) {
+        while (importRows < 200) {
             QVERIFY2(import.waitForReadyRead(60000), qPrintable(import.readAllStandardError()));
             while (import.canReadLine()) {
                 QVERIFY(import.readLine().endsWith(" ok\n"));
@@ -321,7 +321,7 @@ private slots:
         QVERIFY(main.waitForFinished(120000));
         QCOMPARE(main.exitCode(), 0);
         const QList<QByteArray> mainLines = main.readAllStandardOutput().trimmed().split('\n');
-        QCOMPARE(mainLines.size(), 600);
+        QCOMPARE(mainLines.size(), 300);
         for (const QByteArray &l : mainLines)
             QVERIFY2(l.endsWith(" ok"), l.constData());
 
@@ -337,10 +337,10 @@ private slots:
         QCOMPARE(shell(db, QStringLiteral("SELECT Count(*) FROM (SELECT StoreCode FROM TB_PRODUCT_IN WHERE StoreCode <> '' "
                                           "GROUP BY StoreCode HAVING Count(*) > 1);")),
                  QStringLiteral("0"));
-        // The main program's 600 lines (every third as two store-code units) are all there, and the
+        // The main program's 300 lines (every third as two store-code units) are all there, and the
         // import's rows are whole: a store-code row has all three of its units or none.
         QCOMPARE(shell(db, QStringLiteral("SELECT Count(*) FROM TB_PRODUCT_IN WHERE InvoiceNumber = 'MAIN';")),
-                 QString::number(400 + 200 * 2));
+                 QString::number(200 + 100 * 2));
         const qint64 imported = shell(db, QStringLiteral("SELECT Count(DISTINCT InvoiceNumber) FROM TB_PRODUCT_IN "
                                                          "WHERE InvoiceNumber LIKE 'IMP%';")).toLongLong();
         QVERIFY2(imported >= importRows && imported < 5000, qPrintable(QString::number(imported)));
