@@ -17,6 +17,8 @@
 #include "queries/ui/frm_q_all.h"
 #include "queries/ui/frm_q_inventory.h"
 #include "queries/ui/frm_q_tip.h"
+#include "stockin/ui/frm_change_invoice_number.h"
+#include "stockin/ui/frm_product_in.h"
 
 #include <QWidget>
 
@@ -41,6 +43,9 @@ void RegisterWindows()
     RegisterWindow(QStringLiteral("FrmQInventory"), [](QWidget *owner) { return new FrmQInventory(owner); });
     RegisterWindow(QStringLiteral("FrmQTip"), [](QWidget *owner) { return new FrmQTip(owner); });
     RegisterLabelWindows();
+    RegisterWindow(QStringLiteral("FrmProductIn"), [](QWidget *owner) { return new FrmProductIn(owner); });
+    RegisterWindow(QStringLiteral("FrmChangeInvoiceNumber"),
+                   [](QWidget *owner) { return new FrmChangeInvoiceNumber(owner); });
     RegisterWindow(QStringLiteral("FrmDBUpdate"), [](QWidget *owner) { return new FrmDBUpdate(owner); });
     RegisterWindow(QStringLiteral("FrmOptions"), [](QWidget *owner) { return new FrmOptions(owner); });
 }

@@ -1,0 +1,42 @@
+#pragma once
+// FrmChangeInvoiceNumber: replaces the invoice number of every line of one stock-in note. The note
+// is picked from the recent numbers or typed; its lines list on every change.
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace platform {
+class ListGrid;
+}
+
+class FrmChangeInvoiceNumber : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmChangeInvoiceNumber(QWidget *parent = nullptr);
+
+    // The number list, filled at its first drop-down.
+    void FillNumbers();
+    // Lists the note of the number box.
+    void NumberChanged();
+    void DoQuery();
+    void SaveClick();
+
+    QComboBox *CmbSN() const { return m_sn; }
+    QLineEdit *CmbField(int index) const { return index == 0 ? m_current : m_new; }
+    platform::ListGrid *GridShow() const { return m_grid; }
+    QLabel *LabTip() const { return m_tip; }
+    QPushButton *CmdSave() const { return m_save; }
+    QPushButton *CmdClose() const { return m_close; }
+
+private:
+    QComboBox *m_sn;
+    QLineEdit *m_current;
+    QLineEdit *m_new;
+    platform::ListGrid *m_grid;
+    QLabel *m_tip;
+    QPushButton *m_save;
+    QPushButton *m_close;
+    QPushButton *m_help;
+};

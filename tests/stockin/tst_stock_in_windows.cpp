@@ -1,0 +1,405 @@
+// The stock-in windows offscreen: opening defaults, the lookup fields, the save, the quantity keys,
+// cancelling and printing lines, the in-then-out dialog and the invoice-number change.
+#include "core/common.h"
+#include "core/data_access.h"
+#include "core/pinyin.h"
+#include "core/pick_result.h"
+#include "core/rights.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/user_state.h"
+#include "platform/list_grid.h"
+#include "platform/printers.h"
+#include "reports/page_layout.h"
+#include "reports/print_request.h"
+#include "reports/print_run.h"
+#include "stockin/ui/frm_change_invoice_number.h"
+#include "stockin/ui/frm_product_in.h"
+#include "stockin/ui/frm_product_in_dia_out.h"
+#include "tests/reports/report_support.h"
+#include "tests/support/grid_support.h"
+#include "tests/support/stock_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QInputMethodEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+struct Window {
+    StockFixture f;
+    std::unique_ptr<FrmProductIn> w;
+    explicit Window(const QString &barCodeKind = QStringLiteral("1"))
+    {
+        Options().BarCodeKind = barCodeKind;
+        w = std::make_unique<FrmProductIn>();
+        w->resize(1280, 900);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTRY_VERIFY(w->loaded());
+    }
+    ~Window()
+    {
+        w.reset();
+        UnloadProductInDiaOut();
+    }
+    QLineEdit *field(int i) const { return w->CmbField(i); }
+    // Types into a field that has the focus, as a user does: Chinese through the input method.
+    void type(int i, const QString &text)
+    {
+        field(i)->setFocus();
+        field(i)->clear();
+        bool ascii = true;
+        for (QChar c : text)
+            ascii = ascii && c.unicode() < 128;
+        if (ascii) {
+            QTest::keyClicks(field(i), text);
+            return;
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(field(i), &commit);
+    }
+    // Leaves the field with Tab.
+    void leave(int i) { QTest::keyClick(field(i), Qt::Key_Tab); }
+};
+
+// Runs code inside the next modal loop (the dialog is shown by exec()).
+void whenModal(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+
+} // namespace
+
+class TestStockInWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void openingDefaults();
+    void schemeAndMoreRow();
+    void lookupTakesAReagentWithItsPrefill();
+    void unknownEntries();
+    void saveBooksAndKeepsTheHeader();
+    void pastedNameIsNotBookedToTheLastReagent();
+    void quantityKeys_data();
+    void quantityKeys();
+    void cancelLines();
+    void printTheNote();
+    void inThenOutDialog();
+    void dialogRightsAndDefaults();
+    void invoiceChange();
+};
+
+void TestStockInWindows::cleanup() { ResetRights(); }
+
+void TestStockInWindows::openingDefaults()
+{
+    Window s;
+    QCOMPARE(s.w->DTPrq(1)->date(), QDate(2024, 1, 5));
+    QCOMPARE(s.field(4)->text(), QStringLiteral("20240105"));
+    QCOMPARE(s.w->DTPrq(7)->date(), QDate(2024, 7, 3));
+    for (int i : {11, 14, 15})
+        QCOMPARE(s.w->CmbChoice(i)->currentText(), GetText(1211));
+    QCOMPARE(s.field(2)->text(), QStringLiteral("20240105001"));
+    // The newest stock-in (InID 3): supplier and location.
+    QCOMPARE(s.field(3)->text(), QStringLiteral("示例供应商"));
+    QCOMPARE(s.field(10)->text(), QStringLiteral("冰箱2"));
+    QCOMPARE(PickResult().SupplierID, 1);
+    QCOMPARE(s.w->LabTip()->text(), GetText(5162) + QStringLiteral("0") + GetText(1224) + QStringLiteral("0.00"));
+    QVERIFY(!s.w->CmdCancelData()->isEnabled());
+    // Closing writes InFromPO False, so command 7 opens this window next time.
+    Options().InFromPO = true;
+    s.w->close();
+    QCOMPARE(s.f.configRows().value(QStringLiteral("InFromPO")), QStringLiteral("False"));
+    QVERIFY(!Options().InFromPO);
+}
+
+void TestStockInWindows::schemeAndMoreRow()
+{
+    Window s(QStringLiteral("0"));
+    QVERIFY(!s.w->CmdOutIm()->isVisible());
+    QVERIFY(!s.w->CheOutIm()->isVisible());
+    QVERIFY(s.w->OptBarCode(0)->isChecked());
+    s.w->OptBarCode(1)->click();
+    QCOMPARE(s.f.configRows().value(QStringLiteral("BarCodeKind")), QStringLiteral("1"));
+    QVERIFY(s.w->CmdOutIm()->isVisible());
+    const bool more = Options().ShowInMore;
+    QCOMPARE(s.w->MoreRow()->isVisible(), more);
+    s.w->Toolbar1()->click();
+    QCOMPARE(s.w->MoreRow()->isVisible(), !more);
+    QCOMPARE(s.f.configRows().value(QStringLiteral("ShowInMore")), more ? QStringLiteral("False") : QStringLiteral("True"));
+}
+
+void TestStockInWindows::lookupTakesAReagentWithItsPrefill()
+{
+    Window s;
+    s.type(3, QStringLiteral("yl"));
+    QCOMPARE(s.w->GridTip()->Tag(), QStringLiteral("Supplier"));
+    QCOMPARE(s.w->GridTip()->Rows(), 2);
+    QCOMPARE(s.w->GridTip()->TextMatrix(1, 2), QStringLiteral("样例供应商"));
+    s.leave(3);
+    QCOMPARE(PickResult().SupplierID, 2);
+    QVERIFY(s.field(4)->hasFocus());
+
+    // Eight digits search barcodes only; the discontinued reagent is never listed.
+    s.type(5, QStringLiteral("69012345"));
+    QCOMPARE(s.w->GridTip()->Tag(), QStringLiteral("Product"));
+    QCOMPARE(s.w->GridTip()->Rows(), 2);
+    s.leave(5);
+    QCOMPARE(s.field(5)->text(), QStringLiteral("葡萄糖测定试剂盒"));
+    QCOMPARE(PickResult().ProductID, StockFixture::Glucose);
+    QCOMPARE(s.w->TxtDW()->text(), QStringLiteral("盒"));
+    QCOMPARE(s.field(9)->text(), QStringLiteral("12.5"));
+    QCOMPARE(s.field(6)->text(), QStringLiteral("L2301"));
+    QCOMPARE(s.w->DTPrq(7)->date(), QDate(2025, 6, 30));
+    QCOMPARE(s.field(10)->text(), QStringLiteral("冰箱1"));
+    QCOMPARE(s.field(3)->text(), QStringLiteral("示例供应商")); // AutoGetSupplier
+    QCOMPARE(PickResult().SupplierID, 1);
+
+    // Seven digits search codes, then names: nothing here.
+    s.type(5, QStringLiteral("6901234"));
+    QCOMPARE(s.w->GridTip()->Rows(), 1);
+}
+
+void TestStockInWindows::unknownEntries()
+{
+    Window s;
+    const qint64 suppliers = s.f.count(QStringLiteral("TB_SUPPLIER"));
+    s.type(3, QStringLiteral("新华试剂"));
+    s.f.dialogs.answer(platform::Answer::Yes);
+    s.leave(3);
+    QCOMPARE(s.f.count(QStringLiteral("TB_SUPPLIER")), suppliers + 1);
+    QCOMPARE(s.f.value(QStringLiteral("SELECT Code FROM TB_SUPPLIER WHERE SupplierID=3")).toString(),
+             GetPinyinCode(QStringLiteral("新华试剂")));
+    QCOMPARE(PickResult().SupplierID, 3);
+    QCOMPARE(s.field(3)->text(), QStringLiteral("新华试剂"));
+
+    s.type(3, QStringLiteral("无此供应商"));
+    s.f.dialogs.answer(platform::Answer::No);
+    s.leave(3);
+    QCOMPARE(s.field(3)->text(), QString());
+
+    s.type(10, QStringLiteral("地下室"));
+    s.f.dialogs.answer(platform::Answer::No);
+    s.leave(10);
+    QCOMPARE(s.field(10)->text(), QStringLiteral("地下室"));
+
+    const int asked = int(s.f.dialogs.messages().size());
+    s.type(5, QStringLiteral("不存在的试剂"));
+    s.leave(5);
+    QCOMPARE(s.field(5)->text(), QString());
+    QCOMPARE(int(s.f.dialogs.messages().size()), asked); // no question
+}
+
+void TestStockInWindows::saveBooksAndKeepsTheHeader()
+{
+    Window s;
+    for (const QString &name : {QStringLiteral("ptt"), QStringLiteral("ns")}) {
+        s.type(5, name);
+        s.leave(5);
+        s.type(8, QStringLiteral("2"));
+        s.w->CmdSave()->click();
+    }
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("SerialNumber='20240105001'")), 2);
+    QCOMPARE(s.f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID=5")).toDouble(), 2.0);
+    // Newest first; header kept, line fields emptied, focus on the reagent.
+    QCOMPARE(s.w->GridShow()->Rows(), 3);
+    QCOMPARE(s.w->GridShow()->TextMatrix(1, 2), QStringLiteral("尿素"));
+    QCOMPARE(s.field(2)->text(), QStringLiteral("20240105001"));
+    QCOMPARE(s.field(4)->text(), QStringLiteral("20240105"));
+    QVERIFY(s.field(5)->text().isEmpty() && s.field(8)->text().isEmpty() && s.field(9)->text().isEmpty());
+    QVERIFY(s.w->TxtDW()->text().isEmpty());
+    QVERIFY(s.field(5)->hasFocus());
+    QCOMPARE(s.w->LabTip()->text(), GetText(5162) + QStringLiteral("2") + GetText(1224) + QStringLiteral("85.00"));
+}
+
+void TestStockInWindows::pastedNameIsNotBookedToTheLastReagent()
+{
+    Window s;
+    s.type(5, QStringLiteral("ptt"));
+    s.leave(5);
+    s.type(8, QStringLiteral("1"));
+    // A name pasted over the taken one, then the save by its access key (the field is not left).
+    s.type(5, QStringLiteral("葡萄糖测定试剂盒X"));
+    s.w->SaveClick();
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), 3);
+    QCOMPARE(s.f.dialogs.messages().value(0).text, GetText(6003) + GetText(5014));
+    // The save lists every reagent in use and proposes the first.
+    QCOMPARE(s.w->GridTip()->Tag(), QStringLiteral("Product"));
+    QCOMPARE(s.field(5)->text(), s.w->GridTip()->TextMatrix(1, 3));
+}
+
+void TestStockInWindows::quantityKeys_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("empty") << QString() << int(Qt::Key_Up) << QString();
+    QTest::newRow("letters") << QStringLiteral("abc") << int(Qt::Key_Up) << QStringLiteral("1");
+    QTest::newRow("down to 0") << QStringLiteral("1") << int(Qt::Key_Down) << QStringLiteral("0");
+    QTest::newRow("decimal") << QStringLiteral("2.5") << int(Qt::Key_Up) << QStringLiteral("3.5");
+}
+
+void TestStockInWindows::quantityKeys()
+{
+    QFETCH(QString, before);
+    QFETCH(int, key);
+    QFETCH(QString, after);
+    Window s;
+    s.type(8, before);
+    QTest::keyClick(s.field(8), Qt::Key(key));
+    QCOMPARE(s.field(8)->text(), after);
+}
+
+void TestStockInWindows::cancelLines()
+{
+    Window s;
+    Options().ProtectByPSW = false;
+    s.f.signIn(StockFixture::Clerk);
+    // Four lines of today's note; the third (row 3, newest first) is the administrator's.
+    s.f.addIn(StockFixture::Glucose, 1, QDate(2025, 1, 1), QStringLiteral("20240105001"), -2, 10, QDate(2024, 1, 5), 2);
+    s.f.addIn(StockFixture::Glucose, 2, QDate(2025, 1, 1), QStringLiteral("20240105001"), -2, 10, QDate(2024, 1, 5), 1);
+    s.f.addIn(StockFixture::Glucose, 3, QDate(2025, 1, 1), QStringLiteral("20240105001"), -2, 10, QDate(2024, 1, 5), 2);
+    s.f.addIn(StockFixture::Glucose, 4, QDate(2025, 1, 1), QStringLiteral("20240105001"), -2, 10, QDate(2024, 1, 5), 2);
+    s.w->ShowLastIn();
+    QCOMPARE(s.w->GridShow()->Rows(), 5);
+
+    // F7 offers the newest line only.
+    s.f.dialogs.answer(platform::Answer::No);
+    QTest::keyClick(s.field(5), Qt::Key_F7);
+    QCOMPARE(s.f.dialogs.messages().last().text, GetText(5144) + QStringLiteral("1") + GetText(1228));
+
+    platform::ListGrid *g = s.w->GridShow();
+    g->SetRow(2);
+    g->SetRowSel(4);
+    emit g->Click();
+    QVERIFY(s.w->CmdCancelData()->isEnabled());
+    s.f.dialogs.answer(platform::Answer::Yes);
+    s.w->CmdCancelData()->click();
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("Cancel=1")), 2);
+    QCOMPARE(s.f.value(QStringLiteral("SELECT Cancel FROM TB_PRODUCT_IN WHERE InID=5")).toInt(), 0);
+    QCOMPARE(gridColumn(*g, 0).mid(1), QStringList({QStringLiteral("7"), QStringLiteral("5")}));
+    QVERIFY(!s.w->CmdCancelData()->isEnabled());
+}
+
+void TestStockInWindows::printTheNote()
+{
+    Window s;
+    s.f.addIn(StockFixture::Glucose, 2, QDate(2025, 1, 1), QStringLiteral("20240105001"), -2, 1250.5);
+    s.f.addIn(StockFixture::Urea, 1, QDate(2025, 1, 1), QStringLiteral("20240105001"), -2, 3);
+    s.w->ShowLastIn();
+    platform::ResetCurrentPrinter();
+    platform::SetCurrentPrinter(platform::PdfPrinterName());
+    QStringList pages;
+    s.w->setPrintPreview([&pages](QWidget *) {
+        platform::ListGrid copy;
+        CopyToPrint(*static_cast<platform::ListGrid *>(PrintRequest().Grid), copy, Options().PrintRowNumber,
+                    QStringLiteral("序号"));
+        SetColWideAndPage(copy);
+        pages = PdfPages(PrintPages(copy, {1, 1, 1}));
+    });
+    s.w->CmdPrint()->click();
+    QCOMPARE(PrintRequest().Kind, QStringLiteral("ProductIn"));
+    QCOMPARE(s.w->GridP()->Cols(), 10);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(pages[0].startsWith(GetText(5051) + QStringLiteral("20240105001") + GetText(5052)), qPrintable(pages[0].left(40)));
+    QVERIFY(pages[0].contains(QStringLiteral("葡萄糖测定试剂盒")) && pages[0].contains(QStringLiteral("尿素")));
+    QVERIFY(pages[0].contains(QStringLiteral("2,504.00")));
+}
+
+void TestStockInWindows::inThenOutDialog()
+{
+    Window s;
+    QCheckBox *tick = s.w->CheOutIm();
+    // OK ticks; the dialog is only hidden and keeps its values.
+    whenModal([] {
+        ProductInDiaOut().CmbField(3)->setText(QStringLiteral("生化组"));
+        ProductInDiaOut().CmbField(4)->setText(QStringLiteral("张三"));
+        ProductInDiaOut().OKButton()->click();
+    });
+    s.w->CmdOutIm()->click();
+    QVERIFY(tick->isChecked());
+    // The close box after an edit: nothing changes, the values of the OK come back.
+    whenModal([] {
+        ProductInDiaOut().CmbField(3)->setText(QStringLiteral("免疫组"));
+        ProductInDiaOut().close();
+    });
+    s.w->CmdOutIm()->click();
+    QVERIFY(tick->isChecked());
+    QCOMPARE(ProductInDiaOut().Values().Department, QStringLiteral("生化组"));
+
+    // A line booked with the tick issues at once: an out row, no stock row.
+    s.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.w.get()));
+    s.type(5, QStringLiteral("ns"));
+    s.leave(5);
+    s.type(8, QStringLiteral("3"));
+    s.w->CmdSave()->click();
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("InID=4 AND Department='生化组' AND "
+                                                                         "SerialNumber='20240105001'")),
+             1);
+    QCOMPARE(s.f.count(QStringLiteral("TB_INVENTORY"), QStringLiteral("InID=4")), 0);
+
+    // A click on the box opens the dialog; Cancel clears the tick.
+    whenModal([] { ProductInDiaOut().CancelButton()->click(); });
+    tick->click();
+    QVERIFY(!tick->isChecked());
+}
+
+void TestStockInWindows::dialogRightsAndDefaults()
+{
+    StockFixture f;
+    CurrentUser().UserRight = QString(25, QLatin1Char('1')) + QStringLiteral("01") + QString(8, QLatin1Char('1'));
+    ApplyRights();
+    FrmProductInDiaOut &d = ProductInDiaOut();
+    QVERIFY(!d.CmdAdd(0)->isEnabled());
+    QVERIFY(d.CmdAdd(1)->isEnabled());
+    QCOMPARE(d.DTPrq()->date(), QDate(2024, 1, 5));
+    QCOMPARE(d.CmbField(2)->text(), QStringLiteral("20240105001"));
+    QVERIFY(d.CmbField(3)->text().isEmpty() && d.CmbField(4)->text().isEmpty());
+    d.CmdNewSN()->click();
+    QCOMPARE(d.CmbField(2)->text(), QStringLiteral("20240105001"));
+    // OK with an empty claimant: its message, no acceptance.
+    d.CmbField(3)->setText(QStringLiteral("生化组"));
+    d.OKClick();
+    QCOMPARE(f.dialogs.messages().last().text, StripTitleSpaces(GetText(6045)) + GetText(5014));
+    QCOMPARE(d.result(), 0);
+    UnloadProductInDiaOut();
+}
+
+void TestStockInWindows::invoiceChange()
+{
+    StockFixture f;
+    for (int i = 0; i < 4; ++i)
+        f.addIn(StockFixture::Glucose, 1, QDate(2025, 1, 1), QStringLiteral("20240105001"));
+    f.exec(QStringLiteral("UPDATE TB_PRODUCT_IN SET Cancel=1 WHERE InID=7"));
+    FrmChangeInvoiceNumber w;
+    w.show();
+    QVERIFY(!w.CmdSave()->isEnabled());
+    w.CmbSN()->setEditText(QStringLiteral(" 20240105001 "));
+    QCOMPARE(w.GridShow()->Rows(), 4);
+    QCOMPARE(w.CmbField(0)->text(), QStringLiteral("FP9"));
+    QVERIFY(w.CmdSave()->isEnabled());
+    w.CmbField(1)->setText(QStringLiteral("INV-2"));
+    w.CmdSave()->click();
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("InvoiceNumber='INV-2'")), 4);
+    QCOMPARE(w.CmbField(0)->text(), QStringLiteral("INV-2"));
+    QVERIFY(w.CmbField(1)->text().isEmpty());
+    QCOMPARE(f.dialogs.messages().last().text, GetText(3904));
+    // The number list: notes with a live line, highest first, filled once.
+    w.FillNumbers();
+    QCOMPARE(w.CmbSN()->itemText(0), QStringLiteral("20240105001"));
+    QCOMPARE(w.CmbSN()->count(), 3);
+    QCOMPARE(w.CmbSN()->currentText(), QStringLiteral(" 20240105001 "));
+}
+
+QTEST_MAIN(TestStockInWindows)
+#include "tst_stock_in_windows.moc"
