@@ -19,6 +19,7 @@
 #include "queries/ui/frm_q_tip.h"
 #include "stockin/ui/frm_change_invoice_number.h"
 #include "stockin/ui/frm_product_in.h"
+#include "stockout/ui/stockout_windows.h"
 
 #include <QWidget>
 
@@ -46,6 +47,7 @@ void RegisterWindows()
     RegisterWindow(QStringLiteral("FrmProductIn"), [](QWidget *owner) { return new FrmProductIn(owner); });
     RegisterWindow(QStringLiteral("FrmChangeInvoiceNumber"),
                    [](QWidget *owner) { return new FrmChangeInvoiceNumber(owner); });
+    RegisterStockOutWindows();
     RegisterWindow(QStringLiteral("FrmDBUpdate"), [](QWidget *owner) { return new FrmDBUpdate(owner); });
     RegisterWindow(QStringLiteral("FrmOptions"), [](QWidget *owner) { return new FrmOptions(owner); });
 }

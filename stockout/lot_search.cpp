@@ -195,9 +195,9 @@ bool ScanPending::takeLot(qint32 inventoryId)
     return issue;
 }
 
-void AddReferenceName(ReferenceList list, const QString &typed)
+void AddReferenceName(ClaimList list, const QString &typed)
 {
-    const bool department = list == ReferenceList::Department;
+    const bool department = list == ClaimList::Department;
     const QString table = department ? QStringLiteral("TB_DEPARTMENT") : QStringLiteral("TB_HANDLING");
     const QString id = department ? QStringLiteral("DepartmentID") : QStringLiteral("HandlingID");
     const QString name = typed.trimmed();

@@ -87,5 +87,5 @@ private:
 
 // A department or claimant typed into its field that is not in its list, added after the window's
 // question: number = largest + 1, code = the name's mnemonic code, name = the trimmed text.
-enum class ReferenceList { Department, Handling };
-void AddReferenceName(ReferenceList list, const QString &typed);
+enum class ClaimList { Department, Handling };
+void AddReferenceName(ClaimList list, const QString &typed);

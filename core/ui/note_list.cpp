@@ -57,9 +57,19 @@ bool NoteList::SelectNewestLine()
     return true;
 }
 
-bool NoteList::CancelBlock(int questionEndText, const std::function<bool(int row)> &cancelRow)
+bool NoteList::CancelBlock(int questionEndText, const std::function<bool(int row)> &cancelRow,
+                           platform::Icon questionIcon)
 {
-    platform::ListGrid &g = *m_grid;
+    if (!CancelGridBlock(*m_grid, questionEndText, cancelRow, questionIcon))
+        return false;
+    if (m_cancel)
+        m_cancel->setEnabled(false);
+    return true;
+}
+
+bool CancelGridBlock(platform::ListGrid &g, int questionEndText, const std::function<bool(int row)> &cancelRow,
+                     platform::Icon questionIcon)
+{
     if (g.Rows() < 2 || g.Cols() < 2)
         return false;
     const int first = std::max(1, std::min(g.Row(), g.RowSel()));
@@ -70,7 +80,7 @@ bool NoteList::CancelBlock(int questionEndText, const std::function<bool(int row
     if (last > first)
         question += QStringLiteral(" ～ ") + QString::number(last);
     question += GetText(questionEndText);
-    if (platform::msgBox(question, platform::Icon::Question, platform::Buttons::YesNo) != platform::Answer::Yes)
+    if (platform::msgBox(question, questionIcon, platform::Buttons::YesNo) != platform::Answer::Yes)
         return false;
     if (Options().ProtectByPSW && !ConfirmPassword()) {
         platform::msgBox(GetText(5050), platform::Icon::Critical);
@@ -89,8 +99,6 @@ bool NoteList::CancelBlock(int questionEndText, const std::function<bool(int row
         else
             ResetGrid(g);
     }
-    if (m_cancel)
-        m_cancel->setEnabled(false);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // over the selected lines and the print flow of the note.
 #include "core/numbers.h"
 #include "core/sql_engine.h"
+#include "platform/dialogs.h"
 
 #include <QObject>
 #include <QPointer>
@@ -36,7 +37,8 @@ public:
     // ProtectByPSW is set (refused: text 5050), then cancelRow(row) for each line from the first
     // on; a cancelled line leaves the list, so the next one moves into its place; a refused one
     // stays. True when the lines were walked (the caller lists the note again).
-    bool CancelBlock(int questionEndText, const std::function<bool(int row)> &cancelRow);
+    bool CancelBlock(int questionEndText, const std::function<bool(int row)> &cancelRow,
+                     platform::Icon questionIcon = platform::Icon::Question);
 
     // The print button: nothing while the print copy has no line or a single column; otherwise the
     // copy cut to its first 10 columns goes to the print request with title and kind and preview
@@ -54,6 +56,11 @@ private:
     QPointer<QAbstractButton> m_cancel;
     QString m_layoutKey;
 };
+
+// The same cancel-block flow over any list (the cancellation windows' result list); the caller
+// sets its button.
+bool CancelGridBlock(platform::ListGrid &grid, int questionEndText, const std::function<bool(int row)> &cancelRow,
+                     platform::Icon questionIcon = platform::Icon::Question);
 
 // The title of a note's print: text 5051, the note number, then endText; the custom title instead
 // when the default title is switched off.

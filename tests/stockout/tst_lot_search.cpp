@@ -261,8 +261,8 @@ void TestLotSearch::addTypedNames()
 {
     StockFixture f;
     LoadPinyinTable();
-    AddReferenceName(ReferenceList::Department, QStringLiteral("急诊科 "));
-    AddReferenceName(ReferenceList::Handling, QStringLiteral(" 王五"));
+    AddReferenceName(ClaimList::Department, QStringLiteral("急诊科 "));
+    AddReferenceName(ClaimList::Handling, QStringLiteral(" 王五"));
     QStringList cells;
     for (const QVariant &v : f.rows(QStringLiteral("SELECT * FROM TB_DEPARTMENT WHERE DepartmentID = 4")).rows.value(0))
         cells.append(v.toString());
@@ -273,7 +273,7 @@ void TestLotSearch::addTypedNames()
     QCOMPARE(cells, (QStringList{"3", "WW", "王五"}));
     // An empty list starts at 1.
     f.exec(QStringLiteral("DELETE FROM TB_HANDLING"));
-    AddReferenceName(ReferenceList::Handling, QStringLiteral("赵六"));
+    AddReferenceName(ClaimList::Handling, QStringLiteral("赵六"));
     QCOMPARE(f.value(QStringLiteral("SELECT HandlingID FROM TB_HANDLING")).toInt(), 1);
 }
 

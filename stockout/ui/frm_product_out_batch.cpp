@@ -1,0 +1,337 @@
+#include "stockout/ui/frm_product_out_batch.h"
+
+#include "catalogue/reference_lists.h"
+#include "catalogue/ui/type_ahead.h"
+#include "core/app_state.h"
+#include "core/common.h"
+#include "core/grid_binding.h"
+#include "core/grid_tools.h"
+#include "core/help.h"
+#include "core/numbers.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/ui/look.h"
+#include "core/ui/note_list.h"
+#include "core/ui/widget_helpers.h"
+#include "core/user_state.h"
+#include "platform/list_grid.h"
+#include "reports/grid_layouts.h"
+#include "reports/ui/frm_print.h"
+#include "stockin/note_numbers.h"
+#include "stockout/batch_out.h"
+#include "stockout/cancel_search.h"
+#include "stockout/cancellations.h"
+#include "stockout/out_queries.h"
+#include "stockout/stock_out.h"
+#include "stockout/ui/stock_window_parts.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using platform::Icon;
+
+namespace {
+const QString kInventory = QStringLiteral("Inventory");
+} // namespace
+
+FrmProductOutBatch::FrmProductOutBatch(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmProductOutBatch"));
+    setFont(SongFont(9));
+    setWindowTitle(GetText(6041));
+    auto *main = new QGridLayout(this);
+    m_frame = new QGroupBox(GetText(1313), this);
+    auto *form = new QGridLayout(m_frame);
+    for (int i : {1, 2, 3, 4, 6})
+        m_label[size_t(i)] = new QLabel(m_frame);
+    m_label[1]->setText(GetText(6042) + QLatin1Char(':'));
+    m_label[2]->setText(GetText(6043) + QLatin1Char(':'));
+    m_label[3]->setText(GetText(6044) + QLatin1Char(':'));
+    m_label[4]->setText(GetText(6045) + QLatin1Char(':'));
+    m_label[6]->setText(QStringLiteral("入库单号:"));
+    m_date = MakeDatePicker(m_frame);
+    m_date->setObjectName(QStringLiteral("DTPrq"));
+    for (int i = 2; i <= 4; ++i) {
+        m_field[size_t(i)] = new QLineEdit(m_frame);
+        m_field[size_t(i)]->setObjectName(QStringLiteral("CmbField%1").arg(i));
+    }
+    // The stock-in notes of the last NumberListDays days, newest first, read when first dropped down.
+    m_cmbSN = new LazyCombo(CancelNumberListStatement(MovementTable::In, false, AppState().StartDate), m_frame);
+    m_cmbSN->setObjectName(QStringLiteral("CmbSN"));
+    m_cmdNewSN = new QPushButton(GetText(5146), m_frame);
+    for (int i = 0; i < 2; ++i) {
+        m_cmdAdd[size_t(i)] = new QPushButton(QStringLiteral("..."), m_frame);
+        m_cmdAdd[size_t(i)]->setFocusPolicy(Qt::NoFocus);
+        connect(m_cmdAdd[size_t(i)], &QPushButton::clicked, this, [this, i] { pick(i); });
+    }
+    form->addWidget(m_label[1], 0, 0);
+    form->addWidget(m_date, 0, 1);
+    form->addWidget(m_label[2], 1, 0);
+    form->addWidget(m_field[2], 1, 1);
+    form->addWidget(m_cmdNewSN, 1, 2);
+    form->addWidget(m_label[3], 2, 0);
+    form->addWidget(m_field[3], 2, 1);
+    form->addWidget(m_cmdAdd[0], 2, 2);
+    form->addWidget(m_label[4], 3, 0);
+    form->addWidget(m_field[4], 3, 1);
+    form->addWidget(m_cmdAdd[1], 3, 2);
+    form->addWidget(m_label[6], 4, 0);
+    form->addWidget(m_cmbSN, 4, 1);
+    for (int r = 0; r < 4; ++r) {
+        auto *mark = new QLabel(QStringLiteral("*"), m_frame);
+        mark->setStyleSheet(QStringLiteral("color: red;"));
+        form->addWidget(mark, r, 3);
+    }
+    // Never shown here: a batch issue does not test stock levels.
+    m_lblTipLKC = new QLabel(m_frame);
+    m_lblTipLKC->hide();
+    m_cmdBatch = new QPushButton(GetText(1308), m_frame);
+    m_cmdSave = new QPushButton(GetText(1307), m_frame);
+    m_cmdCancel = new QPushButton(GetText(5149), m_frame);
+    m_cmdPrint = new QPushButton(GetText(1310), m_frame);
+    m_cmdHelp = new QPushButton(GetText(5012), m_frame);
+    auto *buttons = new QGridLayout;
+    buttons->addWidget(m_cmdBatch, 0, 0);
+    buttons->addWidget(m_cmdSave, 0, 1);
+    buttons->addWidget(m_cmdCancel, 1, 0);
+    buttons->addWidget(m_cmdPrint, 1, 1);
+    buttons->addWidget(m_cmdHelp, 1, 2);
+    form->addLayout(buttons, 5, 0, 1, 4);
+    m_labTip = new QLabel(m_frame);
+    form->addWidget(m_labTip, 6, 0, 1, 4);
+    form->setRowStretch(7, 1);
+
+    auto *top = new QHBoxLayout;
+    m_cmdDepartment = new QPushButton(GetText(1311), this);
+    m_cmdHandling = new QPushButton(GetText(5135), this);
+    top->addWidget(m_cmdDepartment);
+    top->addWidget(m_cmdHandling);
+    top->addStretch(1);
+    m_gridTip = new platform::ListGrid(this);
+    m_gridTip->setObjectName(QStringLiteral("GridTip"));
+    m_gridShow = new platform::ListGrid(this);
+    m_gridShow->setObjectName(QStringLiteral("GridShow"));
+    m_gridP = new platform::ListGrid(this);
+    m_gridP->hide();
+    main->addWidget(m_frame, 0, 0, 2, 1);
+    main->addLayout(top, 0, 1);
+    main->addWidget(m_gridTip, 1, 1);
+    main->addWidget(m_gridShow, 2, 0, 1, 2);
+    main->setColumnStretch(1, 1);
+    main->setRowStretch(1, 1);
+    main->setRowStretch(2, 1);
+
+    m_typeAhead = new TypeAheadList(m_gridTip, this);
+    m_typeAhead->addField(m_field[3], *FindReferenceList(QStringLiteral("FrmSetDepartment")), m_field[4]);
+    m_typeAhead->addField(m_field[4], *FindReferenceList(QStringLiteral("FrmSetHandling")), m_cmbSN);
+
+    connect(m_cmbSN, &QComboBox::editTextChanged, this, [this] { if (m_loaded) CmbSNChange(); });
+    connect(m_cmbSN, &QComboBox::activated, this, [this] { if (m_loaded) CmbSNChange(); });
+    connect(m_cmdBatch, &QPushButton::clicked, this, [this] { if (m_loaded) CmdBatchOut(); });
+    connect(m_cmdSave, &QPushButton::clicked, this, [] { SwitchWorkingWindow(QStringLiteral("FrmProductOut")); });
+    connect(m_cmdNewSN, &QPushButton::clicked, this, [this] { if (m_loaded) CmdNewSN(); });
+    connect(m_cmdDepartment, &QPushButton::clicked, this, [this] { if (m_loaded) CmdDepartment(); });
+    connect(m_cmdHandling, &QPushButton::clicked, this, [this] { if (m_loaded) CmdHandling(); });
+    connect(m_cmdCancel, &QPushButton::clicked, this, [this] { if (m_loaded) CmdCancelData(); });
+    m_notes = new NoteList(m_gridShow, m_gridP, m_labTip, m_cmdCancel, QStringLiteral("FrmProductOut_ShowLastOut"), this);
+    connect(m_cmdPrint, &QPushButton::clicked, this, [this] {
+        if (!m_loaded)
+            return;
+        const OptionsRecord &o = Options();
+        m_notes->Print(NotePrintTitle(m_currentSN, 5063, o.TitleDefaultOut, o.CustomTitleOut), QStringLiteral("ProductOut"),
+                       window(), ShowPrintPreview);
+    });
+    connect(m_cmdHelp, &QPushButton::clicked, this,
+            [] { ShowHelp(AppState().HelpFile + QStringLiteral("::/shijichuku.html#333")); });
+    connect(m_gridTip, &platform::ListGrid::DblClick, this, [this] { SortByHeader(*m_gridTip); });
+    connect(m_gridShow, &platform::ListGrid::DblClick, this, [this] { SortByHeader(*m_gridShow); });
+
+    MarkEntryField(m_date);
+    for (int i = 2; i <= 4; ++i)
+        MarkEntryField(m_field[size_t(i)]);
+    MarkEntryField(m_cmbSN);
+    setTabOrder(m_date, m_field[2]);
+    setTabOrder(m_field[2], m_field[3]);
+    setTabOrder(m_field[3], m_field[4]);
+    setTabOrder(m_field[4], m_cmbSN);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+
+    m_date->setDate(AppState().StartDate);
+    m_cmdCancel->setEnabled(false);
+    QTimer::singleShot(1, this, &FrmProductOutBatch::TLoad);
+}
+
+void FrmProductOutBatch::TLoad()
+{
+    try {
+        m_currentSN = GetSN(MovementTable::Out, false, AppState().StartDate, 0);
+        m_field[2]->setText(NoteNumberText(m_currentSN));
+        const PreRLXX c = GetPreRLXX(QStringLiteral("TB_PRODUCT_OUT"), CurrentUser().UserID);
+        m_field[3]->setText(c.Department);
+        m_field[4]->setText(c.Handling);
+    } catch (const std::exception &e) {
+        ShowError(e);
+    }
+    ShowLastOut();
+    m_loaded = true;
+}
+
+void FrmProductOutBatch::ShowLastOut()
+{
+    try {
+        const NoteListing l = ListLastOut(m_currentSN);
+        m_notes->Show(l.Rows, l.Total, l.LabTip);
+    } catch (const std::exception &e) {
+        ShowError(e);
+    }
+    m_cmdCancel->setEnabled(false);
+}
+
+void FrmProductOutBatch::CmdNewSN()
+{
+    try {
+        const qint64 shown = NoteNumberValue(m_field[2]->text());
+        m_currentSN = GetSN(MovementTable::Out, true, AppState().StartDate, shown < 0 ? 0 : shown);
+        m_field[2]->setText(NoteNumberText(m_currentSN));
+    } catch (const std::exception &e) {
+        ShowError(e);
+        return;
+    }
+    ShowLastOut();
+    focusField(3);
+}
+
+void FrmProductOutBatch::CmbSNChange()
+{
+    const QString serial = m_cmbSN->currentText().trimmed();
+    if (serial.isEmpty())
+        return;
+    try {
+        BindGrid(*m_gridTip, ListInNote(serial).Rows);
+        SetGridShow(QStringLiteral("FrmProductIn_ShowLastIn"), *m_gridTip);
+        m_gridTip->SetTag(kInventory);
+    } catch (const std::exception &e) {
+        ShowError(e);
+    }
+}
+
+void FrmProductOutBatch::listAll(QLineEdit *field)
+{
+    field->setText(QStringLiteral(" "));
+    m_typeAhead->Search(field);
+    m_typeAhead->TakeFirst(field);
+}
+
+void FrmProductOutBatch::CmdDepartment() { listAll(m_field[3]); }
+
+void FrmProductOutBatch::CmdHandling() { listAll(m_field[4]); }
+
+void FrmProductOutBatch::pick(int index)
+{
+    if (!m_loaded)
+        return;
+    PickInto(m_field[index == 0 ? 3 : 4], index == 0, window());
+    if (index == 0)
+        focusField(4);
+    else
+        m_cmbSN->setFocus();
+}
+
+void FrmProductOutBatch::focusField(int index)
+{
+    if (index == 1)
+        m_date->setFocus();
+    else if (index >= 2 && index <= 4)
+        m_field[size_t(index)]->setFocus();
+}
+
+void FrmProductOutBatch::CmdBatchOut()
+{
+    // Only while the lookup grid lists a stock-in note's lines.
+    if (m_gridTip->Cols() < 8 || m_gridTip->Rows() < 2 || m_gridTip->Tag() != kInventory)
+        return;
+    BatchHeader h{m_date->date(), m_field[2]->text(), m_field[3]->text(), m_field[4]->text()};
+    const LineCheck c = RunLineChecks([&](int from) { return CheckBatchHeader(h, AppState().StartDate, from); });
+    if (!c.passed()) {
+        if (c.emptied.contains(2))
+            m_field[2]->clear();
+        if (c.action == LineAction::ListAllDepartments)
+            CmdDepartment();
+        else if (c.action == LineAction::ListAllHandlings)
+            CmdHandling();
+        focusField(c.focus);
+        return;
+    }
+    const QString inSerial = m_cmbSN->currentText().trimmed();
+    try {
+        if (!BatchNoteIsWhole(inSerial)) {
+            platform::msgBox(GetText(1301), Icon::Information);
+            return;
+        }
+    } catch (const std::exception &e) {
+        ShowError(e);
+        return;
+    }
+    if (platform::msgBox(GetText(1302), Icon::Question, platform::Buttons::YesNo, platform::Answer::Yes)
+        != platform::Answer::Yes)
+        return;
+    BatchResult r;
+    {
+        platform::BusyCursor busy;
+        ShowStatus(GetText(5049), true);
+        m_gridTip->SetRedraw(false);
+        m_currentSN = NoteNumberValue(h.SerialNumber);
+        r = BookBatchOut(inSerial, h, CurrentUser().UserID);
+        m_gridTip->SetRedraw(true);
+    }
+    if (r.Error) {
+        ShowError(*r.Error);
+        return;
+    }
+    ShowStatus({});
+    if (!r.Ok) {
+        // Another workstation touched the note since the test above.
+        platform::msgBox(GetText(r.RefusalText ? r.RefusalText : 1301), Icon::Information);
+        return;
+    }
+    ShowLastOut();
+    ResetGrid(*m_gridTip);
+    platform::msgBox(GetText(1303), Icon::Information);
+}
+
+void FrmProductOutBatch::CmdCancelData()
+{
+    platform::ListGrid &g = *m_gridShow;
+    if (g.Rows() < 2 || g.Cols() < 18)
+        return;
+    const bool ran = m_notes->CancelBlock(1326, [&](int row) {
+        return CancelOut(g.TextMatrix(row, 0).toInt(), g.TextMatrix(row, 17), ListAmount(g.TextMatrix(row, 6)),
+                         g.TextMatrix(row, 2));
+    });
+    if (ran)
+        ShowLastOut();
+}
+
+bool FrmProductOutBatch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *k = static_cast<QKeyEvent *>(event);
+        if (k->modifiers() == Qt::NoModifier && k->key() == Qt::Key_Escape) {
+            CloseStockWindow(this);
+            return true;
+        }
+        if (k->modifiers() == Qt::NoModifier && k->key() == Qt::Key_F6) {
+            focusField(1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,67 @@
+#include "stockout/ui/stock_window_parts.h"
+
+#include "catalogue/ui/catalogue_windows.h"
+#include "core/common.h"
+#include "core/dispatcher.h"
+#include "core/numbers.h"
+#include "core/pick_result.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+
+QDateEdit *MakeDatePicker(QWidget *parent)
+{
+    auto *d = new QDateEdit(parent);
+    d->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+    // With the calendar pop-up, Qt reads a click on the text as the spinner's down button (both
+    // are subcontrol 2) and steps the date back; the keys still step it.
+    d->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    return d;
+}
+
+LineCheck RunLineChecks(const std::function<LineCheck(int from)> &check)
+{
+    int from = 1;
+    for (;;) {
+        const LineCheck c = check(from);
+        if (c.passed())
+            return c;
+        if (!c.question) {
+            platform::msgBox(c.text, c.icon, platform::Buttons::Ok, platform::Answer::Ok, c.title);
+            return c;
+        }
+        if (platform::msgBox(c.text, c.icon, platform::Buttons::YesNo, c.defaultButton, c.title) != c.goOnAnswer)
+            return c;
+        from = c.step + 1;
+    }
+}
+
+float ListAmount(const QString &text) { return float(NumericValue(text)); }
+
+void PickInto(QLineEdit *field, bool department, QWidget *owner)
+{
+    QString &slot = department ? PickResult().Department : PickResult().Handling;
+    PickMode() = true;
+    slot = field->text();
+    PickFromList(department ? QStringLiteral("FrmSetDepartment") : QStringLiteral("FrmSetHandling"), owner);
+    field->setText(slot);
+    PickMode() = false;
+}
+
+void SwitchWorkingWindow(const QString &name)
+{
+    UnloadForms();
+    if (ShellHost *host = CurrentShellHost())
+        host->openWindow(name, WindowKind::Child);
+}
+
+void CloseStockWindow(QWidget *window)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        sub->close();
+    else
+        window->close();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Pieces the stock-out, scrap, batch and cancellation windows share beside the entry-window pieces
+// of core/ui: the date pickers, the checks' questions, drop-down lists filled once, the pickers of
+// the claim fields, and the switch between working windows.
+#include "platform/dialogs.h"
+#include "stockin/line_check.h"
+
+#include <QString>
+#include <functional>
+
+class QDateEdit;
+class QLineEdit;
+class QWidget;
+
+// A date picker of the stock windows: 1601-01-01 to 9999-12-31, a calendar to pop up.
+QDateEdit *MakeDatePicker(QWidget *parent);
+
+// Runs an entry line's checks from the first: a question answered with its go-on answer checks on
+// from the next step; a stopping check shows its message. Returns the check that stopped the save
+// (passed() when none did); the caller empties, lists and moves the focus as it says.
+LineCheck RunLineChecks(const std::function<LineCheck(int from)> &check);
+
+// A list row's amount column ("Standard" text with separators) as a number.
+float ListAmount(const QString &text);
+
+// The "..." picker of a department (or claimant) field: the list opens as a picker preset with the
+// field's text, and the field takes what it returns.
+void PickInto(QLineEdit *field, bool department, QWidget *owner);
+
+// Closes every working window, this one included, then opens the named one.
+void SwitchWorkingWindow(const QString &name);
+// Closes a working window from inside (its sub-window in the main window, or itself).
+void CloseStockWindow(QWidget *window);

@@ -1,0 +1,321 @@
+// The stock-out, scrap and batch windows offscreen: the scan path, lot colours, top-up, the save
+// with its refusals and low-stock label, the scrap proposal and causes, the batch issue.
+#include "core/settings.h"
+#include "core/texts.h"
+#include "platform/list_grid.h"
+#include "stockout/ui/frm_product_out.h"
+#include "stockout/ui/frm_product_out_batch.h"
+#include "core/ui/widget_helpers.h"
+#include "stockout/ui/stock_window_parts.h"
+#include "tests/support/stock_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+namespace {
+const QDate kDay(2024, 1, 5);
+
+template <class W>
+std::unique_ptr<W> openWindow()
+{
+    auto w = std::make_unique<W>();
+    w->resize(1200, 800);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    [&] { QVERIFY(QTest::qWaitForWindowExposed(w.get())); }();
+    [&] { QTRY_VERIFY(w->loaded()); }();
+    return w;
+}
+
+// Types into a field as the keyboard does, each key raising the field's search.
+void type(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    QTest::keyClicks(field, text);
+}
+
+void clear(QLineEdit *field)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+}
+
+QStringList messageTexts(const StockFixture &f)
+{
+    QStringList out;
+    for (const platform::DialogCall &c : f.dialogs.messages())
+        out << c.text;
+    return out;
+}
+} // namespace
+
+class TestFrmProductOut : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ResetOptions(); }
+    void scanIssuesEarliestLot();
+    void scanFindingNothingIssuesNothing();
+    void lotColours();
+    void typedNameIsNoPick();
+    void topUp();
+    void hiddenPriceStoredAndUserDefaults();
+    void lastLotShowsLowStock();
+    void cancelNewestLineWithF7();
+    void scrapProposesWholeStock();
+    void batchIssuesWholeNote();
+};
+
+void TestFrmProductOut::scanIssuesEarliestLot()
+{
+    StockFixture f;
+    // Glucose has lot 1 (expires 2025-06-30) and an earlier-expiring one.
+    const qint32 early = f.addIn(StockFixture::Glucose, 5, QDate(2024, 12, 31), QStringLiteral("20240105001"));
+    auto w = openWindow<FrmProductOut>();
+    QVERIFY(w->CmbField(3)->text().isEmpty()); // no line of the administrator yet
+    w->CmbField(3)->setText(QStringLiteral("生化组"));
+    w->CmbField(4)->setText(QStringLiteral("张三"));
+    type(w->CmbField(5), QStringLiteral("6901234567892"));
+    QCOMPARE(w->GridTip()->Rows(), 3);
+    QCOMPARE(w->GridTip()->TextMatrix(1, 15).toInt(), early);
+    QTest::keyClick(w->CmbField(5), Qt::Key_Return);
+
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 1);
+    QCOMPARE(f.value(QStringLiteral("SELECT InID FROM TB_PRODUCT_OUT")).toInt(), early);
+    QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_PRODUCT_OUT")).toDouble(), 1.0);
+    QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID=?"), {early}).toDouble(), 4.0);
+    QCOMPARE(w->GridShow()->Rows(), 2);
+    QCOMPARE(w->GridTip()->TextMatrix(1, 10), QStringLiteral("4.00"));
+    QVERIFY(w->CmbField(5)->text().isEmpty());
+    QTRY_VERIFY(w->CmbField(5)->hasFocus());
+    QVERIFY(!w->ScanIsPending());
+}
+
+void TestFrmProductOut::scanFindingNothingIssuesNothing()
+{
+    StockFixture f;
+    auto w = openWindow<FrmProductOut>();
+    w->CmbField(3)->setText(QStringLiteral("生化组"));
+    w->CmbField(4)->setText(QStringLiteral("张三"));
+    type(w->CmbField(5), QStringLiteral("6900000000000"));
+    QCOMPARE(w->GridTip()->Rows(), 1);
+    clear(w->CmbField(5));
+    QVERIFY(!w->ScanIsPending());
+    w->CmdSaveButton()->click();
+    QCOMPARE(messageTexts(f).last(), GetText(6003) + GetText(5014));
+    // The save's all-lots list took its first lot, yet nothing went out.
+    QVERIFY(!w->CmbField(5)->text().isEmpty());
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0);
+}
+
+void TestFrmProductOut::lotColours()
+{
+    StockFixture f;
+    Options().Days2Exp = 30;
+    f.exec(QStringLiteral("DELETE FROM TB_INVENTORY"));
+    f.addIn(StockFixture::Urea, 1, kDay);
+    f.addIn(StockFixture::Urea, 1, kDay.addDays(30));
+    f.addIn(StockFixture::Urea, 1, kDay.addDays(31));
+    auto w = openWindow<FrmProductOut>();
+    type(w->CmbField(5), QStringLiteral(" "));
+    QVERIFY(w->CmbField(5)->text().isEmpty());
+    platform::ListGrid *g = w->GridTip();
+    QCOMPARE(g->Rows(), 4);
+    QCOMPARE(g->RowForeColor(1), QColor(255, 0, 0));
+    QCOMPARE(g->RowForeColor(2), QColor(0, 0, 255));
+    QVERIFY(!g->RowForeColor(3).isValid());
+    QCOMPARE(g->ColWidth(0), 0);
+}
+
+void TestFrmProductOut::typedNameIsNoPick()
+{
+    StockFixture f;
+    auto w = openWindow<FrmProductOut>();
+    w->CmbField(3)->setText(QStringLiteral("生化组"));
+    w->CmbField(4)->setText(QStringLiteral("张三"));
+    type(w->CmbField(5), QStringLiteral("PTTC"));
+    QTest::keyClick(w->CmbField(5), Qt::Key_Return); // takes the lot, nothing issued
+    QCOMPARE(w->CmbField(5)->text(), QStringLiteral("葡萄糖测定试剂盒"));
+    QCOMPARE(w->Picked().InID, 1);
+    // A name pasted over the pick is not the pick: the save asks for a reagent.
+    w->CmbField(5)->setFocus();
+    w->CmbField(5)->selectAll();
+    w->CmbField(5)->insert(QStringLiteral("葡萄糖测定试剂盒")); // as a paste does
+    w->CmbField(6)->setText(QStringLiteral("1"));
+    w->CmdSaveButton()->click();
+    QVERIFY(messageTexts(f).contains(GetText(6003) + GetText(5014)));
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0);
+}
+
+void TestFrmProductOut::topUp()
+{
+    StockFixture f;
+    auto w = openWindow<FrmProductOut>();
+    w->CmbField(3)->setText(QStringLiteral("生化组"));
+    w->CmbField(4)->setText(QStringLiteral("张三"));
+    type(w->CmbField(5), QStringLiteral("6901234567892"));
+    QTest::keyClick(w->CmbField(5), Qt::Key_Return);
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 1);
+    QTRY_VERIFY(w->CmbField(5)->hasFocus());
+
+    type(w->CmbField(5), QStringLiteral("+2"));
+    QTest::keyClick(w->CmbField(5), Qt::Key_Return);
+    QCOMPARE(messageTexts(f).last(), GetText(1309));
+    QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_PRODUCT_OUT")).toDouble(), 3.0);
+    QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID=1")).toDouble(), 7.0);
+    QCOMPARE(w->GridShow()->TextMatrix(1, 6), QStringLiteral("3.00"));
+    QVERIFY(w->CmbField(5)->text().isEmpty());
+    QTRY_VERIFY(w->CmbField(5)->hasFocus());
+
+    const qsizetype before = f.dialogs.messages().size();
+    type(w->CmbField(5), QStringLiteral("+abc"));
+    QTest::keyClick(w->CmbField(5), Qt::Key_Return);
+    QVERIFY(w->CmbField(5)->text().isEmpty());
+    QCOMPARE(f.dialogs.messages().size(), before);
+    QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_PRODUCT_OUT")).toDouble(), 3.0);
+}
+
+void TestFrmProductOut::hiddenPriceStoredAndUserDefaults()
+{
+    StockFixture f;
+    // The administrator's line; the clerk has none of his own.
+    f.exec(QStringLiteral("INSERT INTO TB_PRODUCT_OUT (OutID, Date, SerialNumber, Department, Handling, Amount, UnitPrice, "
+                          "InID, UserID, EnterTime, Cancel) VALUES (1, '2024-01-04 00:00:00', '20240104001', '免疫组', "
+                          "'李四', 1, 12.5, 1, 1, '2024-01-04 10:00:00', 0)"));
+    f.signIn(StockFixture::Clerk);
+    Options().DonotShowOutPrice = true;
+    auto w = openWindow<FrmProductOut>();
+    QVERIFY(w->CmbField(3)->text().isEmpty() && w->CmbField(4)->text().isEmpty());
+    QVERIFY(!w->CmbField(7)->isVisible() && !w->Label(7)->isVisible() && !w->Star(7)->isVisible());
+    w->CmbField(3)->setText(QStringLiteral("生化组"));
+    w->CmbField(4)->setText(QStringLiteral("张三"));
+    type(w->CmbField(5), QStringLiteral("NS"));
+    QTest::keyClick(w->CmbField(5), Qt::Key_Return);
+    QCOMPARE(w->CmbField(7)->text(), QStringLiteral("30.00"));
+    w->CmdSaveButton()->click();
+    QCOMPARE(f.value(QStringLiteral("SELECT UnitPrice FROM TB_PRODUCT_OUT WHERE OutID=2")).toDouble(), 30.0);
+    QCOMPARE(f.value(QStringLiteral("SELECT UserID FROM TB_PRODUCT_OUT WHERE OutID=2")).toInt(), StockFixture::Clerk);
+
+    // The next opening takes the clerk's own last department and claimant.
+    w.reset();
+    auto again = openWindow<FrmProductOut>();
+    QCOMPARE(again->CmbField(3)->text(), QStringLiteral("生化组"));
+    QCOMPARE(again->CmbField(4)->text(), QStringLiteral("张三"));
+}
+
+void TestFrmProductOut::lastLotShowsLowStock()
+{
+    StockFixture f;
+    f.exec(QStringLiteral("DELETE FROM TB_INVENTORY WHERE InID=3"));
+    auto w = openWindow<FrmProductOut>();
+    w->CmbField(3)->setText(QStringLiteral("生化组"));
+    w->CmbField(4)->setText(QStringLiteral("张三"));
+    type(w->CmbField(5), QStringLiteral("NS"));
+    QTest::keyClick(w->CmbField(5), Qt::Key_Return);
+    w->CmbField(6)->setText(QStringLiteral("1"));
+    w->CmdSaveButton()->click();
+    QCOMPARE(f.count(QStringLiteral("TB_INVENTORY"), QStringLiteral("InID=2")), 0);
+    QVERIFY(w->LblTipLKC()->isVisible());
+    QCOMPARE(w->LblTipLKC()->text(), GetText(1321) + QStringLiteral("尿素") + GetText(1322));
+    // Another list hides it again.
+    type(w->CmbField(5), QStringLiteral(" "));
+    QVERIFY(!w->LblTipLKC()->isVisible());
+}
+
+void TestFrmProductOut::cancelNewestLineWithF7()
+{
+    StockFixture f;
+    auto w = openWindow<FrmProductOut>();
+    w->CmbField(3)->setText(QStringLiteral("生化组"));
+    w->CmbField(4)->setText(QStringLiteral("张三"));
+    type(w->CmbField(5), QStringLiteral("6901234567892"));
+    QTest::keyClick(w->CmbField(5), Qt::Key_Return);
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("Cancel=False")), 1);
+    Options().ProtectByPSW = false;
+    f.dialogs.answer(platform::Answer::Yes);
+    QTest::keyClick(w->CmbField(5), Qt::Key_F7);
+    QCOMPARE(messageTexts(f).last(), GetText(5144) + QStringLiteral("1") + GetText(1326));
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("Cancel=True")), 1);
+    QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID=1")).toDouble(), 10.0);
+    QCOMPARE(w->LabTip()->text(), GetText(5162) + QStringLiteral("0") + GetText(1224) + QStringLiteral("0.00"));
+    QVERIFY(!w->CmdCancelDataButton()->isEnabled());
+}
+
+void TestFrmProductOut::scrapProposesWholeStock()
+{
+    StockFixture f;
+    f.exec(QStringLiteral("DELETE FROM TB_INVENTORY"));
+    const qint32 expired = f.addIn(StockFixture::Urea, 5, kDay.addDays(-1), QStringLiteral("20240105001"), 3.5);
+    f.addIn(StockFixture::Urea, 5, kDay.addDays(40));
+    auto w = openWindow<FrmProductScrap>();
+    QVERIFY(w->CauseField());
+    QCOMPARE(w->CauseField()->currentText(), GetText(1427));
+    QCOMPARE(w->CauseField()->count(), 4);
+    QVERIFY(w->CmbField(7)->isVisible());
+    QVERIFY(!w->CmdBatchOutButton());
+    w->CmbField(3)->setText(QStringLiteral("生化组"));
+    w->CmbField(4)->setText(QStringLiteral("张三"));
+    // The expired lots: only the one up to the start-up date, uncoloured, taken at once.
+    w->CmdProductOfCategoryButton()->click();
+    QCOMPARE(w->GridTip()->Rows(), 2);
+    QVERIFY(!w->GridTip()->RowForeColor(1).isValid());
+    QCOMPARE(w->Picked().InID, expired);
+    QCOMPARE(w->CmbField(6)->text(), QStringLiteral("3.50"));
+    QCOMPARE(w->UpDownSL()->maximum(), 4);
+    w->CauseField()->setCurrentText(QStringLiteral(" 冷链中断 "));
+    w->CmbField(6)->setText(QStringLiteral("1"));
+    w->CmdSaveButton()->click();
+    QCOMPARE(f.value(QStringLiteral("SELECT ScarpCause FROM TB_PRODUCT_SCRAP")).toString(), QStringLiteral("冷链中断"));
+    QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID=?"), {expired}).toDouble(), 2.5);
+    // The cause stays for the next line; the expired lot is scrapped without a question.
+    QCOMPARE(w->CauseField()->currentText(), QStringLiteral(" 冷链中断 "));
+    QCOMPARE(f.dialogs.messages().size(), 0);
+    // A scan-like number is only searched: nothing is booked.
+    type(w->CmbField(5), QStringLiteral("6907654321001"));
+    QTest::keyClick(w->CmbField(5), Qt::Key_Return);
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_SCRAP")), 1);
+}
+
+void TestFrmProductOut::batchIssuesWholeNote()
+{
+    StockFixture f;
+    for (double a : {10.0, 5.0, 2.5})
+        f.addIn(StockFixture::Urea, a, QDate(2025, 1, 1), QStringLiteral("20240105009"));
+    auto w = openWindow<FrmProductOutBatch>();
+    w->CmbField(3)->setText(QStringLiteral("生化组"));
+    w->CmbField(4)->setText(QStringLiteral("张三"));
+    w->CmbSN()->setFocus();
+    QTest::keyClicks(w->CmbSN()->lineEdit(), QStringLiteral("20240105009"));
+    QCOMPARE(w->GridTip()->Rows(), 4);
+    f.dialogs.answer(platform::Answer::Yes);
+    w->CmdBatchOutButton()->click();
+    QCOMPARE(messageTexts(f).last(), GetText(1303));
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 3);
+    QCOMPARE(f.value(QStringLiteral("SELECT Sum(Amount) FROM TB_PRODUCT_OUT")).toDouble(), 17.5);
+    QCOMPARE(w->GridShow()->Rows(), 4);
+    QCOMPARE(w->GridTip()->Cols(), 1);
+
+    // Again: refused, the note's stock is gone.
+    w->CmbSN()->lineEdit()->setText(QString());
+    QTest::keyClicks(w->CmbSN()->lineEdit(), QStringLiteral("20240105009"));
+    w->CmdBatchOutButton()->click();
+    QCOMPARE(messageTexts(f).last(), GetText(1301));
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 3);
+
+    // Typing in the department field lists departments: the button does nothing until the note
+    // is chosen again.
+    const qsizetype before = f.dialogs.messages().size();
+    type(w->CmbField(3), QStringLiteral("Z"));
+    QCOMPARE(w->GridTip()->Tag(), QStringLiteral("Department"));
+    w->CmdBatchOutButton()->click();
+    QCOMPARE(f.dialogs.messages().size(), before);
+}
+
+QTEST_MAIN(TestFrmProductOut)
+#include "tst_frm_product_out.moc"
