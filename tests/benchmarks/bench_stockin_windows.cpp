@@ -2,6 +2,7 @@
 // reagent and supplier type-ahead, the prefill from a reagent's newest stock-in, the window's first
 // queries, and the invoice-number change's number list and note listing.
 #include "catalogue/reference_lists.h"
+#include "core/app_state.h"
 #include "core/data_access.h"
 #include "core/menu_lists.h"
 #include "stockin/invoice_change.h"
@@ -74,6 +75,7 @@ QUELLARO_BENCHMARK(bench::Case("Reagents of a supplier (quick list)",
                        .repeat(7));
 QUELLARO_BENCHMARK(bench::Case("Stock-in window's first queries",
                                [] {
+                                   AppState().StartDate = Today;
                                    SupplierMenuItems();
                                    CategoryMenuItems();
                                    const qint64 sn = GetSN(MovementTable::In, false, Today, 0);
