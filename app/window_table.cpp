@@ -19,6 +19,8 @@
 #include "queries/ui/frm_q_tip.h"
 #include "stockin/ui/frm_change_invoice_number.h"
 #include "stockin/ui/frm_product_in.h"
+#include "queries/ui/frm_q_cancel.h"
+#include "queries/ui/frm_q_movement.h"
 #include "stockout/ui/stockout_windows.h"
 
 #include <QWidget>
@@ -48,6 +50,10 @@ void RegisterWindows()
     RegisterWindow(QStringLiteral("FrmChangeInvoiceNumber"),
                    [](QWidget *owner) { return new FrmChangeInvoiceNumber(owner); });
     RegisterStockOutWindows();
+    RegisterWindow(QStringLiteral("FrmQIn"), [](QWidget *owner) { return new FrmQIn(owner); });
+    RegisterWindow(QStringLiteral("FrmQOut"), [](QWidget *owner) { return new FrmQOut(owner); });
+    RegisterWindow(QStringLiteral("FrmQScrap"), [](QWidget *owner) { return new FrmQScrap(owner); });
+    RegisterWindow(QStringLiteral("FrmQCancel"), [](QWidget *owner) { return new FrmQCancel(owner); });
     RegisterWindow(QStringLiteral("FrmDBUpdate"), [](QWidget *owner) { return new FrmDBUpdate(owner); });
     RegisterWindow(QStringLiteral("FrmOptions"), [](QWidget *owner) { return new FrmOptions(owner); });
 }
