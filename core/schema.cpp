@@ -6,6 +6,7 @@
 #include "core/texts.h"
 #include "platform/dialogs.h"
 
+#include <QSet>
 #include <functional>
 
 namespace schema {
@@ -419,6 +420,31 @@ const QList<Index> &StockIndexes()
     return indexes;
 }
 
+void AddMissingIndexes(db::Connection &c)
+{
+    // Indexes added after a file was made; the names are read first so a file that has them all
+    // takes no write lock.
+    QSet<QString> present;
+    for (const QVariantList &r :
+         c.queryNative(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")).rows)
+        present.insert(r.value(0).toString().toLower());
+    QList<Index> missing;
+    for (const Index &ix : StockIndexes())
+        if (!present.contains(ix.name.toLower()))
+            missing.append(ix);
+    if (missing.isEmpty())
+        return;
+    // Building them on a large file takes a while; if another workstation holds the file, the
+    // next start tries again rather than failing this one.
+    try {
+        db::Transaction tx(c);
+        for (const Index &ix : missing)
+            c.executeNative(indexSql(ix, true));
+        tx.commit();
+    } catch (const std::exception &) {
+    }
+}
+
 } // namespace schema
 
 void CreateStockSchema(db::Connection &c, const QString &version)
@@ -477,8 +503,13 @@ bool UpgradeDatabase()
         rs.Close();
         if (!ver.isValid())
             throw AppError(94, QStringLiteral("Invalid use of Null"));
+        if (ver.toString() == QLatin1String(schema::CurrentVersion)) {
+            OpenDB();
+            schema::AddMissingIndexes(StockConnection());
+            return true;
+        }
         if (schema::knownVersion(ver.toString()) == 0)
-            return true; // current, or a version nothing is known of: left alone, no write lock taken
+            return true; // a version nothing is known of: left alone, no write lock taken
 
         OpenDB();
         db::Connection &c = StockConnection();

@@ -37,6 +37,8 @@ struct Index {
 const QList<Table> &StockTables();
 // Every index of the current schema: those the upgrade creates and those the queries need.
 const QList<Index> &StockIndexes();
+// Creates the indexes of StockIndexes() that a current file lacks; a busy file is left for the next start.
+void AddMissingIndexes(db::Connection &c);
 
 } // namespace schema
 

@@ -152,6 +152,7 @@ private slots:
     void failureLeavesFileUnchanged();
     void failureWhileAnotherConnectionWrites();
     void secondStartFindsTheFileUpgraded();
+    void missingIndexAdded();
     void seedStatements();
     void shippedFiles();
 };
@@ -483,6 +484,24 @@ void TestSchema::failureWhileAnotherConnectionWrites()
     const QList<platform::DialogCall> shown = p.dialogs.messages();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[1].text, GetText(6068));
+}
+
+// A current file made before an index was added gets it at the next start, keeping its rows.
+void TestSchema::missingIndexAdded()
+{
+    TempProgram p;
+    p.makeRealTexts();
+    p.makeStockOfVersion(QStringLiteral("80"),
+                         {QStringLiteral("INSERT INTO TB_PRODUCT_IN (InID, Lot, Amount, Cancel) VALUES (5, 'L1', 2.5, 0)")});
+    const QString name = schema::StockIndexes().last().name;
+    StockConnection().executeNative(QStringLiteral("DROP INDEX \"%1\"").arg(name));
+    CloseAll();
+    QVERIFY(UpgradeDatabase());
+    QVERIFY(p.dialogs.messages().isEmpty());
+    const db::ResultSet rs = StockConnection().queryNative(
+        QStringLiteral("SELECT Count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"), {name});
+    QCOMPARE(rs.rows.value(0).value(0).toInt(), 1);
+    QCOMPARE(StockConnection().query(QStringLiteral("SELECT Count(*) FROM TB_PRODUCT_IN")).rows.value(0).value(0).toInt(), 1);
 }
 
 // The first-run seed statements are the fixed heads followed by the shipped texts; they must fit a
