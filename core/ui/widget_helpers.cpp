@@ -83,12 +83,19 @@ LazyCombo::LazyCombo(QString statement, QWidget *parent, bool addBlank)
 
 void LazyCombo::showPopup()
 {
-    if (count() == 0) {
-        const QString text = currentText();
-        const QSignalBlocker block(this);
-        FillCombo(this, m_statement, m_addBlank);
+    Fill();
+    QComboBox::showPopup();
+}
+
+void LazyCombo::Fill()
+{
+    if (count() > 0)
+        return;
+    const QString text = currentText();
+    const QSignalBlocker block(this);
+    FillCombo(this, m_statement, m_addBlank);
+    if (isEditable()) {
         setCurrentIndex(-1);
         setEditText(text);
     }
-    QComboBox::showPopup();
 }

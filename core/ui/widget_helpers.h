@@ -33,10 +33,13 @@ void MarkEntryField(QWidget *field);
 
 // An editable drop-down whose list is read from a statement when it is opened while empty; the
 // text standing in it stays. A statement that finds nothing is asked again at the next opening.
+// Made not editable, it shows the first entry of the list once filled.
 class LazyCombo : public QComboBox {
 public:
     LazyCombo(QString statement, QWidget *parent, bool addBlank = false);
     void showPopup() override;
+    // Reads the list if it is empty.
+    void Fill();
 
 private:
     QString m_statement;

@@ -57,19 +57,6 @@ void SetBase(QLineEdit *box, const QColor &colour)
     box->setPalette(p);
 }
 
-// A drop-down list that asks to be filled when it opens empty.
-class YearBox : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> beforePopup;
-    void showPopup() override
-    {
-        if (beforePopup)
-            beforePopup();
-        QComboBox::showPopup();
-    }
-};
-
 } // namespace
 
 FrmSetFridge::FrmSetFridge(QWidget *parent) : QDialog(parent)
@@ -224,10 +211,10 @@ QWidget *FrmSetFridge::makeYearTab(int tab)
     auto *page = new QWidget(this);
     auto *column = new QVBoxLayout(page);
     auto *bar = new QHBoxLayout;
-    auto *year = new YearBox(page);
+    auto *year = new LazyCombo(YearsStatement(), page);
+    year->setEditable(false);
     year->setObjectName(tab == 0 ? QStringLiteral("CmbYear") : QStringLiteral("CmbYearS"));
     year->setMinimumWidth(Twips(1200));
-    year->beforePopup = [this, tab] { fillYearBox(tab); };
     m_year[size_t(tab)] = year;
     bar->addWidget(new QLabel(Colon(3513), page));
     bar->addWidget(year);
@@ -490,12 +477,6 @@ void FrmSetFridge::saveDayRecord()
         return;
     }
     platform::msgBox(GetText(3516), platform::Icon::Information);
-}
-
-void FrmSetFridge::fillYearBox(int tab)
-{
-    if (m_year[size_t(tab)]->count() == 0)
-        FillCombo(m_year[size_t(tab)], YearsStatement(), false);
 }
 
 void FrmSetFridge::ShowTmprt() { showYearList(0); }

@@ -69,7 +69,6 @@ private:
     void saveDayRecord();
     void showYearList(int tab);
     void exportYearList(int tab);
-    void fillYearBox(int tab);
     void focusLabelBox();
     bool isTimeBox(const QObject *o) const;
     QColor ownColour(const QLineEdit *box) const;

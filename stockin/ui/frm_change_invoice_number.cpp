@@ -20,32 +20,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <functional>
-
-namespace {
-// A combo box that tells before its list drops down.
-class DropDownCombo : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> dropDown;
-    void showPopup() override
-    {
-        if (dropDown)
-            dropDown();
-        QComboBox::showPopup();
-    }
-};
-} // namespace
 
 FrmChangeInvoiceNumber::FrmChangeInvoiceNumber(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(GetText(3901));
     setFont(SongFont(10.5));
-    auto *sn = new DropDownCombo(this);
-    sn->dropDown = [this] { FillNumbers(); };
-    m_sn = sn;
-    m_sn->setEditable(true);
-    m_sn->setInsertPolicy(QComboBox::NoInsert);
+    m_sn = new LazyCombo(NoteNumberListStatement(AppState().StartDate), this);
     m_current = new QLineEdit(this);
     m_current->setReadOnly(true);
     m_new = new QLineEdit(this);
@@ -85,17 +65,6 @@ FrmChangeInvoiceNumber::FrmChangeInvoiceNumber(QWidget *parent) : QDialog(parent
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
     connect(m_help, &QPushButton::clicked, this,
             [] { ShowHelp(AppState().HelpFile + QStringLiteral("::/xiugaifapiaohao.html")); });
-}
-
-void FrmChangeInvoiceNumber::FillNumbers()
-{
-    if (m_sn->count() > 0)
-        return;
-    // Filling must not list again nor replace what was typed.
-    const QString typed = m_sn->currentText();
-    const QSignalBlocker block(m_sn);
-    FillCombo(m_sn, NoteNumberListStatement(AppState().StartDate), false);
-    m_sn->setEditText(typed);
 }
 
 void FrmChangeInvoiceNumber::NumberChanged()

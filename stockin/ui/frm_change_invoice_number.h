@@ -3,7 +3,7 @@
 // is picked from the recent numbers or typed; its lines list on every change.
 #include <QDialog>
 
-class QComboBox;
+class LazyCombo;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,14 +16,13 @@ class FrmChangeInvoiceNumber : public QDialog {
 public:
     explicit FrmChangeInvoiceNumber(QWidget *parent = nullptr);
 
-    // The number list, filled at its first drop-down.
-    void FillNumbers();
     // Lists the note of the number box.
     void NumberChanged();
     void DoQuery();
     void SaveClick();
 
-    QComboBox *CmbSN() const { return m_sn; }
+    // The number list, filled at its first drop-down.
+    LazyCombo *CmbSN() const { return m_sn; }
     QLineEdit *CmbField(int index) const { return index == 0 ? m_current : m_new; }
     platform::ListGrid *GridShow() const { return m_grid; }
     QLabel *LabTip() const { return m_tip; }
@@ -31,7 +30,7 @@ public:
     QPushButton *CmdClose() const { return m_close; }
 
 private:
-    QComboBox *m_sn;
+    LazyCombo *m_sn;
     QLineEdit *m_current;
     QLineEdit *m_new;
     platform::ListGrid *m_grid;

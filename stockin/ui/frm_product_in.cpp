@@ -677,19 +677,8 @@ void FrmProductIn::ProductOfSupplierClick()
         return;
     PickResult().Supplier.clear();
     PopMenu().PopUp(PopMenu().MNU_SPL, m_quick[1]);
-    if (PickResult().Supplier.isEmpty())
-        return;
-    try {
-        CmbField(5)->clear();
-        CmbField(9)->clear();
-        m_unit->clear();
-        m_lookup->Show(ProductsOfSupplierRows(PickResult().Supplier, AppState().StartDate),
-                       QStringLiteral("FrmProductIn_ShowProduct"), QStringLiteral("Product"));
-    } catch (const std::exception &e) {
-        ShowError(e);
-        return;
-    }
-    m_lookup->TakeFirst(CmbField(5));
+    if (!PickResult().Supplier.isEmpty())
+        listProducts([] { return ProductsOfSupplierRows(PickResult().Supplier, AppState().StartDate); });
 }
 
 void FrmProductIn::ProductOfCategoryClick()
@@ -698,30 +687,23 @@ void FrmProductIn::ProductOfCategoryClick()
         return;
     PickResult().Category.clear();
     PopMenu().PopUp(PopMenu().MNU_CG, m_quick[2]);
-    if (PickResult().Category.isEmpty())
-        return;
-    try {
-        CmbField(5)->clear();
-        CmbField(9)->clear();
-        m_unit->clear();
-        m_lookup->Show(ProductsOfCategoryRows(PickResult().Category), QStringLiteral("FrmProductIn_ShowProduct"),
-                       QStringLiteral("Product"));
-    } catch (const std::exception &e) {
-        ShowError(e);
-        return;
-    }
-    m_lookup->TakeFirst(CmbField(5));
+    if (!PickResult().Category.isEmpty())
+        listProducts([] { return ProductsOfCategoryRows(PickResult().Category); });
 }
 
 void FrmProductIn::AllProductClick()
 {
-    if (!m_loaded)
-        return;
+    if (m_loaded)
+        listProducts(AllProductRows);
+}
+
+void FrmProductIn::listProducts(const std::function<db::ResultSet()> &rows)
+{
     try {
         CmbField(5)->clear();
         CmbField(9)->clear();
         m_unit->clear();
-        m_lookup->Show(AllProductRows(), QStringLiteral("FrmProductIn_ShowProduct"), QStringLiteral("Product"));
+        m_lookup->Show(rows(), QStringLiteral("FrmProductIn_ShowProduct"), QStringLiteral("Product"));
     } catch (const std::exception &e) {
         ShowError(e);
         return;

@@ -19,6 +19,9 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 class TypeAheadList;
+namespace db {
+struct ResultSet;
+}
 namespace platform {
 class ListGrid;
 }
@@ -99,6 +102,8 @@ private:
     QWidget *buildRightTop();
     QWidget *buildMoreRow();
     void addLookups();
+    // Empties the reagent, lot and unit, then lists the reagents the quick list reads.
+    void listProducts(const std::function<db::ResultSet()> &rows);
     void takeProduct(int row);
     void placeScheme();
     void stepQuantity(int step);

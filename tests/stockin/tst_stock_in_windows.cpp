@@ -7,6 +7,7 @@
 #include "core/rights.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/ui/widget_helpers.h"
 #include "core/user_state.h"
 #include "platform/list_grid.h"
 #include "platform/printers.h"
@@ -395,7 +396,7 @@ void TestStockInWindows::invoiceChange()
     QVERIFY(w.CmbField(1)->text().isEmpty());
     QCOMPARE(f.dialogs.messages().last().text, GetText(3904));
     // The number list: notes with a live line, highest first, filled once.
-    w.FillNumbers();
+    w.CmbSN()->Fill();
     QCOMPARE(w.CmbSN()->itemText(0), QStringLiteral("20240105001"));
     QCOMPARE(w.CmbSN()->count(), 3);
     QCOMPARE(w.CmbSN()->currentText(), QStringLiteral(" 20240105001 "));
