@@ -106,6 +106,8 @@ FrmCancel::FrmCancel(MovementTable table, QWidget *parent)
     for (int i = 0; i < 4; ++i) {
         const CancelFilter f = m_filters[i];
         m_filter[size_t(i)] = new LazyCombo(CancelFilterListStatement(f, m_table), search, true);
+        m_filter[size_t(i)]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_filter[size_t(i)]->setMinimumContentsLength(12);
         sg->addWidget(label(filterLabel(f), search), 2 + i / 2, (i % 2) * 3);
         sg->addWidget(m_filter[size_t(i)], 2 + i / 2, (i % 2) * 3 + 1, 1, 2);
     }
@@ -120,6 +122,9 @@ FrmCancel::FrmCancel(MovementTable table, QWidget *parent)
         auto *l = new QVBoxLayout(frame);
         l->addWidget(label(labelText, frame));
         box = new LazyCombo(CancelNumberListStatement(table, invoice, AppState().StartDate), frame);
+        // The list is read on first opening: size the box for a note number, not for the empty list.
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(13);
         l->addWidget(box);
         l->addStretch(1);
         panel->addWidget(frame);

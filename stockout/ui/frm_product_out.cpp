@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 using platform::Answer;
@@ -46,6 +47,24 @@ using platform::Icon;
 namespace {
 const QString kInventory = QStringLiteral("Inventory");
 const QString kLotLayout = QStringLiteral("FrmProductOut_ShowInventory");
+
+// The list selects its first lot, usually the earliest-expiring one: the selection keeps the
+// row's red or blue text on a pale background, so the warning still shows.
+class ExpiryKeepingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant fore = index.data(Qt::ForegroundRole);
+        if (!(option->state & QStyle::State_Selected) || !fore.isValid())
+            return;
+        option->palette.setColor(QPalette::HighlightedText, fore.value<QColor>());
+        option->palette.setColor(QPalette::Highlight, QColor(204, 224, 255));
+    }
+};
 
 QLabel *star(QWidget *parent)
 {
@@ -184,6 +203,8 @@ void LotEntryWindow::buildForm()
 
     m_gridTip = new platform::ListGrid(this);
     m_gridTip->setObjectName(QStringLiteral("GridTip"));
+    if (m_out)
+        m_gridTip->setItemDelegate(new ExpiryKeepingDelegate(m_gridTip));
     m_gridShow = new platform::ListGrid(this);
     m_gridShow->setObjectName(QStringLiteral("GridShow"));
     m_gridP = new platform::ListGrid(this);
