@@ -28,7 +28,7 @@ bool AnyProduct(const ProductQuery &query);
 // when the code finds nothing). The text used is trimmed and upper-cased.
 std::optional<ProductQuery> SearchQuery(const QString &typed, bool hideDiscontinued);
 
-// The edit panel's values, by field index: 0 code, 1 barcode, 2 name, 3 specifications, 4 unit,
+// The edit panel's values, by field index: 0 code, 1 barcode, 2 name, 3 pack size, 4 unit,
 // 5 manufacturer name, 6 permit number, 7 storage condition, 8 category, 9 tests, 10 low limit,
 // 11 high limit, 12 tender code, 13 methodology, 14 import code.
 inline constexpr int ProductFieldCount = 15;

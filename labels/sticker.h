@@ -13,7 +13,7 @@ namespace labels {
 inline constexpr QSize StickerSize(3240, 2250);
 
 struct StickerText {
-    std::array<QString, 5> Values; // name, specification, manufacturer, lot, expiry
+    std::array<QString, 5> Values; // name, pack size, manufacturer, lot, expiry
     QString Code;                  // 13 digits
     QString Counter;               // "i/N" or empty
 };

@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-// The ten reagent columns (number, code, barcode, name, specifications, unit, manufacturer,
+// The ten reagent columns (number, code, barcode, name, pack size, unit, manufacturer,
 // warrant number, storage condition, category) of reagents in use, for a condition and an order.
 QString ProductTipStatement(const QString &condition, const QString &order);
 

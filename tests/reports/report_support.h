@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // A stock-in note of n rows as the printing windows hand it over: column 0 the key, then date,
-// name, specifications, manufacturer, lot, amount, unit, unit price and money.
+// name, pack size, manufacturer, lot, amount, unit, unit price and money.
 void FillNote(platform::ListGrid &grid, int rows, const QString &money = QStringLiteral("1,234.50"));
 // The text of each page of a PDF file (pdftotext), whitespace removed.
 QStringList PdfPages(const QString &file);
