@@ -201,22 +201,12 @@ void LotEntryWindow::buildForm()
         top->addWidget(b);
     top->addStretch(1);
 
-    m_gridTip = new platform::ListGrid(this);
-    m_gridTip->setObjectName(QStringLiteral("GridTip"));
+    const StockGrids grids = LayOutStockGrids(this, main, m_frame, top);
+    m_gridTip = grids.tip;
+    m_gridShow = grids.show;
+    m_gridP = grids.print;
     if (m_out)
         m_gridTip->setItemDelegate(new ExpiryKeepingDelegate(m_gridTip));
-    m_gridShow = new platform::ListGrid(this);
-    m_gridShow->setObjectName(QStringLiteral("GridShow"));
-    m_gridP = new platform::ListGrid(this);
-    m_gridP->hide();
-
-    main->addWidget(m_frame, 0, 0, 2, 1);
-    main->addLayout(top, 0, 1);
-    main->addWidget(m_gridTip, 1, 1);
-    main->addWidget(m_gridShow, 2, 0, 1, 2);
-    main->setColumnStretch(1, 1);
-    main->setRowStretch(1, 1);
-    main->setRowStretch(2, 1);
 
     // Department and claimant lookups; the lot list shares their grid under the tag "Inventory".
     m_typeAhead = new TypeAheadList(m_gridTip, this);

@@ -114,19 +114,10 @@ FrmProductOutBatch::FrmProductOutBatch(QWidget *parent) : QWidget(parent)
     top->addWidget(m_cmdDepartment);
     top->addWidget(m_cmdHandling);
     top->addStretch(1);
-    m_gridTip = new platform::ListGrid(this);
-    m_gridTip->setObjectName(QStringLiteral("GridTip"));
-    m_gridShow = new platform::ListGrid(this);
-    m_gridShow->setObjectName(QStringLiteral("GridShow"));
-    m_gridP = new platform::ListGrid(this);
-    m_gridP->hide();
-    main->addWidget(m_frame, 0, 0, 2, 1);
-    main->addLayout(top, 0, 1);
-    main->addWidget(m_gridTip, 1, 1);
-    main->addWidget(m_gridShow, 2, 0, 1, 2);
-    main->setColumnStretch(1, 1);
-    main->setRowStretch(1, 1);
-    main->setRowStretch(2, 1);
+    const StockGrids grids = LayOutStockGrids(this, main, m_frame, top);
+    m_gridTip = grids.tip;
+    m_gridShow = grids.show;
+    m_gridP = grids.print;
 
     m_typeAhead = new TypeAheadList(m_gridTip, this);
     m_typeAhead->addField(m_field[3], *FindReferenceList(QStringLiteral("FrmSetDepartment")), m_field[4]);

@@ -5,8 +5,10 @@
 #include "core/dispatcher.h"
 #include "core/numbers.h"
 #include "core/pick_result.h"
+#include "platform/list_grid.h"
 
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -69,4 +71,23 @@ void CloseStockWindow(QWidget *window)
         sub->close();
     else
         window->close();
+}
+
+StockGrids LayOutStockGrids(QWidget *window, QGridLayout *main, QWidget *frame, QLayout *top)
+{
+    StockGrids g;
+    g.tip = new platform::ListGrid(window);
+    g.tip->setObjectName(QStringLiteral("GridTip"));
+    g.show = new platform::ListGrid(window);
+    g.show->setObjectName(QStringLiteral("GridShow"));
+    g.print = new platform::ListGrid(window);
+    g.print->hide();
+    main->addWidget(frame, 0, 0, 2, 1);
+    main->addLayout(top, 0, 1);
+    main->addWidget(g.tip, 1, 1);
+    main->addWidget(g.show, 2, 0, 1, 2);
+    main->setColumnStretch(1, 1);
+    main->setRowStretch(1, 1);
+    main->setRowStretch(2, 1);
+    return g;
 }

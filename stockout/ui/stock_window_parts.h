@@ -9,8 +9,24 @@
 #include <functional>
 
 class QDateEdit;
+class QGridLayout;
+class QLayout;
 class QLineEdit;
 class QWidget;
+namespace platform {
+class ListGrid;
+}
+
+// The entry windows' grids: the lookup grid beside the entry frame, the note list below both, and
+// the hidden print copy of the note list.
+struct StockGrids {
+    platform::ListGrid *tip = nullptr;
+    platform::ListGrid *show = nullptr;
+    platform::ListGrid *print = nullptr;
+};
+// Makes the grids and lays the window out: entry frame left, the button row and lookup grid right,
+// the note list across the bottom.
+StockGrids LayOutStockGrids(QWidget *window, QGridLayout *main, QWidget *frame, QLayout *top);
 
 // A date picker of the stock windows: 1601-01-01 to 9999-12-31, a calendar to pop up.
 QDateEdit *MakeDatePicker(QWidget *parent);
