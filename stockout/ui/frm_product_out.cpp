@@ -1,12 +1,10 @@
 #include "stockout/ui/frm_product_out.h"
 
-#include "catalogue/reference_lists.h"
 #include "catalogue/ui/catalogue_windows.h"
 #include "catalogue/ui/type_ahead.h"
 #include "core/app_state.h"
 #include "core/common.h"
 #include "core/grid_binding.h"
-#include "core/grid_tools.h"
 #include "core/help.h"
 #include "core/jet_dialect.h"
 #include "core/numbers.h"
@@ -201,17 +199,12 @@ void LotEntryWindow::buildForm()
         top->addWidget(b);
     top->addStretch(1);
 
-    const StockGrids grids = LayOutStockGrids(this, main, m_frame, top);
-    m_gridTip = grids.tip;
-    m_gridShow = grids.show;
-    m_gridP = grids.print;
+    m_grids = LayOutStockGrids(this, main, m_frame, top);
     if (m_out)
-        m_gridTip->setItemDelegate(new ExpiryKeepingDelegate(m_gridTip));
+        m_grids.tip->setItemDelegate(new ExpiryKeepingDelegate(m_grids.tip));
 
     // Department and claimant lookups; the lot list shares their grid under the tag "Inventory".
-    m_typeAhead = new TypeAheadList(m_gridTip, this);
-    m_typeAhead->addField(m_field[3], *FindReferenceList(QStringLiteral("FrmSetDepartment")), m_field[4]);
-    m_typeAhead->addField(m_field[4], *FindReferenceList(QStringLiteral("FrmSetHandling")), m_field[5]);
+    m_typeAhead = MakeClaimLookups(this, m_grids.tip, m_field[3], m_field[4], m_field[5]);
     LookupSource lots;
     lots.tag = kInventory;
     lots.layoutKey = kLotLayout;
@@ -232,9 +225,7 @@ void LotEntryWindow::buildForm()
         if (field->text().isEmpty())
             m_scan.fieldEmptied();
     });
-    connect(m_gridTip, &platform::ListGrid::DblClick, this, [this] { SortByHeader(*m_gridTip); });
-    connect(m_gridShow, &platform::ListGrid::DblClick, this, [this] { SortByHeader(*m_gridShow); });
-    m_notes = new NoteList(m_gridShow, m_gridP, m_labTip, m_cmdCancel,
+    m_notes = new NoteList(m_grids.show, m_grids.print, m_labTip, m_cmdCancel,
                            m_out ? QStringLiteral("FrmProductOut_ShowLastOut") : QStringLiteral("FrmProductScrap_ShowLastScrap"),
                            this);
 
@@ -381,7 +372,7 @@ void LotEntryWindow::ShowInventory(const db::ResultSet &rows)
     m_field[6]->clear();
     m_field[7]->clear();
     m_txtDW->clear();
-    platform::ListGrid &g = *m_gridTip;
+    platform::ListGrid &g = *m_grids.tip;
     g.SetRedraw(false);
     BindGrid(g, rows);
     if (m_out) {
@@ -448,7 +439,7 @@ void LotEntryWindow::TipGet() { m_typeAhead->TipGet(); }
 
 void LotEntryWindow::takeLot(int row)
 {
-    const platform::ListGrid &g = *m_gridTip;
+    const platform::ListGrid &g = *m_grids.tip;
     if (g.Cols() < 16)
         return;
     QVariantList cells;
@@ -489,9 +480,9 @@ void LotEntryWindow::topUpOrEmpty()
     if (m_out) {
         qint32 newest = 0;
         QString user;
-        if (m_gridShow->Rows() >= 2 && m_gridShow->Cols() > 17) {
-            newest = m_gridShow->TextMatrix(1, 0).toInt();
-            user = m_gridShow->TextMatrix(1, 17);
+        if (m_grids.show->Rows() >= 2 && m_grids.show->Cols() > 17) {
+            newest = m_grids.show->TextMatrix(1, 0).toInt();
+            user = m_grids.show->TextMatrix(1, 17);
         }
         const TopUpResult r = TopUpNewestLine(m_field[5]->text(), newest, user);
         if (r.Outcome == TopUpResult::Done) {
@@ -626,10 +617,10 @@ bool LotEntryWindow::book(const StockOutFields &f, const QString &amountText, co
         focusField(6);
         return false;
     }
-    if (m_gridTip->Tag() == kInventory) {
-        for (int row = 1; row < m_gridTip->Rows(); ++row)
-            if (m_gridTip->TextMatrix(row, 0).toInt() == m_lot.InventoryID) {
-                m_gridTip->SetTextMatrix(row, 10, db::FormatStandard(r.NewStock));
+    if (m_grids.tip->Tag() == kInventory) {
+        for (int row = 1; row < m_grids.tip->Rows(); ++row)
+            if (m_grids.tip->TextMatrix(row, 0).toInt() == m_lot.InventoryID) {
+                m_grids.tip->SetTextMatrix(row, 10, db::FormatStandard(r.NewStock));
                 break;
             }
     }
@@ -650,7 +641,7 @@ bool LotEntryWindow::book(const StockOutFields &f, const QString &amountText, co
 
 void LotEntryWindow::CmdCancelData()
 {
-    platform::ListGrid &g = *m_gridShow;
+    platform::ListGrid &g = *m_grids.show;
     if (g.Rows() < 2 || g.Cols() < 18)
         return;
     const bool ran = m_notes->CancelBlock(

@@ -6,6 +6,7 @@
 // checks, booking and lot search live in stockout/.
 #include "stockout/lot_search.h"
 #include "stockout/stock_out.h"
+#include "stockout/ui/stock_window_parts.h"
 
 #include <QWidget>
 #include <array>
@@ -69,9 +70,9 @@ public:
     QPushButton *CmdBatchOutButton() const { return m_cmdBatch; }
     QPushButton *CmdAllProductButton() const { return m_cmdAllProduct; }
     QPushButton *CmdProductOfCategoryButton() const { return m_cmdCategory; }
-    platform::ListGrid *GridTip() const { return m_gridTip; }
-    platform::ListGrid *GridShow() const { return m_gridShow; }
-    platform::ListGrid *GridP() const { return m_gridP; }
+    platform::ListGrid *GridTip() const { return m_grids.tip; }
+    platform::ListGrid *GridShow() const { return m_grids.show; }
+    platform::ListGrid *GridP() const { return m_grids.print; }
     QTimer *TBarCode() const { return m_tBarCode; }
 
 protected:
@@ -115,9 +116,7 @@ private:
     QPushButton *m_cmdCategory = nullptr;
     QPushButton *m_cmdAllProduct = nullptr;
     std::array<QPushButton *, 4> m_cmdAdd{};
-    platform::ListGrid *m_gridTip = nullptr;
-    platform::ListGrid *m_gridShow = nullptr;
-    platform::ListGrid *m_gridP = nullptr;
+    StockGrids m_grids;
     TypeAheadList *m_typeAhead = nullptr;
     NoteList *m_notes = nullptr;
     QTimer *m_tBarCode = nullptr;

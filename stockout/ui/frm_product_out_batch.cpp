@@ -1,6 +1,5 @@
 #include "stockout/ui/frm_product_out_batch.h"
 
-#include "catalogue/reference_lists.h"
 #include "catalogue/ui/type_ahead.h"
 #include "core/app_state.h"
 #include "core/common.h"
@@ -114,14 +113,9 @@ FrmProductOutBatch::FrmProductOutBatch(QWidget *parent) : QWidget(parent)
     top->addWidget(m_cmdDepartment);
     top->addWidget(m_cmdHandling);
     top->addStretch(1);
-    const StockGrids grids = LayOutStockGrids(this, main, m_frame, top);
-    m_gridTip = grids.tip;
-    m_gridShow = grids.show;
-    m_gridP = grids.print;
+    m_grids = LayOutStockGrids(this, main, m_frame, top);
 
-    m_typeAhead = new TypeAheadList(m_gridTip, this);
-    m_typeAhead->addField(m_field[3], *FindReferenceList(QStringLiteral("FrmSetDepartment")), m_field[4]);
-    m_typeAhead->addField(m_field[4], *FindReferenceList(QStringLiteral("FrmSetHandling")), m_cmbSN);
+    m_typeAhead = MakeClaimLookups(this, m_grids.tip, m_field[3], m_field[4], m_cmbSN);
 
     connect(m_cmbSN, &QComboBox::editTextChanged, this, [this] { if (m_loaded) CmbSNChange(); });
     connect(m_cmbSN, &QComboBox::activated, this, [this] { if (m_loaded) CmbSNChange(); });
@@ -131,7 +125,7 @@ FrmProductOutBatch::FrmProductOutBatch(QWidget *parent) : QWidget(parent)
     connect(m_cmdDepartment, &QPushButton::clicked, this, [this] { if (m_loaded) CmdDepartment(); });
     connect(m_cmdHandling, &QPushButton::clicked, this, [this] { if (m_loaded) CmdHandling(); });
     connect(m_cmdCancel, &QPushButton::clicked, this, [this] { if (m_loaded) CmdCancelData(); });
-    m_notes = new NoteList(m_gridShow, m_gridP, m_labTip, m_cmdCancel, QStringLiteral("FrmProductOut_ShowLastOut"), this);
+    m_notes = new NoteList(m_grids.show, m_grids.print, m_labTip, m_cmdCancel, QStringLiteral("FrmProductOut_ShowLastOut"), this);
     connect(m_cmdPrint, &QPushButton::clicked, this, [this] {
         if (!m_loaded)
             return;
@@ -141,8 +135,6 @@ FrmProductOutBatch::FrmProductOutBatch(QWidget *parent) : QWidget(parent)
     });
     connect(m_cmdHelp, &QPushButton::clicked, this,
             [] { ShowHelp(AppState().HelpFile + QStringLiteral("::/shijichuku.html#333")); });
-    connect(m_gridTip, &platform::ListGrid::DblClick, this, [this] { SortByHeader(*m_gridTip); });
-    connect(m_gridShow, &platform::ListGrid::DblClick, this, [this] { SortByHeader(*m_gridShow); });
 
     MarkEntryField(m_date);
     for (int i = 2; i <= 4; ++i)
@@ -206,9 +198,9 @@ void FrmProductOutBatch::CmbSNChange()
     if (serial.isEmpty())
         return;
     try {
-        BindGrid(*m_gridTip, ListInNote(serial).Rows);
-        SetGridShow(QStringLiteral("FrmProductIn_ShowLastIn"), *m_gridTip);
-        m_gridTip->SetTag(kInventory);
+        BindGrid(*m_grids.tip, ListInNote(serial).Rows);
+        SetGridShow(QStringLiteral("FrmProductIn_ShowLastIn"), *m_grids.tip);
+        m_grids.tip->SetTag(kInventory);
     } catch (const std::exception &e) {
         ShowError(e);
     }
@@ -247,7 +239,7 @@ void FrmProductOutBatch::focusField(int index)
 void FrmProductOutBatch::CmdBatchOut()
 {
     // Only while the lookup grid lists a stock-in note's lines.
-    if (m_gridTip->Cols() < 8 || m_gridTip->Rows() < 2 || m_gridTip->Tag() != kInventory)
+    if (m_grids.tip->Cols() < 8 || m_grids.tip->Rows() < 2 || m_grids.tip->Tag() != kInventory)
         return;
     BatchHeader h{m_date->date(), m_field[2]->text(), m_field[3]->text(), m_field[4]->text()};
     const LineCheck c = RunLineChecks([&](int from) { return CheckBatchHeader(h, AppState().StartDate, from); });
@@ -278,10 +270,10 @@ void FrmProductOutBatch::CmdBatchOut()
     {
         platform::BusyCursor busy;
         ShowStatus(GetText(5049), true);
-        m_gridTip->SetRedraw(false);
+        m_grids.tip->SetRedraw(false);
         m_currentSN = NoteNumberValue(h.SerialNumber);
         r = BookBatchOut(inSerial, h, CurrentUser().UserID);
-        m_gridTip->SetRedraw(true);
+        m_grids.tip->SetRedraw(true);
     }
     if (r.Error) {
         ShowError(*r.Error);
@@ -294,13 +286,13 @@ void FrmProductOutBatch::CmdBatchOut()
         return;
     }
     ShowLastOut();
-    ResetGrid(*m_gridTip);
+    ResetGrid(*m_grids.tip);
     platform::msgBox(GetText(1303), Icon::Information);
 }
 
 void FrmProductOutBatch::CmdCancelData()
 {
-    platform::ListGrid &g = *m_gridShow;
+    platform::ListGrid &g = *m_grids.show;
     if (g.Rows() < 2 || g.Cols() < 18)
         return;
     const bool ran = m_notes->CancelBlock(1326, [&](int row) {

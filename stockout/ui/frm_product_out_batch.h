@@ -1,6 +1,8 @@
 #pragma once
 // FrmProductOutBatch: every line of one untouched stock-in note issued at once to one department
 // and claimant. Reached from the stock-out window and back through CmdSave.
+#include "stockout/ui/stock_window_parts.h"
+
 #include <QWidget>
 #include <array>
 
@@ -39,9 +41,9 @@ public:
     QPushButton *CmdSaveButton() const { return m_cmdSave; }
     QPushButton *CmdCancelDataButton() const { return m_cmdCancel; }
     QLabel *LabTip() const { return m_labTip; }
-    platform::ListGrid *GridTip() const { return m_gridTip; }
-    platform::ListGrid *GridShow() const { return m_gridShow; }
-    platform::ListGrid *GridP() const { return m_gridP; }
+    platform::ListGrid *GridTip() const { return m_grids.tip; }
+    platform::ListGrid *GridShow() const { return m_grids.show; }
+    platform::ListGrid *GridP() const { return m_grids.print; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -67,9 +69,7 @@ private:
     QPushButton *m_cmdPrint = nullptr;
     QPushButton *m_cmdHelp = nullptr;
     std::array<QPushButton *, 2> m_cmdAdd{};
-    platform::ListGrid *m_gridTip = nullptr;
-    platform::ListGrid *m_gridShow = nullptr;
-    platform::ListGrid *m_gridP = nullptr;
+    StockGrids m_grids;
     TypeAheadList *m_typeAhead = nullptr;
     NoteList *m_notes = nullptr;
     qint64 m_currentSN = 0;

@@ -1,8 +1,11 @@
 #include "stockout/ui/stock_window_parts.h"
 
+#include "catalogue/reference_lists.h"
 #include "catalogue/ui/catalogue_windows.h"
+#include "catalogue/ui/type_ahead.h"
 #include "core/common.h"
 #include "core/dispatcher.h"
+#include "core/grid_tools.h"
 #include "core/numbers.h"
 #include "core/pick_result.h"
 #include "platform/list_grid.h"
@@ -89,5 +92,16 @@ StockGrids LayOutStockGrids(QWidget *window, QGridLayout *main, QWidget *frame, 
     main->setColumnStretch(1, 1);
     main->setRowStretch(1, 1);
     main->setRowStretch(2, 1);
+    QObject::connect(g.tip, &platform::ListGrid::DblClick, window, [tip = g.tip] { SortByHeader(*tip); });
+    QObject::connect(g.show, &platform::ListGrid::DblClick, window, [show = g.show] { SortByHeader(*show); });
     return g;
+}
+
+TypeAheadList *MakeClaimLookups(QWidget *window, platform::ListGrid *grid, QLineEdit *department,
+                                QLineEdit *handling, QWidget *next)
+{
+    auto *lookups = new TypeAheadList(grid, window);
+    lookups->addField(department, *FindReferenceList(QStringLiteral("FrmSetDepartment")), handling);
+    lookups->addField(handling, *FindReferenceList(QStringLiteral("FrmSetHandling")), next);
+    return lookups;
 }

@@ -13,6 +13,7 @@ class QGridLayout;
 class QLayout;
 class QLineEdit;
 class QWidget;
+class TypeAheadList;
 namespace platform {
 class ListGrid;
 }
@@ -25,8 +26,12 @@ struct StockGrids {
     platform::ListGrid *print = nullptr;
 };
 // Makes the grids and lays the window out: entry frame left, the button row and lookup grid right,
-// the note list across the bottom.
+// the note list across the bottom. A double-click on the lookup grid or the note list sorts it.
 StockGrids LayOutStockGrids(QWidget *window, QGridLayout *main, QWidget *frame, QLayout *top);
+// The department and claimant look-ups of a note in the lookup grid; a click on the claimant list
+// moves on to next.
+TypeAheadList *MakeClaimLookups(QWidget *window, platform::ListGrid *grid, QLineEdit *department,
+                                QLineEdit *handling, QWidget *next);
 
 // A date picker of the stock windows: 1601-01-01 to 9999-12-31, a calendar to pop up.
 QDateEdit *MakeDatePicker(QWidget *parent);
