@@ -89,24 +89,17 @@ void FrmSetCompany::RefreshShow()
         ShowError(e);
         return;
     }
-    AddMode() = true;
-    m_panel->setTitle(GetText(904));
-    SetPanelColour(m_panel, false);
+    SetPanelMode(m_panel, GetText(904), false);
 }
 
 void FrmSetCompany::onGridClick()
 {
-    if (m_grid->Cols() < 2 || m_grid->Rows() < 2)
-        return;
-    const int r = m_grid->Row();
-    if (r < 1 || m_grid->TextMatrix(r, 0).isEmpty())
+    const int r = ClickedEntryRow(*m_grid);
+    if (r < 1)
         return;
     m_companyId = m_grid->TextMatrix(r, 0).toInt();
-    for (int k = 0; k < m_fields.size() && k + 1 < m_grid->Cols(); ++k)
-        m_fields[k]->setText(m_grid->TextMatrix(r, k + 1));
-    AddMode() = false;
-    m_panel->setTitle(GetText(904));
-    SetPanelColour(m_panel, true);
+    ShowRowInFields(*m_grid, r, m_fields);
+    SetPanelMode(m_panel, GetText(904), true);
 }
 
 void FrmSetCompany::SaveCompany()

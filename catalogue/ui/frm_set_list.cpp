@@ -155,9 +155,7 @@ FrmSetList::FrmSetList(const ReferenceList &list, QWidget *owner)
 
 void FrmSetList::setAddMode()
 {
-    AddMode() = true;
-    m_panel->setTitle(GetText(m_list.addCaptionText));
-    SetPanelColour(m_panel, false);
+    SetPanelMode(m_panel, GetText(m_list.addCaptionText), false);
     m_buttons[2]->setEnabled(false);
 }
 
@@ -182,19 +180,15 @@ void FrmSetList::RefreshShow()
 
 void FrmSetList::onGridClick()
 {
-    if (m_grid->Rows() < 2 || m_grid->Cols() < 2)
-        return;
-    const int r = m_grid->Row();
-    if (r < 1 || m_grid->TextMatrix(r, 0).isEmpty())
+    const int r = ClickedEntryRow(*m_grid);
+    if (r < 1)
         return;
     m_editId = m_grid->TextMatrix(r, 0).toInt();
+    // The name first: its edit writes a mnemonic code that the stored code then replaces.
     m_fields[1]->setText(m_grid->TextMatrix(r, 2));
     m_fields[0]->setText(m_grid->TextMatrix(r, 1));
-    for (int k = 2; k < m_fields.size() && k + 1 < m_grid->Cols(); ++k)
-        m_fields[k]->setText(m_grid->TextMatrix(r, k + 1));
-    AddMode() = false;
-    m_panel->setTitle(GetText(m_list.editCaptionText));
-    SetPanelColour(m_panel, true);
+    ShowRowInFields(*m_grid, r, m_fields, 2);
+    SetPanelMode(m_panel, GetText(m_list.editCaptionText), true);
     m_buttons[2]->setEnabled(true);
 }
 

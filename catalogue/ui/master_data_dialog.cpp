@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -55,6 +57,29 @@ void SetPanelColour(QWidget *panel, bool editMode)
     p.setColor(QPalette::Window, editMode ? QColor(0xC0, 0xFF, 0xFF) : QApplication::palette().color(QPalette::Button));
     panel->setPalette(p);
     panel->setAutoFillBackground(true);
+}
+
+void SetPanelMode(QGroupBox *panel, const QString &title, bool editMode)
+{
+    AddMode() = !editMode;
+    panel->setTitle(title);
+    SetPanelColour(panel, editMode);
+}
+
+int ClickedEntryRow(const platform::ListGrid &grid)
+{
+    if (grid.Rows() < 2 || grid.Cols() < 2)
+        return 0;
+    const int r = grid.Row();
+    if (r < 1 || grid.TextMatrix(r, 0).isEmpty())
+        return 0;
+    return r;
+}
+
+void ShowRowInFields(const platform::ListGrid &grid, int row, const QList<QLineEdit *> &fields, int from)
+{
+    for (int k = from; k < fields.size() && k + 1 < grid.Cols(); ++k)
+        fields[k]->setText(grid.TextMatrix(row, k + 1));
 }
 
 void ExportListGrid(QWidget *owner, platform::ListGrid *grid, const QString &title, int firstCol)

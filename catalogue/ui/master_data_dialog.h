@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QList>
 
+class QGroupBox;
+class QLineEdit;
 class QPushButton;
 namespace platform {
 class ListGrid;
@@ -48,6 +50,12 @@ private:
 void InstallFocusColour(QWidget *field);
 // An edit panel's background: the button face in add mode, light cyan in edit mode.
 void SetPanelColour(QWidget *panel, bool editMode);
+// The add or edit mode of the list windows' one edit panel: the shared mode flag, title and colour.
+void SetPanelMode(QGroupBox *panel, const QString &title, bool editMode);
+// The data row a click on a list chose; 0 when the list is empty or the row carries no number.
+int ClickedEntryRow(const platform::ListGrid &grid);
+// Fields from index from on take the row's columns, field k column k + 1 (column 0 is the number).
+void ShowRowInFields(const platform::ListGrid &grid, int row, const QList<QLineEdit *> &fields, int from = 0);
 // Exports a list grid from firstCol on as a workbook titled title; the print request names the grid
 // only while the export runs (the grid dies with its window).
 void ExportListGrid(QWidget *owner, platform::ListGrid *grid, const QString &title, int firstCol);
