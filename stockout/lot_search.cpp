@@ -1,5 +1,6 @@
 #include "stockout/lot_search.h"
 
+#include "catalogue/reference_lists.h"
 #include "core/common.h"
 #include "core/data_access.h"
 #include "core/jet_dialect.h"
@@ -197,15 +198,9 @@ bool ScanPending::takeLot(qint32 inventoryId)
 
 void AddReferenceName(ClaimList list, const QString &typed)
 {
-    const bool department = list == ClaimList::Department;
-    const QString table = department ? QStringLiteral("TB_DEPARTMENT") : QStringLiteral("TB_HANDLING");
-    const QString id = department ? QStringLiteral("DepartmentID") : QStringLiteral("HandlingID");
+    // The same entry the reference windows add, through their routine.
     const QString name = typed.trimmed();
-    db::Connection &c = StockConnection();
-    db::Transaction tx(c);
-    GetNextID(QStringLiteral("Select Max(%1) From %2").arg(id, table));
-    c.execute(QStringLiteral("INSERT INTO %1 (%2, Code, %3) VALUES (?, ?, ?)")
-                  .arg(table, id, department ? QStringLiteral("Department") : QStringLiteral("Handling")),
-              {NextID, GetPinyinCode(name), name});
-    tx.commit();
+    AddNamedEntry(*FindReferenceList(list == ClaimList::Department ? QStringLiteral("FrmSetDepartment")
+                                                                   : QStringLiteral("FrmSetHandling")),
+                  name, GetPinyinCode(name));
 }
