@@ -15,6 +15,18 @@ StatusSink *g_sink = nullptr;
 QString g_status;
 } // namespace
 
+bool RunBusy(const std::function<void()> &work)
+{
+    platform::BusyCursor busy;
+    try {
+        work();
+    } catch (const std::exception &e) {
+        ShowError(e);
+        return false;
+    }
+    return true;
+}
+
 QString ErrorText(const ErrorInfo &e)
 {
     QString text = QStringLiteral("Error #%1: %2\r\n").arg(e.Number).arg(e.Description);

@@ -5,12 +5,17 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 // Shows "Error #n: description" (three more lines for 3705), beeps, and closes every connection.
 void ShowError(const ErrorInfo &error);
 inline void ShowError(const AppError &e) { ShowError(e.info()); }
 // Any other caught failure.
 void ShowError(const std::exception &e);
+
+// Runs work under the busy pointer; a failure shows its error box (the pointer still busy) and
+// gives false.
+bool RunBusy(const std::function<void()> &work);
 
 // The message text ShowError shows.
 QString ErrorText(const ErrorInfo &error);

@@ -492,15 +492,8 @@ void FrmProductPO::SavePO()
     if (m_gridItem->Rows() < 2 || m_gridItem->Cols() < 5)
         return;
     SaveOutcome out;
-    {
-        platform::BusyCursor busy;
-        try {
-            out = purchasing::SavePO(*m_gridItem, m_state, CurrentUser().UserID);
-        } catch (const std::exception &e) {
-            ShowError(e);
-            return;
-        }
-    }
+    if (!RunBusy([&] { out = purchasing::SavePO(*m_gridItem, m_state, CurrentUser().UserID); }))
+        return;
     if (out.kind == SaveOutcome::Saved) {
         resetItemGrid();
         RefreshShow();

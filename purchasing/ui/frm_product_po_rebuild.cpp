@@ -227,15 +227,8 @@ void FrmProductPORebuild::CmdSetClick(int index)
 void FrmProductPORebuild::SaveAsNewPO()
 {
     SaveOutcome out;
-    {
-        platform::BusyCursor busy;
-        try {
-            out = purchasing::SaveAsNewPO(*m_grid[2], CurrentUser().UserID);
-        } catch (const std::exception &e) {
-            ShowError(e);
-            return;
-        }
-    }
+    if (!RunBusy([&] { out = purchasing::SaveAsNewPO(*m_grid[2], CurrentUser().UserID); }))
+        return;
     if (out.kind == SaveOutcome::Saved) {
         m_poid = out.poid;
         ResetGrid(*m_grid[2]);
@@ -254,15 +247,8 @@ void FrmProductPORebuild::merge()
     platform::ListGrid &g = *m_grid[0];
     const qint32 target = qint32(NumericValue(g.TextMatrix(g.Row(), 0)));
     SaveOutcome out;
-    {
-        platform::BusyCursor busy;
-        try {
-            out = purchasing::AddToOldPO(*m_grid[2], target, CurrentUser().UserID);
-        } catch (const std::exception &e) {
-            ShowError(e);
-            return;
-        }
-    }
+    if (!RunBusy([&] { out = purchasing::AddToOldPO(*m_grid[2], target, CurrentUser().UserID); }))
+        return;
     if (out.kind == SaveOutcome::Saved) {
         m_poid = target;
         ResetGrid(*m_grid[2]);
