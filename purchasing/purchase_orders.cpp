@@ -123,9 +123,12 @@ QHash<qint64, QList<Receipt>> oldReceipts(db::Connection &c, qint32 poid)
 
 namespace {
 
-// Every cell a save reads, checked before anything is written.
-SaveOutcome checkCells(const platform::FlexGrid &grid)
+// Every cell a save reads, checked before anything is written; Nothing while the grid holds no
+// lines (fewer than minCols columns).
+SaveOutcome checkCells(const platform::FlexGrid &grid, int minCols)
 {
+    if (grid.Rows() < 2 || grid.Cols() < minCols)
+        return {};
     const int cols = grid.Cols();
     for (int r = 1; r < grid.Rows(); ++r) {
         if (grid.TextMatrix(r, ColSupplier).size() > SupplierWidth)
@@ -202,9 +205,7 @@ void insertLines(db::Connection &c, const platform::FlexGrid &grid, qint32 poid,
 
 SaveOutcome SavePO(const platform::FlexGrid &grid, OrderState &state, qint32 userId)
 {
-    if (grid.Rows() < 2 || grid.Cols() < 5)
-        return {};
-    if (SaveOutcome bad = checkCells(grid); bad.kind != SaveOutcome::Saved)
+    if (SaveOutcome bad = checkCells(grid, 5); bad.kind != SaveOutcome::Saved)
         return bad;
 
     const QString prefix = GetText(1563);
@@ -232,9 +233,7 @@ SaveOutcome SavePO(const platform::FlexGrid &grid, OrderState &state, qint32 use
 
 SaveOutcome SaveAsNewPO(const platform::FlexGrid &grid, qint32 userId)
 {
-    if (grid.Rows() < 2 || grid.Cols() < 6)
-        return {};
-    if (SaveOutcome bad = checkCells(grid); bad.kind != SaveOutcome::Saved)
+    if (SaveOutcome bad = checkCells(grid, 6); bad.kind != SaveOutcome::Saved)
         return bad;
     const QString prefix = GetText(4108);
     db::Connection &c = StockConnection();
@@ -248,9 +247,7 @@ SaveOutcome SaveAsNewPO(const platform::FlexGrid &grid, qint32 userId)
 
 SaveOutcome AddToOldPO(const platform::FlexGrid &grid, qint32 target, qint32 userId)
 {
-    if (grid.Rows() < 2 || grid.Cols() < 6)
-        return {};
-    if (SaveOutcome bad = checkCells(grid); bad.kind != SaveOutcome::Saved)
+    if (SaveOutcome bad = checkCells(grid, 6); bad.kind != SaveOutcome::Saved)
         return bad;
     db::Connection &c = StockConnection();
     db::Transaction tx(c);
