@@ -42,7 +42,12 @@ void LookupList::addField(QLineEdit *field, LookupSource source)
     });
 }
 
-void LookupList::Reset() { ResetGrid(*m_grid); }
+void LookupList::Reset()
+{
+    ResetGrid(*m_grid);
+    // The blank row is no entry to take: nothing shows highlighted until a search lists rows.
+    m_grid->clearSelection();
+}
 
 bool LookupList::showsEntries() const { return m_grid->Cols() >= 2 && m_grid->Rows() >= 2; }
 

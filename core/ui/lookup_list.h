@@ -49,7 +49,7 @@ public:
     // A quick list just shown: the first row is taken at once when there is one; the focus goes to
     // the field either way.
     void TakeFirst(QLineEdit *field);
-    // One column, no data, no tag.
+    // One column, no data, no tag, nothing highlighted.
     void Reset();
 
     bool showsEntries() const;

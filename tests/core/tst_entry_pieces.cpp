@@ -11,6 +11,7 @@
 #include "tests/support/grid_support.h"
 #include "tests/support/stock_fixture.h"
 
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,10 +103,13 @@ void TestEntryPieces::lookupSearchStepAndTake()
     LookupWindow w;
     w.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    // The blank list before the first search highlights nothing; a listed row is highlighted.
+    QVERIFY(!w.grid->selectionModel()->hasSelection());
     type(w.supplier, QStringLiteral("ab"));
     QCOMPARE(w.grid->Tag(), QStringLiteral("Supplier"));
     QCOMPARE(w.grid->Rows(), 3); // ABX, CAB
     QCOMPARE(w.grid->Row(), 1);
+    QVERIFY(w.grid->selectionModel()->isRowSelected(0, {}));
     QTest::keyClick(w.supplier, Qt::Key_Down);
     QCOMPARE(w.grid->Row(), 2);
     QTest::keyClick(w.supplier, Qt::Key_Down); // already the last row
