@@ -12,14 +12,11 @@
 #include "core/texts.h"
 #include "core/user_admin.h"
 #include "core/user_state.h"
-#include "tests/support/fixture.h"
+#include "tests/core/sign_in_fixture.h"
 
-#include <QFile>
 #include <QTest>
 
 namespace {
-const QString AllRights(35, QLatin1Char('1'));
-
 // A host that records the windows asked for and runs a stand-in for them.
 class RecordingHost : public ShellHost {
 public:
@@ -40,7 +37,6 @@ public:
     std::function<void(const QString &)> onOpen;
 };
 
-QString Col(const QString &sql) { return StockConnection().query(sql).rows.value(0).value(0).toString(); }
 } // namespace
 
 class TestSignIn : public QObject {
@@ -71,8 +67,6 @@ private slots:
     void deleteUser();
 
 private:
-    void addUser(int id, const QString &name, const QString &password, bool discontinued = false,
-                 const QString &rights = AllRights);
     void signInAs(int id);
     std::unique_ptr<TempProgram> m_p;
 };
@@ -81,11 +75,7 @@ private:
 void TestSignIn::initTestCase()
 {
     m_p = std::make_unique<TempProgram>();
-    m_p->makeRealTexts();
-    m_p->makeStockOfVersion(QStringLiteral("80"));
-    QFile f(m_p->path(QStringLiteral("Res/adminpassword.conf")));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("first-Pass\n");
+    QVERIFY(PrepareSignInProgram(*m_p));
 }
 
 void TestSignIn::init()
@@ -101,13 +91,6 @@ void TestSignIn::init()
 }
 
 void TestSignIn::cleanup() { SetShellHost(nullptr); }
-
-void TestSignIn::addUser(int id, const QString &name, const QString &password, bool discontinued, const QString &rights)
-{
-    StockConnection().execute(QStringLiteral("INSERT INTO TB_USER (UserID, UserName, [PassWord], UserRight, SuperUser, "
-                                             "Discontinued) VALUES (?, ?, ?, ?, True, ?)"),
-                              {id, name, GetMD5(password), rights, discontinued});
-}
 
 void TestSignIn::signInAs(int id)
 {
@@ -134,7 +117,7 @@ void TestSignIn::seedingWritesTheFirstUserAndSamples()
                                                     {"TB_MANUFACTURER", 3}, {"TB_SUPPLIER", 1}, {"TB_UNIT", 3},
                                                     {"TB_STORAGECONDITION", 4}, {"TB_PRODUCT", 2}};
     for (const auto &[table, n] : counts)
-        QCOMPARE(Col(QStringLiteral("SELECT Count(*) FROM ") + QLatin1String(table)).toInt(), n);
+        QCOMPARE(FirstCell(QStringLiteral("SELECT Count(*) FROM ") + QLatin1String(table)).toInt(), n);
     // The seeded administrator signs in with the installation's password, and only with it.
     const QString name = user.rows[0][0].toString();
     QCOMPARE(CheckSignIn(name, QStringLiteral(" first-Pass ")).result, SignInResult::Ok);
@@ -144,10 +127,10 @@ void TestSignIn::seedingWritesTheFirstUserAndSamples()
 
 void TestSignIn::seedingSkipsATableWithRows()
 {
-    addUser(5, QStringLiteral("old"), QStringLiteral("x"), true);
+    AddUser(5, QStringLiteral("old"), QStringLiteral("x"), true);
     QVERIFY(!SeedFirstRun(QStringLiteral("first-Pass")));
-    QCOMPARE(Col(QStringLiteral("SELECT Count(*) FROM TB_USER")), QStringLiteral("1"));
-    QCOMPARE(Col(QStringLiteral("SELECT Count(*) FROM TB_CATEGORY")), QStringLiteral("0"));
+    QCOMPARE(FirstCell(QStringLiteral("SELECT Count(*) FROM TB_USER")), QStringLiteral("1"));
+    QCOMPARE(FirstCell(QStringLiteral("SELECT Count(*) FROM TB_CATEGORY")), QStringLiteral("0"));
 }
 
 void TestSignIn::failedSeedingLeavesTheTableEmpty()
@@ -155,8 +138,8 @@ void TestSignIn::failedSeedingLeavesTheTableEmpty()
     // A sample row that clashes with one already there fails half-way through the seeding.
     StockConnection().execute(QStringLiteral("INSERT INTO TB_UNIT (UnitID, Code, Unit) VALUES (2, 'X', 'X')"));
     QVERIFY_THROWS_EXCEPTION(AppError, SeedFirstRun(QStringLiteral("first-Pass")));
-    QCOMPARE(Col(QStringLiteral("SELECT Count(*) FROM TB_USER")), QStringLiteral("0"));
-    QCOMPARE(Col(QStringLiteral("SELECT Count(*) FROM TB_CATEGORY")), QStringLiteral("0"));
+    QCOMPARE(FirstCell(QStringLiteral("SELECT Count(*) FROM TB_USER")), QStringLiteral("0"));
+    QCOMPARE(FirstCell(QStringLiteral("SELECT Count(*) FROM TB_CATEGORY")), QStringLiteral("0"));
     StockConnection().execute(QStringLiteral("DELETE * FROM TB_UNIT"));
     QVERIFY(SeedFirstRun(QStringLiteral("first-Pass")));
 }
@@ -187,11 +170,11 @@ void TestSignIn::signInCheck()
     QFETCH(QString, password);
     QFETCH(int, result);
     QFETCH(int, userId);
-    addUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
-    addUser(2, QStringLiteral("Anna"), QStringLiteral("twin"));
-    addUser(3, QStringLiteral("gone"), QStringLiteral("pw"), true);
-    addUser(4, QStringLiteral("O'Brien \"B\""), QStringLiteral("pw"));
-    addUser(5, QStringLiteral("blank"), QString());
+    AddUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
+    AddUser(2, QStringLiteral("Anna"), QStringLiteral("twin"));
+    AddUser(3, QStringLiteral("gone"), QStringLiteral("pw"), true);
+    AddUser(4, QStringLiteral("O'Brien \"B\""), QStringLiteral("pw"));
+    AddUser(5, QStringLiteral("blank"), QString());
     const SignInCheck check = CheckSignIn(name, password);
     QCOMPARE(int(check.result), result);
     QCOMPARE(check.user.UserID, userId);
@@ -200,19 +183,19 @@ void TestSignIn::signInCheck()
 
 void TestSignIn::rememberedPasswordIsProtected()
 {
-    addUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
+    AddUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
     StoreRememberedPassword(1, QStringLiteral("secret-1"));
-    const QString stored = Col(QStringLiteral("SELECT RememberPSW FROM TB_USER"));
+    const QString stored = FirstCell(QStringLiteral("SELECT RememberPSW FROM TB_USER"));
     QVERIFY(!stored.contains(QStringLiteral("secret")));
     QVERIFY(stored.size() <= RememberPSWWidth);
     QCOMPARE(RememberedPasswordFor(QStringLiteral("ANNA")), QStringLiteral("secret-1"));
     // Each store gives another text.
     StoreRememberedPassword(1, QStringLiteral("secret-1"));
-    QVERIFY(Col(QStringLiteral("SELECT RememberPSW FROM TB_USER")) != stored);
+    QVERIFY(FirstCell(QStringLiteral("SELECT RememberPSW FROM TB_USER")) != stored);
     // Another installation's key opens nothing.
     QCOMPARE(RevealRememberedPassword(stored, QStringLiteral("other")), QString());
     StoreRememberedPassword(1, QString());
-    QCOMPARE(Col(QStringLiteral("SELECT RememberPSW FROM TB_USER")), QString());
+    QCOMPARE(FirstCell(QStringLiteral("SELECT RememberPSW FROM TB_USER")), QString());
     QCOMPARE(RememberedPasswordFor(QStringLiteral("anna")), QString());
 }
 
@@ -257,7 +240,7 @@ void TestSignIn::changePassword()
     QFETCH(QString, confirm);
     QFETCH(int, result);
     QFETCH(QString, signsInWith);
-    addUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
+    AddUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
     StoreRememberedPassword(1, QStringLiteral("pw"));
     signInAs(1);
     QCOMPARE(int(ChangePassword(1, oldPw, newPw, confirm)), result);
@@ -269,7 +252,7 @@ void TestSignIn::changePassword()
 
 void TestSignIn::changeRefusesTheInitialPasswordWhenForced()
 {
-    addUser(1, QStringLiteral("admin"), QStringLiteral("first-Pass"));
+    AddUser(1, QStringLiteral("admin"), QStringLiteral("first-Pass"));
     QCOMPARE(ChangePassword(1, QStringLiteral("first-Pass"), QStringLiteral("first-Pass"), QStringLiteral("first-Pass"), true),
              ChangePasswordResult::StillInitial);
     QCOMPARE(ChangePassword(1, QStringLiteral("first-Pass"), QStringLiteral("mine"), QStringLiteral("mine"), true),
@@ -285,7 +268,7 @@ void TestSignIn::changeRefusesTheInitialPasswordWhenForced()
 
 void TestSignIn::reentryIsAskedOncePerSignIn()
 {
-    addUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
+    AddUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
     RecordingHost host;
     SetShellHost(&host);
     QString typed = QStringLiteral("wrong");
@@ -310,7 +293,7 @@ void TestSignIn::reentryIsAskedOncePerSignIn()
 
 void TestSignIn::reentryWithADoubleBytePasswordFails()
 {
-    addUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
+    AddUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
     signInAs(1);
     CurrentUser().PasswordVerified = true;
     QVERIFY(!CheckReenteredPassword(QStringLiteral("密码")));
@@ -349,19 +332,19 @@ void TestSignIn::saveUser()
     QFETCH(int, result);
     QFETCH(QString, expectedName);
     QFETCH(QString, signsInWith);
-    addUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
-    addUser(2, QStringLiteral("carl"), QStringLiteral("c"));
+    AddUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
+    AddUser(2, QStringLiteral("carl"), QStringLiteral("c"));
     signInAs(1);
     const CurrentUserRecord before = CurrentUser();
     const UserEdit edit{name, password, false, false, QStringLiteral("1010")};
     if (result < 0) {
         QVERIFY_THROWS_EXCEPTION(AppError, SaveUser(addMode, picked, edit));
-        QCOMPARE(Col(QStringLiteral("SELECT Count(*) FROM TB_USER")), QStringLiteral("2"));
+        QCOMPARE(FirstCell(QStringLiteral("SELECT Count(*) FROM TB_USER")), QStringLiteral("2"));
         return;
     }
     QCOMPARE(int(SaveUser(addMode, picked, edit)), result);
     const int expectedRows = addMode && result == int(SaveUserResult::Saved) ? 3 : 2;
-    QCOMPARE(Col(QStringLiteral("SELECT Count(*) FROM TB_USER")).toInt(), expectedRows);
+    QCOMPARE(FirstCell(QStringLiteral("SELECT Count(*) FROM TB_USER")).toInt(), expectedRows);
     if (!expectedName.isEmpty()) {
         const SignInCheck check = CheckSignIn(expectedName, signsInWith);
         QCOMPARE(check.result, SignInResult::Ok);
@@ -378,7 +361,7 @@ void TestSignIn::saveUser()
 
 void TestSignIn::ownRecordStaysAnActiveAdministrator()
 {
-    addUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
+    AddUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
     signInAs(1);
     // Unticked administrator, ticked discontinued, no right at all, a new name and password.
     QCOMPARE(SaveUser(false, 1, UserEdit{QStringLiteral(" Anna B "), QStringLiteral("np"), false, true, QString()}),
@@ -398,7 +381,7 @@ void TestSignIn::ownRecordStaysAnActiveAdministrator()
     ApplyRights();
     QCOMPARE(SaveUser(true, 0, UserEdit{QStringLiteral("x"), QStringLiteral("x"), false, false, QString()}),
              SaveUserResult::NoRight);
-    QCOMPARE(Col(QStringLiteral("SELECT Count(*) FROM TB_USER")), QStringLiteral("1"));
+    QCOMPARE(FirstCell(QStringLiteral("SELECT Count(*) FROM TB_USER")), QStringLiteral("1"));
 }
 
 void TestSignIn::deleteUser_data()
@@ -426,15 +409,15 @@ void TestSignIn::deleteUser()
     QFETCH(QString, reference);
     QFETCH(int, answer);
     QFETCH(int, result);
-    addUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
-    addUser(2, QStringLiteral("carl"), QStringLiteral("c"));
+    AddUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
+    AddUser(2, QStringLiteral("carl"), QStringLiteral("c"));
     if (!reference.isEmpty())
         StockConnection().execute(reference);
     signInAs(1);
     m_p->dialogs.answer(platform::Answer(answer));
     QCOMPARE(int(DeleteUser(2)), result);
     const bool gone = result == int(DeleteUserResult::Deleted);
-    QCOMPARE(Col(QStringLiteral("SELECT Count(*) FROM TB_USER WHERE UserID = 2")), gone ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(FirstCell(QStringLiteral("SELECT Count(*) FROM TB_USER WHERE UserID = 2")), gone ? QStringLiteral("0") : QStringLiteral("1"));
     if (result == int(DeleteUserResult::Referenced))
         QCOMPARE(m_p->dialogs.messages().last().text, GetText(3243));
 }

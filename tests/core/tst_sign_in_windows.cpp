@@ -11,22 +11,17 @@
 #include "core/user_state.h"
 #include "core/ui/frm_change_psw.h"
 #include "core/ui/frm_login.h"
-#include "tests/support/fixture.h"
+#include "tests/core/sign_in_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-const QString AllRights(35, QLatin1Char('1'));
-
-QString Col(const QString &sql) { return StockConnection().query(sql).rows.value(0).value(0).toString(); }
-
 // Runs once the next modal dialog is up.
 void WhenModal(std::function<void(QWidget *)> act)
 {
@@ -55,18 +50,13 @@ private slots:
     void checkWindow();
 
 private:
-    void addUser(int id, const QString &name, const QString &password, bool discontinued = false);
     std::unique_ptr<TempProgram> m_p;
 };
 
 void TestSignInWindows::initTestCase()
 {
     m_p = std::make_unique<TempProgram>();
-    m_p->makeRealTexts();
-    m_p->makeStockOfVersion(QStringLiteral("80"));
-    QFile f(m_p->path(QStringLiteral("Res/adminpassword.conf")));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("first-Pass\n");
+    QVERIFY(PrepareSignInProgram(*m_p));
 }
 
 void TestSignInWindows::init()
@@ -81,13 +71,6 @@ void TestSignInWindows::init()
     ResetOptions();
     Options().TipWhenLogin = false;
     m_p->dialogs.calls.clear();
-}
-
-void TestSignInWindows::addUser(int id, const QString &name, const QString &password, bool discontinued)
-{
-    StockConnection().execute(QStringLiteral("INSERT INTO TB_USER (UserID, UserName, [PassWord], UserRight, SuperUser, "
-                                             "Discontinued) VALUES (?, ?, ?, ?, True, ?)"),
-                              {id, name, GetMD5(password), AllRights, discontinued});
 }
 
 void TestSignInWindows::firstRunSignsInWithTheInitialPasswordAndForcesAChange()
@@ -129,7 +112,7 @@ void TestSignInWindows::firstRunSignsInWithTheInitialPasswordAndForcesAChange()
     QCOMPARE(texts, (QStringList{GetText(2510), GetText(2511)}));
     // The new password is the one remembered, and never in the clear.
     QCOMPARE(RememberedPasswordFor(admin), QStringLiteral("lab-2026"));
-    QVERIFY(!Col(QStringLiteral("SELECT RememberPSW FROM TB_USER")).contains(QStringLiteral("lab")));
+    QVERIFY(!FirstCell(QStringLiteral("SELECT RememberPSW FROM TB_USER")).contains(QStringLiteral("lab")));
     QCOMPARE(CheckSignIn(admin, QStringLiteral("first-Pass")).result, SignInResult::WrongPassword);
 }
 
@@ -164,9 +147,9 @@ void TestSignInWindows::refusalsChangeNothing()
     QFETCH(QString, name);
     QFETCH(QString, password);
     QFETCH(int, message);
-    addUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
-    addUser(2, QStringLiteral("bert"), QStringLiteral("b"));
-    addUser(3, QStringLiteral("gone"), QStringLiteral("pw"), true);
+    AddUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
+    AddUser(2, QStringLiteral("bert"), QStringLiteral("b"));
+    AddUser(3, QStringLiteral("gone"), QStringLiteral("pw"), true);
     // Bert signed in before and signed out.
     TakeSignedInUser(CheckSignIn(QStringLiteral("bert"), QStringLiteral("b")).user);
     CurrentUser().LoggedIn = false;
@@ -194,8 +177,8 @@ void TestSignInWindows::refusalsChangeNothing()
 
 void TestSignInWindows::rememberedPasswordFillsTheBox()
 {
-    addUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
-    addUser(2, QStringLiteral("bert"), QStringLiteral("b"));
+    AddUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
+    AddUser(2, QStringLiteral("bert"), QStringLiteral("b"));
     StoreRememberedPassword(2, QStringLiteral("b"));
     StockConnection().execute(QStringLiteral("UPDATE TB_USER SET RememberPSW = 'pw' WHERE UserID = 1")); // old clear form
     Options().LastUser = QStringLiteral("bert");
@@ -213,12 +196,12 @@ void TestSignInWindows::rememberedPasswordFillsTheBox()
     w.show();
     w.CmdOK->click();
     QVERIFY(CurrentUser().LoggedIn);
-    QCOMPARE(Col(QStringLiteral("SELECT RememberPSW FROM TB_USER WHERE UserID = 1")), QString());
+    QCOMPARE(FirstCell(QStringLiteral("SELECT RememberPSW FROM TB_USER WHERE UserID = 1")), QString());
 }
 
 void TestSignInWindows::passwordChangeSignsOut()
 {
-    addUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
+    AddUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
     TakeSignedInUser(CheckSignIn(QStringLiteral("anna"), QStringLiteral("pw")).user);
     CurrentUser().PasswordVerified = true;
     FrmChangePSW w;
@@ -254,7 +237,7 @@ void TestSignInWindows::checkWindow()
     QFETCH(QString, typed);
     QFETCH(QString, how);
     QFETCH(bool, verified);
-    addUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
+    AddUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
     TakeSignedInUser(CheckSignIn(QStringLiteral("anna"), QStringLiteral("pw")).user);
     FrmCheckPSW w;
     QVERIFY(w.CmdCHPW->isDefault());
