@@ -11,7 +11,7 @@
 #include "core/texts.h"
 #include "core/ui/window_registry.h"
 #include "platform/list_grid.h"
-#include "tests/support/stock_fixture.h"
+#include "tests/catalogue/catalogue_window_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,11 +47,7 @@ private slots:
     void initTestCase() { LoadPinyinTable(); }
     void init()
     {
-        m_f = std::make_unique<StockFixture>();
-        ResetRights();
-        ResetPickResult();
-        ClearWindowRegistry();
-        RegisterCatalogueWindows();
+        m_f = std::make_unique<CatalogueWindowFixture>();
         ExecuteSQL(QStringLiteral("UPDATE TB_PRODUCT SET UserID=1"));
         ExecuteSQL(QStringLiteral("INSERT INTO TB_UNIT (UnitID, Code, Unit) VALUES (1, 'H', '盒'), (2, 'P', '瓶')"));
         m_w = std::make_unique<FrmSetProduct>();
@@ -61,8 +57,6 @@ private slots:
     void cleanup()
     {
         m_w.reset();
-        ClearWindowRegistry();
-        CloseAll();
         m_f.reset();
     }
 
@@ -218,7 +212,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<StockFixture> m_f;
+    std::unique_ptr<CatalogueWindowFixture> m_f;
     std::unique_ptr<FrmSetProduct> m_w;
 };
 

@@ -15,7 +15,7 @@
 #include "core/ui/window_registry.h"
 #include "core/user_state.h"
 #include "platform/list_grid.h"
-#include "tests/support/stock_fixture.h"
+#include "tests/catalogue/catalogue_window_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,19 +76,13 @@ private slots:
     void initTestCase() { LoadPinyinTable(); }
     void init()
     {
-        m_f = std::make_unique<StockFixture>();
-        ResetRights();
-        ResetPickResult();
-        ClearWindowRegistry();
-        RegisterCatalogueWindows();
+        m_f = std::make_unique<CatalogueWindowFixture>();
         SetShellHost(&m_host);
         m_host.opened.clear();
     }
     void cleanup()
     {
         SetShellHost(nullptr);
-        ClearWindowRegistry();
-        CloseAll();
         m_f.reset();
     }
 
@@ -306,7 +300,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<StockFixture> m_f;
+    std::unique_ptr<CatalogueWindowFixture> m_f;
     ModalHost m_host;
 };
 
