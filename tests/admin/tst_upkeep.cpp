@@ -10,6 +10,7 @@
 #include "core/user_state.h"
 #include "platform/clock.h"
 #include "tests/support/fixture.h"
+#include "tests/support/recording_host.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,22 +63,12 @@ private:
     pid_t m_pid = -1;
 };
 
-class RecordingHost : public ShellHost {
+class UpkeepHost : public RecordingHost {
 public:
-    void closeWorkingWindows(const QStringList &) override {}
-    bool openWindow(const QString &name, WindowKind) override
-    {
-        opened << name;
-        return true;
-    }
     void closeMainWindow() override { ++closed; }
     void showPleaseWait(const QString &text) override { waits << text; }
-    void closePleaseWait() override {}
-    void showRights(const RightsView &) override {}
-    void showDemo(const QString &) override {}
     int closed = 0;
     QStringList waits;
-    QStringList opened;
 };
 
 QStringList MessageTexts(const platform::ScriptedDialogs &d)
@@ -96,7 +87,7 @@ class TestUpkeep : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<TempProgram> p;
-    RecordingHost host;
+    UpkeepHost host;
     QByteArray m_database;
     QByteArray m_config;
     QString db() const { return AppState().DatabasePath; }
@@ -163,7 +154,7 @@ private slots:
         Options().DBSoure = QFileInfo(db()).absolutePath();
         AppState().StartDate = QDate(2026, 3, 9);
         p->dialogs.calls.clear();
-        host = RecordingHost();
+        host = UpkeepHost();
         SetShellHost(&host);
         HoldDatabaseLock(db());
     }

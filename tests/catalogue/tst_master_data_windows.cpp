@@ -16,6 +16,7 @@
 #include "core/user_state.h"
 #include "platform/list_grid.h"
 #include "tests/catalogue/catalogue_window_fixture.h"
+#include "tests/support/recording_host.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,20 +53,13 @@ void DoubleClickRow(platform::ListGrid *grid, int row)
     emit grid->DblClick();
 }
 
-class ModalHost : public ShellHost {
+class ModalHost : public RecordingHost {
 public:
-    void closeWorkingWindows(const QStringList &) override {}
     bool openWindow(const QString &name, WindowKind) override
     {
         opened << name;
         return OpenModalWindow(name, nullptr);
     }
-    void closeMainWindow() override {}
-    void showPleaseWait(const QString &) override {}
-    void closePleaseWait() override {}
-    void showRights(const RightsView &) override {}
-    void showDemo(const QString &) override {}
-    QStringList opened;
 };
 
 } // namespace

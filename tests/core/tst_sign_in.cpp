@@ -13,31 +13,9 @@
 #include "core/user_admin.h"
 #include "core/user_state.h"
 #include "tests/core/sign_in_fixture.h"
+#include "tests/support/recording_host.h"
 
 #include <QTest>
-
-namespace {
-// A host that records the windows asked for and runs a stand-in for them.
-class RecordingHost : public ShellHost {
-public:
-    void closeWorkingWindows(const QStringList &) override {}
-    bool openWindow(const QString &name, WindowKind) override
-    {
-        opened << name;
-        if (onOpen)
-            onOpen(name);
-        return true;
-    }
-    void closeMainWindow() override {}
-    void showPleaseWait(const QString &) override {}
-    void closePleaseWait() override {}
-    void showRights(const RightsView &) override {}
-    void showDemo(const QString &) override {}
-    QStringList opened;
-    std::function<void(const QString &)> onOpen;
-};
-
-} // namespace
 
 class TestSignIn : public QObject {
     Q_OBJECT
