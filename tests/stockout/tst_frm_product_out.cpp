@@ -40,6 +40,21 @@ void type(QLineEdit *field, const QString &text)
     QTest::keyClicks(field, text);
 }
 
+// The department and claimant most cases issue to.
+template <class W>
+void fillClaim(W &w)
+{
+    w.CmbField(3)->setText(QStringLiteral("生化组"));
+    w.CmbField(4)->setText(QStringLiteral("张三"));
+}
+
+// Types into the reagent field and presses Enter, as a scanner does.
+void enterReagent(LotEntryWindow &w, const QString &text)
+{
+    type(w.CmbField(5), text);
+    QTest::keyClick(w.CmbField(5), Qt::Key_Return);
+}
+
 void clear(QLineEdit *field)
 {
     field->setFocus();
@@ -79,8 +94,7 @@ void TestFrmProductOut::scanIssuesEarliestLot()
     const qint32 early = f.addIn(StockFixture::Glucose, 5, QDate(2024, 12, 31), QStringLiteral("20240105001"));
     auto w = openWindow<FrmProductOut>();
     QVERIFY(w->CmbField(3)->text().isEmpty()); // no line of the administrator yet
-    w->CmbField(3)->setText(QStringLiteral("生化组"));
-    w->CmbField(4)->setText(QStringLiteral("张三"));
+    fillClaim(*w);
     type(w->CmbField(5), QStringLiteral("6901234567892"));
     QCOMPARE(w->GridTip()->Rows(), 3);
     QCOMPARE(w->GridTip()->TextMatrix(1, 15).toInt(), early);
@@ -101,8 +115,7 @@ void TestFrmProductOut::scanFindingNothingIssuesNothing()
 {
     StockFixture f;
     auto w = openWindow<FrmProductOut>();
-    w->CmbField(3)->setText(QStringLiteral("生化组"));
-    w->CmbField(4)->setText(QStringLiteral("张三"));
+    fillClaim(*w);
     type(w->CmbField(5), QStringLiteral("6900000000000"));
     QCOMPARE(w->GridTip()->Rows(), 1);
     clear(w->CmbField(5));
@@ -137,10 +150,8 @@ void TestFrmProductOut::typedNameIsNoPick()
 {
     StockFixture f;
     auto w = openWindow<FrmProductOut>();
-    w->CmbField(3)->setText(QStringLiteral("生化组"));
-    w->CmbField(4)->setText(QStringLiteral("张三"));
-    type(w->CmbField(5), QStringLiteral("PTTC"));
-    QTest::keyClick(w->CmbField(5), Qt::Key_Return); // takes the lot, nothing issued
+    fillClaim(*w);
+    enterReagent(*w, QStringLiteral("PTTC")); // takes the lot, nothing issued
     QCOMPARE(w->CmbField(5)->text(), QStringLiteral("葡萄糖测定试剂盒"));
     QCOMPARE(w->Picked().InID, 1);
     // A name pasted over the pick is not the pick: the save asks for a reagent.
@@ -157,15 +168,12 @@ void TestFrmProductOut::topUp()
 {
     StockFixture f;
     auto w = openWindow<FrmProductOut>();
-    w->CmbField(3)->setText(QStringLiteral("生化组"));
-    w->CmbField(4)->setText(QStringLiteral("张三"));
-    type(w->CmbField(5), QStringLiteral("6901234567892"));
-    QTest::keyClick(w->CmbField(5), Qt::Key_Return);
+    fillClaim(*w);
+    enterReagent(*w, QStringLiteral("6901234567892"));
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 1);
     QTRY_VERIFY(w->CmbField(5)->hasFocus());
 
-    type(w->CmbField(5), QStringLiteral("+2"));
-    QTest::keyClick(w->CmbField(5), Qt::Key_Return);
+    enterReagent(*w, QStringLiteral("+2"));
     QCOMPARE(messageTexts(f).last(), GetText(1309));
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_PRODUCT_OUT")).toDouble(), 3.0);
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID=1")).toDouble(), 7.0);
@@ -174,8 +182,7 @@ void TestFrmProductOut::topUp()
     QTRY_VERIFY(w->CmbField(5)->hasFocus());
 
     const qsizetype before = f.dialogs.messages().size();
-    type(w->CmbField(5), QStringLiteral("+abc"));
-    QTest::keyClick(w->CmbField(5), Qt::Key_Return);
+    enterReagent(*w, QStringLiteral("+abc"));
     QVERIFY(w->CmbField(5)->text().isEmpty());
     QCOMPARE(f.dialogs.messages().size(), before);
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_PRODUCT_OUT")).toDouble(), 3.0);
@@ -193,10 +200,8 @@ void TestFrmProductOut::hiddenPriceStoredAndUserDefaults()
     auto w = openWindow<FrmProductOut>();
     QVERIFY(w->CmbField(3)->text().isEmpty() && w->CmbField(4)->text().isEmpty());
     QVERIFY(!w->CmbField(7)->isVisible() && !w->Label(7)->isVisible() && !w->Star(7)->isVisible());
-    w->CmbField(3)->setText(QStringLiteral("生化组"));
-    w->CmbField(4)->setText(QStringLiteral("张三"));
-    type(w->CmbField(5), QStringLiteral("NS"));
-    QTest::keyClick(w->CmbField(5), Qt::Key_Return);
+    fillClaim(*w);
+    enterReagent(*w, QStringLiteral("NS"));
     QCOMPARE(w->CmbField(7)->text(), QStringLiteral("30.00"));
     w->CmdSaveButton()->click();
     QCOMPARE(f.value(QStringLiteral("SELECT UnitPrice FROM TB_PRODUCT_OUT WHERE OutID=2")).toDouble(), 30.0);
@@ -214,10 +219,8 @@ void TestFrmProductOut::lastLotShowsLowStock()
     StockFixture f;
     f.exec(QStringLiteral("DELETE FROM TB_INVENTORY WHERE InID=3"));
     auto w = openWindow<FrmProductOut>();
-    w->CmbField(3)->setText(QStringLiteral("生化组"));
-    w->CmbField(4)->setText(QStringLiteral("张三"));
-    type(w->CmbField(5), QStringLiteral("NS"));
-    QTest::keyClick(w->CmbField(5), Qt::Key_Return);
+    fillClaim(*w);
+    enterReagent(*w, QStringLiteral("NS"));
     w->CmbField(6)->setText(QStringLiteral("1"));
     w->CmdSaveButton()->click();
     QCOMPARE(f.count(QStringLiteral("TB_INVENTORY"), QStringLiteral("InID=2")), 0);
@@ -232,10 +235,8 @@ void TestFrmProductOut::cancelNewestLineWithF7()
 {
     StockFixture f;
     auto w = openWindow<FrmProductOut>();
-    w->CmbField(3)->setText(QStringLiteral("生化组"));
-    w->CmbField(4)->setText(QStringLiteral("张三"));
-    type(w->CmbField(5), QStringLiteral("6901234567892"));
-    QTest::keyClick(w->CmbField(5), Qt::Key_Return);
+    fillClaim(*w);
+    enterReagent(*w, QStringLiteral("6901234567892"));
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("Cancel=False")), 1);
     Options().ProtectByPSW = false;
     f.dialogs.answer(platform::Answer::Yes);
@@ -259,8 +260,7 @@ void TestFrmProductOut::scrapProposesWholeStock()
     QCOMPARE(w->CauseField()->count(), 4);
     QVERIFY(w->CmbField(7)->isVisible());
     QVERIFY(!w->CmdBatchOutButton());
-    w->CmbField(3)->setText(QStringLiteral("生化组"));
-    w->CmbField(4)->setText(QStringLiteral("张三"));
+    fillClaim(*w);
     // The expired lots: only the one up to the start-up date, uncoloured, taken at once.
     w->CmdProductOfCategoryButton()->click();
     QCOMPARE(w->GridTip()->Rows(), 2);
@@ -277,8 +277,7 @@ void TestFrmProductOut::scrapProposesWholeStock()
     QCOMPARE(w->CauseField()->currentText(), QStringLiteral(" 冷链中断 "));
     QCOMPARE(f.dialogs.messages().size(), 0);
     // A scan-like number is only searched: nothing is booked.
-    type(w->CmbField(5), QStringLiteral("6907654321001"));
-    QTest::keyClick(w->CmbField(5), Qt::Key_Return);
+    enterReagent(*w, QStringLiteral("6907654321001"));
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_SCRAP")), 1);
 }
 
@@ -288,8 +287,7 @@ void TestFrmProductOut::batchIssuesWholeNote()
     for (double a : {10.0, 5.0, 2.5})
         f.addIn(StockFixture::Urea, a, QDate(2025, 1, 1), QStringLiteral("20240105009"));
     auto w = openWindow<FrmProductOutBatch>();
-    w->CmbField(3)->setText(QStringLiteral("生化组"));
-    w->CmbField(4)->setText(QStringLiteral("张三"));
+    fillClaim(*w);
     w->CmbSN()->setFocus();
     QTest::keyClicks(w->CmbSN()->lineEdit(), QStringLiteral("20240105009"));
     QCOMPARE(w->GridTip()->Rows(), 4);
