@@ -5,13 +5,14 @@
 #include "core/rights.h"
 #include "core/settings.h"
 #include "core/texts.h"
-#include "core/user_state.h"
 #include "core/ui/frm_about.h"
 #include "core/ui/frm_demo.h"
 #include "core/ui/frm_main.h"
 #include "core/ui/frm_welcome.h"
 #include "core/ui/window_registry.h"
+#include "core/user_state.h"
 #include "tests/support/fixture.h"
+#include "tests/support/main_window_support.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -134,9 +135,7 @@ void TestShellWindows::workingWindowsCloseInOrder()
         RegisterWindow(name, [&closed, name](QWidget *) { return new ClosingWindow(&closed, name); });
     FrmMain w;
     QVERIFY(w.load());
-    CurrentUser().LoggedIn = true;
-    CurrentUser().UserRight = QString(35, QLatin1Char('1'));
-    ApplyRights();
+    SignInWithEveryRight();
     DoIt(15);
     DoIt(20);
     QCOMPARE(w.mdiArea()->subWindowList().size(), 2);
@@ -156,9 +155,7 @@ void TestShellWindows::sameCommandTwiceOpensANewWindow()
     RegisterWindow(QStringLiteral("FrmQIn"), [](QWidget *) { return new QWidget; });
     FrmMain w;
     QVERIFY(w.load());
-    CurrentUser().LoggedIn = true;
-    CurrentUser().UserRight = QString(35, QLatin1Char('1'));
-    ApplyRights();
+    SignInWithEveryRight();
     QPointer<QWidget> previous;
     for (int round = 0; round < 3; ++round) {
         DoIt(15);

@@ -4,14 +4,15 @@
 #include "core/data_access.h"
 #include "core/dispatcher.h"
 #include "core/rights.h"
+#include "core/texts.h"
 #include "core/ui/frm_main.h"
 #include "core/ui/window_registry.h"
-#include "core/texts.h"
 #include "core/user_state.h"
 #include "fridge/ui/frm_set_fridge.h"
 #include "platform/clock.h"
 #include "platform/list_grid.h"
 #include "tests/support/fixture.h"
+#include "tests/support/main_window_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -310,17 +311,12 @@ void TestFrmSetFridge::exportNamesTheFileAfterTheLabel()
 // Command 42 shows the dialog modally over the open working window, which stays open.
 void TestFrmSetFridge::commandOpensOverWorkingWindow()
 {
-    StockConnection().execute(QStringLiteral("INSERT INTO TB_COMPANY (CompanyID, CompanyName) VALUES (1, '检验科')"));
     ResetRights();
     ClearWindowRegistry();
     RegisterWindow(QStringLiteral("FrmQIn"), [](QWidget *) { return new QLabel(QStringLiteral("入库查询")); });
     RegisterWindow(QStringLiteral("FrmSetFridge"), [](QWidget *owner) { return new FrmSetFridge(owner); });
     FrmMain main;
-    QVERIFY(main.load());
-    main.show();
-    CurrentUser().LoggedIn = true;
-    CurrentUser().UserRight = QString(35, QLatin1Char('1'));
-    ApplyRights();
+    QVERIFY(OpenMainWindow(main));
     DoIt(15);
     bool seen = false;
     QTimer::singleShot(0, [&] {

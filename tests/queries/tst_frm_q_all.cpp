@@ -13,6 +13,7 @@
 #include "platform/list_grid.h"
 #include "queries/ui/frm_q_all.h"
 #include "tests/queries/query_window_checks.h"
+#include "tests/support/main_window_support.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QAction>
@@ -174,16 +175,11 @@ void TestFrmQAll::escCloses()
 
 void TestFrmQAll::commandOpensTheLedger()
 {
-    m_stock->exec(QStringLiteral("INSERT INTO TB_COMPANY (CompanyID, CompanyName) VALUES (1, '检验科')"));
     ResetRights();
     ClearWindowRegistry();
     RegisterWindow(QStringLiteral("FrmQAll"), [](QWidget *owner) { return new FrmQAll(owner); });
     FrmMain main;
-    QVERIFY(main.load());
-    main.show();
-    CurrentUser().LoggedIn = true;
-    CurrentUser().UserRight = QString(35, QLatin1Char('1'));
-    ApplyRights();
+    QVERIFY(OpenMainWindow(main));
     DoIt(18);
     QVERIFY(qobject_cast<FrmQAll *>(main.workingWindow(QStringLiteral("FrmQAll"))));
     ClearWindowRegistry();

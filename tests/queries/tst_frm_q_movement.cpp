@@ -19,6 +19,7 @@
 #include "reports/print_run.h"
 #include "reports/ui/frm_print.h"
 #include "tests/reports/report_support.h"
+#include "tests/support/main_window_support.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QApplication>
@@ -360,18 +361,13 @@ void TestFrmQMovement::escAndCommands()
         QTRY_VERIFY(alive.isNull());
     }
 
-    f.exec(QStringLiteral("INSERT INTO TB_COMPANY (CompanyID, CompanyName) VALUES (1, '检验科')"));
     ResetRights();
     RegisterWindow(QStringLiteral("FrmQIn"), [](QWidget *owner) { return new FrmQIn(owner); });
     RegisterWindow(QStringLiteral("FrmQOut"), [](QWidget *owner) { return new FrmQOut(owner); });
     RegisterWindow(QStringLiteral("FrmQScrap"), [](QWidget *owner) { return new FrmQScrap(owner); });
     RegisterWindow(QStringLiteral("FrmQCancel"), [](QWidget *owner) { return new FrmQCancel(owner); });
     FrmMain main;
-    QVERIFY(main.load());
-    main.show();
-    CurrentUser().LoggedIn = true;
-    CurrentUser().UserRight = QString(35, QLatin1Char('1'));
-    ApplyRights();
+    QVERIFY(OpenMainWindow(main));
     DoIt(15);
     QVERIFY(qobject_cast<FrmQIn *>(main.workingWindow(QStringLiteral("FrmQIn"))));
     DoIt(16);

@@ -8,16 +8,17 @@
 #include "core/rights.h"
 #include "core/settings.h"
 #include "core/texts.h"
-#include "core/user_state.h"
 #include "core/ui/frm_login.h"
 #include "core/ui/frm_main.h"
 #include "core/ui/frm_pop_menu.h"
 #include "core/ui/window_registry.h"
+#include "core/user_state.h"
 #include "platform/list_grid.h"
 #include "queries/ui/frm_q_inventory.h"
 #include "queries/ui/frm_q_tip.h"
 #include "reports/print_request.h"
 #include "tests/queries/query_window_checks.h"
+#include "tests/support/main_window_support.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QAction>
@@ -331,13 +332,8 @@ void TestStockWindows::signInShowsAlertsOnlyWhenDue()
     QVERIFY(!AppState().AlertsExist);
 
     // Command 19 opens it whatever is due.
-    m_stock->exec(QStringLiteral("INSERT INTO TB_COMPANY (CompanyID, CompanyName) VALUES (1, '检验科')"));
     FrmMain main;
-    QVERIFY(main.load());
-    main.show();
-    CurrentUser().LoggedIn = true;
-    CurrentUser().UserRight = QString(35, QLatin1Char('1'));
-    ApplyRights();
+    QVERIFY(OpenMainWindow(main));
     QStringList seen;
     QTimer probe;
     connect(&probe, &QTimer::timeout, [&seen] {
