@@ -362,15 +362,13 @@ void LabelWindow::CmdSetBarCodeClick()
         return;
     platform::BusyCursor busy;
     ShowStatus(GetText(5053), true);
-    m_grid->SetRedraw(false);
     try {
+        platform::RedrawOff off(*m_grid);
         SetBarcodes(*m_grid);
     } catch (const std::exception &e) {
-        m_grid->SetRedraw(true);
         ShowError(e);
         return;
     }
-    m_grid->SetRedraw(true);
     ShowStatus(QString());
 }
 
@@ -388,16 +386,14 @@ void LabelWindow::CmdPrintClick()
     QString pdf;
     {
         platform::BusyCursor busy;
-        m_grid->SetRedraw(false);
         try {
+            platform::RedrawOff off(*m_grid);
             SelectLabelPrinter();
             pdf = PrintStickers(m_kind, PlanPrintRun(*m_grid));
         } catch (const std::exception &e) {
-            m_grid->SetRedraw(true);
             ShowError(e);
             return;
         }
-        m_grid->SetRedraw(true);
     }
     if (!pdf.isEmpty())
         platform::dialogs().openUrl(QUrl::fromLocalFile(pdf));
