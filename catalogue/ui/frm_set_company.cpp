@@ -41,9 +41,7 @@ FrmSetCompany::FrmSetCompany(QWidget *owner) : MasterDataDialog(QStringLiteral("
         e->installEventFilter(new EnterAsTab(e));
         m_fields.append(e);
         if (k < 2) {
-            auto *mark = new QLabel(QStringLiteral("*"), m_panel);
-            mark->setStyleSheet(QStringLiteral("color: red"));
-            PlaceTwips(mark, 3600, 420 + 390 * k, 135, 165);
+            PlaceTwips(RequiredMark(m_panel), 3600, 420 + 390 * k, 135, 165);
         }
     }
     // The laboratory's name is entered once at the first run and never changed here.

@@ -31,13 +31,6 @@ QLabel *FieldLabel(const QString &text, QWidget *parent)
     return l;
 }
 
-QLabel *RequiredMark(QWidget *parent)
-{
-    auto *l = new QLabel(QStringLiteral("*"), parent);
-    l->setStyleSheet(QStringLiteral("color: red"));
-    return l;
-}
-
 } // namespace
 
 FrmSetList::FrmSetList(const ReferenceList &list, QWidget *owner)

@@ -50,11 +50,9 @@ FrmChangePSW::FrmChangePSW(QWidget *parent, qint32 userId, bool forced)
         TxtFileld[i] = PasswordBox(frame);
         TxtFileld[i]->setObjectName(QStringLiteral("TxtFileld%1").arg(i));
         MarkEntryField(TxtFileld[i]);
-        auto *mark = new QLabel(QStringLiteral("*"), frame);
-        mark->setStyleSheet(QStringLiteral("color: red"));
         grid->addWidget(lblLabels[i], i, 0);
         grid->addWidget(TxtFileld[i], i, 1);
-        grid->addWidget(mark, i, 2);
+        grid->addWidget(RequiredMark(frame), i, 2);
     }
     CmdCHPW = new QPushButton(GetText(2506), this);
     CmdCancel = new QPushButton(GetText(5016), this);

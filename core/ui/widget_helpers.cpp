@@ -7,9 +7,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPalette>
 #include <QSignalBlocker>
 #include <QWidget>
+
+QLabel *RequiredMark(QWidget *parent)
+{
+    auto *l = new QLabel(QStringLiteral("*"), parent);
+    l->setStyleSheet(QStringLiteral("color: red"));
+    return l;
+}
 
 void FillCombo(QComboBox *combo, const QString &statement, bool addBlank, const QVariantList &params)
 {

@@ -5,11 +5,15 @@
 #include <QString>
 #include <QVariantList>
 
+class QLabel;
 class QWidget;
 
 // Fills the combo from the first column of the statement's rows (empty texts skipped), after a
 // blank item when asked. A failure ends in the error box; the combo keeps what was added.
 void FillCombo(QComboBox *combo, const QString &statement, bool addBlank, const QVariantList &params = {});
+
+// The red "*" beside a field that must be filled.
+QLabel *RequiredMark(QWidget *parent);
 
 // Enter (13) moves the focus to the next control in tab order; any other key code does nothing.
 void EnterToTab(int keyAscii);

@@ -63,13 +63,6 @@ protected:
         option->palette.setColor(QPalette::Highlight, QColor(204, 224, 255));
     }
 };
-
-QLabel *star(QWidget *parent)
-{
-    auto *l = new QLabel(QStringLiteral("*"), parent);
-    l->setStyleSheet(QStringLiteral("color: red;"));
-    return l;
-}
 } // namespace
 
 LotEntryWindow::LotEntryWindow(MovementKind kind, QWidget *parent)
@@ -107,9 +100,9 @@ void LotEntryWindow::buildForm()
     for (int i = 2; i <= 7; ++i) {
         m_field[size_t(i)] = new QLineEdit(m_frame);
         m_field[size_t(i)]->setObjectName(QStringLiteral("CmbField%1").arg(i));
-        m_star[size_t(i)] = star(m_frame);
+        m_star[size_t(i)] = RequiredMark(m_frame);
     }
-    m_star[1] = star(m_frame);
+    m_star[1] = RequiredMark(m_frame);
     m_cmdNewSN = new QPushButton(m_frame);
     for (int i : {0, 1, 3}) {
         m_cmdAdd[size_t(i)] = new QPushButton(QStringLiteral("..."), m_frame);

@@ -84,9 +84,7 @@ FrmProductOutBatch::FrmProductOutBatch(QWidget *parent) : QWidget(parent)
     form->addWidget(m_label[6], 4, 0);
     form->addWidget(m_cmbSN, 4, 1);
     for (int r = 0; r < 4; ++r) {
-        auto *mark = new QLabel(QStringLiteral("*"), m_frame);
-        mark->setStyleSheet(QStringLiteral("color: red;"));
-        form->addWidget(mark, r, 3);
+        form->addWidget(RequiredMark(m_frame), r, 3);
     }
     // Never shown here: a batch issue does not test stock levels.
     m_lblTipLKC = new QLabel(m_frame);
