@@ -7,13 +7,6 @@
 #include "tests/benchmarks/bench_registry.h"
 
 namespace {
-// The newest stock-in day stands for the program's start-up date.
-QDate lastDay()
-{
-    return QDate::fromString(GetScalar(QStringLiteral("SELECT Max(Date) FROM TB_PRODUCT_IN")).left(10),
-                             QStringLiteral("yyyy-MM-dd"));
-}
-
 void typeName()
 {
     static const bool loaded = (LoadPinyinTable(), true);
@@ -26,7 +19,7 @@ void typeName()
 } // namespace
 
 QUELLARO_BENCHMARK(bench::Query("Category menu", CategoryMenuStatement()).wholeTable().limits(1.5, 50));
-QUELLARO_BENCHMARK(bench::Query("Supplier menu: suppliers of the last 365 days", SupplierMenuStatement(lastDay()))
+QUELLARO_BENCHMARK(bench::Query("Supplier menu: suppliers of the last 365 days", SupplierMenuStatement(bench::LastDay()))
                        .limits(1.5, 250));
 // a twentieth of a millisecond: the ratio to the engine says nothing there
 QUELLARO_BENCHMARK(bench::Query("Next internal barcode", NextBarcodeStatement()).limits(0, 20));

@@ -123,4 +123,10 @@ QString LastYear(const QString &table)
     return QStringLiteral("AND %1.Date >= #01-01-2026# AND %1.Date <= #12-31-2026# ").arg(table);
 }
 
+QDate LastDay()
+{
+    return QDate::fromString(GetScalar(QStringLiteral("SELECT Max(Date) FROM TB_PRODUCT_IN")).left(10),
+                             QStringLiteral("yyyy-MM-dd"));
+}
+
 } // namespace bench

@@ -20,6 +20,7 @@
 // statement that lists a whole table read it without an index.
 // Figures are medians of several runs after one warm-up run. bench_all works on a fresh copy of the
 // database, so a benchmark may book rows; the benchmarks after it see them.
+#include <QDate>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -80,6 +81,9 @@ QList<Case> Registered();
 // The condition on a movement table's Date for the last year of the benchmark database, to append
 // to a statement: "AND <table>.Date >= #01-01-2026# AND <table>.Date <= #12-31-2026# ".
 QString LastYear(const QString &table);
+
+// The newest stock-in day of the benchmark database; it stands for the program's start-up date.
+QDate LastDay();
 
 } // namespace bench
 

@@ -12,7 +12,6 @@
 #include "stockout/stock_out.h"
 #include "tests/benchmarks/bench_registry.h"
 
-#include <QDateTime>
 #include <QMap>
 #include <stdexcept>
 
@@ -43,9 +42,7 @@ const Context &context()
 {
     static const Context c = [] {
         Context x;
-        x.day = QDateTime::fromString(GetScalar(QStringLiteral("SELECT Max(Date) FROM TB_PRODUCT_IN")).left(10),
-                                      QStringLiteral("yyyy-MM-dd"))
-                    .date();
+        x.day = bench::LastDay();
         AppState().StartDate = x.day;
         CurrentUser().UserID = 1;
         CurrentUser().UserName = GetScalar(QStringLiteral("SELECT UserName FROM TB_USER WHERE UserID = 1"));

@@ -19,7 +19,6 @@
 #include "tests/benchmarks/bench_registry.h"
 #include "tests/benchmarks/text_grid.h"
 
-#include <QDateTime>
 #include <stdexcept>
 
 namespace {
@@ -34,9 +33,7 @@ const Context &context()
 {
     static const Context c = [] {
         Context x;
-        x.day = QDateTime::fromString(GetScalar(QStringLiteral("SELECT Max(Date) FROM TB_PRODUCT_IN")).left(10),
-                                      QStringLiteral("yyyy-MM-dd"))
-                    .date();
+        x.day = bench::LastDay();
         x.id = GetScalar(QStringLiteral("SELECT TOP 1 TB_PRODUCT_IN.ProductID FROM TB_PRODUCT_IN INNER JOIN TB_INVENTORY "
                                         "ON TB_PRODUCT_IN.InID = TB_INVENTORY.InID GROUP BY TB_PRODUCT_IN.ProductID "
                                         "ORDER BY Count(*) DESC"))
