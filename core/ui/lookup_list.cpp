@@ -121,6 +121,13 @@ void LookupList::TakeFirst(QLineEdit *field)
     field->setFocus();
 }
 
+void LookupList::ListAll(QLineEdit *field)
+{
+    field->setText(QStringLiteral(" "));
+    Search(field);
+    TakeFirst(field);
+}
+
 bool LookupList::eventFilter(QObject *watched, QEvent *event)
 {
     auto *field = qobject_cast<QLineEdit *>(watched);

@@ -49,6 +49,8 @@ public:
     // A quick list just shown: the first row is taken at once when there is one; the focus goes to
     // the field either way.
     void TakeFirst(QLineEdit *field);
+    // The field's whole list (the search of one space), its first row taken.
+    void ListAll(QLineEdit *field);
     // One column, no data, no tag, nothing highlighted.
     void Reset();
 

@@ -501,9 +501,7 @@ void LotEntryWindow::spinChanged(int value)
 void LotEntryWindow::listAll(QLineEdit *field)
 {
     m_scan.otherListShown();
-    field->setText(QStringLiteral(" "));
-    m_typeAhead->Search(field);
-    m_typeAhead->TakeFirst(field);
+    m_typeAhead->ListAll(field);
 }
 
 void LotEntryWindow::CmdDepartment() { listAll(m_field[3]); }

@@ -204,16 +204,9 @@ void FrmProductOutBatch::CmbSNChange()
     }
 }
 
-void FrmProductOutBatch::listAll(QLineEdit *field)
-{
-    field->setText(QStringLiteral(" "));
-    m_typeAhead->Search(field);
-    m_typeAhead->TakeFirst(field);
-}
+void FrmProductOutBatch::CmdDepartment() { m_typeAhead->ListAll(m_field[3]); }
 
-void FrmProductOutBatch::CmdDepartment() { listAll(m_field[3]); }
-
-void FrmProductOutBatch::CmdHandling() { listAll(m_field[4]); }
+void FrmProductOutBatch::CmdHandling() { m_typeAhead->ListAll(m_field[4]); }
 
 void FrmProductOutBatch::pick(int index)
 {

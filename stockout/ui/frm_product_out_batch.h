@@ -51,7 +51,6 @@ protected:
 private:
     void focusField(int index);
     void pick(int index);
-    void listAll(QLineEdit *field);
 
     QGroupBox *m_frame = nullptr;
     QDateEdit *m_date = nullptr;
