@@ -6,6 +6,7 @@
 #include "core/texts.h"
 #include "platform/clock.h"
 #include "stockin/note_numbers.h"
+#include "stockout/stock_out.h"
 #include "stockout/periods.h"
 
 using platform::Answer;
@@ -35,21 +36,7 @@ LineCheck CheckBatchHeader(const BatchHeader &h, const QDate &startDate, int fro
 {
     if (from <= 2 && h.Date.year() != startDate.year())
         return AskCheck(2, GetText(1225), 1, Icon::Question, Answer::Yes, Answer::No);
-    if (from <= 3 && h.SerialNumber.trimmed().isEmpty())
-        return StopCheck(3, EmptyFieldTextUnstripped(6043), 2);
-    if (from <= 4 && NoteNumberValue(h.SerialNumber) < 0)
-        return StopCheck(4, GetText(5030), 2, {2});
-    if (from <= 5 && h.Department.trimmed().isEmpty()) {
-        LineCheck c = StopCheck(5, EmptyFieldTextUnstripped(6044), 3);
-        c.action = LineAction::ListAllDepartments;
-        return c;
-    }
-    if (from <= 6 && h.Handling.trimmed().isEmpty()) {
-        LineCheck c = StopCheck(6, EmptyFieldText(6045), 4);
-        c.action = LineAction::ListAllHandlings;
-        return c;
-    }
-    return {};
+    return CheckNoteClaim(h.SerialNumber, 6043, h.Department, h.Handling, 3, from);
 }
 
 namespace {

@@ -36,27 +36,35 @@ LotFacts ReadLotFacts(const PickedLot &lot, qint32 productId)
     return f;
 }
 
+LineCheck CheckNoteClaim(const QString &serial, int serialLabel, const QString &department, const QString &handling,
+                         int first, int from)
+{
+    if (from <= first && serial.trimmed().isEmpty())
+        return StopCheck(first, EmptyFieldTextUnstripped(serialLabel), 2);
+    // Digits only, as the stock-in note: the row stores the number as its digits.
+    if (from <= first + 1 && NoteNumberValue(serial) < 0)
+        return StopCheck(first + 1, GetText(5030), 2, {2});
+    if (from <= first + 2 && department.trimmed().isEmpty()) {
+        LineCheck c = StopCheck(first + 2, EmptyFieldTextUnstripped(6044), 3);
+        c.action = LineAction::ListAllDepartments;
+        return c;
+    }
+    if (from <= first + 3 && handling.trimmed().isEmpty()) {
+        LineCheck c = StopCheck(first + 3, EmptyFieldText(6045), 4);
+        c.action = LineAction::ListAllHandlings;
+        return c;
+    }
+    return {};
+}
+
 LineCheck CheckStockOutLine(MovementKind kind, const StockOutFields &f, const PickedLot &lot, const QDate &startDate,
                             const LotFacts &facts, int from)
 {
     const bool out = kind == MovementKind::Out;
     if (from <= 1 && f.Date.year() != startDate.year())
         return AskCheck(1, GetText(1225), 1, out ? Icon::Warning : Icon::Question, Answer::Yes, Answer::No);
-    if (from <= 2 && f.SerialNumber.trimmed().isEmpty())
-        return StopCheck(2, EmptyFieldTextUnstripped(out ? 6043 : 6053), 2);
-    // Digits only, as the stock-in note: the row stores the number as its digits.
-    if (from <= 3 && NoteNumberValue(f.SerialNumber) < 0)
-        return StopCheck(3, GetText(5030), 2, {2});
-    if (from <= 4 && f.Department.trimmed().isEmpty()) {
-        LineCheck c = StopCheck(4, EmptyFieldTextUnstripped(6044), 3);
-        c.action = LineAction::ListAllDepartments;
+    if (LineCheck c = CheckNoteClaim(f.SerialNumber, out ? 6043 : 6053, f.Department, f.Handling, 2, from); !c.passed())
         return c;
-    }
-    if (from <= 5 && f.Handling.trimmed().isEmpty()) {
-        LineCheck c = StopCheck(5, EmptyFieldText(6045), 4);
-        c.action = LineAction::ListAllHandlings;
-        return c;
-    }
     if (from <= 6 && f.Product.trimmed().isEmpty()) {
         LineCheck c = StopCheck(6, EmptyFieldTextUnstripped(6003), 5);
         c.action = out ? LineAction::ListAllLots : LineAction::ListExpiringLots;

@@ -35,6 +35,12 @@ struct LotFacts {
 };
 LotFacts ReadLotFacts(const PickedLot &lot, qint32 productId);
 
+// The note number and claim of a stock-out or batch note, the number's check as step first and the
+// others after it: number filled (its label's text serialLabel) and all digits, department,
+// claimant. Nothing when all pass.
+LineCheck CheckNoteClaim(const QString &serial, int serialLabel, const QString &department, const QString &handling,
+                         int first, int from);
+
 // The first check from `from` on that stops the save. The stock-out questions (year, expired lot,
 // earlier-expiring lot) go on with goOnAnswer; scrap asks only the year.
 LineCheck CheckStockOutLine(MovementKind kind, const StockOutFields &fields, const PickedLot &lot, const QDate &startDate,
