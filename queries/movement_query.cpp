@@ -83,9 +83,9 @@ QString likePattern(const QString &value) { return QLatin1Char('%') + value + QL
 
 } // namespace
 
-const MovementSpec &SpecOf(Movement movement)
+const MovementTraits &TraitsOf(Movement movement)
 {
-    static const MovementSpec specs[3] = {
+    static const MovementTraits traits[3] = {
         {QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("FrmQIn"), 5164, 1802, 1805,
          {QStringLiteral("FrmProductIn_ShowLastIn"), QStringLiteral("ProductIn"), 9},
          {QStringLiteral("FrmQIn_DoQueryHZ"), QStringLiteral("ProductInGather"), 7},
@@ -102,7 +102,7 @@ const MovementSpec &SpecOf(Movement movement)
          QStringLiteral("::/chaxunbaobiao.html#44"), 3403, 3406,
          {QStringLiteral("FrmQCancel_Scrap"), QStringLiteral("ProductScrap"), 9}},
     };
-    return specs[int(movement)];
+    return traits[int(movement)];
 }
 
 QString GetPeriodTitle(const PeriodChoice &period)
@@ -122,7 +122,7 @@ MovementQuery::MovementQuery(Movement movement) : m_movement(movement) { SetOrde
 
 void MovementQuery::SetOrderByDate(bool byDate)
 {
-    const QString &t = spec().table;
+    const QString &t = traits().table;
     m_order = byDate ? QStringLiteral(" ORDER BY %1.Date,TB_PRODUCT.ProductName").arg(t)
                      : QStringLiteral(" ORDER BY TB_PRODUCT.Category,TB_PRODUCT.ProductName, %1.Date").arg(t);
 }
@@ -134,14 +134,14 @@ QString MovementQuery::DetailStatement(const QString &conditions) const
 
 QString MovementQuery::SummaryStatement(const QString &conditions) const
 {
-    const QString &t = spec().table;
+    const QString &t = traits().table;
     return summarySelect(m_movement, t) + summarySource(m_movement, t) + QStringLiteral("WHERE %1.Cancel=False ").arg(t)
            + conditions + GroupText;
 }
 
 std::optional<PreparedList> MovementQuery::Search(const PeriodChoice &period, const Filters &f, bool summary) const
 {
-    const MovementSpec &s = spec();
+    const MovementTraits &s = traits();
     const std::optional<QString> dates =
         GetPeriodFilter(s.table, period.preset == PeriodPreset::Unlimited, period.start, period.end);
     if (!dates)
@@ -173,7 +173,7 @@ std::optional<PreparedList> MovementQuery::Search(const PeriodChoice &period, co
     }
     list.title += GetText(s.titleEnd);
     list.statement = summary ? SummaryStatement(conditions) : DetailStatement(conditions);
-    list.spec = summary ? s.summary : s.detail;
+    list.output = summary ? s.summary : s.detail;
     return list;
 }
 
@@ -182,7 +182,7 @@ std::optional<PreparedList> MovementQuery::Lookup(NumberBox box, const QString &
     const QString number = typed.trimmed();
     if (number.isEmpty())
         return std::nullopt;
-    const MovementSpec &s = spec();
+    const MovementTraits &s = traits();
     const bool invoice = box == NumberBox::Invoice;
     PreparedList list;
     list.title = GetText(invoice ? 1806 : 5158) + number + GetText(s.titleEnd);
@@ -190,7 +190,7 @@ std::optional<PreparedList> MovementQuery::Lookup(NumberBox box, const QString &
         QStringLiteral("AND %1.%2=? ").arg(s.table, invoice ? QStringLiteral("InvoiceNumber") : QStringLiteral("SerialNumber"));
     list.params << number;
     list.statement = summary ? SummaryStatement(condition) : DetailStatement(condition);
-    list.spec = summary ? s.summary : s.detail;
+    list.output = summary ? s.summary : s.detail;
     return list;
 }
 
@@ -206,7 +206,7 @@ QString MovementQuery::PickListStatement(PickList list) const
     case PickList::Department: break;
     }
     // The names the movements carry, cancelled ones included, not the department list.
-    return QStringLiteral("SELECT DISTINCT %1.Department FROM %1 ORDER BY %1.Department").arg(spec().table);
+    return QStringLiteral("SELECT DISTINCT %1.Department FROM %1 ORDER BY %1.Department").arg(traits().table);
 }
 
 QString MovementQuery::NumberListStatement(NumberBox box, const QDate &startDate) const
@@ -218,7 +218,7 @@ QString MovementQuery::NumberListStatement(NumberBox box, const QDate &startDate
             .arg(after);
     return QStringLiteral("SELECT DISTINCT %1.SerialNumber FROM %1 WHERE %1.Cancel=False And %1.Date>#%2# "
                           "ORDER BY %1.SerialNumber DESC")
-        .arg(spec().table, after);
+        .arg(traits().table, after);
 }
 
 QString MovementQuery::OutputTitle(const QString &computed) const
@@ -234,7 +234,7 @@ QString MovementQuery::OutputTitle(const QString &computed) const
 
 std::optional<PreparedList> CancelledList(Movement movement, const PeriodChoice &period)
 {
-    const MovementSpec &s = SpecOf(movement);
+    const MovementTraits &s = TraitsOf(movement);
     const std::optional<QString> dates =
         GetPeriodFilter(s.table, period.preset == PeriodPreset::Unlimited, period.start, period.end);
     if (!dates)
@@ -243,7 +243,7 @@ std::optional<PreparedList> CancelledList(Movement movement, const PeriodChoice 
     list.title = GetPeriodTitle(period) + GetText(s.cancelTitle);
     const QString select = movement == Movement::Scrap ? CancelledScrapQuery : cancelledFromList(listQuery(movement), s.table);
     list.statement = select + *dates;
-    list.spec = s.cancelled;
+    list.output = s.cancelled;
     return list;
 }
 
@@ -272,13 +272,13 @@ ListRun RunList(platform::FlexGrid &grid, const PreparedList &list)
     Recordset &rs = OpenRecordset(list.statement, list.params);
     BindGrid(grid, rs);
     rs.Close();
-    SetGridShow(list.spec.layoutKey, grid);
-    request.Kind = list.spec.reportKind;
+    SetGridShow(list.output.layoutKey, grid);
+    request.Kind = list.output.reportKind;
     ListRun run;
     {
         platform::RedrawOff redraw(grid);
         run.rows = grid.Rows() - 1;
-        run.total = MoneyTotal(grid, list.spec.moneyColumn);
+        run.total = MoneyTotal(grid, list.output.moneyColumn);
     }
     request.Total = run.total;
     run.resultLine = ResultLine(list.title, run.rows, run.total);

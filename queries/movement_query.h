@@ -16,28 +16,28 @@ namespace queries {
 enum class Movement { In = 0, Out = 1, Scrap = 2 };
 
 // How one list is shown, printed and totalled.
-struct ListSpec {
+struct ListOutput {
     QString layoutKey;
     QString reportKind;
     int moneyColumn = 9;
 };
 
 // What each movement puts into the frame.
-struct MovementSpec {
+struct MovementTraits {
     QString table;       // TB_PRODUCT_IN, TB_PRODUCT_OUT, TB_PRODUCT_SCRAP
     QString windowName;  // FrmQIn, FrmQOut, FrmQScrap
     int caption;         // window caption
     int numberFrame;     // caption of the note-number frame
     int titleEnd;        // the last piece of every title
-    ListSpec detail;
-    ListSpec summary;
+    ListOutput detail;
+    ListOutput summary;
     QString helpTopic;   // appended to AppState.HelpFile
     // The cancelled-record window's list of this movement.
     int cancelButton;
     int cancelTitle;
-    ListSpec cancelled;
+    ListOutput cancelled;
 };
-const MovementSpec &SpecOf(Movement movement);
+const MovementTraits &TraitsOf(Movement movement);
 
 // The period controls as a search reads them.
 struct PeriodChoice {
@@ -65,7 +65,7 @@ struct PreparedList {
     QString statement;
     QVariantList params;
     QString title;
-    ListSpec spec;
+    ListOutput output;
 };
 
 enum class NumberBox { Note, Invoice };
@@ -78,7 +78,7 @@ public:
     explicit MovementQuery(Movement movement);
 
     Movement movement() const { return m_movement; }
-    const MovementSpec &spec() const { return SpecOf(m_movement); }
+    const MovementTraits &traits() const { return TraitsOf(m_movement); }
 
     void SetOrderByDate(bool byDate);
     const QString &OrderClause() const { return m_order; }

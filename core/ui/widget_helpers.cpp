@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPalette>
 #include <QSignalBlocker>
 #include <QWidget>
@@ -106,4 +107,12 @@ void LazyCombo::Fill()
         setCurrentIndex(-1);
         setEditText(text);
     }
+}
+
+void CloseStockWindow(QWidget *window)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        sub->close();
+    else
+        window->close();
 }

@@ -49,3 +49,6 @@ private:
     QString m_statement;
     bool m_addBlank;
 };
+
+// Closes a working window from inside (its sub-window in the main window, or itself).
+void CloseStockWindow(QWidget *window);

@@ -19,7 +19,7 @@ FrmQCancel::FrmQCancel(QWidget *parent)
     auto *buttons = new QVBoxLayout;
     for (int i = 0; i < 3; ++i) {
         const Movement m = Movement(i);
-        m_cmdQ[size_t(i)] = new QPushButton(GetText(SpecOf(m).cancelButton), frame1);
+        m_cmdQ[size_t(i)] = new QPushButton(GetText(TraitsOf(m).cancelButton), frame1);
         m_cmdQ[size_t(i)]->setObjectName(QStringLiteral("CmdQ%1").arg(i));
         buttons->addWidget(m_cmdQ[size_t(i)]);
         connect(m_cmdQ[size_t(i)], &QPushButton::clicked, this, [this, i] { CmdQClick(i); });

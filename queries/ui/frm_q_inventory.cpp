@@ -41,13 +41,6 @@ StockKind CurrentKind() { return StockKindOf(Options().INV_QKind); }
 
 } // namespace
 
-void DropDownCombo::showPopup()
-{
-    if (DropDown)
-        DropDown();
-    QComboBox::showPopup();
-}
-
 FrmQInventory::FrmQInventory(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmQInventory"));
@@ -80,12 +73,10 @@ FrmQInventory::FrmQInventory(QWidget *parent) : QWidget(parent)
     static const char *const names[3] = {"CmbProduct", "CmbSupplier", "CmbManufacturer"};
     for (int i = 0; i < 3; ++i) {
         auto *label = new QLabel(GetText(labels[i]) + QLatin1Char(':'), m_frames[2]);
-        m_combo[size_t(i)] = new DropDownCombo(m_frames[2]);
+        // Filled at the first drop-down, the typed text kept.
+        m_combo[size_t(i)] = new LazyCombo(FilterListStatement(Filters[size_t(i)]), m_frames[2], true);
         m_combo[size_t(i)]->setObjectName(QLatin1String(names[i]));
-        m_combo[size_t(i)]->setEditable(true);
-        m_combo[size_t(i)]->setInsertPolicy(QComboBox::NoInsert);
         m_combo[size_t(i)]->setMinimumWidth(Twips(2500));
-        m_combo[size_t(i)]->DropDown = [this, i] { fillFilterList(i); };
         filterLayout->addWidget(label, i, 0);
         filterLayout->addWidget(m_combo[size_t(i)], i, 1);
         connect(m_combo[size_t(i)], &QComboBox::editTextChanged, this, [this, i] { filterChanged(i); });
@@ -245,19 +236,6 @@ void FrmQInventory::filterChanged(int box)
     }
     PrintRequest().Title = StockTitle(1724, Today());
     DoQuery(statement);
-}
-
-void FrmQInventory::fillFilterList(int box)
-{
-    DropDownCombo *combo = m_combo[size_t(box)];
-    if (combo->count() > 0)
-        return;
-    // Filling an empty box would select its blank first item: the typed text stays as it was.
-    const QSignalBlocker block(combo);
-    const QString typed = combo->currentText();
-    FillCombo(combo, FilterListStatement(Filters[size_t(box)]), true);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(typed);
 }
 
 bool FrmQInventory::takeGridForOutput()

@@ -3,11 +3,10 @@
 // six quick queries, three type-ahead filters, print and export around one list grid.
 #include "queries/stock_query.h"
 
-#include <QComboBox>
 #include <QWidget>
 #include <array>
-#include <functional>
 
+class LazyCombo;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -16,15 +15,6 @@ class QRadioButton;
 namespace platform {
 class ListGrid;
 }
-
-// A combo box that reports its drop-down before the list opens (the list is filled then).
-class DropDownCombo : public QComboBox {
-    Q_OBJECT
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> DropDown;
-    void showPopup() override;
-};
 
 class FrmQInventory : public QWidget {
     Q_OBJECT
@@ -45,9 +35,9 @@ public:
     platform::ListGrid *GridShow() const { return m_grid; }
     QRadioButton *OptKind(int index) const { return m_kind[size_t(index)]; }
     QPushButton *CmdQFast(int index) const { return m_fast[size_t(index)]; }
-    DropDownCombo *CmbProduct() const { return m_combo[0]; }
-    DropDownCombo *CmbSupplier() const { return m_combo[1]; }
-    DropDownCombo *CmbManufacturer() const { return m_combo[2]; }
+    LazyCombo *CmbProduct() const { return m_combo[0]; }
+    LazyCombo *CmbSupplier() const { return m_combo[1]; }
+    LazyCombo *CmbManufacturer() const { return m_combo[2]; }
     QLabel *LabTip() const { return m_labTip; }
     QPushButton *CmdPrint() const { return m_print; }
     QPushButton *CmdExport() const { return m_export; }
@@ -59,7 +49,6 @@ protected:
 private:
     void showLevel(queries::StockLevel level);
     void filterChanged(int box);
-    void fillFilterList(int box);
     void clearFilters(int except = -1);
     // The guard and the custom title of print and export; false when there is nothing to give out.
     bool takeGridForOutput();
@@ -68,7 +57,7 @@ private:
     platform::ListGrid *m_grid = nullptr;
     std::array<QRadioButton *, 2> m_kind{};
     std::array<QPushButton *, 6> m_fast{};
-    std::array<DropDownCombo *, 3> m_combo{};
+    std::array<LazyCombo *, 3> m_combo{};
     std::array<QGroupBox *, 3> m_frames{};
     QLabel *m_labTip = nullptr;
     QPushButton *m_help = nullptr;

@@ -41,7 +41,7 @@ int noteLabel(Movement m)
 } // namespace
 
 FrmQMovement::FrmQMovement(Movement movement, QWidget *parent)
-    : MovementFrame(SpecOf(movement).windowName, SpecOf(movement).caption, SpecOf(movement).helpTopic, parent),
+    : MovementFrame(TraitsOf(movement).windowName, TraitsOf(movement).caption, TraitsOf(movement).helpTopic, parent),
       m_query(movement)
 {
     const bool in = movement == Movement::In;
@@ -97,7 +97,7 @@ FrmQMovement::FrmQMovement(Movement movement, QWidget *parent)
         right->addWidget(frame);
         return combo;
     };
-    m_sn = lookupFrame(SpecOf(movement).numberFrame, noteLabel(movement), NumberBox::Note);
+    m_sn = lookupFrame(TraitsOf(movement).numberFrame, noteLabel(movement), NumberBox::Note);
     if (in)
         m_invoice = lookupFrame(1803, 6025, NumberBox::Invoice);
     right->addStretch();
@@ -181,12 +181,12 @@ void FrmQMovement::run(const std::optional<PreparedList> &list)
 
 void FrmQMovement::DoQuery()
 {
-    m_prepared.spec = m_query.spec().detail;
+    m_prepared.output = m_query.traits().detail;
     RunList(m_prepared);
 }
 
 void FrmQMovement::DoQueryHZ()
 {
-    m_prepared.spec = m_query.spec().summary;
+    m_prepared.output = m_query.traits().summary;
     RunList(m_prepared);
 }

@@ -1,16 +1,9 @@
 #include "queries/ui/query_window.h"
 
-#include <QKeyEvent>
-#include <QMdiSubWindow>
-#include <QWidget>
+#include "core/ui/widget_helpers.h"
 
-void CloseWorkingWindow(QWidget *window)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-        sub->close();
-    else
-        window->close();
-}
+#include <QKeyEvent>
+#include <QWidget>
 
 bool EscClosesWindow(QWidget *window, QObject *watched, QEvent *event)
 {
@@ -20,7 +13,7 @@ bool EscClosesWindow(QWidget *window, QObject *watched, QEvent *event)
     auto *w = qobject_cast<QWidget *>(watched);
     if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !w || w->window() != window->window())
         return false;
-    CloseWorkingWindow(window);
+    CloseStockWindow(window);
     return true;
 }
 

@@ -13,7 +13,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QStyle>
 
 QDateEdit *MakeDatePicker(QWidget *parent)
@@ -66,14 +65,6 @@ void SwitchWorkingWindow(const QString &name)
     UnloadForms();
     if (ShellHost *host = CurrentShellHost())
         host->openWindow(name, WindowKind::Child);
-}
-
-void CloseStockWindow(QWidget *window)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
-        sub->close();
-    else
-        window->close();
 }
 
 StockGrids LayOutStockGrids(QWidget *window, QGridLayout *main, QWidget *frame, QLayout *top)

@@ -50,5 +50,3 @@ void PickInto(QLineEdit *field, bool department, QWidget *owner);
 
 // Closes every working window, this one included, then opens the named one.
 void SwitchWorkingWindow(const QString &name);
-// Closes a working window from inside (its sub-window in the main window, or itself).
-void CloseStockWindow(QWidget *window);

@@ -43,7 +43,7 @@ bench::Case searchCase(const QString &operation, Movement m, bool summary, const
 // One keystroke of a lookup: the newest number of the kind, looked up as the detail list.
 bench::Case lookupCase(const QString &operation, Movement m, NumberBox box, const QString &column)
 {
-    const QString table = SpecOf(m).table;
+    const QString table = TraitsOf(m).table;
     auto number = std::make_shared<QString>();
     auto statement = [m, box, number, table, column] {
         if (number->isEmpty())

@@ -121,7 +121,7 @@ void TestMovementQuery::searchTitlesAndPatterns()
     // The supplier trimmed, the reagent and the manufacturer as typed.
     QCOMPARE(q->params, (QVariantList{QStringLiteral("%ABC%"), QStringLiteral("%X %"), QStringLiteral("% M%")}));
     QVERIFY(!q->statement.contains(QStringLiteral("ABC")));
-    QCOMPARE(q->spec.reportKind, QStringLiteral("ProductIn"));
+    QCOMPARE(q->output.reportKind, QStringLiteral("ProductIn"));
 
     Filters out;
     out.department = QStringLiteral("生化组 ");
@@ -134,8 +134,8 @@ void TestMovementQuery::searchTitlesAndPatterns()
     QCOMPARE(o->params, (QVariantList{QStringLiteral("%生化组%"), QStringLiteral("%生化%"), QStringLiteral("%糖%"),
                                       QStringLiteral("%%")}));
     QVERIFY(o->statement.contains(QStringLiteral("AND TB_PRODUCT_OUT.Date Between #1601-01-01# And #9999-12-31# ")));
-    QCOMPARE(o->spec.reportKind, QStringLiteral("ProductOutGather"));
-    QCOMPARE(o->spec.moneyColumn, 7);
+    QCOMPARE(o->output.reportKind, QStringLiteral("ProductOutGather"));
+    QCOMPARE(o->output.moneyColumn, 7);
 
     // Typed wildcards stay wildcards: "%" and "_" match any name.
     Filters wild;
@@ -178,7 +178,7 @@ void TestMovementQuery::statementsAndOrder()
     scrap.SetOrderByDate(true);
     const auto s = scrap.Lookup(NumberBox::Note, QStringLiteral("7"), true);
     QVERIFY(s->statement.endsWith(QStringLiteral("ORDER BY TB_PRODUCT.Category, TB_PRODUCT.ProductName")));
-    QCOMPARE(s->spec.layoutKey, QStringLiteral("FrmQScrap_DoQueryHZ"));
+    QCOMPARE(s->output.layoutKey, QStringLiteral("FrmQScrap_DoQueryHZ"));
     QVERIFY(!MovementQuery(Movement::Out).Lookup(NumberBox::Note, QStringLiteral("   "), false));
 
     // Each window's detail list has the columns its layout expects.
@@ -309,7 +309,7 @@ void TestMovementQuery::cancelledLists()
 
     const auto cin = CancelledList(Movement::In, mayPeriod);
     QCOMPARE(cin->title, QStringLiteral("5") + GetText(5098) + GetText(3404));
-    QCOMPARE(cin->spec.layoutKey, QStringLiteral("FrmQCancel_In"));
+    QCOMPARE(cin->output.layoutKey, QStringLiteral("FrmQCancel_In"));
     const db::ResultSet ins = fetch(*cin);
     QCOMPARE(ins.names.size(), 28);
     QCOMPARE(nameAt(ins, 18), QStringLiteral("CancelTime"));
@@ -317,7 +317,7 @@ void TestMovementQuery::cancelledLists()
     QCOMPARE(column(ins, 0), QStringList{QString::number(in)});
 
     const auto cout = CancelledList(Movement::Out, mayPeriod);
-    QCOMPARE(cout->spec.reportKind, QStringLiteral("ProductOut"));
+    QCOMPARE(cout->output.reportKind, QStringLiteral("ProductOut"));
     const db::ResultSet outs = fetch(*cout);
     QCOMPARE(outs.names.size(), 24);
     QCOMPARE(nameAt(outs, 19), QStringLiteral("CancelTime"));

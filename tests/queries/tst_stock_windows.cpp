@@ -11,6 +11,7 @@
 #include "core/ui/frm_login.h"
 #include "core/ui/frm_main.h"
 #include "core/ui/frm_pop_menu.h"
+#include "core/ui/widget_helpers.h"
 #include "core/ui/window_registry.h"
 #include "core/user_state.h"
 #include "platform/list_grid.h"
@@ -187,7 +188,7 @@ void TestStockWindows::typeAheadBoxes()
     QCOMPARE(w.GridShow()->Rows(), 3);
     // The list comes on the first drop-down and keeps what was typed.
     QCOMPARE(w.CmbProduct()->count(), 0);
-    w.CmbProduct()->DropDown();
+    w.CmbProduct()->Fill();
     QCOMPARE(w.CmbProduct()->count(), 5);
     QCOMPARE(w.CmbProduct()->currentText(), QStringLiteral("ns"));
     QCOMPARE(w.GridShow()->Rows(), 3);
