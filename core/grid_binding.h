@@ -3,6 +3,8 @@
 // value in its display text.
 #include "platform/flex_grid.h"
 
+#include <QVariantList>
+
 namespace db {
 struct ResultSet;
 }
@@ -11,3 +13,7 @@ class Recordset;
 void BindGrid(platform::FlexGrid &grid, const db::ResultSet &result);
 // The grid keeps its own copy: the shared recordset is free for the next statement.
 void BindGrid(platform::FlexGrid &grid, const Recordset &recordset);
+// A statement on the stock database bound as OpenRecordset and BindGrid would, its rows read
+// straight into display texts (long lists: no result set in between). The shared recordset is
+// closed; a failing statement leaves the grid as it was. The number of rows bound.
+int BindStatement(platform::FlexGrid &grid, const QString &statement, const QVariantList &params = {});

@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QRegularExpression>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <sqlite3.h>
@@ -548,45 +550,64 @@ QString TranslateJet(const QString &statement, ColumnLookup *lookup)
     return out;
 }
 
+namespace {
+
+// "Standard" into out (room for any double); the length. Characters, not QString: list statements
+// format three amounts per row.
+int formatStandard(double value, char *out)
+{
+    // Read the value as 15 significant decimal digits first, as Jet does, so 2.675 rounds up.
+    char digits[400];
+    const double magnitude = std::fabs(value);
+    auto r = std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::general, 15);
+    if (std::find(digits, r.ptr, 'e') != r.ptr)
+        r = std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, 4);
+    const char *end = r.ptr;
+    const char *point = std::find(static_cast<const char *>(digits), end, '.');
+    // The whole number and two decimals, as one row of digits with a spare place for a carry.
+    char all[400];
+    int n = 1;
+    all[0] = '0';
+    for (const char *c = digits; c < point; ++c)
+        all[n++] = *c;
+    const char *frac = point < end ? point + 1 : end;
+    const int fracSize = int(end - frac);
+    all[n++] = fracSize > 0 ? frac[0] : '0';
+    all[n++] = fracSize > 1 ? frac[1] : '0';
+    if (fracSize > 2 && frac[2] >= '5') {
+        // add one hundredth, carrying through the digits
+        int k = n - 1;
+        while (all[k] == '9')
+            all[k--] = '0';
+        ++all[k];
+    }
+    const int first = all[0] == '0' ? 1 : 0;
+    const int intDigits = n - 2 - first;
+    bool zero = true;
+    for (int k = first; k < n; ++k)
+        zero = zero && all[k] == '0';
+    int o = 0;
+    if (value < 0 && !zero)
+        out[o++] = '-';
+    for (int k = 0; k < intDigits; ++k) {
+        if (k > 0 && (intDigits - k) % 3 == 0)
+            out[o++] = ',';
+        out[o++] = all[first + k];
+    }
+    out[o++] = '.';
+    out[o++] = all[n - 2];
+    out[o++] = all[n - 1];
+    return o;
+}
+
+} // namespace
+
 QString FormatStandard(double value)
 {
     if (std::isnan(value) || std::isinf(value))
         return QString::number(value);
-    const bool negative = value < 0;
-    // Read the value as 15 significant decimal digits first, as Jet does, so 2.675 rounds up.
-    QString digits = QString::asprintf("%.15g", std::fabs(value));
-    if (digits.contains(QLatin1Char('e')))
-        digits = QString::asprintf("%.4f", std::fabs(value));
-    QString intPart = digits.section(QLatin1Char('.'), 0, 0);
-    QString frac = digits.section(QLatin1Char('.'), 1, 1);
-    const bool roundUp = frac.size() > 2 && frac.at(2) >= QLatin1Char('5');
-    frac = (frac + QStringLiteral("00")).left(2);
-    if (roundUp) {
-        // add one hundredth, carrying through the digits
-        QString all = intPart + frac;
-        int k = all.size() - 1;
-        while (k >= 0) {
-            if (all.at(k) == QLatin1Char('9')) {
-                all[k] = QLatin1Char('0');
-                --k;
-            } else {
-                all[k] = QChar(all.at(k).unicode() + 1);
-                break;
-            }
-        }
-        if (k < 0)
-            all.prepend(QLatin1Char('1'));
-        intPart = all.left(all.size() - 2);
-        frac = all.right(2);
-    }
-    QString grouped;
-    for (int k = 0; k < intPart.size(); ++k) {
-        if (k > 0 && (intPart.size() - k) % 3 == 0)
-            grouped += QLatin1Char(',');
-        grouped += intPart.at(k);
-    }
-    const bool zero = intPart.count(QLatin1Char('0')) == intPart.size() && frac == QLatin1String("00");
-    return (negative && !zero ? QStringLiteral("-") : QString()) + grouped + QLatin1Char('.') + frac;
+    char out[560];
+    return QString::fromLatin1(out, formatStandard(value, out));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -678,16 +699,22 @@ void fnFormat(sqlite3_context *ctx, int argc, sqlite3_value **a)
         sqlite3_result_null(ctx);
         return;
     }
-    const QString fmt = argc > 1 ? valueText(a[1]) : QString();
-    if (fmt.compare(QLatin1String("Standard"), Qt::CaseInsensitive) == 0) {
+    if (argc > 1 && sqlite3_value_bytes(a[1]) == 8
+        && sqlite3_strnicmp(reinterpret_cast<const char *>(sqlite3_value_text(a[1])), "Standard", 8) == 0) {
         double d;
         if (!numberOf(a[0], d)) {
             mismatch(ctx);
             return;
         }
-        resultText(ctx, FormatStandard(d));
+        if (std::isnan(d) || std::isinf(d)) {
+            resultText(ctx, FormatStandard(d));
+            return;
+        }
+        char out[560];
+        sqlite3_result_text(ctx, out, formatStandard(d, out), SQLITE_TRANSIENT);
         return;
     }
+    const QString fmt = argc > 1 ? valueText(a[1]) : QString();
     if (fmt.compare(QLatin1String("True/False"), Qt::CaseInsensitive) == 0) {
         double d;
         if (!numberOf(a[0], d)) {
@@ -958,6 +985,8 @@ void RegisterJetFunctions(sqlite3 *h)
     sqlite3_create_function_v2(h, "like", 2, det, nullptr, fnLike, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "like", 3, det, nullptr, fnLike, nullptr, nullptr, nullptr);
 }
+
+bool StoredDateTimeParts(const char *text, qsizetype size, int parts[6]) { return storedParts(text, size, parts); }
 
 QDateTime ParseStoredDateTime(const char *text, qsizetype size)
 {

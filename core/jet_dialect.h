@@ -37,6 +37,8 @@ QString StoredDate(const QDate &value);
 // Reads the stored form back; an invalid QDateTime for any other text. Read by hand: a format
 // parse costs tens of microseconds, once per row of every list with a date column.
 QDateTime ParseStoredDateTime(const char *text, qsizetype size);
+// The same test without making a QDateTime: year, month, day, hour, minute, second.
+bool StoredDateTimeParts(const char *text, qsizetype size, int parts[6]);
 
 // Jet's "Standard" format: thousands separators, two decimals, halves away from zero.
 QString FormatStandard(double value);

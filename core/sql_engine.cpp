@@ -9,8 +9,10 @@
 #include <QHash>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <charconv>
 #include <cmath>
+#include <utility>
 #include <vector>
 #include <openssl/evp.h>
 #include <sqlite3.h>
@@ -496,14 +498,17 @@ void Connection::rebuildFoldedIndexes()
     sqlite3_busy_handler(m_db, busyWait, nullptr);
 }
 
-ResultSet Connection::run(const QString &sql, const QVariantList &params, bool wantRows, int *changes)
+namespace {
+
+// One statement of the engine's SQL prepared with its values bound; finalized again on failure.
+sqlite3_stmt *prepareBound(sqlite3 *db, const QString &sql, const QVariantList &params)
 {
     const QByteArray text = sql.toUtf8();
     StmtGuard g;
     const char *tail = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, text.constData(), text.size(), &g.st, &tail);
+    const int rc = sqlite3_prepare_v2(db, text.constData(), text.size(), &g.st, &tail);
     if (rc != SQLITE_OK)
-        fail(m_db, rc);
+        fail(db, rc);
     if (!g.st)
         throw DbError(SQLITE_MISUSE, QStringLiteral("Empty statement."));
     if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";")
@@ -513,7 +518,17 @@ ResultSet Connection::run(const QString &sql, const QVariantList &params, bool w
         throw DbError(SQLITE_RANGE,
                       QStringLiteral("Statement takes %1 parameter(s), %2 given.").arg(expected).arg(params.size()));
     for (int i = 0; i < params.size(); ++i)
-        bindValue(m_db, g.st, i + 1, params[i]);
+        bindValue(db, g.st, i + 1, params[i]);
+    return std::exchange(g.st, nullptr);
+}
+
+} // namespace
+
+ResultSet Connection::run(const QString &sql, const QVariantList &params, bool wantRows, int *changes)
+{
+    StmtGuard g;
+    g.st = prepareBound(m_db, sql, params);
+    int rc;
 
     ResultSet rs;
     const int cols = sqlite3_column_count(g.st);
@@ -624,6 +639,132 @@ ResultSet Connection::query(const QString &jetSql, const QVariantList &params)
 {
     CatalogueLookup lookup(*this);
     return run(TranslateJet(jetSql, &lookup), params, true, nullptr);
+}
+
+DisplayRows::DisplayRows(Connection &c, const QString &jetSql, const QVariantList &params) : m_db(c.handle())
+{
+    CatalogueLookup lookup(c);
+    m_st = prepareBound(m_db, TranslateJet(jetSql, &lookup), params);
+    const int cols = sqlite3_column_count(m_st);
+    for (int i = 0; i < cols; ++i) {
+        m_names.append(QString::fromUtf8(sqlite3_column_name(m_st, i)));
+        m_kinds.push_back(kindOfDecl(sqlite3_column_decltype(m_st, i)));
+        m_typed.push_back(m_kinds.back() != ColumnKind::Unknown);
+    }
+}
+
+DisplayRows::~DisplayRows() { sqlite3_finalize(m_st); }
+
+char16_t *DisplayRows::room(qsizetype units)
+{
+    if (m_used + units > qsizetype(m_buffer.size()))
+        m_buffer.resize(size_t(std::max<qsizetype>(m_used + units, 2 * qsizetype(m_buffer.size()))));
+    return m_buffer.data() + m_used;
+}
+
+void DisplayRows::appendLatin1(const char *s, qsizetype size)
+{
+    char16_t *out = room(size);
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = char16_t(uchar(s[i]));
+    m_used += size;
+}
+
+void DisplayRows::appendUtf8(const char *s, qsizetype size)
+{
+    // As QString::fromUtf8: a leading byte-order mark dropped, bad bytes replaced.
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QChar *out = reinterpret_cast<QChar *>(room(decode.requiredSpace(size)));
+    m_used += decode.appendToBuffer(out, QByteArrayView(s, size)) - out;
+}
+
+// One value as DisplayText(readColumn(...)) shows it, the expression columns typed as run() types them.
+void DisplayRows::cell(int i)
+{
+    const int type = sqlite3_column_type(m_st, i);
+    if (type == SQLITE_NULL)
+        return;
+    char buf[40];
+    const auto number = [&](double d, int precision) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, precision);
+        appendLatin1(buf, r.ptr - buf);
+    };
+    const auto whole = [&](qint64 v) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        appendLatin1(buf, r.ptr - buf);
+    };
+    const auto text = [&] { return reinterpret_cast<const char *>(sqlite3_column_text(m_st, i)); };
+    ColumnKind &kind = m_kinds[size_t(i)];
+    switch (kind) {
+    case ColumnKind::YesNo:
+        if (sqlite3_column_int64(m_st, i) != 0)
+            appendLatin1("True", 4);
+        else
+            appendLatin1("False", 5);
+        return;
+    case ColumnKind::Long:
+        if (type == SQLITE_FLOAT)
+            number(sqlite3_column_double(m_st, i), 15);
+        else
+            whole(sqlite3_column_int64(m_st, i));
+        return;
+    case ColumnKind::Single: number(double(float(sqlite3_column_double(m_st, i))), 7); return;
+    case ColumnKind::Double: number(sqlite3_column_double(m_st, i), 15); return;
+    case ColumnKind::Currency: {
+        const double d = std::round(sqlite3_column_double(m_st, i) * 10000.0) / 10000.0;
+        number(std::round(d * 10000.0) / 10000.0, 15);
+        return;
+    }
+    case ColumnKind::DateTime:
+    case ColumnKind::Text:
+    case ColumnKind::Unknown: break;
+    }
+    if (kind == ColumnKind::Unknown && type == SQLITE_INTEGER) {
+        whole(sqlite3_column_int64(m_st, i));
+        kind = ColumnKind::Long;
+        return;
+    }
+    if (kind == ColumnKind::Unknown && type == SQLITE_FLOAT) {
+        number(sqlite3_column_double(m_st, i), 15);
+        kind = ColumnKind::Double;
+        return;
+    }
+    if (kind == ColumnKind::Unknown && type == SQLITE_BLOB) {
+        appendUtf8(reinterpret_cast<const char *>(sqlite3_column_blob(m_st, i)), sqlite3_column_bytes(m_st, i));
+        kind = ColumnKind::Text;
+        return;
+    }
+    const char *t = text();
+    const int size = sqlite3_column_bytes(m_st, i);
+    int parts[6];
+    if (kind != ColumnKind::Text && StoredDateTimeParts(t, size, parts)) {
+        // The stored form is the shown one; midnight shows the day alone.
+        appendLatin1(t, parts[3] == 0 && parts[4] == 0 && parts[5] == 0 ? 10 : 19);
+        if (kind == ColumnKind::Unknown)
+            kind = ColumnKind::DateTime;
+        return;
+    }
+    appendUtf8(t, size);
+    if (kind == ColumnKind::Unknown)
+        kind = ColumnKind::Text;
+}
+
+bool DisplayRows::next(QString &text, std::vector<int> &ends)
+{
+    const int rc = sqlite3_step(m_st);
+    if (rc == SQLITE_DONE)
+        return false;
+    if (rc != SQLITE_ROW)
+        fail(m_db, rc);
+    const int cols = int(m_kinds.size());
+    m_used = 0;
+    ends.resize(size_t(cols));
+    for (int i = 0; i < cols; ++i) {
+        cell(i);
+        ends[size_t(i)] = int(m_used);
+    }
+    text = QString(reinterpret_cast<const QChar *>(m_buffer.data()), m_used);
+    return true;
 }
 
 qint64 Connection::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }

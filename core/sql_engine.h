@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -109,6 +110,33 @@ public:
 private:
     sqlite3 *m_db;
     sqlite3_stmt *m_st = nullptr;
+};
+
+// A statement's rows as the texts a grid shows (DisplayText of each value), read one row at a time
+// straight from the engine: lists of tens of thousands of rows need no QVariant per value. A row's
+// cells follow one another in one text; ends holds where each cell ends.
+class DisplayRows {
+public:
+    DisplayRows(Connection &c, const QString &jetSql, const QVariantList &params = {});
+    ~DisplayRows();
+    DisplayRows(const DisplayRows &) = delete;
+    DisplayRows &operator=(const DisplayRows &) = delete;
+    const QStringList &names() const { return m_names; }
+    // The next row into text and ends (both replaced); false after the last row.
+    bool next(QString &text, std::vector<int> &ends);
+
+private:
+    void cell(int i);
+    char16_t *room(qsizetype units);
+    void appendLatin1(const char *s, qsizetype size);
+    void appendUtf8(const char *s, qsizetype size);
+    sqlite3 *m_db;
+    sqlite3_stmt *m_st = nullptr;
+    QStringList m_names;
+    std::vector<ColumnKind> m_kinds;
+    std::vector<char> m_typed;      // an expression column is typed by its first value
+    std::vector<char16_t> m_buffer; // the row being read
+    qsizetype m_used = 0;
 };
 
 // Rolls back unless committed; a failure inside leaves nothing half-written.

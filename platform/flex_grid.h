@@ -5,6 +5,7 @@
 // A row or column index outside the grid throws std::out_of_range ("Subscript out of range").
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace platform {
 
@@ -76,6 +77,16 @@ public:
     // BeginBind and EndBind the grid does not repaint; column widths return to the default.
     virtual void BeginBind(const QStringList &columnNames, int expectedRows) = 0;
     virtual void BindRow(const QString *cells, int count) = 0;
+    // A row whose cells follow one another in text, cell c ending at ends[c].
+    virtual void BindPackedRow(QString text, std::vector<int> ends)
+    {
+        std::vector<QString> cells(ends.size());
+        for (size_t c = 0; c < ends.size(); ++c) {
+            const int start = c == 0 ? 0 : ends[c - 1];
+            cells[c] = text.mid(start, ends[c] - start);
+        }
+        BindRow(cells.data(), int(cells.size()));
+    }
     virtual void EndBind() = 0;
 };
 

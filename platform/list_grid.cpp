@@ -547,6 +547,18 @@ void ListGrid::BindRow(const QString *cells, int count)
     m_model->lines.push_back(std::move(l));
 }
 
+void ListGrid::BindPackedRow(QString text, std::vector<int> ends)
+{
+    GridLine l;
+    if (int(ends.size()) > m_model->cols) {
+        ends.resize(size_t(m_model->cols));
+        text.truncate(ends.empty() ? 0 : ends.back());
+    }
+    l.text = std::move(text);
+    l.ends = std::move(ends);
+    m_model->lines.push_back(std::move(l));
+}
+
 void ListGrid::EndBind()
 {
     m_row = m_rowSel = Rows() > 1 ? 1 : 0;

@@ -49,6 +49,7 @@ public:
     void SetTag(const QString &tag) override { m_tag = tag; }
     void BeginBind(const QStringList &columnNames, int expectedRows) override;
     void BindRow(const QString *cells, int count) override;
+    void BindPackedRow(QString text, std::vector<int> ends) override;
     void EndBind() override;
 
     // Colours of a whole row (cells of fixed columns keep theirs); an invalid colour resets.

@@ -269,9 +269,7 @@ ListRun RunList(platform::FlexGrid &grid, const PreparedList &list)
 {
     PrintRequestRecord &request = PrintRequest();
     request.Title = list.title;
-    Recordset &rs = OpenRecordset(list.statement, list.params);
-    BindGrid(grid, rs);
-    rs.Close();
+    BindStatement(grid, list.statement, list.params);
     SetGridShow(list.output.layoutKey, grid);
     request.Kind = list.output.reportKind;
     ListRun run;

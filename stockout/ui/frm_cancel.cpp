@@ -238,10 +238,8 @@ void FrmCancel::DoQuery(const CancelStatement &s)
     platform::BusyCursor busy;
     ShowStatus(GetText(5071), true);
     try {
-        Recordset &rs = OpenRecordset(s.Statement, s.Params);
         m_grid->SetRedraw(false);
-        BindGrid(*m_grid, rs);
-        rs.Close();
+        BindStatement(*m_grid, s.Statement, s.Params);
         SetGridShow(QLatin1String(kindOf(m_table).layoutKey), *m_grid);
         m_cmdCancel->setEnabled(false);
         ShowStatus({});

@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "core/data_access.h"
 #include "core/grid_binding.h"
+#include "core/jet_dialect.h"
 #include "core/menu_lists.h"
 #include "core/settings.h"
 #include "core/user_state.h"
@@ -137,17 +138,21 @@ void openBatchWindow()
     BindGrid(g, ListLastOut(sn).Rows);
 }
 
-// A cancellation window's search by period, bound into its grid; the number of rows listed.
-int cancelList(MovementTable table, bool unlimited)
+// A cancellation window's search by period (by date, as the window opens).
+CancelStatement cancelSearch(MovementTable table, bool unlimited)
 {
     const QDate end = context().day;
     const std::optional<QString> period =
         GetPeriodFilter(MovementTableName(table), unlimited, end.addYears(-1).addDays(1), end);
-    const CancelStatement s = CancelPeriodSearch(table, *period, {}, CancelSortClause(table, true));
+    return CancelPeriodSearch(table, *period, {}, CancelSortClause(table, true));
+}
+
+// The search bound into the window's grid; the number of rows listed.
+int cancelList(MovementTable table, bool unlimited)
+{
+    const CancelStatement s = cancelSearch(table, unlimited);
     bench::TextGrid g;
-    Recordset &rs = OpenRecordset(s.Statement, s.Params);
-    BindGrid(g, rs);
-    rs.Close();
+    BindStatement(g, s.Statement, s.Params);
     SetGridShow(table == MovementTable::In    ? QStringLiteral("FrmProductIn_ShowLastIn")
                 : table == MovementTable::Out ? QStringLiteral("FrmProductOut_ShowLastOut")
                                               : QStringLiteral("FrmProductScrap_ShowLastScrap"),
@@ -157,13 +162,19 @@ int cancelList(MovementTable table, bool unlimited)
 
 bench::Case cancelCase(const char *operation, MovementTable table, bool unlimited, double ms)
 {
-    return bench::Case(QString::fromUtf8(operation), [table, unlimited] {
-               static int shown = 0;
-               const int rows = cancelList(table, unlimited);
-               if (shown++ == 0)
-                   std::printf("    (%d rows)\n", rows);
-           })
-        .limits(0, ms)
+    return bench::Case(
+               QString::fromUtf8(operation),
+               [table, unlimited] {
+                   static int shown = 0;
+                   const int rows = cancelList(table, unlimited);
+                   if (shown++ == 0)
+                       std::printf("    (%d rows)\n", rows);
+               },
+               [table, unlimited](sqlite3 *engine) {
+                   const CancelStatement s = cancelSearch(table, unlimited);
+                   bench::RunOnEngine(engine, db::TranslateJet(s.Statement), s.Params);
+               })
+        .limits(1.5, ms)
         .repeat(3);
 }
 

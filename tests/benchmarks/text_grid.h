@@ -1,5 +1,6 @@
 #pragma once
-// The lists are built into a grid of texts: bench_all runs without widgets.
+// The lists are built into a grid of texts: bench_all runs without widgets. Like the list grid, a
+// row keeps its cells in one text with their end positions, so binding costs what it costs there.
 #include "platform/flex_grid.h"
 
 #include <vector>
@@ -8,22 +9,20 @@ namespace bench {
 
 class TextGrid : public platform::FlexGrid {
 public:
-    int Rows() const override { return int(m_cells.size()); }
-    void SetRows(int rows) override { m_cells.resize(size_t(rows), QStringList(Cols())); }
+    int Rows() const override { return int(m_rows.size()); }
+    void SetRows(int rows) override { m_rows.resize(size_t(rows)); }
     int Cols() const override { return m_cols; }
     void SetCols(int cols) override
     {
         m_cols = cols;
-        for (QStringList &r : m_cells)
-            r.resize(cols);
-        m_widths.resize(cols, 960);
+        m_widths.resize(size_t(cols), 960);
     }
     int FixedRows() const override { return 1; }
     void SetFixedRows(int) override {}
     int FixedCols() const override { return 0; }
     void SetFixedCols(int) override {}
-    QString TextMatrix(int row, int col) const override { return m_cells.at(size_t(row)).at(col); }
-    void SetTextMatrix(int row, int col, const QString &text) override { m_cells.at(size_t(row))[col] = text; }
+    QString TextMatrix(int row, int col) const override { return m_rows.at(size_t(row)).cell(col).toString(); }
+    void SetTextMatrix(int row, int col, const QString &text) override { m_rows.at(size_t(row)).setCell(col, text); }
     int ColWidth(int col) const override { return m_widths.at(size_t(col)); }
     void SetColWidth(int col, int twips) override { m_widths.at(size_t(col)) = twips; }
     bool Redraw() const override { return true; }
@@ -42,31 +41,69 @@ public:
     void Sort(platform::GridSort) override {}
     void AddItem(const QString &line, int index = -1) override
     {
-        QStringList r = line.split(QLatin1Char('\t'));
-        r.resize(m_cols);
-        m_cells.insert(index < 0 ? m_cells.end() : m_cells.begin() + index, r);
+        Line l;
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        for (int c = 0; c < m_cols && c < cells.size(); ++c)
+            l.setCell(c, cells[c]);
+        m_rows.insert(index < 0 ? m_rows.end() : m_rows.begin() + index, std::move(l));
     }
-    void RemoveItem(int index) override { m_cells.erase(m_cells.begin() + index); }
+    void RemoveItem(int index) override { m_rows.erase(m_rows.begin() + index); }
     void Clear() override
     {
-        for (QStringList &r : m_cells)
-            r = QStringList(m_cols);
+        for (Line &l : m_rows)
+            l = Line();
     }
     QString Tag() const override { return m_tag; }
     void SetTag(const QString &tag) override { m_tag = tag; }
     void BeginBind(const QStringList &names, int expectedRows) override
     {
         m_cols = int(names.size());
-        m_cells.clear();
-        m_cells.reserve(size_t(expectedRows) + 1);
-        m_cells.push_back(names);
+        m_rows.clear();
+        m_rows.reserve(size_t(expectedRows) + 1);
+        Line header;
+        for (int c = 0; c < m_cols; ++c)
+            header.setCell(c, names[c]);
+        m_rows.push_back(std::move(header));
         m_widths.assign(size_t(m_cols), 960);
     }
-    void BindRow(const QString *cells, int count) override { m_cells.emplace_back(QStringList(cells, cells + count)); }
+    void BindRow(const QString *cells, int count) override
+    {
+        Line l;
+        for (int c = 0; c < count && c < m_cols; ++c) {
+            l.text += cells[c];
+            l.ends.push_back(int(l.text.size()));
+        }
+        m_rows.push_back(std::move(l));
+    }
+    void BindPackedRow(QString text, std::vector<int> ends) override
+    {
+        m_rows.push_back(Line{std::move(text), std::move(ends)});
+    }
     void EndBind() override {}
 
 private:
-    std::vector<QStringList> m_cells{QStringList(1), QStringList(1)};
+    struct Line {
+        QString text;
+        std::vector<int> ends;
+        QStringView cell(int c) const
+        {
+            if (c >= int(ends.size()))
+                return {};
+            const int start = c == 0 ? 0 : ends[size_t(c) - 1];
+            return QStringView(text).mid(start, ends[size_t(c)] - start);
+        }
+        void setCell(int c, const QString &value)
+        {
+            while (int(ends.size()) <= c)
+                ends.push_back(int(text.size()));
+            const int start = c == 0 ? 0 : ends[size_t(c) - 1];
+            const int delta = int(value.size()) - (ends[size_t(c)] - start);
+            text.replace(start, ends[size_t(c)] - start, value);
+            for (size_t i = size_t(c); i < ends.size(); ++i)
+                ends[i] += delta;
+        }
+    };
+    std::vector<Line> m_rows{Line(), Line()};
     std::vector<int> m_widths{960};
     int m_cols = 1;
     QString m_tag;

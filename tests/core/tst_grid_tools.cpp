@@ -1,6 +1,8 @@
 // Grid export, sorting by header, display widths, emptying and copying grids.
 #include "core/app_state.h"
 #include "core/code_page.h"
+#include "core/data_access.h"
+#include "core/grid_binding.h"
 #include "core/grid_tools.h"
 #include "platform/clock.h"
 #include "platform/list_grid.h"
@@ -50,6 +52,8 @@ private slots:
     void displayWidth_data();
     void displayWidth();
     void resetAndClone();
+    void bindStatementShowsTheRecordsetTexts();
+    void bindStatementFailureKeepsTheGrid();
 };
 
 void TestGridTools::init()
@@ -280,6 +284,72 @@ void TestGridTools::resetAndClone()
     QCOMPARE(source.TextMatrix(0, 0), QString());
     QCOMPARE(source.TextMatrix(1, 0), QString());
     QCOMPARE(source.Tag(), QString());
+}
+
+namespace {
+// Every column kind with values that are not of it, stored through the engine's own SQL.
+const QStringList KindsTable = {
+    QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, N LONG INTEGER, S SINGLE REAL, D DOUBLE REAL, "
+                   "C CURRENCY REAL, F YESNO INTEGER, W DATETIME TEXT, X TEXT(255))"),
+    QStringLiteral("INSERT INTO T VALUES (1, 42, 0.1, 2.675, 1.23456, 1, '2024-05-10 00:00:00', '试剂')"),
+    QStringLiteral("INSERT INTO T VALUES (2, 3.5, 1e10, -0.0, 12345678.99999, 0, '2024-05-10 13:04:05', "
+                   "CAST(X'EFBBBF616263' AS TEXT))"),
+    QStringLiteral("INSERT INTO T VALUES (3, NULL, NULL, NULL, NULL, 'abc', 'not a date', CAST(X'61FF62E8AF' AS TEXT))"),
+    QStringLiteral("INSERT INTO T VALUES (4, '7', 'x', 1e300, -0.00005, 2, 45000, '2024-05-10 13:04:05')"),
+    QStringLiteral("INSERT INTO T VALUES (5, -9007199254740993, 3.4028235e38, 0.1, 0.00005, NULL, "
+                   "'2024-02-30 00:00:00', '')"),
+    QStringLiteral("INSERT INTO T VALUES (6, 0, 0, 0, 0, 0, '0000-01-01 00:00:00', ' a ')"),
+};
+
+// Expression columns take the kind of their first value.
+const QString KindsQuery = QStringLiteral(
+    "SELECT *, IIf(ID=1, 5, IIf(ID=2, 2.5, 'x')) AS E1, IIf(ID=1, W, ID) AS E2, IIf(ID=1, Null, X) AS E3, "
+    "Format(C,'Standard') AS M, Format(W,'yyyy-MM-dd') AS FD FROM T ORDER BY ID");
+
+QStringList gridTexts(const ListGrid &g)
+{
+    QStringList texts;
+    for (int r = 0; r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols(); ++c)
+            texts << g.TextMatrix(r, c);
+    return texts;
+}
+} // namespace
+
+void TestGridTools::bindStatementShowsTheRecordsetTexts()
+{
+    TempProgram p;
+    p.makeStock(KindsTable);
+    ListGrid byRecordset, direct;
+    BindGrid(byRecordset, OpenRecordset(KindsQuery));
+    QCOMPARE(BindStatement(direct, KindsQuery), 6);
+    QVERIFY(!SharedRecordset().IsOpen());
+    QCOMPARE(direct.Rows(), 7);
+    QCOMPARE(direct.Cols(), 13);
+    QCOMPARE(gridTexts(direct), gridTexts(byRecordset));
+    // A few texts as the lists show them.
+    QCOMPARE(direct.TextMatrix(1, 6), QStringLiteral("2024-05-10"));
+    QCOMPARE(direct.TextMatrix(2, 6), QStringLiteral("2024-05-10 13:04:05"));
+    QCOMPARE(direct.TextMatrix(1, 7), QStringLiteral("试剂"));
+    QCOMPARE(direct.TextMatrix(2, 1), QStringLiteral("3.5"));
+    QCOMPARE(direct.TextMatrix(1, 2), QStringLiteral("0.1"));
+    QCOMPARE(direct.TextMatrix(2, 4), QStringLiteral("12345679"));
+    QCOMPARE(direct.TextMatrix(3, 5), QStringLiteral("False"));
+    QCOMPARE(direct.TextMatrix(1, 11), QStringLiteral("1.23"));
+}
+
+void TestGridTools::bindStatementFailureKeepsTheGrid()
+{
+    TempProgram p;
+    p.makeStock(KindsTable);
+    ListGrid g;
+    BindStatement(g, QStringLiteral("SELECT ID, X FROM T ORDER BY ID"));
+    const QStringList before = gridTexts(g);
+    // The third row's amount is no number: the run fails after two rows were read.
+    QVERIFY_THROWS_EXCEPTION(
+        std::exception, BindStatement(g, QStringLiteral("SELECT ID, Format(IIf(ID<3, ID, X),'Standard') FROM T ORDER BY ID")));
+    QCOMPARE(gridTexts(g), before);
+    QVERIFY(g.Redraw());
 }
 
 QTEST_MAIN(TestGridTools)

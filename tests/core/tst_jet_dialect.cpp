@@ -211,6 +211,9 @@ void TestJetDialect::formatStandard_data()
     QTest::newRow("carry") << 999.995 << "1,000.00";
     QTest::newRow("negative tiny") << -0.001 << "0.00";
     QTest::newRow("negative thousands") << -1000.0 << "-1,000.00";
+    QTest::newRow("carry into a new group") << 999999.995 << "1,000,000.00";
+    QTest::newRow("whole") << 1234.0 << "1,234.00";
+    QTest::newRow("past 15 digits") << 1e20 << "100,000,000,000,000,000,000.00";
 }
 
 void TestJetDialect::formatStandard()
