@@ -16,15 +16,9 @@ QString NoteNumberListStatement(const QDate &startDate)
 
 NoteListing ListInvoiceNote(const QString &serial)
 {
-    NoteListing l;
-    l.Statement = ProductInListQuery
-        + QStringLiteral("AND TB_PRODUCT_IN.SerialNumber=? ORDER BY TB_PRODUCT_IN.Date,TB_PRODUCT.ProductName");
-    l.Params = {serial.trimmed()};
-    Recordset &rs = OpenRecordset(l.Statement, l.Params);
-    l.Rows = rs.Data();
-    rs.Close();
-    SumNoteLines(l);
-    return l;
+    return ReadNoteListing(ProductInListQuery + QStringLiteral("AND TB_PRODUCT_IN.SerialNumber=? "
+                                                               "ORDER BY TB_PRODUCT_IN.Date,TB_PRODUCT.ProductName"),
+                           {serial.trimmed()});
 }
 
 int ChangeInvoiceNumber(const QString &serial, const QString &invoiceNumber)

@@ -28,16 +28,22 @@ void SumNoteLines(NoteListing &l)
     l.LabTip = GetText(5162) + QString::number(l.LineCount) + GetText(1224) + l.Total.standardText();
 }
 
-NoteListing ListNoteLines(const QString &listQuery, const QString &table, const QString &idColumn, qint64 serial)
+NoteListing ReadNoteListing(const QString &statement, const QVariantList &params)
 {
     NoteListing l;
-    l.Statement = listQuery + QStringLiteral("AND %1.SerialNumber=? ORDER BY %1.%2 DESC").arg(table, idColumn);
-    l.Params = {NoteNumberText(serial)};
+    l.Statement = statement;
+    l.Params = params;
     Recordset &rs = OpenRecordset(l.Statement, l.Params);
     l.Rows = rs.Data();
     rs.Close();
     SumNoteLines(l);
     return l;
+}
+
+NoteListing ListNoteLines(const QString &listQuery, const QString &table, const QString &idColumn, qint64 serial)
+{
+    return ReadNoteListing(listQuery + QStringLiteral("AND %1.SerialNumber=? ORDER BY %1.%2 DESC").arg(table, idColumn),
+                           {NoteNumberText(serial)});
 }
 
 NoteListing ListLastIn(qint64 serial)

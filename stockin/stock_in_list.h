@@ -27,6 +27,8 @@ NoteListing ListNoteLines(const QString &listQuery, const QString &table, const 
 // The line count and money total of rows already fetched (column 9 summed when the rows have more
 // than 10 columns).
 void SumNoteLines(NoteListing &listing);
+// A note's lines read by statement with params, counted and summed.
+NoteListing ReadNoteListing(const QString &statement, const QVariantList &params);
 
 // The current stock-in note's lines.
 NoteListing ListLastIn(qint64 serial);

@@ -22,14 +22,9 @@ QStringList BatchNoteList(const QDate &startDate)
 
 NoteListing ListInNote(const QString &inSerial)
 {
-    NoteListing l;
-    l.Statement = ProductInListQuery + QStringLiteral("AND TB_PRODUCT_IN.SerialNumber=? ORDER BY TB_PRODUCT_IN.InID DESC");
-    l.Params = {inSerial.trimmed()};
-    Recordset &rs = OpenRecordset(l.Statement, l.Params);
-    l.Rows = rs.Data();
-    rs.Close();
-    SumNoteLines(l);
-    return l;
+    return ReadNoteListing(
+        ProductInListQuery + QStringLiteral("AND TB_PRODUCT_IN.SerialNumber=? ORDER BY TB_PRODUCT_IN.InID DESC"),
+        {inSerial.trimmed()});
 }
 
 LineCheck CheckBatchHeader(const BatchHeader &h, const QDate &startDate, int from)
