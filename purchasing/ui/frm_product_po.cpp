@@ -321,13 +321,8 @@ void FrmProductPO::OptRQClick(int index)
 
 void FrmProductPO::RefreshShow()
 {
-    platform::BusyCursor busy;
     PrintRequest().PONumber.clear();
-    try {
-        FillSavedOrders(*m_gridShow, m_listFilter);
-    } catch (const std::exception &e) {
-        ShowError(e);
-    }
+    RunBusy([this] { FillSavedOrders(*m_gridShow, m_listFilter); });
 }
 
 void FrmProductPO::GridShowClick()

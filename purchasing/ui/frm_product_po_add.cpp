@@ -83,14 +83,11 @@ bool FrmProductPOAdd::hideDiscontinued() const { return m_hide; }
 template <typename List>
 void FrmProductPOAdd::listing(List list)
 {
-    platform::BusyCursor busy;
-    try {
+    RunBusy([&] {
         platform::RedrawOff off(*m_grid);
         list();
         SetGridShow(ItemLayout, *m_grid);
-    } catch (const std::exception &e) {
-        ShowError(e);
-    }
+    });
 }
 
 void FrmProductPOAdd::Search()

@@ -117,13 +117,8 @@ void FrmProductPORebuild::OptRQClick(int index)
 
 void FrmProductPORebuild::RefreshShow()
 {
-    platform::BusyCursor busy;
     PrintRequest().PONumber.clear();
-    try {
-        FillSavedOrders(*m_grid[0], m_filter);
-    } catch (const std::exception &e) {
-        ShowError(e);
-    }
+    RunBusy([this] { FillSavedOrders(*m_grid[0], m_filter); });
 }
 
 void FrmProductPORebuild::GridShowClick()
@@ -149,13 +144,8 @@ void FrmProductPORebuild::GridShowClick()
             break;
         }
     }
-    platform::BusyCursor busy;
     m_poid = qint32(NumericValue(g.TextMatrix(g.Row(), 0)));
-    try {
-        FillOrderItems(*m_grid[1], m_poid, ItemList::Regrouping);
-    } catch (const std::exception &e) {
-        ShowError(e);
-    }
+    RunBusy([this] { FillOrderItems(*m_grid[1], m_poid, ItemList::Regrouping); });
 }
 
 void FrmProductPORebuild::CopyRow()

@@ -139,22 +139,11 @@ FrmSetGroup::FrmSetGroup(QWidget *parent)
 
 FrmSetGroup::~FrmSetGroup() = default;
 
-template <typename Work>
-void FrmSetGroup::guarded(Work work)
-{
-    platform::BusyCursor busy;
-    try {
-        work();
-    } catch (const std::exception &e) {
-        ShowError(e);
-    }
-}
-
 bool FrmSetGroup::hideDiscontinued() const { return m_opt[1]->isChecked(); }
 
 void FrmSetGroup::OptShowClick(int index)
 {
-    guarded([this, index] {
+    RunBusy([this, index] {
         Options().ShowDiscontinued = qint16(index);
         SaveSetting(QStringLiteral("ShowDiscontinued"), QString::number(index));
         ShowAllProducts(*m_gridProduct, index == 1);
@@ -174,7 +163,7 @@ void FrmSetGroup::searchBox(QComboBox *box, QComboBox *other, SearchFunction sea
         const QScopedValueRollback<bool> quiet(m_quiet, true);
         other->setEditText(QString());
     }
-    guarded([this, box, search] {
+    RunBusy([this, box, search] {
         if (search(box->currentText(), *m_gridProduct, hideDiscontinued()) == Search::All) {
             const QScopedValueRollback<bool> quiet(m_quiet, true);
             box->setEditText(QString());
@@ -184,7 +173,7 @@ void FrmSetGroup::searchBox(QComboBox *box, QComboBox *other, SearchFunction sea
 
 void FrmSetGroup::GridProductDblClick()
 {
-    guarded([this] {
+    RunBusy([this] {
         if (AddGroupItem(*m_gridProduct, m_gridProduct->Row(), *m_gridItems) == GroupAdd::Duplicate)
             platform::msgBox(GetText(4010));
     });
@@ -192,7 +181,7 @@ void FrmSetGroup::GridProductDblClick()
 
 void FrmSetGroup::AddAll()
 {
-    guarded([this] {
+    RunBusy([this] {
         const int skipped = AddAllGroupItems(*m_gridProduct, *m_gridItems);
         if (skipped > 0)
             platform::msgBox(GetText(4012) + QString::number(skipped));
@@ -231,7 +220,7 @@ void FrmSetGroup::RefreshShow()
         const QSignalBlocker block(m_cmbField);
         m_cmbField->setEditText(QString());
     }
-    guarded([this] { ListGroups(*m_gridShow); });
+    RunBusy([this] { ListGroups(*m_gridShow); });
     setEditMode(false);
 }
 
@@ -248,7 +237,7 @@ void FrmSetGroup::GridShowClick()
     setEditMode(true);
     m_cmbField->setFocus();
     m_cmbField->lineEdit()->end(false);
-    guarded([this] { ShowGroupItems(*m_gridItems, m_groupId); });
+    RunBusy([this] { ShowGroupItems(*m_gridItems, m_groupId); });
 }
 
 void FrmSetGroup::New()

@@ -55,9 +55,6 @@ private:
     using SearchFunction = purchasing::Search (*)(const QString &, platform::FlexGrid &, bool);
     void searchBox(QComboBox *box, QComboBox *other, SearchFunction search);
     void setEditMode(bool edit);
-    // Runs a search or list; a failure ends in the error box.
-    template <typename Work>
-    void guarded(Work work);
 
     platform::ListGrid *m_gridShow;
     platform::ListGrid *m_gridProduct;
