@@ -92,6 +92,14 @@ private:
     QByteArray m_config;
     QString db() const { return AppState().DatabasePath; }
     QString config() const { return p->path(QStringLiteral("Res/Config.dat")); }
+    // A super user restores from backup and confirms the question.
+    void restoreAsSuperUser(const QString &backup)
+    {
+        CurrentUser().SuperUser = true;
+        p->dialogs.answer(platform::Answer::Yes);
+        p->dialogs.answerPath(backup);
+        RestoreDB();
+    }
     // A stock database with many rows, most of them deleted again, so compaction has work.
     void makeWorkingDatabase()
     {
@@ -207,10 +215,7 @@ private slots:
             QCOMPARE(p->dialogs.messages().size(), 1);
             QVERIFY(MessageTexts(p->dialogs).first().contains(QStringLiteral("其他程序")));
 
-            CurrentUser().SuperUser = true;
-            p->dialogs.answer(platform::Answer::Yes);
-            p->dialogs.answerPath(backup);
-            RestoreDB();
+            restoreAsSuperUser(backup);
             QCOMPARE(MessageTexts(p->dialogs).last(), GetText(3375));
             QCOMPARE(Bytes(db()), original);
             QCOMPARE(host.closed, 0);
@@ -336,10 +341,7 @@ private slots:
         }
         QFile::copy(db(), backup);
         WriteBytes(db(), m_database);
-        CurrentUser().SuperUser = true;
-        p->dialogs.answer(platform::Answer::Yes);
-        p->dialogs.answerPath(backup);
-        RestoreDB();
+        restoreAsSuperUser(backup);
         QCOMPARE(MessageTexts(p->dialogs).last(), GetText(3374));
         QCOMPARE(Bytes(db()), Bytes(backup));
         QCOMPARE(host.closed, 1);
@@ -355,10 +357,7 @@ private slots:
         }
         const QByteArray original = Bytes(db());
         UpkeepTestSeams().beforeReplace = [] { throw std::runtime_error("disk full"); };
-        CurrentUser().SuperUser = true;
-        p->dialogs.answer(platform::Answer::Yes);
-        p->dialogs.answerPath(backup);
-        RestoreDB();
+        restoreAsSuperUser(backup);
         QCOMPARE(MessageTexts(p->dialogs).last(), GetText(3375));
         QCOMPARE(Bytes(db()), original);
         QCOMPARE(QDir(QFileInfo(db()).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), 2); // db and lock
