@@ -19,6 +19,7 @@
 #include "queries/ui/frm_q_tip.h"
 #include "stockin/ui/frm_change_invoice_number.h"
 #include "stockin/ui/frm_product_in.h"
+#include "stockin/ui/frm_product_in_from_po.h"
 #include "queries/ui/frm_q_cancel.h"
 #include "queries/ui/frm_q_movement.h"
 #include "stockout/ui/stockout_windows.h"
@@ -47,6 +48,7 @@ void RegisterWindows()
     RegisterWindow(QStringLiteral("FrmQTip"), [](QWidget *owner) { return new FrmQTip(owner); });
     RegisterLabelWindows();
     RegisterWindow(QStringLiteral("FrmProductIn"), [](QWidget *owner) { return new FrmProductIn(owner); });
+    RegisterWindow(QStringLiteral("FrmProductInFromPO"), [](QWidget *owner) { return new FrmProductInFromPO(owner); });
     RegisterWindow(QStringLiteral("FrmChangeInvoiceNumber"),
                    [](QWidget *owner) { return new FrmChangeInvoiceNumber(owner); });
     RegisterStockOutWindows();

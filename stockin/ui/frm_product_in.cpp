@@ -28,6 +28,7 @@
 #include "stockin/stock_in_list.h"
 #include "stockin/stock_in_lookup.h"
 #include "stockin/ui/frm_product_in_dia_out.h"
+#include "stockin/ui/stock_in_parts.h"
 #include "stockout/cancellations.h"
 
 #include <QCheckBox>
@@ -616,14 +617,7 @@ void FrmProductIn::NewSNClick()
 
 void FrmProductIn::SchemeClick(int index)
 {
-    Options().BarCodeKind = QString::number(index);
-    try {
-        SaveSetting(QStringLiteral("BarCodeKind"), Options().BarCodeKind);
-    } catch (const std::exception &e) {
-        ShowError(e);
-    }
-    if (auto *main = dynamic_cast<FrmMain *>(CurrentShellHost()))
-        main->setBarCodeCaptions(Options().BarCodeKind);
+    ChooseBarCodeKind(index);
     placeScheme();
 }
 
@@ -635,14 +629,9 @@ void FrmProductIn::placeScheme()
 
 void FrmProductIn::MoreClick()
 {
-    Options().ShowInMore = !Options().ShowInMore;
-    m_moreRow->setVisible(Options().ShowInMore);
-    m_more->setArrowType(Options().ShowInMore ? Qt::DownArrow : Qt::UpArrow);
-    try {
-        SaveSetting(QStringLiteral("ShowInMore"), Options().ShowInMore ? QStringLiteral("True") : QStringLiteral("False"));
-    } catch (const std::exception &e) {
-        ShowError(e);
-    }
+    const bool more = ToggleShowInMore();
+    m_moreRow->setVisible(more);
+    m_more->setArrowType(more ? Qt::DownArrow : Qt::UpArrow);
 }
 
 void FrmProductIn::OutImClick()

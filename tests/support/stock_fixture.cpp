@@ -101,6 +101,45 @@ qint32 StockFixture::addStock(qint32 inId, double amount)
     return id;
 }
 
+void StockFixture::addPurchaseOrders()
+{
+    exec(QStringLiteral("INSERT INTO TB_PRODUCT (ProductID, Code, ProductName, Specifications, Unit, ManufacturerID, "
+                        "Category, Discontinued, TenderCode) VALUES (5, 'JG', '肌酐', '2×40ml', '盒', 1, '生化', 0, 'ZB005'), "
+                        "(6, 'NSU', '尿酸', '2×30ml', '盒', 1, '生化', 0, 'ZB006')"));
+    const QDate start = AppState().StartDate;
+    const auto order = [this, start](qint32 poid, int daysBack, QTime time, bool approved, QVariant approver) {
+        const QDateTime date(start.addDays(-daysBack), time);
+        exec(QStringLiteral("INSERT INTO TB_PURCHASEORDER (POID, PONumber, PODate, Make_UserID, [Check], Check_UserID, "
+                            "CheckDate) VALUES (?, ?, ?, 2, ?, ?, ?)"),
+             {poid, QStringLiteral("CG%1").arg(poid), date, approved, approved ? approver : QVariant(),
+              approved ? QVariant(date.addDays(1)) : QVariant()});
+    };
+    order(OrderD, 400, QTime(9, 0), true, 99);
+    order(OrderC, 180, QTime(15, 30), true, Admin);
+    order(OrderB, 5, QTime(9, 0), false, {});
+    order(OrderA, 10, QTime(9, 0), true, Admin);
+    order(OrderE, 3, QTime(9, 0), true, Admin);
+    const auto item = [this](qint32 itemId, qint32 poid, qint32 product, double amount, double price, QVariant received) {
+        exec(QStringLiteral("INSERT INTO TB_PURCHASEORDER_ITEM (ItemID, POID, ProductID, Amount, UnitPrice, HaveInAmount) "
+                            "VALUES (?, ?, ?, ?, ?, ?)"),
+             {itemId, poid, product, amount, price, received});
+    };
+    item(1, OrderA, Glucose, 10, 12.5, {});
+    item(2, OrderA, Creatinine, 10, 20, 9);
+    item(3, OrderA, UricAcid, 999, 8, 1000);
+    item(5, OrderB, Glucose, 1, 12.5, {});
+    item(6, OrderC, Urea, 5, 30, {});
+    item(7, OrderD, Creatinine, 2, 20, {});
+}
+
+void StockFixture::failItemUpdate(qint32 itemId)
+{
+    auto c = db::Connection::open(AppState().DatabasePath, password());
+    c->executeNative(QStringLiteral("CREATE TRIGGER fail_item_%1 BEFORE UPDATE ON TB_PURCHASEORDER_ITEM WHEN "
+                                    "NEW.ItemID=%1 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
+                         .arg(itemId));
+}
+
 db::ResultSet StockFixture::rows(const QString &sql, const QVariantList &params)
 {
     auto c = db::Connection::open(AppState().DatabasePath, password());

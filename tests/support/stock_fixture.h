@@ -34,6 +34,22 @@ public:
                  const QString &storeCode = {});
     qint32 addStock(qint32 inId, double amount);
 
+    // Purchase orders, all made by 李四 (Clerk). Adds two reagents never booked, Creatinine (5)
+    // and UricAcid (6).
+    //   A (POID 4) approved by the administrator, start − 10 days; items 1 Glucose ordered 10,
+    //     nothing received (Glucose has yesterday's stock-in); 2 Creatinine ordered 10, received 9;
+    //     3 UricAcid ordered 999, received 1000.
+    //   B (3) not approved, start − 5 days, one Glucose item (5).
+    //   C (2) approved, dated exactly start − 180 days at 15:30; one Urea item (6).
+    //   D (1) approved at start − 400 days by user 99, who does not exist; one Creatinine item (7).
+    //   E (5) approved, start − 3 days, without items.
+    static constexpr qint32 Creatinine = 5;
+    static constexpr qint32 UricAcid = 6;
+    enum Order : qint32 { OrderD = 1, OrderC = 2, OrderB = 3, OrderA = 4, OrderE = 5 };
+    void addPurchaseOrders();
+    // From now on an update of that order item fails in the database.
+    void failItemUpdate(qint32 itemId);
+
     // Reads through a connection of its own, so it sees only what was committed.
     QVariant value(const QString &sql, const QVariantList &params = {});
     qint64 count(const QString &table, const QString &where = {}, const QVariantList &params = {});

@@ -1,0 +1,271 @@
+#include "platform/item_grid.h"
+
+#include "platform/clock.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+
+namespace platform {
+
+namespace {
+
+const QString DateForm = QStringLiteral("yyyy-MM-dd");
+
+class DateDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *d = new QDateEdit(parent);
+        d->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
+        d->setDisplayFormat(DateForm);
+        d->setCalendarPopup(true);
+        return d;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const QDate d = QDate::fromString(index.data(Qt::EditRole).toString().trimmed(), DateForm);
+        static_cast<QDateEdit *>(editor)->setDate(d.isValid() ? d : now().date());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QDateEdit *>(editor)->date().toString(DateForm), Qt::EditRole);
+    }
+};
+
+class ListDelegate : public QStyledItemDelegate {
+public:
+    ListDelegate(const ItemGrid *grid, QObject *parent) : QStyledItemDelegate(parent), m_grid(grid) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        // Editable: a name that is not in the list may be typed, as in the manual window.
+        auto *c = new QComboBox(parent);
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->addItems(m_grid->ListItems(index.column()));
+        return c;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static_cast<QComboBox *>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QComboBox *>(editor)->currentText(), Qt::EditRole);
+    }
+
+private:
+    const ItemGrid *m_grid;
+};
+
+class NumberDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *e = new QLineEdit(parent);
+        static const QRegularExpression number(QStringLiteral(R"(-?[0-9,]*(\.[0-9]{0,2})?)"));
+        e->setValidator(new QRegularExpressionValidator(number, e));
+        return e;
+    }
+};
+
+bool ticked(const QString &text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || (ok && v != 0);
+}
+
+class CheckDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return nullptr;
+    }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        background.text.clear();
+        const QWidget *w = option.widget;
+        QStyle *style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, w);
+        QStyleOptionButton box;
+        const int side = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w);
+        box.rect = QRect(option.rect.center().x() - side / 2, option.rect.center().y() - side / 2, side, side);
+        box.state = QStyle::State_Enabled | (ticked(index.data().toString()) ? QStyle::State_On : QStyle::State_Off);
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, w);
+    }
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (!(index.flags() & Qt::ItemIsEditable))
+            return false;
+        const bool click = event->type() == QEvent::MouseButtonRelease
+                           && option.rect.contains(static_cast<QMouseEvent *>(event)->position().toPoint());
+        const bool space = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space;
+        if (!click && !space)
+            return event->type() == QEvent::MouseButtonDblClick; // no editor to open
+        model->setData(index, ticked(index.data().toString()) ? QStringLiteral("0") : QStringLiteral("1"));
+        return true;
+    }
+};
+
+} // namespace
+
+ItemGrid::ItemGrid(QWidget *parent) : QTableWidget(parent)
+{
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setWordWrap(false);
+    SetRowHeight(m_rowHeight);
+}
+
+void ItemGrid::SetRows(int rows) { setRowCount(std::max(0, rows - 1)); }
+
+void ItemGrid::SetCols(int cols)
+{
+    setColumnCount(cols);
+    m_kinds.resize(cols);
+    m_locked.resize(cols);
+    for (int c = 0; c < cols; ++c)
+        if (!horizontalHeaderItem(c))
+            setHorizontalHeaderItem(c, new QTableWidgetItem);
+}
+
+void ItemGrid::SetRowHeight(int pixels)
+{
+    m_rowHeight = pixels;
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(pixels);
+    horizontalHeader()->setFixedHeight(pixels);
+}
+
+void ItemGrid::SetColWidth(int col, int pixels)
+{
+    setColumnHidden(col, pixels <= 0);
+    if (pixels > 0)
+        setColumnWidth(col, pixels);
+}
+
+int ItemGrid::ColWidth(int col) const { return isColumnHidden(col) ? 0 : columnWidth(col); }
+
+void ItemGrid::SetColumnKind(int col, CellKind kind)
+{
+    m_kinds[col] = kind;
+    QAbstractItemDelegate *old = itemDelegateForColumn(col);
+    QAbstractItemDelegate *d = nullptr;
+    switch (kind) {
+    case CellKind::Date: d = new DateDelegate(this); break;
+    case CellKind::List: d = new ListDelegate(this, this); break;
+    case CellKind::Check: d = new CheckDelegate(this); break;
+    case CellKind::Number: d = new NumberDelegate(this); break;
+    case CellKind::Text: break;
+    }
+    setItemDelegateForColumn(col, d);
+    delete old;
+}
+
+void ItemGrid::SetLocked(int col, bool locked)
+{
+    m_locked[col] = locked;
+    for (int r = 0; r < rowCount(); ++r)
+        if (QTableWidgetItem *i = item(r, col))
+            applyLock(i, col);
+}
+
+void ItemGrid::SetListItems(int col, const QStringList &items) { m_lists[col] = items; }
+
+void ItemGrid::applyLock(QTableWidgetItem *item, int col) const
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!Locked(col))
+        f |= Qt::ItemIsEditable;
+    item->setFlags(f);
+}
+
+void ItemGrid::AddItem(const QString &line)
+{
+    const int r = rowCount();
+    setRowCount(r + 1);
+    const QStringList values = line.split(QLatin1Char('\t'));
+    for (int c = 0; c < columnCount(); ++c) {
+        auto *i = new QTableWidgetItem(c >= 1 && c - 1 < values.size() ? values[c - 1] : QString());
+        applyLock(i, c);
+        setItem(r, c, i);
+    }
+}
+
+QTableWidgetItem *ItemGrid::cell(int row, int col) const
+{
+    if (row < 0 || row >= Rows() || col < 0 || col >= columnCount())
+        throw std::out_of_range("Subscript out of range");
+    return row == 0 ? horizontalHeaderItem(col) : item(row - 1, col);
+}
+
+QString ItemGrid::TextMatrix(int row, int col) const
+{
+    const QTableWidgetItem *i = cell(row, col);
+    return i ? i->text() : QString();
+}
+
+void ItemGrid::SetTextMatrix(int row, int col, const QString &text)
+{
+    if (QTableWidgetItem *i = cell(row, col)) {
+        i->setText(text);
+        return;
+    }
+    auto *i = new QTableWidgetItem(text);
+    applyLock(i, col);
+    setItem(row - 1, col, i);
+}
+
+void ItemGrid::SetCellBackColor(int row1, int col1, int row2, int col2, const QColor &color)
+{
+    for (int r = std::max(1, std::min(row1, row2)); r <= std::max(row1, row2); ++r)
+        for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
+            if (QTableWidgetItem *i = cell(r, c))
+                i->setBackground(color);
+}
+
+QColor ItemGrid::CellBackColor(int row, int col) const
+{
+    const QTableWidgetItem *i = cell(row, col);
+    return i ? i->background().color() : QColor();
+}
+
+void ItemGrid::FocusCell(int row, int col)
+{
+    if (row < 1 || row >= Rows())
+        return;
+    setCurrentCell(row - 1, col);
+    scrollToItem(item(row - 1, col));
+    setFocus();
+}
+
+void ItemGrid::SetRedraw(bool on)
+{
+    m_redraw = on;
+    setUpdatesEnabled(on);
+    if (on)
+        viewport()->update();
+}
+
+} // namespace platform
