@@ -13,8 +13,9 @@ inline void fillGrid(platform::FlexGrid &g, const QStringList &header, const QSt
         g.AddItem(l);
 }
 
-// A column's texts from the header row down.
-inline QStringList gridColumn(const platform::FlexGrid &g, int col)
+// A column's texts from the header row down (a list grid or the item grid).
+template <class Grid>
+inline QStringList gridColumn(const Grid &g, int col)
 {
     QStringList out;
     for (int r = 0; r < g.Rows(); ++r)

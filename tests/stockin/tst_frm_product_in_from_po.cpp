@@ -1,0 +1,309 @@
+// The stock-in-from-orders window offscreen: the order list by age, an order's items coloured and
+// prefilled, the booking run with its checks and counts, closing and the switch to the manual window.
+#include "core/app_state.h"
+#include "core/common.h"
+#include "core/dispatcher.h"
+#include "core/rights.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/ui/frm_main.h"
+#include "core/ui/window_registry.h"
+#include "core/user_state.h"
+#include "platform/item_grid.h"
+#include "platform/list_grid.h"
+#include "stockin/store_codes.h"
+#include "stockin/ui/frm_product_in.h"
+#include "stockin/ui/frm_product_in_from_po.h"
+#include "tests/support/grid_support.h"
+#include "tests/support/stock_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+const QColor White(255, 255, 255), Cyan(128, 255, 255), Green(0, 192, 0), PaleYellow(255, 255, 192);
+
+struct Window {
+    StockFixture f;
+    std::unique_ptr<FrmProductInFromPO> w;
+    explicit Window(const QString &barCodeKind = QStringLiteral("1"))
+    {
+        f.addPurchaseOrders();
+        Options().BarCodeKind = barCodeKind;
+        Options().ListPODateArea = 0;
+        w = std::make_unique<FrmProductInFromPO>();
+        w->resize(1280, 900);
+        w->show();
+        QTRY_VERIFY(w->loaded());
+    }
+    platform::ItemGrid &items() const { return *w->GridItemShow(); }
+    // Clicks the order in the order list.
+    void clickOrder(qint32 poid)
+    {
+        platform::ListGrid &g = *w->GridShow();
+        for (int r = 1; r < g.Rows(); ++r)
+            if (g.TextMatrix(r, 0) == QString::number(poid)) {
+                g.SetRow(r);
+                emit g.Click();
+                return;
+            }
+        QFAIL("order not listed");
+    }
+    void fill(int row, const QString &lot, const QString &amount, const QString &exp = QStringLiteral("2025-01-31"))
+    {
+        items().SetTextMatrix(row, 7, lot);
+        items().SetTextMatrix(row, 8, exp);
+        items().SetTextMatrix(row, 9, amount);
+    }
+    QString lastMessage() const { return f.dialogs.messages().value(f.dialogs.messages().size() - 1).text; }
+};
+
+QString counts(int booked, int failed)
+{
+    return GetText(4206) + QString::number(booked) + GetText(4207) + QStringLiteral("，") + GetText(4208)
+           + QString::number(failed) + GetText(4207);
+}
+
+// Saves a picture of the window when QUELLARO_SHOTS names a folder.
+void shot(QWidget &w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("QUELLARO_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QApplication::processEvents();
+    w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace
+
+class TestFrmProductInFromPO : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void orderListByAge();
+    void orderItemsColouredAndPrefilled();
+    void runBooksTickedRowsAndCounts();
+    void storeCodeRunAfterAFailedRow();
+    void checksStopBeforeAnyBooking();
+    void closingAndTheSwitchToTheManualWindow();
+};
+
+void TestFrmProductInFromPO::cleanup() { ResetRights(); }
+
+void TestFrmProductInFromPO::orderListByAge()
+{
+    Window s;
+    platform::ListGrid &g = *s.w->GridShow();
+    QCOMPARE(s.w->windowTitle(), GetText(4201));
+    QCOMPARE(s.w->CmbField(2)->text(), QStringLiteral("20240105001"));
+    QCOMPARE(s.w->CmbField(3)->text(), QStringLiteral("示例供应商"));
+    QCOMPARE(s.w->CmbField(4)->text(), QStringLiteral("20240105"));
+    QVERIFY(s.w->OptRQ(0)->isChecked());
+    QCOMPARE(gridColumn(g, 0).mid(1), (QStringList{"5", "4", "2", "1"}));
+    QCOMPARE(gridColumn(g, 4).mid(1), (QStringList{"李四", "李四", "李四", "李四"}));
+    QCOMPARE(gridColumn(g, 7).mid(1), (QStringList{"管理员", "管理员", "管理员", "0"}));
+    QCOMPARE(g.ColWidth(0), 0);
+
+    // An order clicked, then another age: the items go, the choice is saved.
+    s.clickOrder(StockFixture::OrderA);
+    QCOMPARE(s.items().Rows(), 4);
+    s.w->OptRQ(2)->click();
+    QCOMPARE(s.items().Rows(), 1);
+    QCOMPARE(gridColumn(g, 0).mid(1), (QStringList{"5", "4", "2"}));
+    QCOMPARE(s.f.configRows().value(QStringLiteral("ListPODateArea")), QStringLiteral("2"));
+    s.w->OptRQ(3)->click();
+    QCOMPARE(gridColumn(g, 0).mid(1), QStringList{"1"});
+    QCOMPARE(g.TextMatrix(1, 7), QStringLiteral("0"));
+    // A click on an order without items leaves the title row only.
+    s.w->OptRQ(1)->click();
+    s.clickOrder(StockFixture::OrderE);
+    QCOMPARE(s.items().Rows(), 1);
+}
+
+void TestFrmProductInFromPO::orderItemsColouredAndPrefilled()
+{
+    Window s;
+    platform::ItemGrid &g = s.items();
+    QCOMPARE(g.Cols(), 17);
+    QCOMPARE(g.TextMatrix(0, 7), QStringLiteral("批号*"));
+    QCOMPARE(g.ColWidth(1), 0);
+    QCOMPARE(g.ColWidth(4), 150);
+    QVERIFY(s.w->BottomExpanded());
+    s.clickOrder(StockFixture::OrderA);
+    QVERIFY(!s.w->BottomExpanded());
+    QCOMPARE(g.Rows(), 4);
+    const QColor rowColour[] = {White, Cyan, Green};
+    for (int r = 1; r <= 3; ++r) {
+        QCOMPARE(g.CellBackColor(r, 0), rowColour[r - 1]);
+        QCOMPARE(g.CellBackColor(r, 13), rowColour[r - 1]);
+        for (int c : {7, 8, 9, 11, 12})
+            QCOMPARE(g.CellBackColor(r, c), PaleYellow);
+    }
+    QCOMPARE(g.TextMatrix(1, 16), QStringLiteral("True"));
+    QCOMPARE(g.TextMatrix(2, 16), QStringLiteral("True"));
+    QCOMPARE(g.TextMatrix(3, 16), QStringLiteral("False"));
+    QCOMPARE(g.TextMatrix(3, 14), QStringLiteral("1,000.00"));
+    // The reagent booked before: its newest lot, expiry and location.
+    QCOMPARE(g.TextMatrix(1, 7), QStringLiteral("L2301"));
+    QCOMPARE(g.TextMatrix(1, 8), QStringLiteral("2025-06-30"));
+    QCOMPARE(g.TextMatrix(1, 12), QStringLiteral("冰箱1"));
+    QCOMPARE(g.TextMatrix(2, 7), QString());
+    QVERIFY(!(g.item(0, 4)->flags() & Qt::ItemIsEditable));
+    QVERIFY(g.item(0, 7)->flags() & Qt::ItemIsEditable);
+    shot(*s.w, QStringLiteral("frm_product_in_from_po_order_a"));
+
+    s.w->CmdSelAll()->click();
+    QCOMPARE(gridColumn(g, 16).mid(1), (QStringList{"1", "1", "1"}));
+    s.w->CmdSelNot()->click();
+    QCOMPARE(gridColumn(g, 16).mid(1), (QStringList{"0", "0", "0"}));
+    s.w->CmdMax()->click();
+    QVERIFY(s.w->BottomExpanded());
+}
+
+void TestFrmProductInFromPO::runBooksTickedRowsAndCounts()
+{
+    Window s;
+    s.f.exec(QStringLiteral("UPDATE TB_PURCHASEORDER_ITEM SET HaveInAmount=3 WHERE ItemID=3"));
+    s.f.failItemUpdate(2);
+    s.clickOrder(StockFixture::OrderA);
+    s.fill(1, QStringLiteral("L1"), QStringLiteral("2.5"));
+    s.fill(2, QStringLiteral("L2"), QStringLiteral("3"));
+    s.fill(3, QStringLiteral("L3"), QStringLiteral("4"));
+    const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
+    s.w->CmdSave()->click();
+    QCOMPARE(s.f.dialogs.messages().value(0).text, GetText(4210));
+    QCOMPARE(s.lastMessage(), counts(2, 1));
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before + 2);
+    const db::ResultSet items = s.f.rows(QStringLiteral("SELECT HaveInAmount FROM TB_PURCHASEORDER_ITEM WHERE ItemID<=3 ORDER BY ItemID"));
+    QCOMPARE(items.rows[0][0].toDouble(), 2.5);
+    QCOMPARE(items.rows[1][0].toDouble(), 9.0);
+    QCOMPARE(items.rows[2][0].toDouble(), 7.0);
+    QCOMPARE(s.f.value(QStringLiteral("SELECT Lot FROM TB_PRODUCT_IN WHERE Amount=2.5 AND ProductID=1")).toString(),
+             QStringLiteral("L1"));
+    // The grid is emptied, the note listed with its two lines, the panel expanded.
+    QCOMPARE(s.items().Rows(), 1);
+    QVERIFY(s.w->BottomExpanded());
+    QCOMPARE(s.w->GridShowIn()->Rows(), 3);
+
+    // Nothing ticked: the counts are 0 and 0.
+    s.clickOrder(StockFixture::OrderA);
+    s.w->CmdSelNot()->click();
+    s.w->CmdSave()->click();
+    QCOMPARE(s.lastMessage(), counts(0, 0));
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before + 2);
+}
+
+void TestFrmProductInFromPO::storeCodeRunAfterAFailedRow()
+{
+    Window s(QStringLiteral("0"));
+    // Row 2's first store code is taken already: its booking fails and moves the day's counter.
+    const QDate today(2024, 1, 5);
+    EnsureStoreCodeDay(today);
+    s.f.addIn(StockFixture::Urea, 1, QDate(2025, 1, 1), QStringLiteral("20240105009"), -2, 10, today,
+              StockFixture::Admin, MakeStoreCode(today, 100003));
+    s.clickOrder(StockFixture::OrderA);
+    s.fill(1, QStringLiteral("L1"), QStringLiteral("2"));
+    s.fill(2, QStringLiteral("L2"), QStringLiteral("2"));
+    s.fill(3, QStringLiteral("L3"), QStringLiteral("3"));
+    s.items().SetTextMatrix(3, 16, QStringLiteral("1"));
+    s.w->CmdSave()->click();
+    QCOMPARE(s.lastMessage(), counts(2, 1));
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("ProductID=5")), 0);
+    QCOMPARE(s.f.value(QStringLiteral("SELECT HaveInAmount FROM TB_PURCHASEORDER_ITEM WHERE ItemID=2")).toDouble(), 9.0);
+    QCOMPARE(s.f.value(QStringLiteral("SELECT HaveInAmount FROM TB_PURCHASEORDER_ITEM WHERE ItemID=3")).toDouble(), 1003.0);
+    // The clock's seconds (34) put the counter at 440001; row 3 goes on from there.
+    const db::ResultSet codes =
+        s.f.rows(QStringLiteral("SELECT StoreCode FROM TB_PRODUCT_IN WHERE ProductID=6 ORDER BY InID"));
+    QCOMPARE(codes.rows.size(), 3);
+    QCOMPARE(codes.rows[0][0].toString(), MakeStoreCode(today, 440002));
+    QCOMPARE(codes.rows[2][0].toString(), MakeStoreCode(today, 440004));
+}
+
+void TestFrmProductInFromPO::checksStopBeforeAnyBooking()
+{
+    Window s;
+    s.clickOrder(StockFixture::OrderA);
+    s.fill(1, QStringLiteral("L1"), QStringLiteral("1"));
+    s.fill(2, QString(), QStringLiteral("1"));
+    const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
+    s.w->CmdSave()->click();
+    QVERIFY(s.lastMessage().startsWith(StripTitleSpaces(GetText(6026)) + GetText(5014)));
+    QVERIFY(s.lastMessage().endsWith(QStringLiteral("行号：2")));
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
+    QCOMPARE(s.items().currentRow(), 1);
+    QCOMPARE(s.items().currentColumn(), 7);
+    QCOMPARE(s.items().Rows(), 4);
+
+    // Cancel at the question books nothing.
+    s.fill(2, QStringLiteral("L2"), QStringLiteral("1"));
+    s.w->CmdSelNot()->click();
+    s.items().SetTextMatrix(1, 16, QStringLiteral("1"));
+    s.f.dialogs.answer(platform::Answer::Cancel);
+    s.w->CmdSave()->click();
+    QCOMPARE(s.lastMessage(), GetText(4210));
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
+    QCOMPARE(s.items().Rows(), 4);
+}
+
+void TestFrmProductInFromPO::closingAndTheSwitchToTheManualWindow()
+{
+    StockFixture f;
+    f.exec(QStringLiteral("INSERT INTO TB_COMPANY (CompanyID, CompanyName) VALUES (1, '检验科')"));
+    RegisterWindow(QStringLiteral("FrmProductIn"), [](QWidget *owner) { return new FrmProductIn(owner); });
+    RegisterWindow(QStringLiteral("FrmProductInFromPO"), [](QWidget *owner) { return new FrmProductInFromPO(owner); });
+    FrmMain main;
+    QVERIFY(main.load());
+    main.show();
+    CurrentUser().LoggedIn = true;
+    CurrentUser().UserRight = QString(35, QLatin1Char('1'));
+    ApplyRights();
+    const auto open = [&main] {
+        QStringList names;
+        for (QMdiSubWindow *sub : main.findChild<QMdiArea *>()->subWindowList())
+            if (!sub->isHidden() && sub->widget())
+                names << QString::fromLatin1(sub->widget()->metaObject()->className());
+        return names;
+    };
+    Options().InFromPO = false;
+    DoIt(47);
+    QCOMPARE(open(), QStringList{"FrmProductInFromPO"});
+    UnloadForms();
+    QTRY_VERIFY(open().isEmpty());
+    QVERIFY(Options().InFromPO);
+    QCOMPARE(f.configRows().value(QStringLiteral("InFromPO")), QStringLiteral("True"));
+    DoIt(7);
+    QCOMPARE(open(), QStringList{"FrmProductInFromPO"});
+
+    // Without the stock-in right the switch closes this window and opens none.
+    CurrentUser().UserRight[3] = QLatin1Char('0');
+    ApplyRights();
+    const auto window = [&main] {
+        QMdiSubWindow *sub = main.findChild<QMdiArea *>()->activeSubWindow();
+        return sub ? qobject_cast<FrmProductInFromPO *>(sub->widget()) : nullptr;
+    };
+    FrmProductInFromPO *w = window();
+    QVERIFY(w);
+    QTRY_VERIFY(w->loaded());
+    w->CmdCommonIn()->click();
+    QTRY_VERIFY(open().isEmpty());
+    QCOMPARE(f.dialogs.messages().last().text,
+             GetText(6063) + QStringLiteral("：") + CurrentUser().UserName + QStringLiteral("，") + GetText(6064));
+    // With it, the manual window opens.
+    CurrentUser().UserRight[3] = QLatin1Char('1');
+    ApplyRights();
+    DoIt(47);
+    QVERIFY(window());
+    QTRY_VERIFY(window()->loaded());
+    window()->CmdCommonIn()->click();
+    QTRY_COMPARE(open(), QStringList{"FrmProductIn"});
+}
+
+QTEST_MAIN(TestFrmProductInFromPO)
+#include "tst_frm_product_in_from_po.moc"
