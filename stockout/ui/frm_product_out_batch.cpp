@@ -4,7 +4,6 @@
 #include "core/app_state.h"
 #include "core/common.h"
 #include "core/grid_binding.h"
-#include "core/grid_tools.h"
 #include "core/help.h"
 #include "core/numbers.h"
 #include "core/settings.h"
@@ -277,7 +276,7 @@ void FrmProductOutBatch::CmdBatchOut()
         return;
     }
     ShowLastOut();
-    ResetGrid(*m_grids.tip);
+    m_typeAhead->Reset();
     platform::msgBox(GetText(1303), Icon::Information);
 }
 

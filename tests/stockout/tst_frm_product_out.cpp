@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -298,6 +299,7 @@ void TestFrmProductOut::batchIssuesWholeNote()
     QCOMPARE(f.value(QStringLiteral("SELECT Sum(Amount) FROM TB_PRODUCT_OUT")).toDouble(), 17.5);
     QCOMPARE(w->GridShow()->Rows(), 4);
     QCOMPARE(w->GridTip()->Cols(), 1);
+    QVERIFY(!w->GridTip()->selectionModel()->hasSelection()); // emptied, nothing highlighted
 
     // Again: refused, the note's stock is gone.
     w->CmbSN()->lineEdit()->setText(QString());
