@@ -59,13 +59,6 @@ private:
     std::unique_ptr<TempProgram> p;
     QByteArray m_config;
     OptionsRecord m_options;
-    QStringList Messages() const
-    {
-        QStringList out;
-        for (const auto &m : p->dialogs.messages())
-            out << m.text;
-        return out;
-    }
     QString Stored(const QString &key) { return p->configRows().value(key); }
 
 private slots:
@@ -212,7 +205,7 @@ private slots:
         SaveSetting(QStringLiteral("FinancialDay"), QStringLiteral("1."));
         FrmOptions g;
         g.OptDay[1]->click();
-        QCOMPARE(Messages(), QStringList{GetText(2930)});
+        QCOMPARE(MessageTexts(p->dialogs), QStringList{GetText(2930)});
         QCOMPARE(Stored(QStringLiteral("FinancialDay")), QStringLiteral("1."));
     }
 
@@ -258,21 +251,21 @@ private slots:
             box->setText(typed);
             Leave(box);
             if (refusal) {
-                QCOMPARE(Messages(), QStringList{GetText(refusal)});
+                QCOMPARE(MessageTexts(p->dialogs), QStringList{GetText(refusal)});
                 QCOMPARE(box->palette().color(QPalette::Base), QColor(255, 255, 192));
                 // Its button sets nothing either; Esc closes and the count keeps its old value.
                 set->click();
                 QTest::keyClick(&f, Qt::Key_Escape);
                 QCOMPARE(Stored(key), old);
-                QCOMPARE(Messages().size(), 1);
+                QCOMPARE(MessageTexts(p->dialogs).size(), 1);
                 continue;
             }
-            QVERIFY(Messages().isEmpty());
+            QVERIFY(MessageTexts(p->dialogs).isEmpty());
             set->click();
             QCOMPARE(Stored(key), QString::number(stored));
             QCOMPARE(expiring ? Options().Days2Exp : Options().ExpMinDays, stored);
             // The message shows the text as typed.
-            QCOMPARE(Messages(), QStringList{GetText(2933) + GetText(expiring ? 2917 : 2931) + typed
+            QCOMPARE(MessageTexts(p->dialogs), QStringList{GetText(2933) + GetText(expiring ? 2917 : 2931) + typed
                                              + GetText(expiring ? 2924 : 2932)});
         }
     }
@@ -303,7 +296,7 @@ private slots:
         QVERIFY(LoadSettings());
         FrmOptions f;
         f.CmdDefault->click();
-        QCOMPARE(Messages(), QStringList{GetText(2933) + GetText(2917) + QStringLiteral("30") + GetText(2924)});
+        QCOMPARE(MessageTexts(p->dialogs), QStringList{GetText(2933) + GetText(2917) + QStringLiteral("30") + GetText(2924)});
         f.accept();
         QMap<QString, QString> expected = changed;
         expected[QStringLiteral("Days2Exp")] = QStringLiteral("30");
@@ -358,11 +351,11 @@ private slots:
         QCOMPARE(f.result(), int(QDialog::Accepted));
         QCOMPARE(Stored(QStringLiteral("CustomTitleIn")), QStringLiteral("入库"));
         QCOMPARE(compactions, 0);
-        QTRY_COMPARE(compactions + Messages().size(), 1);
+        QTRY_COMPARE(compactions + MessageTexts(p->dialogs).size(), 1);
         QCOMPARE(compactions, held ? 1 : 0);
-        QCOMPARE(Messages().size(), held ? 0 : 1);
+        QCOMPARE(MessageTexts(p->dialogs).size(), held ? 0 : 1);
         if (!held)
-            QVERIFY(Messages().first().contains(QStringLiteral("张三")));
+            QVERIFY(MessageTexts(p->dialogs).first().contains(QStringLiteral("张三")));
         ResetCurrentUser();
         ResetRights();
     }
@@ -387,12 +380,12 @@ private slots:
         f.CmdGetDir->click();
         QCOMPARE(f.TxtDir->text(), folder);
         QCOMPARE(Stored(QStringLiteral("AutoBacKupDBPath")), folder);
-        QCOMPARE(Messages().size(), 2);
-        QVERIFY(Messages().first().startsWith(GetText(2934)));
+        QCOMPARE(MessageTexts(p->dialogs).size(), 2);
+        QVERIFY(MessageTexts(p->dialogs).first().startsWith(GetText(2934)));
         // The data folder is refused and the browser opens again; cancelled, nothing changes.
         p->dialogs.answerPath(QFileInfo(AppState().DatabasePath).absolutePath() + QLatin1Char('/'));
         f.CmdGetDir->click();
-        QCOMPARE(Messages().last(), GetText(5130));
+        QCOMPARE(MessageTexts(p->dialogs).last(), GetText(5130));
         QCOMPARE(Stored(QStringLiteral("AutoBacKupDBPath")), folder);
     }
 };

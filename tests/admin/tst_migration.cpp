@@ -58,13 +58,6 @@ struct Setup {
     {
         return db::Connection::open(migration::TargetPath(), TempProgram::password())->query(sql).rows;
     }
-    QStringList messageTexts() const
-    {
-        QStringList out;
-        for (const auto &m : program.dialogs.messages())
-            out.append(m.text);
-        return out;
-    }
     void referenceRows()
     {
         legacy.insert(QStringLiteral("zubie"), {{1, QStringLiteral("SH"), QStringLiteral("生化")}});
@@ -259,7 +252,7 @@ void TestMigration::movementsAndLinkRepair()
 
     // One warning before each repair that has rows (stock-out and stock; the scrap is linked).
     const QString warning = QStringLiteral("含有早期数据，需要查询补充入库ID，入库、出库、库存数据可能不准确");
-    QCOMPARE(s.messageTexts(), (QStringList{QStringLiteral("导入基础数据成功！\r\n\r\n需要继续导入交易数据码？"), warning,
+    QCOMPARE(MessageTexts(s.program.dialogs), (QStringList{QStringLiteral("导入基础数据成功！\r\n\r\n需要继续导入交易数据码？"), warning,
                                             warning, QStringLiteral("数据库升级成功！")}));
     QCOMPARE(s.program.dialogs.messages()[1].icon, platform::Icon::Warning);
 
@@ -305,7 +298,7 @@ void TestMigration::unmatchedLinkRollsBack()
     const QByteArray targetBefore = bytes(migration::TargetPath());
 
     QCOMPARE(s.run(platform::Answer::Yes), Outcome::Failed);
-    const QStringList texts = s.messageTexts();
+    const QStringList texts = MessageTexts(s.program.dialogs);
     QCOMPARE(texts.size(), 4); // question, warning, error box, failure
     QVERIFY2(texts[2].startsWith(QStringLiteral("Error #3021: ")), qPrintable(texts[2]));
     QCOMPARE(texts[3], QStringLiteral("数据库升级失败！请联系开发商"));
@@ -342,7 +335,7 @@ void TestMigration::secondRunMeetsKeysAndChangesNothing()
     const QByteArray filled = bytes(migration::TargetPath());
     s.program.dialogs.calls.clear();
     QCOMPARE(s.run(platform::Answer::Yes), Outcome::Failed);
-    QCOMPARE(s.messageTexts().size(), 2);
+    QCOMPARE(MessageTexts(s.program.dialogs).size(), 2);
     QCOMPARE(bytes(migration::TargetPath()), filled);
 }
 
@@ -353,7 +346,7 @@ void TestMigration::missingTarget()
     QFile::remove(migration::TargetPath());
     QCOMPARE(s.run(platform::Answer::Yes), Outcome::Failed);
     QVERIFY(!QFile::exists(migration::TargetPath())); // never created
-    QCOMPARE(s.messageTexts().last(), QStringLiteral("数据库升级失败！请联系开发商"));
+    QCOMPARE(MessageTexts(s.program.dialogs).last(), QStringLiteral("数据库升级失败！请联系开发商"));
 }
 
 void TestMigration::accessReaderFailures_data()
@@ -378,7 +371,7 @@ void TestMigration::accessReaderFailures()
     const QByteArray targetBefore = bytes(migration::TargetPath());
     migration::MigrationRun r;
     QCOMPARE(r.Run(path), Outcome::Failed);
-    QCOMPARE(s.messageTexts().last(), QStringLiteral("数据库升级失败！请联系开发商"));
+    QCOMPARE(MessageTexts(s.program.dialogs).last(), QStringLiteral("数据库升级失败！请联系开发商"));
     QCOMPARE(bytes(migration::TargetPath()), targetBefore);
 }
 

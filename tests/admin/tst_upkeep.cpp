@@ -71,13 +71,6 @@ public:
     QStringList waits;
 };
 
-QStringList MessageTexts(const platform::ScriptedDialogs &d)
-{
-    QStringList out;
-    for (const auto &m : d.messages())
-        out << m.text;
-    return out;
-}
 
 } // namespace
 

@@ -48,13 +48,6 @@ class TestProgram : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<TempProgram> p;
-    QStringList Messages() const
-    {
-        QStringList out;
-        for (const auto &m : p->dialogs.messages())
-            out << m.text;
-        return out;
-    }
     QString stock() const { return p->path(QStringLiteral("Data/Quellaro.dat")); }
 
 private slots:
@@ -105,7 +98,7 @@ private slots:
         CloseAll();
         const auto before = Snapshot(p->path());
         QCOMPARE(Run(*p), 1);
-        const QStringList texts = Messages();
+        const QStringList texts = MessageTexts(p->dialogs);
         QVERIFY(!texts.isEmpty());
         if (fault == QLatin1String("password")) {
             QCOMPARE(texts.size(), 1);
@@ -167,7 +160,7 @@ private slots:
         QCOMPARE(rc, 0);
         QVERIFY(signInSeen);
         QVERIFY(mainShownAtSignIn);
-        QVERIFY2(Messages().isEmpty(), qPrintable(Messages().join(QLatin1Char('|'))));
+        QVERIFY2(MessageTexts(p->dialogs).isEmpty(), qPrintable(MessageTexts(p->dialogs).join(QLatin1Char('|'))));
         // The exit sequence: the copy at exit under the start date and the clock, the folder saved
         // with its trailing "/", every connection closed.
         const QString folder = p->path(QStringLiteral("AutoBackUp/"));

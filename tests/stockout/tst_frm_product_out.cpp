@@ -63,13 +63,6 @@ void clear(QLineEdit *field)
     QTest::keyClick(field, Qt::Key_Delete);
 }
 
-QStringList messageTexts(const StockFixture &f)
-{
-    QStringList out;
-    for (const platform::DialogCall &c : f.dialogs.messages())
-        out << c.text;
-    return out;
-}
 } // namespace
 
 class TestFrmProductOut : public QObject {
@@ -122,7 +115,7 @@ void TestFrmProductOut::scanFindingNothingIssuesNothing()
     clear(w->CmbField(5));
     QVERIFY(!w->ScanIsPending());
     w->CmdSaveButton()->click();
-    QCOMPARE(messageTexts(f).last(), GetText(6003) + GetText(5014));
+    QCOMPARE(MessageTexts(f.dialogs).last(), GetText(6003) + GetText(5014));
     // The save's all-lots list took its first lot, yet nothing went out.
     QVERIFY(!w->CmbField(5)->text().isEmpty());
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0);
@@ -161,7 +154,7 @@ void TestFrmProductOut::typedNameIsNoPick()
     w->CmbField(5)->insert(QStringLiteral("葡萄糖测定试剂盒")); // as a paste does
     w->CmbField(6)->setText(QStringLiteral("1"));
     w->CmdSaveButton()->click();
-    QVERIFY(messageTexts(f).contains(GetText(6003) + GetText(5014)));
+    QVERIFY(MessageTexts(f.dialogs).contains(GetText(6003) + GetText(5014)));
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0);
 }
 
@@ -175,7 +168,7 @@ void TestFrmProductOut::topUp()
     QTRY_VERIFY(w->CmbField(5)->hasFocus());
 
     enterReagent(*w, QStringLiteral("+2"));
-    QCOMPARE(messageTexts(f).last(), GetText(1309));
+    QCOMPARE(MessageTexts(f.dialogs).last(), GetText(1309));
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_PRODUCT_OUT")).toDouble(), 3.0);
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID=1")).toDouble(), 7.0);
     QCOMPARE(w->GridShow()->TextMatrix(1, 6), QStringLiteral("3.00"));
@@ -242,7 +235,7 @@ void TestFrmProductOut::cancelNewestLineWithF7()
     Options().ProtectByPSW = false;
     f.dialogs.answer(platform::Answer::Yes);
     QTest::keyClick(w->CmbField(5), Qt::Key_F7);
-    QCOMPARE(messageTexts(f).last(), GetText(5144) + QStringLiteral("1") + GetText(1326));
+    QCOMPARE(MessageTexts(f.dialogs).last(), GetText(5144) + QStringLiteral("1") + GetText(1326));
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("Cancel=True")), 1);
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID=1")).toDouble(), 10.0);
     QCOMPARE(w->LabTip()->text(), GetText(5162) + QStringLiteral("0") + GetText(1224) + QStringLiteral("0.00"));
@@ -294,7 +287,7 @@ void TestFrmProductOut::batchIssuesWholeNote()
     QCOMPARE(w->GridTip()->Rows(), 4);
     f.dialogs.answer(platform::Answer::Yes);
     w->CmdBatchOutButton()->click();
-    QCOMPARE(messageTexts(f).last(), GetText(1303));
+    QCOMPARE(MessageTexts(f.dialogs).last(), GetText(1303));
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 3);
     QCOMPARE(f.value(QStringLiteral("SELECT Sum(Amount) FROM TB_PRODUCT_OUT")).toDouble(), 17.5);
     QCOMPARE(w->GridShow()->Rows(), 4);
@@ -305,7 +298,7 @@ void TestFrmProductOut::batchIssuesWholeNote()
     w->CmbSN()->lineEdit()->setText(QString());
     QTest::keyClicks(w->CmbSN()->lineEdit(), QStringLiteral("20240105009"));
     w->CmdBatchOutButton()->click();
-    QCOMPARE(messageTexts(f).last(), GetText(1301));
+    QCOMPARE(MessageTexts(f.dialogs).last(), GetText(1301));
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 3);
 
     // Typing in the department field lists departments: the button does nothing until the note

@@ -92,6 +92,14 @@ QMap<QString, QString> TempProgram::configRows()
     return rows;
 }
 
+QStringList MessageTexts(const platform::ScriptedDialogs &dialogs)
+{
+    QStringList out;
+    for (const platform::DialogCall &m : dialogs.messages())
+        out << m.text;
+    return out;
+}
+
 QByteArray FileBytes(const QString &path)
 {
     QFile f(path);

@@ -34,6 +34,9 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The texts of the message boxes shown so far, in order.
+QStringList MessageTexts(const platform::ScriptedDialogs &dialogs);
+
 // A file's bytes ("" when it cannot be read), and a file written with exactly these bytes.
 QByteArray FileBytes(const QString &path);
 bool WriteFileBytes(const QString &path, const QByteArray &bytes);
