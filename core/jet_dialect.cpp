@@ -837,18 +837,31 @@ void fnStore(sqlite3_context *ctx, int, sqlite3_value **a)
     }
 }
 
-// One code point of UTF-8 at s[i], folded to one letter case; i moves past it.
-char32_t foldedAt(const unsigned char *s, int n, int &i)
+// One code point of UTF-8 at s[i]; i moves past it.
+char32_t codePointAt(const unsigned char *s, int n, int &i)
 {
     const unsigned char c = s[i++];
     if (c < 0x80)
-        return (c >= 'A' && c <= 'Z') ? char32_t(c + 32) : char32_t(c);
+        return c;
     int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
     char32_t cp = c & (0x3F >> more);
     while (more-- > 0 && i < n && (s[i] & 0xC0) == 0x80)
         cp = (cp << 6) | (s[i++] & 0x3F);
+    return cp;
+}
+
+char32_t folded(char32_t cp)
+{
+    if (cp < 0x80)
+        return (cp >= 'A' && cp <= 'Z') ? cp + 32 : cp;
+    // Han characters have no letter case (most names here are Chinese).
+    if (cp >= 0x4E00 && cp <= 0x9FFF)
+        return cp;
     return QChar::toCaseFolded(cp);
 }
+
+// One code point of UTF-8 at s[i], folded to one letter case; i moves past it.
+char32_t foldedAt(const unsigned char *s, int n, int &i) { return folded(codePointAt(s, n, i)); }
 
 int compareFolded(const unsigned char *a, int na, const unsigned char *b, int nb)
 {
@@ -867,9 +880,13 @@ int compareFolded(const unsigned char *a, int na, const unsigned char *b, int nb
             ++j;
             continue;
         }
-        const char32_t x = foldedAt(a, na, i), y = foldedAt(b, nb, j);
-        if (x != y)
-            return x < y ? -1 : 1;
+        // Equal code points fold alike: only differing ones are folded.
+        const char32_t x = codePointAt(a, na, i), y = codePointAt(b, nb, j);
+        if (x == y)
+            continue;
+        const char32_t fx = folded(x), fy = folded(y);
+        if (fx != fy)
+            return fx < fy ? -1 : 1;
     }
     return i < na ? 1 : j < nb ? -1 : 0;
 }

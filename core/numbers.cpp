@@ -4,9 +4,58 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
+
+namespace {
+
+// The form list cells have ("-1,234.50": a minus, digits and commas, a point and digits, no
+// blanks) read without the pattern, in ten-thousandths as Money::fromText reads it; nothing for
+// any other text, which the pattern decides.
+std::optional<qint64> plainUnits(QStringView s)
+{
+    qsizetype i = 0;
+    const bool negative = i < s.size() && s[i] == u'-';
+    if (negative)
+        ++i;
+    if (i >= s.size() || s[i] < u'0' || s[i] > u'9')
+        return std::nullopt;
+    qint64 whole = 0;
+    int digits = 0;
+    for (; i < s.size() && s[i] != u'.'; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c == u',')
+            continue;
+        if (c < u'0' || c > u'9' || ++digits > 14)
+            return std::nullopt;
+        whole = whole * 10 + (c - u'0');
+    }
+    qint64 frac = 0;
+    int places = 0;
+    bool up = false;
+    if (i < s.size()) {
+        for (++i; i < s.size(); ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            if (places < 4)
+                frac = frac * 10 + (c - u'0');
+            else if (places == 4)
+                up = c >= u'5';
+            ++places;
+        }
+    }
+    for (; places < 4; ++places)
+        frac *= 10;
+    const qint64 units = whole * 10000 + frac + (up ? 1 : 0);
+    return negative ? -units : units;
+}
+
+} // namespace
 
 bool IsNumeric(const QString &text)
 {
+    if (plainUnits(text))
+        return true;
     // Groups of "," are accepted anywhere among the integer digits, as the entry fields take them.
     static const QRegularExpression re(QStringLiteral(R"(^\s*[+-]?\s*(\d[\d,]*(\.\d*)?|\.\d+)\s*$)"));
     return re.match(text).hasMatch();
@@ -49,6 +98,8 @@ Money Money::fromDouble(double value)
 Money Money::fromText(const QString &text)
 {
     // Read digit by digit, so a list's texts add up without any binary fraction.
+    if (const std::optional<qint64> units = plainUnits(text))
+        return fromUnits(*units);
     if (!IsNumeric(text))
         return {};
     QString s = text;

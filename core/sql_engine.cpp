@@ -118,7 +118,9 @@ int busyWait(void *, int count)
 sqlite3 *openHandle(const QString &path, int flags)
 {
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    // A connection is used by one thread at a time: no engine lock around every call (a list reads
+    // millions of values).
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
@@ -672,10 +674,8 @@ void DisplayRows::appendLatin1(const char *s, qsizetype size)
 
 void DisplayRows::appendUtf8(const char *s, qsizetype size)
 {
-    // As QString::fromUtf8: a leading byte-order mark dropped, bad bytes replaced.
-    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QChar *out = reinterpret_cast<QChar *>(room(decode.requiredSpace(size)));
-    m_used += decode.appendToBuffer(out, QByteArrayView(s, size)) - out;
+    QChar *out = reinterpret_cast<QChar *>(room(m_decode.requiredSpace(size)));
+    m_used += m_decode.appendToBuffer(out, QByteArrayView(s, size)) - out;
 }
 
 // One value as DisplayText(readColumn(...)) shows it, the expression columns typed as run() types them.

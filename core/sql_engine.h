@@ -4,6 +4,7 @@
 // as bound parameters.
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
@@ -136,6 +137,8 @@ private:
     std::vector<ColumnKind> m_kinds;
     std::vector<char> m_typed;      // an expression column is typed by its first value
     std::vector<char16_t> m_buffer; // the row being read
+    // As QString::fromUtf8: a leading byte-order mark dropped, bad bytes replaced.
+    QStringDecoder m_decode{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
     qsizetype m_used = 0;
 };
 

@@ -11,6 +11,8 @@ private slots:
     void singlePrecision();
     void halfEven();
     void moneySumsExactly();
+    void moneyFromText_data();
+    void moneyFromText();
 };
 
 void TestNumbers::numericTest_data()
@@ -75,6 +77,33 @@ void TestNumbers::moneySumsExactly()
     QCOMPARE(Money::fromText(QStringLiteral("abc")).units(), 0);
     QCOMPARE(Money::fromDouble(1250.5 * 2).units(), 25010000);
     QCOMPARE(Money().standardText(), QStringLiteral("0.00"));
+}
+
+// The list cells' plain form is read by hand; anything else through the pattern. Both must agree.
+void TestNumbers::moneyFromText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("units");
+    QTest::newRow("standard") << "1,234.5678" << qint64(12345678);
+    QTest::newRow("fifth place rounds up") << "1.23455" << qint64(12346);
+    QTest::newRow("fifth place below half") << "1.23454" << qint64(12345);
+    QTest::newRow("negative tiny") << "-0.00005" << qint64(-1);
+    QTest::newRow("commas anywhere") << "12,34" << qint64(12340000);
+    QTest::newRow("trailing point") << "5." << qint64(50000);
+    QTest::newRow("blanks") << " 1.5 " << qint64(15000);
+    QTest::newRow("plus") << "+1.5" << qint64(15000);
+    QTest::newRow("leading point") << ".25" << qint64(2500);
+    QTest::newRow("fifteen whole digits") << "123456789012345.5" << qint64(1234567890123455000);
+    QTest::newRow("minus alone") << "-" << qint64(0);
+    QTest::newRow("comma first") << ",5" << qint64(0);
+    QTest::newRow("two points") << "1.2.3" << qint64(0);
+}
+
+void TestNumbers::moneyFromText()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, units);
+    QCOMPARE(Money::fromText(text).units(), units);
 }
 
 QTEST_GUILESS_MAIN(TestNumbers)
