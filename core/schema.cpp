@@ -210,6 +210,7 @@ QList<Index> makeIndexes()
         return Index{QString::fromLatin1(name), QString::fromLatin1(table), std::move(cols), unique, since};
     };
     const QString date = QStringLiteral("Date"), serial = QStringLiteral("SerialNumber"), in = QStringLiteral("InID");
+    const QString cancel = QStringLiteral("Cancel"), amount = QStringLiteral("Amount"), price = QStringLiteral("UnitPrice");
     return {
         // Created by the upgrade steps.
         ix("StoreCode", "TB_PRODUCT_IN", {QStringLiteral("StoreCode")}, true, 62),
@@ -224,10 +225,14 @@ QList<Index> makeIndexes()
         ix("TB_PRODUCT_IN_SerialNumber", "TB_PRODUCT_IN", {serial}),
         // The label windows' note and invoice lists read these alone, never the rows.
         ix("TB_PRODUCT_IN_InvoiceNumber", "TB_PRODUCT_IN", {QStringLiteral("InvoiceNumber"), date}),
-        ix("TB_PRODUCT_IN_SerialNumber_Date", "TB_PRODUCT_IN", {serial, date, QStringLiteral("Cancel")}),
+        ix("TB_PRODUCT_IN_SerialNumber_Date", "TB_PRODUCT_IN", {serial, date, cancel}),
         ix("TB_PRODUCT_IN_ExpDate", "TB_PRODUCT_IN", {QStringLiteral("ExpDate")}),
+        // The ledger's sums over years of movements read these narrow pages instead of the rows:
+        // stock-in per reagent, and the stock-outs of each stock-in row.
+        ix("TB_PRODUCT_IN_ProductID_Amounts", "TB_PRODUCT_IN", {QStringLiteral("ProductID"), cancel, date, amount, price}),
         ix("TB_PRODUCT_OUT_InID", "TB_PRODUCT_OUT", {in}),
         ix("TB_PRODUCT_OUT_Date", "TB_PRODUCT_OUT", {date}),
+        ix("TB_PRODUCT_OUT_InID_Amounts", "TB_PRODUCT_OUT", {in, cancel, date, amount, price}),
         ix("TB_PRODUCT_OUT_SerialNumber", "TB_PRODUCT_OUT", {serial}),
         ix("TB_PRODUCT_SCRAP_InID", "TB_PRODUCT_SCRAP", {in}),
         ix("TB_PRODUCT_SCRAP_Date", "TB_PRODUCT_SCRAP", {date}),

@@ -36,7 +36,8 @@ constexpr int OverviewWidth = 1400;
 Money OpeningSum(const QString &table, const Period &period)
 {
     // "+" keeps the engine off the date index: the rows before the start are most of the table, and
-    // one pass over the table reads each page once instead of once per row.
+    // one pass over a narrow index that holds the summed columns (or over the table) reads each page
+    // once instead of once per row.
     Recordset &rs = OpenRecordset(QStringLiteral("SELECT  Sum(%1.Amount*%1.UnitPrice) AS [Sum 之 金额] FROM %1 WHERE "
                                                  "%1.Cancel=False AND +%1.Date < ")
                                       .arg(table)
@@ -81,7 +82,8 @@ using SumsByReagent = QHash<qint64, Sums>;
 enum class Movement { In, Out, Scrap };
 
 // The per-reagent sums of one movement kind in one grouped statement: the same rows, joins and
-// cancel test as a statement per reagent, grouped by the stock-in row's reagent.
+// cancel test as a statement per reagent, grouped by the stock-in row's reagent. The years before
+// the period (wholeTable) are read in one pass, off the date index (see OpeningSum).
 SumsByReagent GroupedSums(Movement kind, const QString &dateCondition, bool wholeTable, const QString &scope,
                           const QVariantList &params)
 {
@@ -95,7 +97,11 @@ SumsByReagent GroupedSums(Movement kind, const QString &dateCondition, bool whol
     case Movement::Out:
     case Movement::Scrap:
         table = kind == Movement::Out ? QStringLiteral("TB_PRODUCT_OUT") : QStringLiteral("TB_PRODUCT_SCRAP");
-        from = QStringLiteral("TB_PRODUCT_IN INNER JOIN %1 ON TB_PRODUCT_IN.InID = %1.InID").arg(table);
+        // Years of stock-outs: walk the stock-in rows by reagent and read each one's stock-outs from
+        // the narrow index of their amounts; looking up the wide stock-in row of every stock-out
+        // and sorting them by reagent costs three times as much. The scrap table is small enough.
+        from = QStringLiteral("TB_PRODUCT_IN INNER JOIN %1 ON %2TB_PRODUCT_IN.InID = %1.InID")
+                   .arg(table, wholeTable && kind == Movement::Out ? QStringLiteral("+") : QString());
         break;
     }
     const QString sql = QStringLiteral("SELECT TB_PRODUCT_IN.ProductID, Sum(%1.Amount), Sum(%1.Amount*%1.UnitPrice) "
@@ -118,11 +124,12 @@ struct StockFigures {
 
 QHash<qint64, StockFigures> GroupedStock(const QString &scope, const QVariantList &params)
 {
+    // "+": start from the few stock rows rather than probe the stock for every stock-in row.
     Recordset &rs = OpenRecordset(
         QStringLiteral("SELECT TB_PRODUCT_IN.ProductID, Format(Sum(TB_INVENTORY.Amount),'Standard'), "
                        "Format(Sum(TB_INVENTORY.Amount*TB_PRODUCT_IN.UnitPrice),'Standard'), "
                        "Format(Avg(TB_PRODUCT_IN.UnitPrice),'Standard') FROM TB_PRODUCT_IN INNER JOIN TB_INVENTORY "
-                       "ON TB_PRODUCT_IN.InID=TB_INVENTORY.InID WHERE 1=1%1 GROUP BY TB_PRODUCT_IN.ProductID")
+                       "ON TB_PRODUCT_IN.InID=+TB_INVENTORY.InID WHERE 1=1%1 GROUP BY TB_PRODUCT_IN.ProductID")
             .arg(scope),
         params);
     QHash<qint64, StockFigures> out;
@@ -186,9 +193,11 @@ void ShowOverview(FlexGrid &grid, const Period &period)
     grid.SetTextMatrix(1, 1, opening.standardText());
 
     const QString cond = PeriodCondition(period);
+    // "+": reagent by reagent, the period's stock-in is read from the narrow index of its amounts
+    // that the opening sum has just read, not from the wide rows by date.
     SumAndCount(grid, 2,
                 QStringLiteral("SELECT Format(Sum(TB_PRODUCT_IN.Amount*TB_PRODUCT_IN.UnitPrice),'Standard') AS [SUM], "
-                               "Count(*) AS INCount FROM TB_PRODUCT INNER JOIN TB_PRODUCT_IN ON TB_PRODUCT.ProductID = "
+                               "Count(*) AS INCount FROM TB_PRODUCT INNER JOIN TB_PRODUCT_IN ON +TB_PRODUCT.ProductID = "
                                "TB_PRODUCT_IN.ProductID WHERE TB_PRODUCT_IN.Cancel=False And TB_PRODUCT_IN.Date ")
                     + cond);
     SumAndCount(grid, 3,
@@ -229,7 +238,6 @@ StockTake ShowStockTake(FlexGrid &grid, const QString &category, const Period &p
     const db::ResultSet reagents = rs.Data();
     rs.Close();
 
-    // The years before the period are read in one pass over each table (see OpeningSum).
     const QString before = QStringLiteral("< ") + JetDate(period.start);
     const QString within = PeriodCondition(period);
     const SumsByReagent q1 = GroupedSums(Movement::In, before, true, scope, params);

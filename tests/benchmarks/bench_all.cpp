@@ -7,6 +7,7 @@
 #include "core/data_access.h"
 #include "core/errors.h"
 #include "core/jet_dialect.h"
+#include "core/schema.h"
 #include "core/sql_engine.h"
 #include "tests/benchmarks/bench_registry.h"
 #include "tools/bench_db.h"
@@ -157,6 +158,18 @@ int main(int argc, char **argv)
                       .arg(r.value(0).toLongLong()).arg(r.value(1).toLongLong()).arg(r.value(2).toLongLong())
                       .arg(r.value(3).toLongLong()).arg(r.value(4).toLongLong())
                       .arg(r.value(5).toString().left(10), r.value(6).toString().left(10));
+        // A file made before an index was added gets it as the program's start would give it, so the
+        // figures are those of an up-to-date file.
+        const auto indexCount = [&engine] {
+            return engine->queryNative(QStringLiteral("SELECT Count(*) FROM sqlite_master WHERE type = 'index'"))
+                .rows.value(0).value(0).toLongLong();
+        };
+        const qint64 indexes = indexCount();
+        QElapsedTimer t;
+        t.start();
+        schema::AddMissingIndexes(*engine);
+        if (const qint64 added = indexCount() - indexes)
+            std::printf("Added %lld missing indexes to the copy in %.1f s\n", added, t.elapsed() / 1000.0);
     } catch (const std::exception &e) {
         return fail(QStringLiteral("%1 is not a stock database readable with the installation's password (%2)")
                         .arg(original, QString::fromUtf8(e.what())));
