@@ -429,15 +429,7 @@ void FrmProductIn::TLoad()
     m_loaded = true;
 }
 
-void FrmProductIn::GetSN(bool newDH)
-{
-    try {
-        m_currentSN = ::GetSN(MovementTable::In, newDH, AppState().StartDate, NoteNumberValue(CmbField(2)->text()));
-        CmbField(2)->setText(NoteNumberText(m_currentSN));
-    } catch (const std::exception &e) {
-        ShowError(e);
-    }
-}
+void FrmProductIn::GetSN(bool newDH) { m_currentSN = ShowStockInNoteNumber(CmbField(2), newDH, m_currentSN); }
 
 void FrmProductIn::GetPreSupplier()
 {
@@ -453,16 +445,7 @@ void FrmProductIn::GetPreSupplier()
     }
 }
 
-void FrmProductIn::ShowLastIn()
-{
-    try {
-        const NoteListing l = ListLastIn(m_currentSN);
-        m_notes->Show(l.Rows, l.Total, l.LabTip);
-    } catch (const std::exception &e) {
-        m_gridShow->SetRedraw(true);
-        ShowError(e);
-    }
-}
+void FrmProductIn::ShowLastIn() { ListStockInNote(*m_notes, m_currentSN); }
 
 void FrmProductIn::TipGet() { m_lookup->TipGet(); }
 
@@ -581,14 +564,8 @@ void FrmProductIn::SaveClick()
 
 void FrmProductIn::CancelClick()
 {
-    if (!m_loaded)
-        return;
-    const platform::ListGrid &g = *m_gridShow;
-    const bool walked = m_notes->CancelBlock(1228, [&g](int row) {
-        return CancelIn(g.TextMatrix(row, 0).toInt(), g.TextMatrix(row, 16), g.TextMatrix(row, 2));
-    });
-    if (walked)
-        ShowLastIn();
+    if (m_loaded)
+        CancelStockInLines(*m_notes, m_currentSN);
 }
 
 void FrmProductIn::CancelNewestLine()
@@ -600,10 +577,8 @@ void FrmProductIn::CancelNewestLine()
 
 void FrmProductIn::PrintClick()
 {
-    if (!m_loaded)
-        return;
-    m_notes->Print(NotePrintTitle(m_currentSN, 5052, Options().TitleDefaultIn, Options().CustomTitleIn),
-                   QStringLiteral("ProductIn"), window(), m_preview);
+    if (m_loaded)
+        PrintStockInNote(*m_notes, m_currentSN, window(), m_preview);
 }
 
 void FrmProductIn::NewSNClick()
@@ -704,12 +679,7 @@ void FrmProductIn::CmdAddClick(int index)
 {
     switch (index) {
     case 0:
-        PickMode() = true;
-        PickResult().Supplier.clear();
-        OpenModalWindow(QStringLiteral("FrmSetSupplier"), this);
-        CmbField(3)->setText(PickResult().Supplier);
-        CmbField(4)->setFocus();
-        PickMode() = false;
+        PickSupplierInto(CmbField(3), CmbField(4), this);
         break;
     case 1:
         PickMode() = true;

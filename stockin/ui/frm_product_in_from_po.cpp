@@ -347,15 +347,7 @@ void FrmProductInFromPO::TLoad()
     m_loaded = true;
 }
 
-void FrmProductInFromPO::GetSN(bool newDH)
-{
-    try {
-        m_currentSN = ::GetSN(MovementTable::In, newDH, AppState().StartDate, NoteNumberValue(CmbField(2)->text()));
-        CmbField(2)->setText(NoteNumberText(m_currentSN));
-    } catch (const std::exception &e) {
-        ShowError(e);
-    }
-}
+void FrmProductInFromPO::GetSN(bool newDH) { m_currentSN = ShowStockInNoteNumber(CmbField(2), newDH, m_currentSN); }
 
 void FrmProductInFromPO::GetPreSupplier()
 {
@@ -371,16 +363,7 @@ void FrmProductInFromPO::GetPreSupplier()
     }
 }
 
-void FrmProductInFromPO::ShowLastIn()
-{
-    try {
-        const NoteListing l = ListLastIn(m_currentSN);
-        m_notes->Show(l.Rows, l.Total, l.LabTip);
-    } catch (const std::exception &e) {
-        m_gridShowIn->SetRedraw(true);
-        ShowError(e);
-    }
-}
+void FrmProductInFromPO::ShowLastIn() { ListStockInNote(*m_notes, m_currentSN); }
 
 void FrmProductInFromPO::SetGridShowItem()
 {
@@ -570,15 +553,7 @@ void FrmProductInFromPO::MoreClick()
 
 void FrmProductInFromPO::MaxClick() { setExpanded(!m_expanded); }
 
-void FrmProductInFromPO::SupplierClick()
-{
-    PickMode() = true;
-    PickResult().Supplier.clear();
-    OpenModalWindow(QStringLiteral("FrmSetSupplier"), this);
-    CmbField(3)->setText(PickResult().Supplier);
-    CmbField(4)->setFocus();
-    PickMode() = false;
-}
+void FrmProductInFromPO::SupplierClick() { PickSupplierInto(CmbField(3), CmbField(4), this); }
 
 void FrmProductInFromPO::NewSNClick()
 {
@@ -590,22 +565,14 @@ void FrmProductInFromPO::NewSNClick()
 
 void FrmProductInFromPO::CancelClick()
 {
-    if (!m_loaded)
-        return;
-    const platform::ListGrid &g = *m_gridShowIn;
-    const bool walked = m_notes->CancelBlock(1228, [&g](int row) {
-        return CancelIn(g.TextMatrix(row, 0).toInt(), g.TextMatrix(row, 16), g.TextMatrix(row, 2));
-    });
-    if (walked)
-        ShowLastIn();
+    if (m_loaded)
+        CancelStockInLines(*m_notes, m_currentSN);
 }
 
 void FrmProductInFromPO::PrintClick()
 {
-    if (!m_loaded)
-        return;
-    m_notes->Print(NotePrintTitle(m_currentSN, 5052, Options().TitleDefaultIn, Options().CustomTitleIn),
-                   QStringLiteral("ProductIn"), window(), m_preview);
+    if (m_loaded)
+        PrintStockInNote(*m_notes, m_currentSN, window(), m_preview);
 }
 
 void FrmProductInFromPO::CommonInClick()

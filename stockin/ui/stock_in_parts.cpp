@@ -1,9 +1,19 @@
 #include "stockin/ui/stock_in_parts.h"
 
+#include "core/app_state.h"
 #include "core/common.h"
 #include "core/dispatcher.h"
 #include "core/settings.h"
+#include "core/pick_result.h"
 #include "core/ui/frm_main.h"
+#include "core/ui/note_list.h"
+#include "core/ui/window_registry.h"
+#include "platform/list_grid.h"
+#include "stockin/note_numbers.h"
+#include "stockin/stock_in_list.h"
+#include "stockout/cancellations.h"
+
+#include <QLineEdit>
 
 void ChooseBarCodeKind(int index)
 {
@@ -26,4 +36,53 @@ bool ToggleShowInMore()
         ShowError(e);
     }
     return Options().ShowInMore;
+}
+
+qint64 ShowStockInNoteNumber(QLineEdit *field, bool newDH, qint64 current)
+{
+    try {
+        const qint64 sn = GetSN(MovementTable::In, newDH, AppState().StartDate, NoteNumberValue(field->text()));
+        field->setText(NoteNumberText(sn));
+        return sn;
+    } catch (const std::exception &e) {
+        ShowError(e);
+        return current;
+    }
+}
+
+void ListStockInNote(NoteList &notes, qint64 serial)
+{
+    try {
+        const NoteListing l = ListLastIn(serial);
+        notes.Show(l.Rows, l.Total, l.LabTip);
+    } catch (const std::exception &e) {
+        notes.grid()->SetRedraw(true);
+        ShowError(e);
+    }
+}
+
+void CancelStockInLines(NoteList &notes, qint64 serial)
+{
+    const platform::ListGrid &g = *notes.grid();
+    const bool walked = notes.CancelBlock(1228, [&g](int row) {
+        return CancelIn(g.TextMatrix(row, 0).toInt(), g.TextMatrix(row, 16), g.TextMatrix(row, 2));
+    });
+    if (walked)
+        ListStockInNote(notes, serial);
+}
+
+void PrintStockInNote(NoteList &notes, qint64 serial, QWidget *owner, const std::function<void(QWidget *)> &preview)
+{
+    notes.Print(NotePrintTitle(serial, 5052, Options().TitleDefaultIn, Options().CustomTitleIn),
+                QStringLiteral("ProductIn"), owner, preview);
+}
+
+void PickSupplierInto(QLineEdit *field, QWidget *next, QWidget *owner)
+{
+    PickMode() = true;
+    PickResult().Supplier.clear();
+    OpenModalWindow(QStringLiteral("FrmSetSupplier"), owner);
+    field->setText(PickResult().Supplier);
+    next->setFocus();
+    PickMode() = false;
 }
