@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/texts.h"
 #include "platform/clock.h"
+#include "purchasing/purchase_orders.h"
 #include "reports/grid_layouts.h"
 
 namespace purchasing {
@@ -20,25 +21,11 @@ const QString ProductSelect = QStringLiteral(
     "POFactor FROM TB_MANUFACTURER INNER JOIN TB_PRODUCT ON TB_MANUFACTURER.ManufacturerID = TB_PRODUCT.ManufacturerID ");
 const QString ProductOrder = QStringLiteral("ORDER BY TB_PRODUCT.Category, TB_PRODUCT.ProductName");
 
-// Column 7 as the yes and no texts.
-void yesNoTexts(platform::FlexGrid &grid)
-{
-    if (grid.Cols() <= 5 || grid.Rows() <= 1)
-        return;
-    platform::RedrawOff off(grid);
-    const QString yes = GetText(1564);
-    const QString no = GetText(1565);
-    for (int r = 1; r < grid.Rows(); ++r) {
-        const QString v = grid.TextMatrix(r, 7);
-        grid.SetTextMatrix(r, 7, v == QLatin1String("True") || (IsNumeric(v) && NumericValue(v) != 0) ? yes : no);
-    }
-}
-
 // ShowProduct: the product query with its condition into the search result.
 void showProduct(platform::FlexGrid &grid, const QString &where, const QVariantList &params)
 {
     BindGrid(grid, OpenRecordset(ProductSelect + where + ProductOrder, params));
-    yesNoTexts(grid);
+    YesNoColumnTexts(grid, 7);
     SetGridShow(QStringLiteral("FrmSetGroup_ShowProduct"), grid);
 }
 
@@ -126,7 +113,7 @@ void ShowGroupItems(platform::FlexGrid &items, qint32 groupId)
                                "TB_PRODUCT.ProductID=TB_GROUP_ITEM.ProductID WHERE TB_GROUP_ITEM.GroupID=? ORDER BY "
                                "TB_GROUP_ITEM.ItemID"),
                            {groupId}));
-    yesNoTexts(items);
+    YesNoColumnTexts(items, 7);
     SetGridShow(QStringLiteral("FrmSetGroup_ShowGroupItem"), items);
 }
 

@@ -63,18 +63,23 @@ QString SavedOrderStatement(const QString &filter)
         + filter + QStringLiteral(" ORDER BY TB_PURCHASEORDER.POID DESC");
 }
 
+void YesNoColumnTexts(platform::FlexGrid &grid, int col)
+{
+    if (grid.Cols() <= col || grid.Rows() <= 1)
+        return;
+    platform::RedrawOff off(grid);
+    const QString yes = GetText(1564);
+    const QString no = GetText(1565);
+    for (int r = 1; r < grid.Rows(); ++r) {
+        const QString v = grid.TextMatrix(r, col);
+        grid.SetTextMatrix(r, col, v == QLatin1String("True") || (IsNumeric(v) && NumericValue(v) != 0) ? yes : no);
+    }
+}
+
 void FillSavedOrders(platform::FlexGrid &grid, const QString &filter)
 {
     BindGrid(grid, OpenRecordset(SavedOrderStatement(filter)));
-    if (grid.Cols() > 5 && grid.Rows() > 1) {
-        platform::RedrawOff off(grid);
-        const QString yes = GetText(1564);
-        const QString no = GetText(1565);
-        for (int r = 1; r < grid.Rows(); ++r) {
-            const QString v = grid.TextMatrix(r, 5);
-            grid.SetTextMatrix(r, 5, (v == QLatin1String("True") || (IsNumeric(v) && NumericValue(v) != 0)) ? yes : no);
-        }
-    }
+    YesNoColumnTexts(grid, 5);
     SetGridShow(QStringLiteral("FrmProductPO_ShowSavePO"), grid);
 }
 

@@ -39,6 +39,10 @@ QString UniquePONumber(const QString &number);
 // connector ("Where" or "AND").
 QString GetPOAgeFilter(int area, const QString &connector);
 
+// A Yes/No column of a bound list as texts 1564 and 1565 ("True" or a number other than 0 is yes);
+// nothing while the grid holds no rows or not that column.
+void YesNoColumnTexts(platform::FlexGrid &grid, int col);
+
 // The saved-order list statement with the age condition appended.
 QString SavedOrderStatement(const QString &filter);
 // Binds the saved-order list, writes the approval column as texts 1564/1565 and lays it out.
