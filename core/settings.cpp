@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/common.h"
 #include "core/data_access.h"
+#include "core/keyed_store.h"
 #include "core/sql_engine.h"
 #include "core/texts.h"
 
@@ -13,8 +14,7 @@
 
 namespace {
 
-std::unique_ptr<db::Connection> g_config;
-bool g_configFailureShown = false;
+KeyedStore g_config;
 OptionsRecord g_options;
 
 enum class Back { Always, WhenEmpty, Never };
@@ -110,27 +110,11 @@ void ResetOptions() { g_options = OptionsRecord{}; }
 
 QString ConfigDatabasePath() { return ProgramPath(QStringLiteral("Res/Config.dat")); }
 
-bool OpenConfigDB()
-{
-    if (g_config)
-        return true;
-    try {
-        g_config = db::Connection::open(ConfigDatabasePath(), AppState().DatabasePassword);
-        g_configFailureShown = false;
-        return true;
-    } catch (const std::exception &e) {
-        g_config.reset();
-        // One report per failure: every later read would otherwise bring the same box again.
-        if (!g_configFailureShown)
-            ShowError(e);
-        g_configFailureShown = true;
-        return false;
-    }
-}
+bool OpenConfigDB() { return g_config.open(ConfigDatabasePath()); }
 
 void CloseConfigDB()
 {
-    g_config.reset(); // a failure stays reported: every error box closes the stores
+    g_config.close(); // a failure stays reported: every error box closes the stores
 }
 
 QString GetSetting(const QString &key)

@@ -2,38 +2,22 @@
 
 #include "core/app_state.h"
 #include "core/common.h"
+#include "core/keyed_store.h"
 #include "core/sql_engine.h"
 
 #include <memory>
 
 namespace {
-std::unique_ptr<db::Connection> g_texts;
-bool g_textsFailureShown = false;
+KeyedStore g_texts;
 }
 
 QString TextDatabasePath() { return ProgramPath(QStringLiteral("Res/Res.dat")); }
 
-bool OpenTextDB()
-{
-    if (g_texts)
-        return true;
-    try {
-        g_texts = db::Connection::open(TextDatabasePath(), AppState().DatabasePassword);
-        g_textsFailureShown = false;
-        return true;
-    } catch (const std::exception &e) {
-        g_texts.reset();
-        // One report per failure: every later read would otherwise bring the same box again.
-        if (!g_textsFailureShown)
-            ShowError(e);
-        g_textsFailureShown = true;
-        return false;
-    }
-}
+bool OpenTextDB() { return g_texts.open(TextDatabasePath()); }
 
 void CloseTextDB()
 {
-    g_texts.reset(); // a failure stays reported: every error box closes the stores
+    g_texts.close(); // a failure stays reported: every error box closes the stores
 }
 
 QString GetText(int id)

@@ -1,0 +1,21 @@
+#pragma once
+// One of the program's own keyed files (settings, texts), opened on first use. A failure to open is
+// shown once, not again until an open succeeds: every later read would bring the same box.
+#include "core/sql_engine.h"
+
+#include <memory>
+
+class KeyedStore {
+public:
+    // Opens the file with the program's key unless it is open; false when it cannot be opened.
+    bool open(const QString &path);
+    void close() { m_connection.reset(); }
+
+    explicit operator bool() const { return bool(m_connection); }
+    db::Connection *operator->() const { return m_connection.get(); }
+    db::Connection &operator*() const { return *m_connection; }
+
+private:
+    std::unique_ptr<db::Connection> m_connection;
+    bool m_failureShown = false;
+};
