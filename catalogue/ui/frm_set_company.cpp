@@ -37,8 +37,7 @@ FrmSetCompany::FrmSetCompany(QWidget *owner) : MasterDataDialog(QStringLiteral("
         auto *e = new QLineEdit(m_panel);
         e->setObjectName(QStringLiteral("CmbField%1").arg(k));
         PlaceTwips(e, 1380, 360 + 390 * k, 2205, 330);
-        InstallFocusColour(e);
-        e->installEventFilter(new EnterAsTab(e));
+        MarkEntryField(e);
         m_fields.append(e);
         if (k < 2) {
             PlaceTwips(RequiredMark(m_panel), 3600, 420 + 390 * k, 135, 165);

@@ -65,8 +65,7 @@ FrmSetList::FrmSetList(const ReferenceList &list, QWidget *owner)
         auto *e = new QLineEdit(m_panel);
         e->setObjectName(QStringLiteral("CmbField%1").arg(k));
         e->setFont(font());
-        InstallFocusColour(e);
-        e->installEventFilter(new EnterAsTab(e));
+        MarkEntryField(e);
         m_fields.append(e);
     }
     // Name above code; the contact fields below them.

@@ -187,8 +187,7 @@ FrmSetProduct::FrmSetProduct(QWidget *parent) : QWidget(parent)
     main->addWidget(m_grid, 1);
 
     for (QLineEdit *e : m_fields) {
-        InstallFocusColour(e);
-        e->installEventFilter(new EnterAsTab(e));
+        MarkEntryField(e);
         // A field getting the focus clears the type-ahead list.
         connect(qApp, &QApplication::focusChanged, e, [this, e](QWidget *, QWidget *now) {
             if (now == e || (now && now->focusProxy() == e) || (now && e->parentWidget() == now && qobject_cast<QComboBox *>(now)))

@@ -34,21 +34,6 @@ constexpr NavEntry kNav[] = {
     {"FrmSetDepartment", 6044, 26}, {"FrmSetHandling", 6045, 27},     {"FrmSetCompany", 902, 29},
 };
 
-class FocusColour : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-            auto *w = static_cast<QWidget *>(watched);
-            QPalette p = w->palette();
-            p.setColor(QPalette::Base, event->type() == QEvent::FocusIn ? QColor(255, 255, 192) : QColor(Qt::white));
-            w->setPalette(p);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 } // namespace
 
 void SetPanelColour(QWidget *panel, bool editMode)
@@ -92,7 +77,6 @@ void ExportListGrid(QWidget *owner, platform::ListGrid *grid, const QString &tit
     PrintRequest().Grid = nullptr;
 }
 
-void InstallFocusColour(QWidget *field) { field->installEventFilter(new FocusColour(field)); }
 
 void PlaceTwips(QWidget *w, int left, int top, int width, int height)
 {

@@ -46,8 +46,6 @@ private:
     bool m_unloaded = false;
 };
 
-// Pale yellow while a field has the focus, white otherwise.
-void InstallFocusColour(QWidget *field);
 // An edit panel's background: the button face in add mode, light cyan in edit mode.
 void SetPanelColour(QWidget *panel, bool editMode);
 // The add or edit mode of the list windows' one edit panel: the shared mode flag, title and colour.
