@@ -142,22 +142,38 @@ private:
     qsizetype m_used = 0;
 };
 
-// Rolls back unless committed; a failure inside leaves nothing half-written.
+// Rolls back unless committed; a failure inside leaves nothing half-written. Opened while the
+// connection is already in a transaction, it is a savepoint of that one: undone alone, made durable
+// only with the outer transaction's commit.
 class Transaction {
 public:
-    explicit Transaction(Connection &c) : m_c(c) { m_c.begin(); }
+    explicit Transaction(Connection &c) : m_c(c), m_nested(c.inTransaction())
+    {
+        if (m_nested)
+            m_c.executeNative(QStringLiteral("SAVEPOINT nested"));
+        else
+            m_c.begin();
+    }
     ~Transaction()
     {
         if (!m_done) {
             try {
-                m_c.rollback();
+                if (!m_nested) {
+                    m_c.rollback();
+                } else if (m_c.inTransaction()) { // the engine may have undone the whole transaction already
+                    m_c.executeNative(QStringLiteral("ROLLBACK TO nested"));
+                    m_c.executeNative(QStringLiteral("RELEASE nested"));
+                }
             } catch (...) {
             }
         }
     }
     void commit()
     {
-        m_c.commit();
+        if (m_nested)
+            m_c.executeNative(QStringLiteral("RELEASE nested"));
+        else
+            m_c.commit();
         m_done = true;
     }
     Transaction(const Transaction &) = delete;
@@ -165,6 +181,7 @@ public:
 
 private:
     Connection &m_c;
+    bool m_nested;
     bool m_done = false;
 };
 

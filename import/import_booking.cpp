@@ -4,11 +4,13 @@
 #include "core/jet_dialect.h"
 #include "core/numbers.h"
 #include "stockin/stock_in_booking.h"
+#include "stockin/store_codes.h"
 
 #include <QRegularExpression>
 #include <cfloat>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace importer {
 
@@ -48,7 +50,6 @@ QString GetScalar(const QString &statement, const QVariantList &params)
     QString result = QStringLiteral("-1");
     if (!rs.rows.isEmpty() && !rs.rows.first().isEmpty() && rs.rows.first().first().isValid())
         result = rs.rows.first().first().toString();
-    CloseStockConnection();
     return result;
 }
 
@@ -116,6 +117,86 @@ QString CheckAndBookRow(QStringList &row, RowContext &context)
     if (context.firstInID < 1 && result.FirstInID > 0)
         context.firstInID = result.FirstInID;
     return result.Ok ? kBooked : kFailed;
+}
+
+BookingRun::BookingRun(RowContext &context) : m_context(context) {}
+
+BookingRun::~BookingRun() { Commit(); }
+
+namespace {
+bool inTransaction() { return StockConnectionOpen() && StockConnection().inTransaction(); }
+} // namespace
+
+void BookingRun::undoGroup()
+{
+    m_open.invalidate();
+    m_undone += m_booked;
+    m_booked.clear();
+    if (std::exchange(m_storeCodes, false)) {
+        try {
+            JumpStoreCodeCounter(m_context.startDate);
+        } catch (const std::exception &) {
+            // as after a failed booking: the rows' failure is what the user is told
+        }
+    }
+}
+
+QString BookingRun::Book(int number, QStringList &row)
+{
+    if (m_open.isValid() && !inTransaction())
+        undoGroup(); // the connection was closed under the run (the error box closes it)
+    if (!m_open.isValid() && !inTransaction()) {
+        try {
+            StockConnection().begin();
+            m_open.start();
+        } catch (const std::exception &) {
+            // Busy: the row books in a transaction of its own and fails there as it always did.
+        }
+    }
+    QString status;
+    try {
+        status = CheckAndBookRow(row, m_context);
+    } catch (...) {
+        if (m_open.isValid() && !inTransaction())
+            undoGroup();
+        throw;
+    }
+    if (m_open.isValid() && !inTransaction())
+        undoGroup(); // the engine gave the whole transaction up on a failure inside the row
+    if (status == kBooked && m_open.isValid()) {
+        m_booked.append(number);
+        m_storeCodes = m_storeCodes || m_context.storeCodeScheme;
+    }
+    return status;
+}
+
+bool BookingRun::CommitDue() const { return m_open.isValid() && m_open.elapsed() >= kGroupMs; }
+
+QList<int> BookingRun::Commit()
+{
+    if (m_open.isValid()) {
+        bool committed = false;
+        try {
+            if (inTransaction()) {
+                StockConnection().commit();
+                committed = true;
+            }
+        } catch (const std::exception &) {
+        }
+        if (committed) {
+            m_open.invalidate();
+            m_booked.clear();
+            m_storeCodes = false;
+        } else {
+            try {
+                if (StockConnectionOpen())
+                    StockConnection().rollback();
+            } catch (const std::exception &) {
+            }
+            undoGroup();
+        }
+    }
+    return std::exchange(m_undone, {});
 }
 
 QString ResultListStatement()

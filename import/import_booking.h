@@ -2,6 +2,8 @@
 // The checks and the booking of the import grid's rows. A row is the grid's 16 texts: 0 the
 // status, 1 to 15 the workbook's columns A to O.
 #include <QDate>
+#include <QElapsedTimer>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +15,8 @@ inline const QString kBooked = QStringLiteral("入库成功");
 inline const QString kFailed = QStringLiteral("入库失败");
 
 // The import program's single-value query: the first field of the first row as text, "-1" when
-// there is no row or it is Null; closes the stock connection afterwards. Errors go to the caller.
+// there is no row or it is Null. The stock connection stays open: a run asks two of these per row,
+// and reopening the keyed file each time costs more than the booking. Errors go to the caller.
 QString GetScalar(const QString &statement, const QVariantList &params = {});
 
 // Whether a cell holds a date in the one form the reader writes (yyyy-MM-dd).
@@ -31,6 +34,41 @@ struct RowContext {
 // check passes; returns the row's status. Database failures of the look-ups throw AppError
 // (they end the run); a failed booking is rolled back whole and reads kFailed.
 QString CheckAndBookRow(QStringList &row, RowContext &context);
+
+// The bookings of one run. Each row is booked in a savepoint of a transaction that is committed
+// when it has been open kGroupMs, and by Commit(): a run pays one durable commit per group instead
+// of one per row, while other programs waiting for the database get it between groups, well within
+// their busy timeout. A failing row is undone alone; the rows of a group become durable together.
+class BookingRun {
+public:
+    static constexpr int kGroupMs = 250;
+
+    explicit BookingRun(RowContext &context);
+    // Commits what is still pending.
+    ~BookingRun();
+    BookingRun(const BookingRun &) = delete;
+    BookingRun &operator=(const BookingRun &) = delete;
+
+    // CheckAndBookRow for grid row `number` inside the run's transaction; returns the row's status.
+    // Errors of the look-ups go to the caller, as there; the group stays open for Commit().
+    QString Book(int number, QStringList &row);
+    // Whether the open group is due to be committed.
+    bool CommitDue() const;
+    // Makes the bookings so far durable; call it before anything that waits for the user. Returns
+    // the rows reported booked whose bookings were undone since, because the commit (or the engine)
+    // failed: they read kFailed, and a store-code row among them moved the counter as a failed
+    // booking does. Never throws.
+    QList<int> Commit();
+
+private:
+    void undoGroup();
+
+    RowContext &m_context;
+    QElapsedTimer m_open; // valid while this run's transaction is open
+    QList<int> m_booked;  // rows booked in it
+    bool m_storeCodes = false; // a store-code row among them
+    QList<int> m_undone;
+};
 
 // The result list of a run: the stock-in records from firstInID on, newest first.
 QString ResultListStatement();

@@ -91,12 +91,15 @@ StockInResult BookStockInLine(const StockInLine &line, const QDate &startDate, c
                 result.RefusalText = 1249;
                 return result; // rolled back: nothing was written
             }
+            // Up to 200 units: each statement translated and prepared once for all of them.
+            db::Statement insertIn(c, kInsertIn);
             for (int i = 0; i < units; ++i)
-                c.execute(kInsertIn, inRow(line, serial, first + i, 1.0, MakeStoreCode(startDate, base + i), enterTime));
+                insertIn.execute(inRow(line, serial, first + i, 1.0, MakeStoreCode(startDate, base + i), enterTime));
             SetStoreCodeCounter(startDate, base + units - 1);
             const qint32 firstStock = nextId("InventoryID", "TB_INVENTORY");
+            db::Statement insertStock(c, kInsertStock);
             for (int i = 0; i < units; ++i)
-                c.execute(kInsertStock, {firstStock + i, 1.0, first + i});
+                insertStock.execute({firstStock + i, 1.0, first + i});
         } else {
             c.execute(kInsertIn, inRow(line, serial, first, line.Amount, QVariant(), enterTime));
             if (line.Out) {

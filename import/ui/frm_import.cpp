@@ -76,10 +76,11 @@ FrmImport::FrmImport(QWidget *parent) : QWidget(parent)
     connect(CmdReadFile, &QPushButton::clicked, this, &FrmImport::ReadFile);
     connect(CmdIn, &QPushButton::clicked, this, &FrmImport::BookRows);
     for (int i = 0; i < 2; ++i)
-        connect(OptBarCode[i], &QRadioButton::clicked, this, [i] {
+        connect(OptBarCode[i], &QRadioButton::clicked, this, [this, i] {
             try {
                 importer::SaveBarCodeKind(i);
             } catch (const std::exception &e) {
+                commitRun(); // nobody waits for the database while the box is up
                 ShowError(e);
             }
         });
@@ -179,6 +180,14 @@ void FrmImport::fillResultList(qint32 firstInID)
     }
 }
 
+void FrmImport::commitRun()
+{
+    if (!m_run)
+        return;
+    for (int r : m_run->Commit())
+        GridTip->SetTextMatrix(r, 0, importer::kFailed);
+}
+
 void FrmImport::BookRows()
 {
     if (m_busy || !m_canBook || GridTip->Rows() < 2 || GridTip->Cols() < 15)
@@ -189,26 +198,34 @@ void FrmImport::BookRows()
     PicState->show();
     GridTip->SetRedraw(false);
     importer::RowContext context{false, CurrentUser().UserID, AppState().StartDate, 0};
+    importer::BookingRun run(context);
+    m_run = &run;
     try {
         for (int r = 1; r <= n; ++r) {
             QStringList row;
             for (int c = 0; c < 16; ++c)
                 row << (c < GridTip->Cols() ? GridTip->TextMatrix(r, c) : QString());
             context.storeCodeScheme = importer::StoreCodeScheme();
-            const QString status = importer::CheckAndBookRow(row, context);
+            const QString status = run.Book(r, row);
             GridTip->SetTextMatrix(r, 11, row.at(11));
             if (GridTip->Cols() > 13)
                 GridTip->SetTextMatrix(r, 13, row.at(13));
             GridTip->SetTextMatrix(r, 0, status);
+            if (run.CommitDue())
+                commitRun();
             showProgress(double(r) / n);
             QCoreApplication::processEvents();
         }
+        commitRun();
+        m_run = nullptr;
         PicState->hide();
         if (context.firstInID > 0)
             fillResultList(context.firstInID);
         GridTip->SetRedraw(true);
     } catch (const std::exception &e) {
-        // The statuses so far stay; the records the run booked are listed.
+        // The rows booked so far stay booked and are listed; the statuses so far stay.
+        commitRun();
+        m_run = nullptr;
         PicState->hide();
         GridTip->SetRedraw(true);
         if (context.firstInID > 0) {

@@ -4,6 +4,9 @@
 #include <array>
 
 class QFrame;
+namespace importer {
+class BookingRun;
+}
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -40,6 +43,9 @@ private:
     void showProgress(double fraction);
     void setBusy(bool busy);
     void fillResultList(qint32 firstInID);
+    // Commits the run's pending bookings; rows a failed commit undid read as failed.
+    void commitRun();
+    importer::BookingRun *m_run = nullptr; // the run under way
     bool m_busy = false;
     bool m_canBook = true;
 };

@@ -56,14 +56,20 @@ QString workbookPath()
     return path;
 }
 
+// The window's run: every row through one booking run, its groups committed as they fall due.
 void bookAll(const QList<QStringList> &rows, bool storeCodes)
 {
     importer::RowContext context{storeCodes, 3, Today, 0};
+    importer::BookingRun run(context);
     for (int r = 1; r < rows.size(); ++r) {
         QStringList cells = QStringList{importer::kWaiting} + rows.at(r);
-        if (importer::CheckAndBookRow(cells, context) != importer::kBooked)
+        if (run.Book(r, cells) != importer::kBooked)
             throw std::runtime_error("a row was not booked");
+        if (run.CommitDue() && !run.Commit().isEmpty())
+            throw std::runtime_error("a commit failed");
     }
+    if (!run.Commit().isEmpty())
+        throw std::runtime_error("a commit failed");
 }
 
 } // namespace
@@ -77,9 +83,7 @@ QUELLARO_BENCHMARK(bench::Case("Import: read, check and book 5,000 rows (barcode
                        .limits(0, 10000)
                        .repeat(1));
 QUELLARO_BENCHMARK(bench::Case("Import: one 200-unit store-code row", [] {
-                       QStringList cells = QStringList{importer::kWaiting} + row(1);
-                       cells[11] = QStringLiteral("200");
-                       importer::RowContext context{true, 3, Today, 0};
-                       if (importer::CheckAndBookRow(cells, context) != importer::kBooked)
-                           throw std::runtime_error("the row was not booked");
+                       QStringList cells = row(1);
+                       cells[10] = QStringLiteral("200");
+                       bookAll({{}, cells}, true);
                    }).limits(0, 50).repeat(5));

@@ -36,6 +36,7 @@ private slots:
     void appendRowStoresColumnForms();
     void transactionRollsBackEverything();
     void executeSqlRefusedInsideTransaction();
+    void nestedTransactionIsASavepoint();
     void checkDbFileAcceptsAnyCase_data();
     void checkDbFileAcceptsAnyCase();
     void checkDbFileRefuses_data();
@@ -159,6 +160,51 @@ void TestDataAccess::executeSqlRefusedInsideTransaction()
     QVERIFY_THROWS_EXCEPTION(AppError, ExecuteSQL(QStringLiteral("Delete * From TB_UNIT")));
     tx.commit();
     QCOMPARE(GetScalar(QStringLiteral("Select Count(*) From TB_UNIT")), QStringLiteral("1"));
+}
+
+// A transaction opened inside another is undone alone, and is durable only with the outer one.
+void TestDataAccess::nestedTransactionIsASavepoint()
+{
+    TempProgram p;
+    p.makeStock({kUnits});
+    const auto insert = [](int id) {
+        StockConnection().execute(QStringLiteral("Insert Into TB_UNIT Values (?, 'H', '盒')"), {id});
+    };
+    const auto ids = [] {
+        QStringList all;
+        for (const QVariantList &row : StockConnection().query(QStringLiteral("Select UnitID From TB_UNIT Order By UnitID")).rows)
+            all << row.first().toString();
+        return all.join(QLatin1Char(','));
+    };
+    {
+        db::Transaction outer(StockConnection());
+        insert(1);
+        {
+            db::Transaction inner(StockConnection());
+            insert(2);
+            inner.commit();
+        }
+        try {
+            db::Transaction inner(StockConnection());
+            insert(3);
+            insert(1); // key taken
+            inner.commit();
+            QFAIL("the duplicate key should have failed");
+        } catch (const DbError &) {
+        }
+        QVERIFY(StockConnection().inTransaction());
+        QCOMPARE(ids(), QStringLiteral("1,2"));
+        outer.commit();
+    }
+    QVERIFY(!StockConnection().inTransaction());
+    QCOMPARE(GetScalar(QStringLiteral("Select Count(*) From TB_UNIT")), QStringLiteral("2"));
+    {
+        db::Transaction outer(StockConnection());
+        db::Transaction inner(StockConnection());
+        insert(4);
+        inner.commit();
+    } // the outer one not committed: the inner one's row goes with it
+    QCOMPARE(ids(), QStringLiteral("1,2"));
 }
 
 void TestDataAccess::checkDbFileAcceptsAnyCase_data()

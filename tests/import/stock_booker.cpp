@@ -1,7 +1,7 @@
 // A process that books into a shared stock database, for the crash test: "import" books a
 // workbook's rows as the import program does (every fourth row in the store-code scheme), "main"
 // books lines through the stock-in engine as the main program's stock-in window does. Each booked
-// or refused row prints one line, so the test knows how far it got.
+// or refused row prints one line, a booked one once it is durable, so the test knows how far it got.
 //   stock_booker import <program folder> <workbook> <user>
 //   stock_booker main <program folder> <lines> <user>
 #include "core/app_state.h"
@@ -32,13 +32,24 @@ int main(int argc, char **argv)
         if (mode == QLatin1String("import")) {
             const QList<QStringList> rows = ReadImportSheet(args.at(3));
             importer::RowContext context{false, user, AppState().StartDate, 0};
+            importer::BookingRun run(context);
+            // A row is told once it is durable: at the commit of its group.
+            QList<std::pair<int, bool>> pending;
+            const auto commit = [&] {
+                const QList<int> undone = run.Commit();
+                for (const auto &[r, booked] : pending)
+                    std::printf("%d %s\n", r, booked && !undone.contains(r) ? "ok" : "refused");
+                std::fflush(stdout);
+                pending.clear();
+            };
             for (int r = 1; r < rows.size(); ++r) {
                 QStringList cells = QStringList{importer::kWaiting} + rows.at(r);
                 context.storeCodeScheme = r % 4 == 0;
-                const QString status = importer::CheckAndBookRow(cells, context);
-                std::printf("%d %s\n", r, status == importer::kBooked ? "ok" : "refused");
-                std::fflush(stdout);
+                pending.append({r, run.Book(r, cells) == importer::kBooked});
+                if (run.CommitDue())
+                    commit();
             }
+            commit();
         } else {
             const int lines = args.at(3).toInt();
             for (int i = 1; i <= lines; ++i) {

@@ -176,12 +176,60 @@ private slots:
         QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE")).toLongLong(), 999999);
     }
 
+    // A run books its rows in one transaction committed now and then: a failing row is undone
+    // alone, and rows whose group was lost before its commit are told as failed.
+    void runGroupsRows()
+    {
+        StockFixture f;
+        prepare(f);
+        const qint64 inRows = f.count(QStringLiteral("TB_PRODUCT_IN"));
+        const qint64 code = f.value(QStringLiteral("SELECT Code FROM TB_STORECODE")).toLongLong();
+        importer::RowContext context{false, StockFixture::Clerk, kDay, 0};
+        {
+            importer::BookingRun run(context);
+            QStringList rows[3] = {goodRow(), goodRow(), goodRow()};
+            rows[1][9] = QString(256, QLatin1Char('x')); // too long a lot: the booking fails
+            rows[1][4] = QStringLiteral("FAILS");
+            rows[2][4] = QStringLiteral("UNITS");
+            QCOMPARE(run.Book(1, rows[0]), importer::kBooked);
+            context.storeCodeScheme = true;
+            QCOMPARE(run.Book(2, rows[1]), importer::kFailed);
+            QCOMPARE(run.Book(3, rows[2]), importer::kBooked);
+            QVERIFY(StockConnection().inTransaction());
+            QVERIFY(run.Commit().isEmpty());
+            QVERIFY(!StockConnection().inTransaction());
+            QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN")), inRows + 1 + 3);
+            QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("InvoiceNumber = 'FAILS'")), 0);
+            // The failed store-code row jumped the counter (seconds end in 7); the next row went on from there.
+            QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE")).toLongLong(), 770001 + 3);
+            QVERIFY(code < 770001);
+
+            // The connection closed under the run (the error box closes it): rows 4 and 5 were never
+            // durable, row 6 books on; the lost store-code row jumps the counter as a failure does.
+            platform::setFixedNow(QDateTime(kDay, QTime(10, 21, 48)));
+            QStringList more[3] = {goodRow(), goodRow(), goodRow()};
+            more[0][4] = more[1][4] = QStringLiteral("LOST");
+            more[2][4] = QStringLiteral("AFTER");
+            context.storeCodeScheme = false;
+            QCOMPARE(run.Book(4, more[0]), importer::kBooked);
+            context.storeCodeScheme = true;
+            QCOMPARE(run.Book(5, more[1]), importer::kBooked);
+            CloseStockConnection();
+            QCOMPARE(run.Book(6, more[2]), importer::kBooked);
+            QCOMPARE(run.Commit(), (QList<int>{4, 5}));
+        }
+        QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("InvoiceNumber = 'LOST'")), 0);
+        QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("InvoiceNumber = 'AFTER'")), 3);
+        QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE")).toLongLong(), 880001 + 3);
+        QCOMPARE(context.firstInID, int(inRows) + 1);
+    }
+
     void scalarAndResultList()
     {
         StockFixture f;
         prepare(f);
         QCOMPARE(importer::GetScalar(QStringLiteral("SELECT CompanyName FROM TB_COMPANY")), QStringLiteral("-1"));
-        QVERIFY(!StockConnectionOpen());
+        QVERIFY(StockConnectionOpen()); // kept for the run's look-ups
         QStringList row = goodRow();
         row[11] = QStringLiteral("1,234.5");
         importer::RowContext context{false, StockFixture::Clerk, kDay, 0};
