@@ -41,6 +41,17 @@ std::optional<double> numberIn(const QString &text, double limit)
         return std::nullopt;
     return value;
 }
+
+QString lookUp(RowContext &context, const QString &statement, const QString &cell)
+{
+    if (!context.lookups)
+        return importer::GetScalar(statement, {cell});
+    const QString key = statement + QChar(0) + cell;
+    auto it = context.lookups->constFind(key);
+    if (it == context.lookups->constEnd())
+        it = context.lookups->insert(key, importer::GetScalar(statement, {cell}));
+    return *it;
+}
 } // namespace
 
 QString GetScalar(const QString &statement, const QVariantList &params)
@@ -59,13 +70,12 @@ QString CheckAndBookRow(QStringList &row, RowContext &context)
 {
     while (row.size() <= Location)
         row.append(QString());
-    const qint32 productId = importer::GetScalar(QStringLiteral("SELECT ProductID FROM TB_PRODUCT WHERE ImportCode = ?"),
-                                       {row.at(ImportCode)})
-                                 .toInt();
+    const qint32 productId =
+        lookUp(context, QStringLiteral("SELECT ProductID FROM TB_PRODUCT WHERE ImportCode = ?"), row.at(ImportCode)).toInt();
     if (productId < 0)
         return QStringLiteral("未找到匹配的试剂");
     const qint32 supplierId =
-        importer::GetScalar(QStringLiteral("SELECT SupplierID FROM TB_SUPPLIER WHERE Supplier = ?"), {row.at(Supplier)}).toInt();
+        lookUp(context, QStringLiteral("SELECT SupplierID FROM TB_SUPPLIER WHERE Supplier = ?"), row.at(Supplier)).toInt();
     if (supplierId < 0)
         return QStringLiteral("未找到匹配的供应商");
     if (!IsImportDate(row.at(Date)))
@@ -130,6 +140,7 @@ bool inTransaction() { return StockConnectionOpen() && StockConnection().inTrans
 void BookingRun::undoGroup()
 {
     m_open.invalidate();
+    m_lookups.clear();
     m_undone += m_booked;
     m_booked.clear();
     if (std::exchange(m_storeCodes, false)) {
@@ -154,13 +165,16 @@ QString BookingRun::Book(int number, QStringList &row)
         }
     }
     QString status;
+    m_context.lookups = m_open.isValid() ? &m_lookups : nullptr;
     try {
         status = CheckAndBookRow(row, m_context);
     } catch (...) {
+        m_context.lookups = nullptr;
         if (m_open.isValid() && !inTransaction())
             undoGroup();
         throw;
     }
+    m_context.lookups = nullptr;
     if (m_open.isValid() && !inTransaction())
         undoGroup(); // the engine gave the whole transaction up on a failure inside the row
     if (status == kBooked && m_open.isValid()) {
@@ -185,6 +199,7 @@ QList<int> BookingRun::Commit()
         }
         if (committed) {
             m_open.invalidate();
+            m_lookups.clear();
             m_booked.clear();
             m_storeCodes = false;
         } else {

@@ -3,6 +3,7 @@
 // status, 1 to 15 the workbook's columns A to O.
 #include <QDate>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,9 @@ struct RowContext {
     QDate startDate;
     // The first stock-in number a booking of the run took (also one rolled back); 0 before.
     qint32 firstInID = 0;
+    // The reagent and supplier look-ups' answers, kept only while the run holds the write lock: no
+    // other program can change a reagent or supplier then, so asking again gives the same answer.
+    QHash<QString, QString> *lookups = nullptr;
 };
 
 // Checks row (rewriting K and M in the "Standard" form as they pass) and books it when every
@@ -67,6 +71,7 @@ private:
     QElapsedTimer m_open; // valid while this run's transaction is open
     QList<int> m_booked;  // rows booked in it
     bool m_storeCodes = false; // a store-code row among them
+    QHash<QString, QString> m_lookups; // while it is open
     QList<int> m_undone;
 };
 

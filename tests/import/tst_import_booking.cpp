@@ -224,6 +224,24 @@ private slots:
         QCOMPARE(context.firstInID, int(inRows) + 1);
     }
 
+    // The run reuses a look-up's answer only while it holds the write lock: a reagent given its
+    // import code by another program in the meantime is found by the rows after the commit.
+    void lookupsFreshAfterCommit()
+    {
+        StockFixture f;
+        prepare(f);
+        importer::RowContext context{false, StockFixture::Clerk, kDay, 0};
+        importer::BookingRun run(context);
+        QStringList rows[2] = {goodRow(), goodRow()};
+        rows[0][5] = rows[1][5] = QStringLiteral("NEW");
+        QCOMPARE(run.Book(1, rows[0]), QStringLiteral("未找到匹配的试剂"));
+        QVERIFY(run.Commit().isEmpty());
+        f.exec(QStringLiteral("UPDATE TB_PRODUCT SET ImportCode = 'NEW' WHERE ProductID = 4"));
+        QCOMPARE(run.Book(2, rows[1]), importer::kBooked);
+        QVERIFY(run.Commit().isEmpty());
+        QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("ProductID = 4 AND InvoiceNumber = 'FP-9'")), 1);
+    }
+
     void scalarAndResultList()
     {
         StockFixture f;
