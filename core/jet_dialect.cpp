@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <sqlite3.h>
 
@@ -865,7 +866,22 @@ char32_t foldedAt(const unsigned char *s, int n, int &i) { return folded(codePoi
 
 int compareFolded(const unsigned char *a, int na, const unsigned char *b, int nb)
 {
-    int i = 0, j = 0;
+    // Equal bytes fold alike: skip the common start, backed up to a byte that starts a character
+    // in both texts (every byte that is not a continuation byte does, even in broken UTF-8).
+    const auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+    const int common = std::min(na, nb);
+    int k = 0;
+    for (quint64 x, y; k + 8 <= common; k += 8) {
+        std::memcpy(&x, a + k, 8);
+        std::memcpy(&y, b + k, 8);
+        if (x != y)
+            break;
+    }
+    while (k < common && a[k] == b[k])
+        ++k;
+    while (k > 0 && ((k < na && continuation(a[k])) || (k < nb && continuation(b[k]))))
+        --k;
+    int i = k, j = k;
     while (i < na && j < nb) {
         // Most texts are ASCII: compare those bytes without decoding.
         if (a[i] < 0x80 && b[j] < 0x80) {

@@ -31,6 +31,8 @@ private slots:
     void caseFolding_data();
     void caseFolding();
     void foldedOrderAndIndexRebuiltOnce();
+    void foldedComparison_data();
+    void foldedComparison();
 
 private:
     std::unique_ptr<TempProgram> m_program;
@@ -374,6 +376,36 @@ void TestJetDialect::foldedOrderAndIndexRebuiltOnce()
     CloseAll();
     QCOMPARE(StockConnection().queryNative(QStringLiteral("PRAGMA user_version")).rows.value(0).value(0).toInt(), 1);
     QCOMPARE(GetScalar(QStringLiteral("Select ID From K Where N = 'ÉCOLE'")), QStringLiteral("1"));
+}
+
+// Texts that share their first bytes, also inside one character or in broken UTF-8.
+void TestJetDialect::foldedComparison_data()
+{
+    QTest::addColumn<QByteArray>("a");
+    QTest::addColumn<QByteArray>("b");
+    QTest::addColumn<int>("order");
+    QTest::newRow("same start, case apart") << QByteArray("试剂A") << QByteArray("试剂a") << 0;
+    QTest::newRow("differing in a character's last byte") << QByteArray("试") << QByteArray("语") << -1;
+    QTest::newRow("accented capital, first byte shared") << QByteArray("Éa") << QByteArray("éA") << 0;
+    QTest::newRow("accent after the letter") << QByteArray("é") << QByteArray("e") << 1;
+    QTest::newRow("greek") << QByteArray("αβ") << QByteArray("ΑΓ") << -1;
+    QTest::newRow("shorter first") << QByteArray("试剂") << QByteArray("试剂盒") << -1;
+    QTest::newRow("stray continuation bytes") << QByteArray("A\x80B") << QByteArray("a\x80c") << -1;
+    QTest::newRow("character cut short") << QByteArray("\xE8\xAF") << QByteArray("\xE8\xAF\x95") << -1;
+}
+
+void TestJetDialect::foldedComparison()
+{
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, b);
+    QFETCH(int, order);
+    const QVariantList row = StockConnection()
+                                 .queryNative(QStringLiteral("SELECT CAST(? AS TEXT) COLLATE NOCASE = CAST(? AS TEXT), "
+                                                             "CAST(? AS TEXT) COLLATE NOCASE < CAST(? AS TEXT)"),
+                                              {a, b, a, b})
+                                 .rows.value(0);
+    QCOMPARE(row.value(0).toInt(), order == 0 ? 1 : 0);
+    QCOMPARE(row.value(1).toInt(), order < 0 ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestJetDialect)
