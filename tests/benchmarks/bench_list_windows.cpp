@@ -1,8 +1,9 @@
 // The long lists of the movement query and cancellation windows into the real list grid, shown:
 // a year's stock-in and stock-out detail lists with their layout and total, and the cancellation
 // windows' lists of a year and of the whole table, each painted once.
-// Run: build/benchmarks/bench_list_windows [--db <stock database>] (bench_all makes the default
-// database; offscreen is fine). Only reads the database.
+// Run: build/benchmarks/bench_list_windows [--db <stock database>] [--screenshot <png of the
+// stock-in list>] (bench_all makes the default database; offscreen is fine, the picture wants a
+// real display such as xvfb-run). Only reads the database.
 #include "core/app_state.h"
 #include "core/grid_binding.h"
 #include "platform/list_grid.h"
@@ -50,9 +51,14 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QString path = QStringLiteral(QUELLARO_BENCH_DIR "/benchdb/") + QLatin1String(DatabaseFileName);
+    QString screenshot;
     const QStringList args = app.arguments();
-    if (args.size() == 3 && args[1] == QLatin1String("--db"))
-        path = args[2];
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--db"))
+            path = args[i + 1];
+        else if (args[i] == QLatin1String("--screenshot"))
+            screenshot = args[i + 1];
+    }
     const QString program = QStringLiteral(QUELLARO_PROGRAM_DIR);
     const QString password = ReadInstalledDatabasePassword(program);
     if (!QFileInfo::exists(path) || password.isEmpty()) {
@@ -77,6 +83,8 @@ int main(int argc, char **argv)
         });
         report(m == Movement::In ? "Stock-in query window: detail of one year" : "Stock-out query window: detail of one year",
                grid.Rows() - 1, ms, 1000);
+        if (m == Movement::In && !screenshot.isEmpty() && !grid.grab().save(screenshot))
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(screenshot));
     }
     for (MovementTable t : {MovementTable::In, MovementTable::Out}) {
         for (bool unlimited : {false, true}) {
