@@ -159,6 +159,16 @@ void TestFrmProductInFromPO::orderItemsColouredAndPrefilled()
     QVERIFY(g.item(0, 7)->flags() & Qt::ItemIsEditable);
     shot(*s.w, QStringLiteral("frm_product_in_from_po_order_a"));
 
+    // A click on a box ticks or clears it; a locked cell takes no edit.
+    const QPoint box = g.visualItemRect(g.item(0, 16)).center();
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, box);
+    QCOMPARE(g.TextMatrix(1, 16), QStringLiteral("0"));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, box);
+    QCOMPARE(g.TextMatrix(1, 16), QStringLiteral("1"));
+    g.setCurrentCell(0, 4);
+    QTest::keyClicks(g.viewport(), QStringLiteral("x"));
+    QCOMPARE(g.TextMatrix(1, 4), QStringLiteral("葡萄糖测定试剂盒"));
+
     s.w->CmdSelAll()->click();
     QCOMPARE(gridColumn(g, 16).mid(1), (QStringList{"1", "1", "1"}));
     s.w->CmdSelNot()->click();
