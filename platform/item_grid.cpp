@@ -260,6 +260,16 @@ void ItemGrid::FocusCell(int row, int col)
     setFocus();
 }
 
+void ItemGrid::paintEvent(QPaintEvent *event)
+{
+    QTableWidget::paintEvent(event);
+    const QRect cells(0, 0, horizontalHeader()->length() - horizontalOffset(),
+                      verticalHeader()->length() - verticalOffset());
+    QPainter p(viewport());
+    for (const QRect &r : QRegion(viewport()->rect()).subtracted(cells))
+        p.fillRect(r, palette().color(QPalette::Button));
+}
+
 void ItemGrid::SetRedraw(bool on)
 {
     m_redraw = on;

@@ -46,6 +46,10 @@ public:
     void SetRedraw(bool on);
     bool Redraw() const { return m_redraw; }
 
+protected:
+    // The area beyond the cells keeps the button-face colour.
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QTableWidgetItem *cell(int row, int col) const;
     void applyLock(QTableWidgetItem *item, int col) const;
