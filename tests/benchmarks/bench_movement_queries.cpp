@@ -32,7 +32,7 @@ bench::Case listCase(const QString &operation, const std::function<PreparedList(
         [list, finalSql](sqlite3 *engine) { bench::RunOnEngine(engine, *finalSql, list->params); });
     c.planJet = list->statement;
     // Binding every cell as display text and totalling the money column come on top of the read.
-    return c.limits(3, maxMs);
+    return c.limits(1.5, maxMs);
 }
 
 bench::Case searchCase(const QString &operation, Movement m, bool summary, const PeriodChoice &period, double maxMs)
