@@ -160,29 +160,11 @@ FrmProductIn::FrmProductIn(QWidget *parent)
     SchemeClick(scheme);
     m_moreRow->setVisible(Options().ShowInMore);
     m_more->setArrowType(Options().ShowInMore ? Qt::DownArrow : Qt::UpArrow);
-    for (QComboBox *c : m_choices) {
-        c->addItems({GetText(1211), GetText(1213)});
-        c->setCurrentIndex(0);
-    }
+    m_f.offerVerdicts();
     QTimer::singleShot(1, this, &FrmProductIn::TLoad);
 }
 
 FrmProductIn::~FrmProductIn() = default;
-
-QLineEdit *FrmProductIn::CmbField(int index) const
-{
-    return index >= 2 && index <= 15 ? m_fields[index - 2] : nullptr;
-}
-
-QComboBox *FrmProductIn::CmbChoice(int index) const
-{
-    switch (index) {
-    case 11: return m_choices[0];
-    case 14: return m_choices[1];
-    case 15: return m_choices[2];
-    default: return nullptr;
-    }
-}
 
 QWidget *FrmProductIn::buildEntryFrame()
 {
@@ -192,7 +174,7 @@ QWidget *FrmProductIn::buildEntryFrame()
     m_expDate = DatePicker(m_frame);
     for (int i = 2; i <= 10; ++i)
         if (i != 7) // 7 is the expiry date picker
-            m_fields[i - 2] = new QLineEdit(m_frame);
+            m_f.text[i - 2] = new QLineEdit(m_frame);
     m_newSN = new QPushButton(GetText(5146), m_frame);
     for (int i = 0; i < 4; ++i)
         m_add[i] = SmallButton(QStringLiteral("..."), m_frame);
@@ -339,10 +321,10 @@ QWidget *FrmProductIn::buildMoreRow()
     }
     h->addWidget(schemes);
     for (int i = 12; i <= 13; ++i)
-        m_fields[i - 2] = new QLineEdit(m_moreRow);
-    m_choices[0] = new QComboBox(m_moreRow);
-    m_choices[1] = new QComboBox(m_moreRow);
-    m_choices[2] = new QComboBox(m_moreRow);
+        m_f.text[i - 2] = new QLineEdit(m_moreRow);
+    m_f.choices[0] = new QComboBox(m_moreRow);
+    m_f.choices[1] = new QComboBox(m_moreRow);
+    m_f.choices[2] = new QComboBox(m_moreRow);
     const auto field = [&](int index, QWidget *w) {
         h->addWidget(new QLabel(Label(index), m_moreRow));
         h->addWidget(w, 1);
@@ -350,10 +332,10 @@ QWidget *FrmProductIn::buildMoreRow()
     };
     field(12, CmbField(12));
     field(13, CmbField(13));
-    field(14, m_choices[1]);
-    field(15, m_choices[2]);
-    field(11, m_choices[0]);
-    for (QComboBox *c : m_choices)
+    field(14, m_f.choices[1]);
+    field(15, m_f.choices[2]);
+    field(11, m_f.choices[0]);
+    for (QComboBox *c : m_f.choices)
         c->setEditable(true);
     return m_moreRow;
 }
@@ -433,16 +415,7 @@ void FrmProductIn::GetSN(bool newDH) { m_currentSN = ShowStockInNoteNumber(CmbFi
 
 void FrmProductIn::GetPreSupplier()
 {
-    try {
-        const PreSupplier p = ::GetPreSupplier();
-        if (!p.Found)
-            return;
-        PickResult().SupplierID = p.SupplierID;
-        CmbField(3)->setText(p.Supplier);
-        CmbField(10)->setText(p.Location);
-    } catch (const std::exception &e) {
-        ShowError(e);
-    }
+    ShowPreSupplier(CmbField(3), CmbField(10));
 }
 
 void FrmProductIn::ShowLastIn() { ListStockInNote(*m_notes, m_currentSN); }
@@ -527,11 +500,11 @@ void FrmProductIn::SaveClick()
     line.UnitPrice = NumericValue(c.priceText);
     line.Location = CmbField(10)->text();
     line.UserID = CurrentUser().UserID;
-    line.CheckIn = m_choices[0]->currentText();
+    line.CheckIn = m_f.choices[0]->currentText();
     line.ArrivalTemp = CmbField(12)->text();
     line.AmbientTemp = CmbField(13)->text();
-    line.Appearance = m_choices[1]->currentText();
-    line.Packing = m_choices[2]->currentText();
+    line.Appearance = m_f.choices[1]->currentText();
+    line.Packing = m_f.choices[2]->currentText();
     line.StoreCodeScheme = ctx.StoreCodeScheme;
     if (!line.StoreCodeScheme && m_outTick->isChecked())
         line.Out = ProductInDiaOut().Values();

@@ -4,6 +4,8 @@
 // thin window over stockin/ (checks, booking, note numbers, lists).
 #include "catalogue/ui/frm_set_product.h"
 
+#include "stockin/ui/stock_in_parts.h"
+
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -65,8 +67,8 @@ public:
     // Controls, named as the design names them (tests drive them).
     QDateEdit *DTPrq(int index) const { return index == 1 ? m_date : m_expDate; }
     // 2 to 10, 12 and 13 (11, 14 and 15 are the acceptance combos).
-    QLineEdit *CmbField(int index) const;
-    QComboBox *CmbChoice(int index) const;
+    QLineEdit *CmbField(int index) const { return m_f.field(index); }
+    QComboBox *CmbChoice(int index) const { return m_f.choice(index); }
     QLineEdit *TxtDW() const { return m_unit; }
     QCheckBox *CheOutIm() const { return m_outTick; }
     QPushButton *CmdOutIm() const { return m_outIm; }
@@ -114,8 +116,7 @@ private:
 
     QDateEdit *m_date;
     QDateEdit *m_expDate;
-    QLineEdit *m_fields[14] = {}; // index − 2
-    QComboBox *m_choices[3] = {}; // 11, 14, 15
+    StockInHeader m_f;
     QLineEdit *m_unit;
     QCheckBox *m_outTick;
     QPushButton *m_outIm;

@@ -163,10 +163,7 @@ FrmProductInFromPO::FrmProductInFromPO(QWidget *parent)
     m_scheme[scheme]->setChecked(true);
     SchemeClick(scheme);
     placeMore();
-    for (QComboBox *c : m_choices) {
-        c->addItems({GetText(1211), GetText(1213)});
-        c->setCurrentIndex(0);
-    }
+    m_f.offerVerdicts();
     m_cancel->setEnabled(false);
     const int area = std::clamp(int(Options().ListPODateArea), 0, 3);
     m_age[area]->setChecked(true);
@@ -176,21 +173,6 @@ FrmProductInFromPO::FrmProductInFromPO(QWidget *parent)
 
 FrmProductInFromPO::~FrmProductInFromPO() = default;
 
-QLineEdit *FrmProductInFromPO::CmbField(int index) const
-{
-    return index >= 2 && index <= 15 ? m_fields[index - 2] : nullptr;
-}
-
-QComboBox *FrmProductInFromPO::CmbChoice(int index) const
-{
-    switch (index) {
-    case 11: return m_choices[0];
-    case 14: return m_choices[1];
-    case 15: return m_choices[2];
-    default: return nullptr;
-    }
-}
-
 QWidget *FrmProductInFromPO::buildNoteFrame()
 {
     auto *frame = new QGroupBox(GetText(4201), this);
@@ -198,8 +180,8 @@ QWidget *FrmProductInFromPO::buildNoteFrame()
     auto *g = new QGridLayout(frame);
     m_date = MakeDatePicker(frame);
     for (int i = 2; i <= 4; ++i) {
-        m_fields[i - 2] = new QLineEdit(frame);
-        m_fields[i - 2]->installEventFilter(new FocusBackColor(m_fields[i - 2]));
+        m_f.text[i - 2] = new QLineEdit(frame);
+        m_f.text[i - 2]->installEventFilter(new FocusBackColor(m_f.text[i - 2]));
     }
     // The supplier comes from the default and the picker only.
     CmbField(3)->setReadOnly(true);
@@ -269,8 +251,8 @@ QWidget *FrmProductInFromPO::buildMoreRow()
     auto *h = new QHBoxLayout(m_moreRow);
     h->setContentsMargins(0, 0, 0, 0);
     for (int i = 12; i <= 13; ++i)
-        m_fields[i - 2] = new QLineEdit(m_moreRow);
-    for (QComboBox *&c : m_choices) {
+        m_f.text[i - 2] = new QLineEdit(m_moreRow);
+    for (QComboBox *&c : m_f.choices) {
         c = new QComboBox(m_moreRow);
         c->setEditable(true);
     }
@@ -281,9 +263,9 @@ QWidget *FrmProductInFromPO::buildMoreRow()
     };
     field(1243, CmbField(12));
     field(1244, CmbField(13));
-    field(1247, m_choices[1]);
-    field(1248, m_choices[2]);
-    field(1210, m_choices[0]);
+    field(1247, m_f.choices[1]);
+    field(1248, m_f.choices[2]);
+    field(1210, m_f.choices[0]);
     return m_moreRow;
 }
 
@@ -352,15 +334,7 @@ void FrmProductInFromPO::GetSN(bool newDH) { m_currentSN = ShowStockInNoteNumber
 void FrmProductInFromPO::GetPreSupplier()
 {
     // Number and name only: the items bring their own locations.
-    try {
-        const PreSupplier p = ::GetPreSupplier();
-        if (!p.Found)
-            return;
-        PickResult().SupplierID = p.SupplierID;
-        CmbField(3)->setText(p.Supplier);
-    } catch (const std::exception &e) {
-        ShowError(e);
-    }
+    ShowPreSupplier(CmbField(3), nullptr);
 }
 
 void FrmProductInFromPO::ShowLastIn() { ListStockInNote(*m_notes, m_currentSN); }
@@ -500,11 +474,11 @@ void FrmProductInFromPO::SaveClick()
     line.SupplierID = PickResult().SupplierID;
     line.InvoiceNumber = header.InvoiceNumber;
     line.UserID = CurrentUser().UserID;
-    line.CheckIn = m_choices[0]->currentText();
+    line.CheckIn = m_f.choices[0]->currentText();
     line.ArrivalTemp = CmbField(12)->text();
     line.AmbientTemp = CmbField(13)->text();
-    line.Appearance = m_choices[1]->currentText();
-    line.Packing = m_choices[2]->currentText();
+    line.Appearance = m_f.choices[1]->currentText();
+    line.Packing = m_f.choices[2]->currentText();
     line.StoreCodeScheme = ctx.StoreCodeScheme;
 
     int booked = 0, failed = 0;

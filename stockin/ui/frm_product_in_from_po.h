@@ -2,6 +2,8 @@
 // FrmProductInFromPO: stock-in from approved purchase orders. The note's header on the left, the
 // approved orders on the right, the clicked order's items in an editable grid below, the current
 // note's lines at the bottom. The ticked rows are booked one transaction each (stockin/po_stock_in).
+#include "stockin/ui/stock_in_parts.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -51,8 +53,8 @@ public:
     // Controls, named as the design names them (tests drive them).
     QDateEdit *DTPrq() const { return m_date; }
     // 2, 3, 4, 12 and 13 (11, 14 and 15 are the acceptance drop-downs).
-    QLineEdit *CmbField(int index) const;
-    QComboBox *CmbChoice(int index) const;
+    QLineEdit *CmbField(int index) const { return m_f.field(index); }
+    QComboBox *CmbChoice(int index) const { return m_f.choice(index); }
     QPushButton *CmdNewSN() const { return m_newSN; }
     QPushButton *CmdAdd() const { return m_add; }
     QRadioButton *OptBarCode(int index) const { return m_scheme[index]; }
@@ -94,8 +96,7 @@ private:
     bool storeCodeScheme() const;
 
     QDateEdit *m_date;
-    QLineEdit *m_fields[14] = {}; // index − 2
-    QComboBox *m_choices[3] = {}; // 11, 14, 15
+    StockInHeader m_f;
     QPushButton *m_newSN;
     QPushButton *m_add;
     QRadioButton *m_scheme[2];

@@ -4,6 +4,7 @@
 #include "core/common.h"
 #include "core/dispatcher.h"
 #include "core/settings.h"
+#include "core/texts.h"
 #include "core/pick_result.h"
 #include "core/ui/frm_main.h"
 #include "core/ui/note_list.h"
@@ -13,6 +14,7 @@
 #include "stockin/stock_in_list.h"
 #include "stockout/cancellations.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 void ChooseBarCodeKind(int index)
@@ -85,4 +87,39 @@ void PickSupplierInto(QLineEdit *field, QWidget *next, QWidget *owner)
     field->setText(PickResult().Supplier);
     next->setFocus();
     PickMode() = false;
+}
+
+QLineEdit *StockInHeader::field(int index) const { return index >= 2 && index <= 15 ? text[index - 2] : nullptr; }
+
+QComboBox *StockInHeader::choice(int index) const
+{
+    switch (index) {
+    case 11: return choices[0];
+    case 14: return choices[1];
+    case 15: return choices[2];
+    default: return nullptr;
+    }
+}
+
+void StockInHeader::offerVerdicts() const
+{
+    for (QComboBox *c : choices) {
+        c->addItems({GetText(1211), GetText(1213)});
+        c->setCurrentIndex(0);
+    }
+}
+
+void ShowPreSupplier(QLineEdit *supplier, QLineEdit *location)
+{
+    try {
+        const PreSupplier p = ::GetPreSupplier();
+        if (!p.Found)
+            return;
+        PickResult().SupplierID = p.SupplierID;
+        supplier->setText(p.Supplier);
+        if (location)
+            location->setText(p.Location);
+    } catch (const std::exception &e) {
+        ShowError(e);
+    }
 }

@@ -1,10 +1,12 @@
 #pragma once
-// What the two stock-in windows share: their settings switches, the current note (its number, its
-// listing, the cancel and print flows) and the supplier picker.
+// What the two stock-in windows share: their settings switches, the note's numbered fields, the
+// current note (its number, its listing, the cancel and print flows), the last supplier and the
+// supplier picker.
 #include <QtGlobal>
 #include <functional>
 
 class NoteList;
+class QComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -25,3 +27,17 @@ void CancelStockInLines(NoteList &notes, qint64 serial);
 void PrintStockInNote(NoteList &notes, qint64 serial, QWidget *owner, const std::function<void(QWidget *)> &preview);
 // The supplier picker: the field takes the picked name ("" when none), the focus moves to next.
 void PickSupplierInto(QLineEdit *field, QWidget *next, QWidget *owner);
+
+// The note's fields both windows number alike: text fields 2–15 and the acceptance drop-downs
+// 11, 14 and 15.
+struct StockInHeader {
+    QLineEdit *text[14] = {}; // field number − 2
+    QComboBox *choices[3] = {}; // 11, 14, 15
+    QLineEdit *field(int index) const;
+    QComboBox *choice(int index) const;
+    // Each drop-down offers its two verdicts, the first chosen.
+    void offerVerdicts() const;
+};
+// The last stock-in's supplier (and, where a field is given, its location) into the fields, with
+// the supplier's number as the pick; a failure shows the error box.
+void ShowPreSupplier(QLineEdit *supplier, QLineEdit *location);
