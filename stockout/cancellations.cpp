@@ -2,6 +2,7 @@
 
 #include "core/common.h"
 #include "core/data_access.h"
+#include "core/numbers.h"
 #include "core/texts.h"
 #include "core/user_state.h"
 #include "platform/clock.h"
@@ -76,12 +77,14 @@ Outcome giveBack(const QString &table, const QString &idColumn, qint32 id)
     if (inLive) {
         const db::ResultSet stock =
             c.query(QStringLiteral("SELECT InventoryID, Amount FROM TB_INVENTORY WHERE InID = ?"), {inId});
+        // Summed and written as the issue wrote the stock (single precision, seven digits), so an
+        // issue undone gives back the stock it took: 0.1999998 + 10.3 is 10.5 again, not 10.4999998.
         if (!stock.rows.isEmpty())
             c.execute(QStringLiteral("UPDATE TB_INVENTORY SET Amount = ? WHERE InventoryID = ?"),
-                      {stock.rows[0].value(1).toDouble() + amount, stock.rows[0].value(0)});
+                      {SingleValue(float(stock.rows[0].value(1).toDouble()) + float(amount)), stock.rows[0].value(0)});
         else
             c.execute(QStringLiteral("INSERT INTO TB_INVENTORY (InventoryID, Amount, InID) VALUES (?, ?, ?)"),
-                      {newStockId, amount, inId});
+                      {newStockId, SingleValue(amount), inId});
     }
     tx.commit();
     return Outcome::Done;

@@ -45,7 +45,8 @@ TopUpResult TopUpNewestLine(const QString &fieldText, qint32 newestOutId, const 
             return r;
         }
         const double stock = line.rows[0].value(2).toDouble();
-        if (stock < n) {
+        // The stock as listed (two decimals) against the typed N: a stored 0.1999998 covers 0.2.
+        if (StandardValue(stock) < n) {
             r.Outcome = TopUpResult::NotCovered;
             return r;
         }

@@ -1,12 +1,16 @@
 // Cancelling stock-in, stock-out and scrap rows: who may, what is refused, what stock comes back.
 #include "core/data_access.h"
+#include "core/numbers.h"
 #include "core/texts.h"
+#include "stockout/batch_out.h"
 #include "stockout/cancellations.h"
 #include "stockout/lot_search.h"
 #include "stockout/stock_out.h"
 #include "tests/support/stock_fixture.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+#include <cmath>
 
 class TestCancellations : public QObject {
     Q_OBJECT
@@ -19,6 +23,9 @@ private slots:
     void doubleCancelRestoresOnce();
     void cancelInWhileIssued();
     void cancelledStockInGetsNothingBack();
+    void restoredStockKeepsItsStoredForm();
+    void randomIssuesUndoneLeaveTheNoteWhole_data();
+    void randomIssuesUndoneLeaveTheNoteWhole();
 };
 
 namespace {
@@ -48,6 +55,17 @@ qint32 issue(qint32 inventoryId, double amount, qint32 userId, MovementKind kind
 double stockOf(StockFixture &f, qint32 inId)
 {
     return f.value(QStringLiteral("SELECT Sum(Amount) FROM TB_INVENTORY WHERE InID = ?"), {inId}).toDouble();
+}
+
+// The stock row of stock-in row inId (0 when the lot is used up).
+qint32 stockRowOf(StockFixture &f, qint32 inId)
+{
+    return f.value(QStringLiteral("SELECT InventoryID FROM TB_INVENTORY WHERE InID = ?"), {inId}).toInt();
+}
+
+BatchHeader batchHeader()
+{
+    return {QDate(2024, 1, 5), QStringLiteral("20240105002"), QStringLiteral("免疫组"), QStringLiteral("李四")};
 }
 
 bool cancel(MovementKind kind, qint32 id, float listed = 0)
@@ -177,6 +195,66 @@ void TestCancellations::cancelledStockInGetsNothingBack()
     QVERIFY(cancel(MovementKind::Scrap, scrap));
     QCOMPARE(f.count(QStringLiteral("TB_INVENTORY"), QStringLiteral("InID = 1")), 0);
     QCOMPARE(f.value(QStringLiteral("SELECT Cancel FROM TB_PRODUCT_SCRAP WHERE ScrapID = ?"), {scrap}).toBool(), true);
+}
+
+void TestCancellations::restoredStockKeepsItsStoredForm()
+{
+    StockFixture f;
+    const qint32 in = f.addIn(StockFixture::Urea, 10.5, QDate(2025, 1, 1), QStringLiteral("20240105009"));
+    const qint32 out = issue(stockRowOf(f, in), 10.3, StockFixture::Admin);
+    QCOMPARE(stockOf(f, in), 0.1999998); // single precision, as the issue figures it
+    QVERIFY(cancel(MovementKind::Out, out));
+    QCOMPARE(stockOf(f, in), 10.5);
+    // Used up and given back: the stock row made again holds the stored form too.
+    const qint32 all = issue(stockRowOf(f, in), 10.5, StockFixture::Admin);
+    QCOMPARE(stockRowOf(f, in), 0);
+    QVERIFY(cancel(MovementKind::Out, all));
+    QCOMPARE(stockOf(f, in), 10.5);
+    QVERIFY(BatchNoteIsWhole(QStringLiteral("20240105009")));
+    const BatchResult r = BookBatchOut(QStringLiteral("20240105009"), batchHeader(), StockFixture::Admin);
+    QVERIFY(r.Ok);
+    QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_PRODUCT_OUT WHERE OutID = ?"), {r.FirstOutID}).toDouble(), 10.5);
+}
+
+void TestCancellations::randomIssuesUndoneLeaveTheNoteWhole_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<double>("received");
+    QTest::newRow("a") << 1u << 10.5;
+    QTest::newRow("b") << 7u << 37.33;
+    QTest::newRow("c") << 42u << 1234.56;
+    QTest::newRow("d") << 2024u << 0.7;
+}
+
+void TestCancellations::randomIssuesUndoneLeaveTheNoteWhole()
+{
+    QFETCH(quint32, seed);
+    QFETCH(double, received);
+    StockFixture f;
+    const qint32 in = f.addIn(StockFixture::Urea, received, QDate(2025, 1, 1), QStringLiteral("20240105009"));
+    QRandomGenerator rnd(seed);
+    QList<QPair<qint32, MovementKind>> live;
+    for (int step = 0; step < 40; ++step) {
+        const qint32 row = stockRowOf(f, in);
+        // Listed stock in hundredths, as the pick reads it.
+        const qint64 listed = row ? qint64(std::llround(StandardValue(stockOf(f, in)) * 100)) : 0;
+        if (listed > 0 && (live.isEmpty() || rnd.bounded(3) > 0)) {
+            const double amount = double(1 + rnd.bounded(listed)) / 100.0;
+            const MovementKind kind = rnd.bounded(4) == 0 ? MovementKind::Scrap : MovementKind::Out;
+            live.append({issue(row, amount, StockFixture::Admin, kind), kind});
+        } else if (!live.isEmpty()) {
+            const auto [id, kind] = live.takeAt(rnd.bounded(int(live.size())));
+            QVERIFY(cancel(kind, id));
+        }
+    }
+    while (!live.isEmpty()) {
+        const auto [id, kind] = live.takeLast();
+        QVERIFY(cancel(kind, id));
+    }
+    QCOMPARE(stockOf(f, in), received);
+    const BatchResult r = BookBatchOut(QStringLiteral("20240105009"), batchHeader(), StockFixture::Admin);
+    QVERIFY(r.Ok);
+    QCOMPARE(r.Lines, 1);
 }
 
 QTEST_GUILESS_MAIN(TestCancellations)

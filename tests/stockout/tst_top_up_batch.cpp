@@ -57,6 +57,9 @@ void TestTopUpBatch::topUp_data()
     QTest::newRow("exactly covered") << 3.0 << 2.0 << "+2" << int(TopUpResult::Done) << true << 5.0 << -1.0;
     QTest::newRow("large line") << 1200.0 << 10.0 << "+5" << int(TopUpResult::Done) << true << 1205.0 << 5.0;
     QTest::newRow("decimals") << 1.25 << 1.0 << "+0.5" << int(TopUpResult::Done) << true << 1.75 << 0.5;
+    // 10.5 - 10.3 in single precision; listed as 0.20, it covers a top-up by 0.2.
+    QTest::newRow("stored 0.1999998 covers 0.2") << 3.0 << 0.1999998 << "+0.2" << int(TopUpResult::Done) << true << 3.2
+                                                 << -1.0;
     QTest::newRow("lot gone") << 3.0 << -1.0 << "+1" << int(TopUpResult::NoStockRow) << true << 3.0 << -1.0;
     QTest::newRow("zero") << 3.0 << 5.0 << "+0" << int(TopUpResult::NotApplicable) << false << 3.0 << 5.0;
     QTest::newRow("negative") << 3.0 << 5.0 << "+-1" << int(TopUpResult::NotApplicable) << false << 3.0 << 5.0;
