@@ -25,6 +25,7 @@ QString MakePONumber(const QString &prefix)
         + platform::now().time().toString(QStringLiteral("HHmmss"));
 }
 
+// Kept unique with a suffix: the regrouping saves several orders within one second.
 QString UniquePONumber(const QString &number)
 {
     db::Connection &c = StockConnection();
@@ -212,18 +213,26 @@ SaveOutcome SavePO(const platform::FlexGrid &grid, OrderState &state, qint32 use
 {
     if (SaveOutcome bad = checkCells(grid, 5); bad.kind != SaveOutcome::Saved)
         return bad;
+    // The current order stays the last opened one through refreshes, grid resets and approval
+    // changes: an opened order approved meanwhile is refused, whatever the grid now holds.
+    if (!state.newOrder && state.approved)
+        return {SaveOutcome::Approved};
 
     const QString prefix = GetText(1563);
+    const QString gone = GetText(1568);
     db::Connection &c = StockConnection();
     db::Transaction tx(c);
     SaveOutcome out{SaveOutcome::Saved};
     QHash<qint64, QList<Receipt>> receipts;
-    if (!state.newOrder && state.gridShowsOrder) {
+    if (!state.newOrder) {
         // Read again: another workstation may have approved or deleted it meanwhile.
         out.poid = state.currentPOID;
         out.kind = stampHeader(c, out.poid, userId, out.number);
+        if (out.kind == SaveOutcome::Gone)
+            throw AppError(3021, gone); // rolled back: nothing written
         if (out.kind != SaveOutcome::Saved)
             return out;
+        // Received amounts and dates survive the rewrite of the lines.
         receipts = oldReceipts(c, out.poid);
         c.execute(QStringLiteral("DELETE FROM TB_PURCHASEORDER_ITEM WHERE POID=?"), {out.poid});
     } else {
@@ -232,7 +241,6 @@ SaveOutcome SavePO(const platform::FlexGrid &grid, OrderState &state, qint32 use
     insertLines(c, grid, out.poid, receipts);
     tx.commit();
     state.currentPOID = out.poid;
-    state.gridShowsOrder = false;
     return out;
 }
 

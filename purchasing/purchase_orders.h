@@ -59,9 +59,6 @@ struct OrderState {
     bool approved = false;
     QString maker;       // Make_UserID of the opened order, as listed
     bool edited = false;
-    // The item grid shows the lines of the opened order. A save writes into the current order only
-    // then; rows typed into an emptied grid make a new order.
-    bool gridShowsOrder = false;
 };
 
 // Why a save wrote nothing; every refusal leaves the database as it was.
@@ -88,10 +85,10 @@ QString RefusalText(const SaveOutcome &out, const platform::FlexGrid &grid, int 
 // The widest supplier name an order line takes.
 inline constexpr int SupplierWidth = 100;
 
-// Writes the grid as the current order (opened and shown) or as a new order, in one writing
+// Writes the grid as a new order (newOrder) or into the current order, in one writing
 // transaction. Lines of a rewritten order carry the receipts of its old lines over, the n-th line
 // of a reagent taking the n-th old line's. Updates state.currentPOID for a new order. Throws
-// AppError on a database failure (rolled back).
+// AppError on a database failure and when the current order no longer exists (rolled back).
 SaveOutcome SavePO(const platform::FlexGrid &grid, OrderState &state, qint32 userId);
 
 // The regrouping saves: the lines of grid (13 or 14 columns) as a new order numbered with prefix

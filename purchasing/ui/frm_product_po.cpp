@@ -303,7 +303,6 @@ void FrmProductPO::resetItemGrid()
 {
     m_txtEdit->hide();
     ResetGrid(*m_gridItem);
-    m_state.gridShowsOrder = false;
 }
 
 void FrmProductPO::OptRQClick(int index)
@@ -340,7 +339,6 @@ void FrmProductPO::GridShowClick()
     try {
         m_txtEdit->hide();
         FillOrderItems(*m_gridItem, m_state.currentPOID);
-        m_state.gridShowsOrder = true;
         ShowPOTotal();
         m_state.edited = false;
     } catch (const std::exception &e) {

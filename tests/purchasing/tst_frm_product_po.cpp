@@ -150,6 +150,13 @@ void TestFrmProductPO::rightsAndDeletion()
     s.w->CmdSet(5)->click();
     QCOMPARE(s.f.value(QStringLiteral("SELECT CheckUserName FROM TB_PURCHASEORDER WHERE POID=1")).toString(),
              QStringLiteral("李四"));
+    // The approved order stays current: rows put into the emptied grid are not saved, into it or
+    // as a new order.
+    FillOrderItems(*s.w->GridPOItem(), 2);
+    s.w->CmdSet(1)->click();
+    QCOMPARE(s.f.dialogs.messages().last().text, GetText(1532));
+    QCOMPARE(s.f.count(QStringLiteral("TB_PURCHASEORDER")), 2);
+    QCOMPARE(s.f.count(QStringLiteral("TB_PURCHASEORDER_ITEM"), QStringLiteral("POID=1")), 2);
 
     // The administrator's order: the clerk may not delete it; the administrator is asked with No first.
     s.open(1);

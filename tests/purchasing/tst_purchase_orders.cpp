@@ -1,6 +1,7 @@
 // Order numbers, the age filter, saving, approving and deleting orders and the item grid's cell
 // rules, on the stock fixture's database.
 #include "core/data_access.h"
+#include "core/errors.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "platform/clock.h"
@@ -164,7 +165,6 @@ void TestPurchaseOrders::saveNewAndResave()
     QCOMPARE(g.TextMatrix(1, ColUnitPrice), QStringLiteral("1,250.50"));
     QCOMPARE(g.TextMatrix(2, ColPrintRow), QStringLiteral("√"));
     s.newOrder = false;
-    s.gridShowsOrder = true;
     platform::setFixedNow(QDateTime(QDate(2024, 1, 6), QTime(8, 0)));
     out = SavePO(g, s, StockFixture::Clerk);
     QCOMPARE(out.kind, SaveOutcome::Saved);
@@ -177,11 +177,23 @@ void TestPurchaseOrders::saveNewAndResave()
     // The old lines are deleted inside the same transaction, so the numbers follow line 41 again.
     QCOMPARE(f.value(QStringLiteral("SELECT Min(ItemID) FROM TB_PURCHASEORDER_ITEM WHERE POID=1")).toInt(), 42);
 
-    // The grid was emptied by the save: rows typed into it make a new order.
+    // The save emptied the grid, but the opened order stays current: rows added afterwards replace
+    // its lines, and no new order is made.
     fillItems(g, {line(4, QStringLiteral("1"), QStringLiteral("30"), QStringLiteral("30.00"))});
     out = SavePO(g, s, StockFixture::Clerk);
+    QCOMPARE(out.poid, 1);
+    QCOMPARE(f.count(QStringLiteral("TB_PURCHASEORDER")), 1);
+    QCOMPARE(f.count(QStringLiteral("TB_PURCHASEORDER_ITEM"), QStringLiteral("POID=1")), 1);
+
+    // A generated order once saved is current, but the new-order flag stays: the next save makes
+    // another order.
+    s = OrderState{};
+    out = SavePO(g, s, StockFixture::Clerk);
     QCOMPARE(out.poid, 2);
-    QCOMPARE(f.count(QStringLiteral("TB_PURCHASEORDER_ITEM"), QStringLiteral("POID=1")), 2);
+    QCOMPARE(s.currentPOID, 2);
+    out = SavePO(g, s, StockFixture::Clerk);
+    QCOMPARE(out.poid, 3);
+    QCOMPARE(f.count(QStringLiteral("TB_PURCHASEORDER")), 3);
 }
 
 void TestPurchaseOrders::refusedSaveWritesNothing_data()
@@ -228,14 +240,24 @@ void TestPurchaseOrders::resaveOfApprovedOrGoneOrder()
     QVERIFY(ApprovePO(1, StockFixture::Admin, QStringLiteral("管理员")));
     FillOrderItems(g, 1);
     s.newOrder = false;
-    s.gridShowsOrder = true;
     g.SetTextMatrix(1, ColAmount, QStringLiteral("5"));
     QCOMPARE(SavePO(g, s, StockFixture::Clerk).kind, SaveOutcome::Approved);
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_PURCHASEORDER_ITEM")).toDouble(), 2.0);
     QCOMPARE(f.value(QStringLiteral("SELECT Make_UserID FROM TB_PURCHASEORDER")).toInt(), StockFixture::Admin);
 
+    // Approved in this window, then rows added to the emptied grid: still refused, no new order.
+    s.approved = true;
+    fillItems(g, {line(4, QStringLiteral("1"), QStringLiteral("30"), QStringLiteral("30.00"))});
+    QCOMPARE(SavePO(g, s, StockFixture::Clerk).kind, SaveOutcome::Approved);
+    QCOMPARE(f.count(QStringLiteral("TB_PURCHASEORDER")), 1);
+    QCOMPARE(f.count(QStringLiteral("TB_PURCHASEORDER_ITEM")), 1);
+
+    // Un-approved and deleted: the deleted order stays current, and saving into it is an error.
+    QVERIFY(UnapprovePO(1));
+    s.approved = false;
     QVERIFY(DeletePO(1));
-    QCOMPARE(SavePO(g, s, StockFixture::Clerk).kind, SaveOutcome::Gone);
+    QVERIFY_THROWS_EXCEPTION(AppError, SavePO(g, s, StockFixture::Clerk));
+    QVERIFY(!StockConnection().inTransaction());
     QCOMPARE(f.count(QStringLiteral("TB_PURCHASEORDER")), 0);
     QCOMPARE(f.count(QStringLiteral("TB_PURCHASEORDER_ITEM")), 0);
 }
@@ -259,7 +281,6 @@ void TestPurchaseOrders::receiptsCarriedOver()
 
     FillOrderItems(g, 1);
     s.newOrder = false;
-    s.gridShowsOrder = true;
     g.RemoveItem(2); // the Urea line goes, and its receipt with it
     g.SetTextMatrix(1, ColAmount, QStringLiteral("8"));
     QCOMPARE(SavePO(g, s, StockFixture::Admin).kind, SaveOutcome::Saved);
