@@ -25,10 +25,18 @@ constexpr double kMaxSingle = FLT_MAX;
 constexpr double kMaxWhole = 2147483647.0;
 constexpr double kMaxMoney = 922337203685477.0;
 
+// A date as the workstation's Chinese (China) regional settings read it: year, month, day, split
+// by "-", "/" or "." (2024/1/5, 2024.01.05) or written 2024年1月5日; blanks around do not count.
+// Invalid when the text is no day of the calendar.
 QDate importDate(const QString &text)
 {
-    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    return form.match(text).hasMatch() ? QDate::fromString(text, QStringLiteral("yyyy-MM-dd")) : QDate();
+    static const QRegularExpression form(QStringLiteral(
+        "^\\s*(\\d{4})(?:([-/.])(\\d{1,2})\\2(\\d{1,2})|年(\\d{1,2})月(\\d{1,2})日)\\s*$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return {};
+    const bool words = m.capturedLength(2) == 0;
+    return QDate(m.captured(1).toInt(), m.captured(words ? 5 : 3).toInt(), m.captured(words ? 6 : 4).toInt());
 }
 
 // The number of a cell that passes the numeric test and fits the given range; nullopt otherwise.
@@ -123,6 +131,7 @@ QString CheckAndBookRow(QStringList &row, RowContext &context)
     line.UserID = context.userId;
     line.StoreCodeScheme = context.storeCodeScheme;
     line.TextsAsGiven = true;
+    line.AcceptanceUnwritten = true;
     const StockInResult result = BookStockInLine(line, context.startDate);
     if (context.firstInID < 1 && result.FirstInID > 0)
         context.firstInID = result.FirstInID;

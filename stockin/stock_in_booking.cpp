@@ -54,10 +54,11 @@ QString field(const StockInLine &l, const QString &text) { return l.TextsAsGiven
 QVariantList inRow(const StockInLine &l, const QString &serial, qint32 inId, double amount, const QVariant &storeCode,
                    const QDateTime &enterTime)
 {
+    const auto accept = [&](const QString &text) { return l.AcceptanceUnwritten ? QVariant() : QVariant(text); };
     return {inId,        l.Date,       serial,          l.SupplierID, field(l, l.InvoiceNumber), l.ProductID,
             field(l, l.Lot), l.ExpDate, amount,         l.UnitPrice,  field(l, l.Location),     l.UserID,
-            enterTime,   l.CheckIn,    storeCode,       l.ArrivalTemp, l.AmbientTemp,          l.Appearance,
-            l.Packing};
+            enterTime,   accept(l.CheckIn), storeCode, accept(l.ArrivalTemp), accept(l.AmbientTemp),
+            accept(l.Appearance), accept(l.Packing)};
 }
 
 } // namespace

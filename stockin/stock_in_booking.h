@@ -42,6 +42,8 @@ struct StockInLine {
     // Texts written exactly as given: no trimming, the note number not read as a number (the
     // import program's workbook rows).
     bool TextsAsGiven = false;
+    // The acceptance columns are left Null (the import program's rows carry none).
+    bool AcceptanceUnwritten = false;
     std::optional<InThenOut> Out; // ignored in the store-code scheme
 };
 

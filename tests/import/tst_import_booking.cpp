@@ -44,8 +44,18 @@ private slots:
         QTest::newRow("reagent ignores case") << 5 << "glu" << false << ok << "3.00" << 1;
         QTest::newRow("empty E matches the empty import code") << 5 << "" << false << ok << "3.00" << 1;
         QTest::newRow("no supplier") << 3 << "别家" << false << "未找到匹配的供应商" << "3" << 0;
-        QTest::newRow("date in another form") << 1 << "2024/1/5" << false << "入库日期错误" << "3" << 0;
+        // Dates as the Chinese (China) regional settings read them.
+        QTest::newRow("date 2024/1/5") << 1 << "2024/1/5" << false << ok << "3.00" << 1;
+        QTest::newRow("date 2024-1-5") << 1 << "2024-1-5" << false << ok << "3.00" << 1;
+        QTest::newRow("date 2024.1.5") << 1 << "2024.1.5" << false << ok << "3.00" << 1;
+        QTest::newRow("date 2024年1月5日") << 1 << "2024年1月5日" << false << ok << "3.00" << 1;
+        QTest::newRow("date with blanks around") << 1 << " 2024-01-05 " << false << ok << "3.00" << 1;
+        QTest::newRow("expiry 2025/12/31") << 10 << "2025/12/31" << false << ok << "3.00" << 1;
         QTest::newRow("date not a day") << 1 << "2024-02-30" << false << "入库日期错误" << "3" << 0;
+        QTest::newRow("date 2026/2/30") << 1 << "2026/2/30" << false << "入库日期错误" << "3" << 0;
+        QTest::newRow("date month 13") << 1 << "2024.13.1" << false << "入库日期错误" << "3" << 0;
+        QTest::newRow("date without day") << 1 << "2024/1" << false << "入库日期错误" << "3" << 0;
+        QTest::newRow("expiry 2025年2月30日") << 10 << "2025年2月30日" << false << "失效日期错误" << "3" << 0;
         QTest::newRow("empty note") << 2 << "" << false << "入库单号不能为空" << "3" << 0;
         QTest::newRow("blank note is written") << 2 << "  " << false << ok << "3.00" << 1;
         QTest::newRow("empty invoice") << 4 << "" << false << "发票号不能为空" << "3" << 0;
@@ -99,6 +109,8 @@ private slots:
         row[4] = QStringLiteral(" ");
         row[11] = QStringLiteral("2.001");
         row[13] = QStringLiteral("-1.005");
+        row[1] = QStringLiteral("2024/1/5");
+        row[10] = QStringLiteral("2025年12月31日");
         importer::RowContext context{false, StockFixture::Clerk, kDay, 0};
         QCOMPARE(importer::CheckAndBookRow(row, context), importer::kBooked);
         QCOMPARE(row.at(13), QStringLiteral("-1.01"));
@@ -111,6 +123,11 @@ private slots:
             texts << db::DisplayText(v);
         QCOMPARE(texts, (QStringList{"2024-01-05", " A-7 ", "1", " ", "1", "L-1", "2025-12-31", "2", "-1.01", "冰箱3", "2",
                                      "2024-01-05 10:20:37", "", ""}));
+        // The acceptance columns are not written: Null, not an empty text.
+        QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"),
+                         QStringLiteral("InID = 4 AND CheckIn IS NULL AND ArrivalTemp IS NULL AND AmbientTemp IS NULL "
+                                        "AND Appearance IS NULL AND Packing IS NULL")),
+                 1);
         QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID = 4")).toDouble(), 2.0);
         // A second row of the run keeps the run's first number.
         QStringList second = goodRow();
