@@ -6,6 +6,7 @@
 #include "core/texts.h"
 #include "core/user_state.h"
 #include "platform/clock.h"
+#include "platform/face.h"
 #include "platform/flex_grid.h"
 #include "reports/print_request.h"
 
@@ -82,7 +83,7 @@ QStringList SignatureTexts(const QString &kind)
 QFont ReportFont(double points, bool bold)
 {
     // Pixel sizes in twips: the painter's one transform maps them to the device.
-    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    QFont f(platform::SongFamily());
     f.setPixelSize(int(std::lround(points * 20)));
     f.setBold(bold);
     f.setHintingPreference(QFont::PreferNoHinting);

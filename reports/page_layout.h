@@ -28,7 +28,7 @@ void ComposePage(const PageTarget &target, const platform::FlexGrid &copy, int p
 inline constexpr int CanvasTwipsPerPixel = 15;
 QImage RenderPageCanvas(const platform::FlexGrid &copy, int page);
 
-// The printed pages' font ("宋体" as this platform has it) at a size in points.
+// The printed pages' and stickers' font, the Song face, at a size in points.
 QFont ReportFont(double points, bool bold);
 
 // The page sum: the money cells (the last printed column) of the page's rows, summed exactly.

@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev
   libsqlcipher-dev libssl-dev sqlcipher
   mdbtools-dev
-  fonts-wqy-microhei fonts-wqy-zenhei fonts-dejavu-core
+  fonts-arphic-uming fonts-wqy-microhei fonts-wqy-zenhei fonts-dejavu-core
   poppler-utils
   libzint-dev libzbar-dev zbar-tools
   libfreexl-dev libzip-dev libxlsxwriter-dev

@@ -1,20 +1,15 @@
 #include "core/ui/look.h"
 
+#include "platform/face.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QTranslator>
 
-namespace {
-// WenQuanYi Micro Hei lists signs such as "℃" but draws them blank: Latin letters, digits and signs
-// come from DejaVu Sans, which has no Chinese, so Chinese still comes from the CJK font after it.
-const QString LatinFamily = QStringLiteral("DejaVu Sans");
-} // namespace
-
 QFont SongFont(double points, bool bold)
 {
-    QFont f;
-    f.setFamilies({LatinFamily, QStringLiteral("宋体")});
+    QFont f(platform::SongFamily());
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
@@ -22,13 +17,12 @@ QFont SongFont(double points, bool bold)
 
 void InstallProgramLook(QApplication &app)
 {
-    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("WenQuanYi Micro Hei")});
+    QFont::insertSubstitutions(QStringLiteral("宋体"), {platform::SongFamily()});
+    QFont::insertSubstitutions(QStringLiteral("SimSun"), {platform::SongFamily()});
     QFont::insertSubstitutions(QStringLiteral("黑体"), {QStringLiteral("WenQuanYi Zen Hei")});
     QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("DejaVu Sans")});
-    QFont font;
-    font.setFamilies({LatinFamily, QStringLiteral("WenQuanYi Micro Hei")});
-    font.setPointSizeF(9);
-    app.setFont(font);
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")});
+    app.setFont(SongFont(9));
 
     auto *translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

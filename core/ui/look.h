@@ -4,7 +4,7 @@ class QApplication;
 class QFont;
 
 void InstallProgramLook(QApplication &app);
-// "宋体" (as this platform substitutes it) at a size in points.
+// The Song face ("宋体" as this platform substitutes it) at a size in points.
 QFont SongFont(double points, bool bold = false);
 // Twips (1440 to the inch) in pixels at 96 dots per inch.
 constexpr int Twips(int twips) { return twips / 15; }

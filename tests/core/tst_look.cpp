@@ -1,0 +1,75 @@
+// The program's face: the Song face behind "宋体", with the widths the layouts were made for, and
+// drawing every sign the texts use.
+#include "core/ui/look.h"
+#include "platform/face.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+
+class TestLook : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InstallProgramLook(*qApp); }
+    void songResolvesToTheFace();
+    void widthsOfTheLayouts_data();
+    void widthsOfTheLayouts();
+    void signsAreDrawn_data();
+    void signsAreDrawn();
+};
+
+void TestLook::songResolvesToTheFace()
+{
+    QCOMPARE(QFontInfo(QFont(QStringLiteral("宋体"))).family(), platform::SongFamily());
+    QCOMPARE(QFontInfo(SongFont(10.5, true)).family(), platform::SongFamily());
+    QCOMPARE(QFontInfo(QApplication::font()).family(), platform::SongFamily());
+    QCOMPARE(QApplication::font().pointSizeF(), 9.0);
+}
+
+// The layouts' twips hold these texts at 6 pixels a digit and 12 a Chinese character.
+void TestLook::widthsOfTheLayouts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("date") << QStringLiteral("2026-12-16") << 60;
+    QTest::newRow("barcode") << QStringLiteral("6901234567892") << 78;
+    QTest::newRow("amount") << QStringLiteral("99,999.99") << 54;
+    QTest::newRow("caption") << QStringLiteral("包装单位") << 48;
+}
+
+void TestLook::widthsOfTheLayouts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, pixels);
+    QCOMPARE(QFontMetrics(SongFont(9)).horizontalAdvance(text), pixels);
+}
+
+void TestLook::signsAreDrawn_data()
+{
+    QTest::addColumn<QString>("sign");
+    for (const char *s : {"℃", "α", "Ｃ", "±", "μ", "Ω"})
+        QTest::newRow(s) << QString::fromUtf8(s);
+}
+
+// Some CJK faces list "℃" and draw nothing: the line edit must look different with the sign in it.
+void TestLook::signsAreDrawn()
+{
+    QFETCH(QString, sign);
+    QLineEdit edit;
+    edit.resize(120, 24);
+    const QImage empty = edit.grab().toImage();
+    edit.setText(sign);
+    const QImage drawn = edit.grab().toImage();
+    QCOMPARE(drawn.size(), empty.size());
+    int changed = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            changed += drawn.pixel(x, y) != empty.pixel(x, y);
+    QVERIFY2(changed >= 8, qPrintable(QStringLiteral("%1 pixels changed").arg(changed)));
+}
+
+QTEST_MAIN(TestLook)
+#include "tst_look.moc"
