@@ -65,7 +65,14 @@ FrmPrintOption::FrmPrintOption(int shownPage, QWidget *parent)
     pagesLayout->addWidget(m_current, 0, 0, 1, 4);
     pagesLayout->addWidget(m_range, 1, 0);
     pagesLayout->addWidget(m_start, 1, 1);
-    pagesLayout->addWidget(new QLabel(GetText(2739), pages), 1, 2, Qt::AlignCenter);
+    auto *between = new QHBoxLayout;
+    auto *tilde = new QLabel(GetText(2739), pages);
+    tilde->setObjectName(QStringLiteral("LblLabels1"));
+    auto *to = new QLabel(QStringLiteral("到"), pages);
+    to->setObjectName(QStringLiteral("Label3"));
+    between->addWidget(tilde);
+    between->addWidget(to);
+    pagesLayout->addLayout(between, 1, 2, Qt::AlignCenter);
     pagesLayout->addWidget(m_end, 1, 3);
 
     auto *copies = new QGroupBox(GetText(2735), this);
@@ -176,7 +183,9 @@ void FrmPrintOption::printRun()
         m_copies->selectAll();
         return;
     }
-    const qint64 pages = PagesToPrint(range);
+    // The question and the bar count the end page number times the copies, not the pages that
+    // print: a range 29 to 31 asks.
+    const qint64 pages = qint64(range.end) * range.copies;
     if (pages > ManyPagesWarning
         && platform::msgBox(GetText(2731) + QString::number(pages) + GetText(2732), platform::Icon::Warning,
                             platform::Buttons::YesNo, platform::Answer::No)
@@ -196,7 +205,10 @@ void FrmPrintOption::printRun()
         if (!copy)
             throw AppError(91, QStringLiteral("Object variable or With block variable not set"));
         platform::RedrawOff quiet(*copy);
-        pdf = PrintPages(*copy, range, [this](qint64 done) { m_bar->setValue(int(done)); });
+        pdf = PrintPages(*copy, range, [this, &range](qint64 done) {
+            if (range.end > range.start)
+                m_bar->setValue(int(std::min<qint64>(done, m_bar->maximum())));
+        });
         m_bar->hide();
     } catch (const std::exception &e) {
         ShowError(e);

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QProgressBar>
 #include <QTest>
 
 using platform::Answer;
@@ -244,31 +245,58 @@ void TestFrmPrint::optionPrintsRange()
 void TestFrmPrint::optionRefusesAndWarns()
 {
     PreviewProgram r;
-    FillNote(r.source, 200); // 6 pages
+    FillNote(r.source, 1240); // more than 31 pages
     Options().PrinterRpName = platform::PdfPrinterName();
     FrmPrint preview;
     {
         FrmPrintOption option(1, &preview);
+        QVERIFY(option.endPages()->count() >= 31);
         option.copiesBox()->setText(QStringLiteral("0"));
         option.printRun();
         QCOMPARE(r.p.dialogs.messages().last().text, QStringLiteral("份数必须是大于 0 的整数。"));
         QCOMPARE(option.result(), 0); // still open
-        // 3 pages × 11 copies = 33 pages: asked, and No prints nothing
-        option.startPages()->setCurrentIndex(3);
-        option.copiesBox()->setText(QStringLiteral("11"));
-        r.p.dialogs.answer(Answer::No);
-        option.printRun();
-        QCOMPARE(r.p.dialogs.messages().last().text, QStringLiteral("将要打印的页数较多（共33页），确定要继续吗？"));
-        QCOMPARE(r.p.dialogs.messages().last().buttons, platform::Buttons::YesNo);
-        QCOMPARE(option.result(), 0);
-        // 3 pages × 10 copies = 30: no question
-        option.copiesBox()->setText(QStringLiteral("10"));
+        // The question counts the end page number times the copies, not the pages that print.
+        const struct {
+            int start, end, copies, asked;
+        } asks[] = {{29, 31, 1, 31}, {2, 2, 16, 32}, {1, 16, 2, 32}, {5, 3, 11, 33}};
+        for (const auto &c : asks) {
+            option.startPages()->setCurrentIndex(c.start - 1);
+            option.endPages()->setCurrentIndex(c.end - 1);
+            option.copiesBox()->setText(QString::number(c.copies));
+            r.p.dialogs.answer(Answer::No);
+            option.printRun();
+            QCOMPARE(r.p.dialogs.messages().last().text,
+                     QStringLiteral("将要打印的页数较多（共%1页），确定要继续吗？").arg(c.asked));
+            QCOMPARE(r.p.dialogs.messages().last().buttons, platform::Buttons::YesNo);
+            QCOMPARE(option.result(), 0);
+        }
+        QVERIFY(r.reportFiles().isEmpty());
+    }
+    {
+        // Pages 5 to 7: the bar runs to 3 of 7, and no question.
+        FrmPrintOption option(1, &preview);
+        option.startPages()->setCurrentIndex(4);
+        option.endPages()->setCurrentIndex(6);
         const int before = int(r.p.dialogs.messages().size());
         r.p.dialogs.answer(Answer::No); // the question about opening the PDF
         option.printRun();
         QCOMPARE(r.p.dialogs.messages().size(), before + 1);
+        QCOMPARE(option.progressBar()->maximum(), 7);
+        QCOMPARE(option.progressBar()->value(), 3);
+        QCOMPARE(PdfPages(r.p.path(QStringLiteral("Report/") + r.reportFiles().value(0))).size(), 3);
+    }
+    {
+        // End page 15 with 2 copies is 30: no question.
+        FrmPrintOption option(1, &preview);
+        option.startPages()->setCurrentIndex(13);
+        option.endPages()->setCurrentIndex(14);
+        option.copiesBox()->setText(QStringLiteral("2"));
+        const int before = int(r.p.dialogs.messages().size());
+        r.p.dialogs.answer(Answer::No);
+        option.printRun();
+        QCOMPARE(r.p.dialogs.messages().size(), before + 1);
         QVERIFY(r.p.dialogs.messages().last().text.startsWith(QStringLiteral("报表已打印到文件：")));
-        QCOMPARE(PdfPages(r.p.path(QStringLiteral("Report/") + r.reportFiles().value(0))).size(), 30);
+        QCOMPARE(option.progressBar()->maximum(), 30);
     }
 }
 
