@@ -1,10 +1,10 @@
 #include "platform/item_grid.h"
 
 #include "platform/clock.h"
+#include "platform/date_edit.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -24,20 +24,19 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        auto *d = new QDateEdit(parent);
-        d->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
-        d->setDisplayFormat(DateForm);
-        d->setCalendarPopup(true);
-        return d;
+        return MakeDateEdit(parent);
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         const QDate d = QDate::fromString(index.data(Qt::EditRole).toString().trimmed(), DateForm);
-        static_cast<QDateEdit *>(editor)->setDate(d.isValid() ? d : now().date());
+        static_cast<DateEdit *>(editor)->setDate(d.isValid() ? d : now().date());
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        model->setData(index, static_cast<QDateEdit *>(editor)->date().toString(DateForm), Qt::EditRole);
+        // A refused date leaves the cell as it was.
+        auto *e = static_cast<DateEdit *>(editor);
+        if (e->finishTyping())
+            model->setData(index, e->date().toString(DateForm), Qt::EditRole);
     }
 };
 
