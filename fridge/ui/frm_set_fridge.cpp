@@ -12,6 +12,7 @@
 #include "core/user_state.h"
 #include "fridge/fridge_log.h"
 #include "platform/clock.h"
+#include "platform/date_edit.h"
 #include "platform/dialogs.h"
 #include "platform/list_grid.h"
 #include "reports/grid_layouts.h"
@@ -20,7 +21,6 @@
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -166,10 +166,8 @@ QWidget *FrmSetFridge::makeDayTab()
 
     auto *upper = new QGroupBox(tab);
     auto *top = new QGridLayout(upper);
-    m_date = new QDateEdit(upper);
+    m_date = platform::MakeDateEdit(upper);
     m_date->setObjectName(QStringLiteral("DTPrq"));
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_cmd[4] = new QPushButton(GetText(3512), upper);
     top->addWidget(new QLabel(Colon(3506), upper), 0, 0);
     top->addWidget(m_date, 0, 1);

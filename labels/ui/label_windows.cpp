@@ -15,6 +15,7 @@
 #include "labels/set_barcode.h"
 #include "labels/sticker_print.h"
 #include "platform/clock.h"
+#include "platform/date_edit.h"
 #include "platform/dialogs.h"
 #include "platform/list_grid.h"
 #include "platform/printers.h"
@@ -24,7 +25,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -95,9 +95,7 @@ void LabelWindow::build()
     for (int i = 0; i < 2; ++i) {
         auto *l = new QLabel(labelText(5086 + i), frame1);
         plain(l);
-        m_dates[size_t(i)] = new QDateEdit(frame1);
-        m_dates[size_t(i)]->setCalendarPopup(true);
-        m_dates[size_t(i)]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        m_dates[size_t(i)] = platform::MakeDateEdit(frame1);
         plain(m_dates[size_t(i)]);
         f1->addWidget(l, 2 + i, 0, Qt::AlignRight);
         f1->addWidget(m_dates[size_t(i)], 2 + i, 1, 1, 2);

@@ -9,12 +9,12 @@
 #include "core/ui/frm_pop_menu.h"
 #include "core/ui/look.h"
 #include "platform/clock.h"
+#include "platform/date_edit.h"
 #include "platform/dialogs.h"
 #include "platform/list_grid.h"
 #include "queries/ui/query_window.h"
 #include "reports/print_request.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -61,9 +61,7 @@ FrmQAll::FrmQAll(QWidget *parent) : QWidget(parent)
         m_frames[size_t(i)]->setFont(frameFont);
     }
     for (int i = 0; i < 2; ++i) {
-        m_dates[size_t(i)] = new QDateEdit(this);
-        m_dates[size_t(i)]->setCalendarPopup(true);
-        m_dates[size_t(i)]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        m_dates[size_t(i)] = platform::MakeDateEdit(this);
         m_dates[size_t(i)]->setFont(buttonFont);
     }
 

@@ -8,6 +8,7 @@
 #include "core/texts.h"
 #include "core/ui/look.h"
 #include "platform/dialogs.h"
+#include "platform/date_edit.h"
 #include "platform/list_grid.h"
 #include "queries/ledger.h"
 #include "queries/ui/query_window.h"
@@ -71,11 +72,9 @@ MovementFrame::MovementFrame(const QString &name, int caption, QString helpTopic
         });
     }
     for (int i = 0; i < 2; ++i) {
-        auto *dtp = new QDateEdit(QDate(2004, 1, 25), m_periodPanel);
+        QDateEdit *dtp = platform::MakeDateEdit(m_periodPanel);
+        dtp->setDate(QDate(2004, 1, 25));
         dtp->setObjectName(QStringLiteral("DTPrq%1").arg(i));
-        dtp->setCalendarPopup(true);
-        dtp->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        dtp->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
         m_dtp[size_t(i)] = dtp;
         period->addWidget(new QLabel(StripTitleSpaces(GetText(5086 + i)) + QLatin1Char(':'), m_periodPanel), 2 + i, 0);
         period->addWidget(dtp, 2 + i, 1, 1, 2);

@@ -20,6 +20,7 @@
 #include "core/ui/window_registry.h"
 #include "core/user_state.h"
 #include "platform/dialogs.h"
+#include "platform/date_edit.h"
 #include "platform/list_grid.h"
 #include "reports/ui/frm_print.h"
 #include "stockin/note_numbers.h"
@@ -34,7 +35,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -59,16 +59,6 @@ const QHash<int, int> &LabelTexts()
     return t;
 }
 QString Label(int index) { return GetText(LabelTexts().value(index)) + QStringLiteral(":"); }
-
-QDateEdit *DatePicker(QWidget *parent)
-{
-    auto *d = new QDateEdit(parent);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setMinimumDate(QDate(1601, 1, 1));
-    d->setMaximumDate(QDate(9999, 12, 31));
-    return d;
-}
 
 QPushButton *SmallButton(const QString &caption, QWidget *parent)
 {
@@ -170,8 +160,8 @@ QWidget *FrmProductIn::buildEntryFrame()
 {
     m_frame = new QGroupBox(GetText(6021), this);
     auto *g = new QGridLayout(m_frame);
-    m_date = DatePicker(m_frame);
-    m_expDate = DatePicker(m_frame);
+    m_date = platform::MakeDateEdit(m_frame);
+    m_expDate = platform::MakeDateEdit(m_frame);
     for (int i = 2; i <= 10; ++i)
         if (i != 7) // 7 is the expiry date picker
             m_f.text[i - 2] = new QLineEdit(m_frame);

@@ -9,11 +9,11 @@
 #include "core/ui/widget_helpers.h"
 #include "core/ui/window_registry.h"
 #include "platform/dialogs.h"
+#include "platform/date_edit.h"
 #include "stockin/note_numbers.h"
 #include "stockout/out_queries.h"
 
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,10 +37,7 @@ FrmProductInDiaOut::FrmProductInDiaOut(QWidget *parent) : QDialog(parent)
     setWindowTitle(GetText(1239));
     setFont(SongFont(10.5));
     auto *grid = new QGridLayout(this);
-    m_date = new QDateEdit(this);
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_date->setMinimumDate(QDate(1601, 1, 1));
+    m_date = platform::MakeDateEdit(this);
     for (int i = 0; i < 3; ++i)
         m_fields[i] = new QLineEdit(this);
     m_newSN = new QPushButton(GetText(5146), this);

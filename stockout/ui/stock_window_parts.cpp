@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/pick_result.h"
 #include "platform/list_grid.h"
+#include "platform/date_edit.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -17,10 +18,7 @@
 
 QDateEdit *MakeDatePicker(QWidget *parent)
 {
-    auto *d = new QDateEdit(parent);
-    d->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
+    QDateEdit *d = platform::MakeDateEdit(parent);
     // With the calendar pop-up, Qt reads a click on the text as the spinner's down button (both
     // are subcontrol 2) and steps the date back; the keys still step it.
     d->setButtonSymbols(QAbstractSpinBox::NoButtons);
