@@ -11,6 +11,7 @@
 #include "core/grid_tools.h"
 #include "core/help.h"
 #include "core/pick_result.h"
+#include "core/sql_engine.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/look.h"
@@ -505,7 +506,8 @@ void FrmSetProduct::updateEditedRow(const ProductEntry &e)
         QString::number(e.manufacturerId), f[5].trimmed(), f[6].trimmed(), f[7].trimmed(), f[8].trimmed(),
         WholeNumberCell(f[9]), f[10].trimmed(), f[11].trimmed(), f[12].trimmed(), f[13].trimmed(), f[14].trimmed(),
         GetText(e.noPrintBarcode ? 1564 : 1565), GetText(e.discontinued ? 1564 : 1565),
-        QLocale().toString(platform::now(), QLocale::ShortFormat), CurrentUser().UserName};
+        // The general date form, as the listed rows show their edit time.
+        db::DisplayText(QVariant(platform::now())), CurrentUser().UserName};
     for (int c = 1; c < 21 && c < m_grid->Cols(); ++c)
         m_grid->SetTextMatrix(r, c, cells[c]);
 }

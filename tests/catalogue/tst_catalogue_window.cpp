@@ -123,6 +123,9 @@ private slots:
                  QStringLiteral("3×33ml"));
         QCOMPARE(m_f->count(QStringLiteral("TB_PRODUCT"), QStringLiteral("Specifications='3×33ml'")), 1);
         QCOMPARE(w.grid()->TextMatrix(RowOf(w.grid(), values[2]), 4), QStringLiteral("3×33ml"));
+        // The edited row's time reads as a listed row's does.
+        QCOMPARE(w.grid()->TextMatrix(RowOf(w.grid(), values[2]), 19),
+                 db::DisplayText(m_f->value(QStringLiteral("SELECT EditTime FROM TB_PRODUCT WHERE ProductID=5"))));
         QVERIFY(w.addMode());
 
         // Copy keeps the barcode, clears tender and import codes and the flags.
