@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <utility>
 
 LookupList::LookupList(platform::ListGrid *grid, QObject *parent) : QObject(parent), m_grid(grid)
 {
@@ -38,6 +39,7 @@ void LookupList::addField(QLineEdit *field, LookupSource source)
     field->installEventFilter(this);
     connect(field, &QLineEdit::textEdited, this, [this, field] {
         emit fieldEdited(field);
+        m_searchedForKey = true;
         Search(field);
     });
 }
@@ -142,6 +144,26 @@ bool LookupList::eventFilter(QObject *watched, QEvent *event)
             else if (key->key() == Qt::Key_Down && r >= 1 && r < m_grid->Rows() - 1)
                 m_grid->SetRow(r + 1);
             return true;
+        }
+    } else if (event->type() == QEvent::KeyRelease) {
+        // Any other key lists the matches again, also one that left the text as it was (Left,
+        // Right, Shift); a key that edited the text has searched already. Enter and Tab have moved
+        // the focus on: their release belongs to the field they left.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->isAutoRepeat())
+            return QObject::eventFilter(watched, event);
+        const bool searched = std::exchange(m_searchedForKey, false);
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            break;
+        default:
+            if (!searched)
+                Search(field);
         }
     } else if (event->type() == QEvent::FocusOut && !m_busy) {
         // Focus lost to another window or a pop-up is no leaving of the field.

@@ -1,9 +1,10 @@
 #pragma once
 // The lookup grid beside an entry window's lookup fields: one grid shared by several fields. Each
-// field searches its own list on every text edit (typing, paste, input-method commit); Up and Down
-// move the grid's row; leaving the field, or a click on the grid, takes the highlighted row. The
-// grid's Tag names what it lists, so a list stays clickable after its field has been left, and
-// leaving a field takes nothing while the grid lists another field's rows.
+// field searches its own list on every text edit (typing, paste, input-method commit) and on the
+// release of any key but Up, Down, Enter and Tab; Up and Down move the grid's row; leaving the
+// field, or a click on the grid, takes the highlighted row. The grid's Tag names what it lists, so
+// a list stays clickable after its field has been left, and leaving a field takes nothing while
+// the grid lists another field's rows.
 #include "core/sql_engine.h"
 
 #include <QHash>
@@ -71,6 +72,7 @@ private:
     platform::ListGrid *m_grid;
     QHash<QLineEdit *, LookupSource> m_fields;
     bool m_busy = false;
+    bool m_searchedForKey = false; // the text was edited (and searched) since the last key release
 };
 
 // The add-entry question for a name that matches nothing: text1, the trimmed name, text2 (Yes/No,

@@ -31,6 +31,7 @@ struct LookupWindow {
     qint32 supplierId = 0;
     QStringList emptyCalls;
     QStringList edited;
+    int searches = 0;
 
     LookupWindow()
     {
@@ -49,7 +50,8 @@ struct LookupWindow {
         LookupSource s;
         s.tag = tag;
         s.layoutKey = QStringLiteral("FrmSetLocation");
-        s.rows = [table](const QString &text) -> std::optional<db::ResultSet> {
+        s.rows = [this, table](const QString &text) -> std::optional<db::ResultSet> {
+            ++searches;
             return StockConnection().query(QStringLiteral("SELECT * FROM %1 WHERE Code LIKE ? ORDER BY Code").arg(table),
                                      {QStringLiteral("%") + text.trimmed().toUpper() + QStringLiteral("%")});
         };
@@ -79,6 +81,8 @@ private slots:
     void lookupSearchStepAndTake();
     void lookupLeavingAnotherFieldTakesNothing();
     void lookupEmptyListAndClick();
+    void lookupKeyReleaseSearches_data();
+    void lookupKeyReleaseSearches();
     void cancelBlock_data();
     void cancelBlock();
     void cancelNeedsThePassword();
@@ -160,6 +164,39 @@ void TestEntryPieces::lookupEmptyListAndClick()
     emit w.grid->Click();
     QCOMPARE(w.supplier->text(), QStringLiteral("长安"));
     QVERIFY(w.next->hasFocus());
+}
+
+void TestEntryPieces::lookupKeyReleaseSearches_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("searches"); // searches the key ran
+    QTest::addColumn<QString>("text"); // the field afterwards
+    QTest::addColumn<int>("row");      // the highlighted row afterwards (from row 2 of ABX, CAB)
+    // A search lists anew and highlights the first row; Up and Down only move the highlight.
+    QTest::newRow("Left") << int(Qt::Key_Left) << 1 << "ab" << 1;
+    QTest::newRow("Right") << int(Qt::Key_Right) << 1 << "ab" << 1;
+    QTest::newRow("Shift") << int(Qt::Key_Shift) << 1 << "ab" << 1;
+    QTest::newRow("Delete at the end") << int(Qt::Key_Delete) << 1 << "ab" << 1;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 1 << "a" << 1;
+    QTest::newRow("Up") << int(Qt::Key_Up) << 0 << "ab" << 1;
+    QTest::newRow("Down on the last row") << int(Qt::Key_Down) << 0 << "ab" << 2;
+}
+
+void TestEntryPieces::lookupKeyReleaseSearches()
+{
+    QFETCH(int, key);
+    QFETCH(int, searches);
+    QFETCH(QString, text);
+    LookupWindow w;
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    type(w.supplier, QStringLiteral("ab"));
+    QCOMPARE(w.searches, 2); // one per letter, not one more for its release
+    w.grid->SetRow(2);
+    QTest::keyClick(w.supplier, Qt::Key(key));
+    QCOMPARE(w.searches, 2 + searches);
+    QCOMPARE(w.supplier->text(), text);
+    QTEST(w.grid->Row(), "row");
 }
 
 void TestEntryPieces::cancelBlock_data()
