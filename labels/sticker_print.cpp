@@ -20,7 +20,7 @@ namespace {
 
 constexpr int PrinterErrorNumber = 482;
 
-[[noreturn]] void printerFailed() { throw AppError(PrinterErrorNumber, GetText(3817)); }
+[[noreturn]] void printerFailed() { throw AppError(PrinterErrorNumber, platform::PrintFailureText(GetText(3817))); }
 
 // One printer document, started at the first sticker so an empty run leaves no page behind.
 class StickerRun {

@@ -8,12 +8,18 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QElapsedTimer>
+#include <QTemporaryFile>
+#include <QThread>
+
+#include <cups/cups.h>
 
 namespace platform {
 namespace {
 
 QString g_current; // "" until chosen: the system's default
 QMap<QString, QPageLayout> g_pageLayouts;
+QString g_lastError;
 
 QString DefaultPrinter()
 {
@@ -23,16 +29,98 @@ QString DefaultPrinter()
 
 int ToTwips(double deviceUnits, int resolution) { return int(deviceUnits * 1440.0 / resolution + 0.5); }
 
+// Device name and instance of a system printer ("name/instance" as the system lists them).
+std::pair<QByteArray, QByteArray> destName(const QString &printer)
+{
+    const qsizetype slash = printer.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return {printer.toUtf8(), {}};
+    return {printer.left(slash).toUtf8(), printer.mid(slash + 1).toUtf8()};
+}
+
+// The queue's default orientation, the user's own printer options first.
+QPageLayout::Orientation queueOrientation(const QString &printer)
+{
+    const auto [name, instance] = destName(printer);
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
+                                         instance.isEmpty() ? nullptr : instance.constData());
+    if (!dest)
+        return QPageLayout::Portrait;
+    const char *requested = cupsGetOption("orientation-requested", dest->num_options, dest->options);
+    const char *landscape = cupsGetOption("landscape", dest->num_options, dest->options);
+    const bool turned = (requested && (qstrcmp(requested, "4") == 0 || qstrcmp(requested, "5") == 0))
+        || (landscape && qstrcmp(landscape, "false") != 0 && qstrcmp(landscape, "no") != 0);
+    cupsFreeDests(1, dest);
+    return turned ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+// The name the queue knows a paper size by; a size it does not list goes as a custom size.
+QByteArray mediaName(const QString &printer, const QPageSize &size)
+{
+    for (const QPageSize &offered : QPrinterInfo::printerInfo(printer).supportedPageSizes())
+        if (offered.isEquivalentTo(size))
+            return offered.key().toUtf8();
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    return QStringLiteral("Custom.%1x%2mm").arg(mm.width(), 0, 'f', 1).arg(mm.height(), 0, 'f', 1).toUtf8();
+}
+
+QString cupsError() { return QString::fromUtf8(cupsLastErrorString()); }
+
+// Where a submitted job stands; nullopt when the system does not say.
+struct JobState {
+    ipp_jstate_t state;
+    QString message;
+};
+std::optional<JobState> jobState(int id)
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char *const wanted[] = {"job-state", "job-state-message", "job-state-reasons"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    std::optional<JobState> result;
+    if (ipp_attribute_t *state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) {
+        result = JobState{ipp_jstate_t(ippGetInteger(state, 0)), {}};
+        if (ipp_attribute_t *m = ippFindAttribute(response, "job-state-message", IPP_TAG_TEXT))
+            result->message = QString::fromUtf8(ippGetString(m, 0, nullptr));
+        if (result->message.isEmpty())
+            if (ipp_attribute_t *r = ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD))
+                result->message = QString::fromUtf8(ippGetString(r, 0, nullptr));
+    }
+    ippDelete(response);
+    return result;
+}
+
+// A job the queue took can still stop, be aborted or cancelled at once (a filter fails, the printer
+// cannot be reached); a short look catches that. A job waiting or printing counts as sent.
+bool jobHolds(int id)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const std::optional<JobState> s = jobState(id);
+        if (!s)
+            return true;
+        if (s->state == IPP_JSTATE_STOPPED || s->state == IPP_JSTATE_ABORTED || s->state == IPP_JSTATE_CANCELED) {
+            g_lastError = s->message;
+            return false;
+        }
+        if (s->state == IPP_JSTATE_COMPLETED || clock.elapsed() > 1000)
+            return true;
+        QThread::msleep(50);
+    }
+}
+
+// A job on a system printer: the pages go into a PDF document on the job's paper, handed to the
+// queue as one job when it ends, so that a refusal is seen and reported.
 class SystemJob final : public PrintJob {
 public:
-    SystemJob(const QString &printer, const QString &documentName, bool fullPage = false)
-        : m_printer(QPrinter::HighResolution)
+    SystemJob(const QString &printer, const QString &documentName, bool fullPage)
+        : m_printer(printer), m_title(documentName), m_fullPage(fullPage)
     {
-        m_printer.setPrinterName(printer);
-        m_printer.setDocName(documentName);
-        if (const auto layout = PrinterPageLayout(printer))
-            m_printer.setPageLayout(*layout);
-        m_printer.setFullPage(fullPage);
     }
     ~SystemJob() override
     {
@@ -41,33 +129,75 @@ public:
     }
     bool start()
     {
-        if (!m_printer.isValid() || !m_painter.begin(&m_printer))
+        if (QPrinterInfo::printerInfo(m_printer).isNull()) {
+            g_lastError = QStringLiteral("系统中没有名为“%1”的打印机。").arg(m_printer);
             return false;
-        const double scale = m_printer.resolution() / 1440.0;
+        }
+        QPageLayout layout = JobPageLayout(m_printer);
+        if (!layout.isValid() || !m_file.open())
+            return false;
+        if (m_fullPage)
+            layout.setMode(QPageLayout::FullPageMode);
+        m_media = mediaName(m_printer, layout.pageSize());
+        m_writer = std::make_unique<QPdfWriter>(&m_file);
+        m_writer->setTitle(m_title);
+        m_writer->setCreator(QStringLiteral("Quellaro"));
+        m_writer->setResolution(printerResolution(m_printer));
+        m_writer->setPageLayout(layout);
+        if (!m_painter.begin(m_writer.get()))
+            return false;
+        const double scale = m_writer->resolution() / 1440.0;
         m_painter.scale(scale, scale);
         return true;
     }
     QPainter &painter() override { return m_painter; }
     int printableWidth() const override
     {
-        return ToTwips(m_printer.pageLayout().paintRectPixels(m_printer.resolution()).width(), m_printer.resolution());
+        return ToTwips(m_writer->pageLayout().paintRectPixels(m_writer->resolution()).width(), m_writer->resolution());
     }
     int fullWidth() const override
     {
-        return ToTwips(m_printer.pageLayout().fullRectPixels(m_printer.resolution()).width(), m_printer.resolution());
+        return ToTwips(m_writer->pageLayout().fullRectPixels(m_writer->resolution()).width(), m_writer->resolution());
     }
-    bool newPage() override { return m_printer.newPage(); }
-    bool finish() override { return m_painter.end() && m_printer.printerState() != QPrinter::Error; }
+    bool newPage() override { return m_writer->newPage(); }
+    bool finish() override
+    {
+        if (!m_painter.end() || !m_file.flush())
+            return false;
+        const auto [name, instance] = destName(m_printer);
+        cups_option_t *options = nullptr;
+        int count = cupsAddOption("media", m_media.constData(), 0, &options);
+        const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), QFile::encodeName(m_file.fileName()).constData(),
+                                      m_title.toUtf8().constData(), count, options);
+        cupsFreeOptions(count, options);
+        if (id == 0) {
+            g_lastError = cupsError();
+            return false;
+        }
+        return jobHolds(id);
+    }
     void abort() override
     {
-        m_printer.abort();
         if (m_painter.isActive())
             m_painter.end();
     }
     QString outputFile() const override { return {}; }
 
 private:
-    QPrinter m_printer;
+    static int printerResolution(const QString &printer)
+    {
+        QPrinter device(QPrinter::HighResolution);
+        device.setPrinterName(printer);
+        // Some queues name no resolution; a fine grid keeps the bars of a barcode even.
+        return device.resolution() >= 150 ? device.resolution() : 1200;
+    }
+
+    QString m_printer;
+    QString m_title;
+    bool m_fullPage;
+    QByteArray m_media;
+    QTemporaryFile m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
 };
 
@@ -160,10 +290,73 @@ std::optional<QPageLayout> PrinterPageLayout(const QString &name)
     return *it;
 }
 
+void ResetPrinterPageLayouts() { g_pageLayouts.clear(); }
+
+QPageLayout PrinterLayoutFor(const QString &name, const QPageSize &size, QPageLayout::Orientation orientation)
+{
+    if (QPrinterInfo::printerInfo(name).isNull())
+        return {};
+    QPrinter device(QPrinter::HighResolution);
+    device.setPrinterName(name);
+    device.setPageOrientation(orientation);
+    if (size.isValid())
+        device.setPageSize(size);
+    // Qt keeps the margins of the paper before; the page's own are its printable edges.
+    QPageLayout layout = device.pageLayout();
+    layout.setMargins(layout.minimumMargins());
+    return layout;
+}
+
+QPageLayout JobPageLayout(const QString &name)
+{
+    if (const auto chosen = PrinterPageLayout(name))
+        return *chosen;
+    return PrinterLayoutFor(name, QPrinterInfo::printerInfo(name).defaultPageSize(), queueOrientation(name));
+}
+
+QList<QPageSize> PrinterPageSizes(const QString &name) { return QPrinterInfo::printerInfo(name).supportedPageSizes(); }
+
+bool PrinterTakesCustomSize(const QString &name) { return QPrinterInfo::printerInfo(name).supportsCustomPageSizes(); }
+
+bool StorePrinterDefaults(const QString &name, const QPageLayout &layout, QString *error)
+{
+    const auto [device, instance] = destName(name);
+    cups_dest_t *dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    cups_dest_t *dest = cupsGetDest(device.constData(), instance.isEmpty() ? nullptr : instance.constData(), count, dests);
+    bool stored = false;
+    if (!dest) {
+        if (error)
+            *error = QStringLiteral("系统中没有名为“%1”的打印机。").arg(name);
+    } else {
+        // PageSize would outrank media where both are kept.
+        dest->num_options = cupsRemoveOption("PageSize", dest->num_options, &dest->options);
+        dest->num_options = cupsRemoveOption("landscape", dest->num_options, &dest->options);
+        dest->num_options = cupsAddOption("media", mediaName(name, layout.pageSize()).constData(), dest->num_options,
+                                          &dest->options);
+        dest->num_options = cupsAddOption("orientation-requested",
+                                          layout.orientation() == QPageLayout::Landscape ? "4" : "3",
+                                          dest->num_options, &dest->options);
+        stored = cupsSetDests2(CUPS_HTTP_DEFAULT, count, dests) == 0;
+        if (!stored && error)
+            *error = cupsError();
+    }
+    cupsFreeDests(count, dests);
+    return stored;
+}
+
+QString LastPrintError() { return g_lastError; }
+
+QString PrintFailureText(const QString &text)
+{
+    return g_lastError.isEmpty() ? text : text + QLatin1Char('\n') + g_lastError;
+}
+
 namespace {
 
 std::unique_ptr<PrintJob> startJob(const QString &documentName, const QString &pdfFile, const QSize &labelTwips)
 {
+    g_lastError.clear();
     const QString printer = CurrentPrinter();
     if (printer == PdfPrinterName()) {
         auto job = std::make_unique<PdfJob>(documentName, pdfFile, labelTwips);

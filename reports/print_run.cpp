@@ -17,7 +17,7 @@ namespace {
 // Error number of a printer failure.
 constexpr int PrinterErrorNumber = 482;
 
-[[noreturn]] void PrinterFailed() { throw AppError(PrinterErrorNumber, GetText(2750)); }
+[[noreturn]] void PrinterFailed() { throw AppError(PrinterErrorNumber, platform::PrintFailureText(GetText(2750))); }
 
 } // namespace
 

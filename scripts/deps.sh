@@ -9,6 +9,7 @@ packages=(
   fonts-arphic-uming fonts-wqy-microhei fonts-wqy-zenhei fonts-dejavu-core
   poppler-utils
   libzint-dev libzbar-dev zbar-tools
+  libcups2-dev cups-daemon cups-client cups-core-drivers
   libfreexl-dev libzip-dev libxlsxwriter-dev
   xvfb xauth
 )

@@ -14,6 +14,7 @@
 #include "labels/label_rows.h"
 #include "labels/set_barcode.h"
 #include "labels/sticker_print.h"
+#include "labels/ui/printer_preferences.h"
 #include "platform/clock.h"
 #include "platform/date_edit.h"
 #include "platform/dialogs.h"
@@ -30,8 +31,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
@@ -414,23 +413,21 @@ void LabelWindow::CmdTestPrintClick()
 void LabelWindow::CmdSetPrinterClick()
 {
     const QString name = m_cmbPrinter->currentText();
-    QStringList installed = platform::PrinterNames();
-    installed.removeAll(platform::PdfPrinterName());
-    if (!installed.contains(name)) {
+    // The PDF printer's pages are the sticker's own size: there is nothing to set.
+    if (name == platform::PdfPrinterName()) {
+        platform::msgBox(GetText(3820).arg(name), platform::Icon::Information);
+        return;
+    }
+    if (!platform::PrinterNames().contains(name)) {
         platform::msgBox(GetText(3819).arg(name), platform::Icon::Warning);
         return;
     }
-    // Not waited for; what is chosen holds for this printer for the rest of the run.
-    auto *printer = new QPrinter(QPrinter::HighResolution);
-    printer->setPrinterName(name);
-    if (const auto layout = platform::PrinterPageLayout(name))
-        printer->setPageLayout(*layout);
-    auto *dialog = new QPageSetupDialog(printer, this);
+    // Not waited for: the window goes on working while it is open.
+    auto *dialog = new PrinterPreferences(name, this);
+    dialog->setWindowFlag(Qt::Window);
+    dialog->setWindowModality(Qt::NonModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this,
-            [name, printer] { platform::SetPrinterPageLayout(name, printer->pageLayout()); });
-    connect(dialog, &QObject::destroyed, dialog, [printer] { delete printer; });
-    dialog->open();
+    dialog->show();
 }
 
 void LabelWindow::CmbRpPrinterClick()
