@@ -216,7 +216,7 @@ FrmSetProduct::FrmSetProduct(QWidget *parent) : QWidget(parent)
     });
     connect(m_buttons[1], &QPushButton::clicked, this, &FrmSetProduct::SaveProduct);
     connect(m_buttons[2], &QPushButton::clicked, this, &FrmSetProduct::DeleteProduct);
-    connect(m_buttons[3], &QPushButton::clicked, this, &QWidget::close);
+    connect(m_buttons[3], &QPushButton::clicked, this, [this] { CloseStockWindow(this); });
     connect(m_buttons[4], &QPushButton::clicked, this, &FrmSetProduct::Copy);
     connect(m_buttons[5], &QPushButton::clicked, this, &FrmSetProduct::Export);
     for (int i : {0, 1, 2, 4, 5})
@@ -259,9 +259,7 @@ void FrmSetProduct::closeEvent(QCloseEvent *event)
 void FrmSetProduct::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        close();
-        if (parentWidget() && parentWidget()->inherits("QMdiSubWindow"))
-            parentWidget()->close();
+        CloseStockWindow(this);
         return;
     }
     QWidget::keyPressEvent(event);
@@ -412,9 +410,7 @@ void FrmSetProduct::onGridDoubleClick()
         return;
     }
     PickMode() = false;
-    close();
-    if (parentWidget() && parentWidget()->inherits("QMdiSubWindow"))
-        parentWidget()->close();
+    CloseStockWindow(this);
 }
 
 void FrmSetProduct::onFieldButton(int index)

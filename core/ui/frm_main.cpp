@@ -194,7 +194,7 @@ bool FrmMain::openWindow(const QString &name, WindowKind kind)
 {
     if (kind == WindowKind::Child) {
         const QPointer<QMdiSubWindow> open = m_children.value(name);
-        if (open && !open->isHidden()) {
+        if (open && open->widget() && !open->isHidden()) {
             m_mdi->setActiveSubWindow(open);
             open->raise();
             return true;
@@ -205,6 +205,9 @@ bool FrmMain::openWindow(const QString &name, WindowKind kind)
         w->setAttribute(Qt::WA_DeleteOnClose);
         QMdiSubWindow *sub = m_mdi->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // A window that goes without its frame (closed from inside) takes the frame with it, so no
+        // empty frame stays behind.
+        connect(w, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
         m_children.insert(name, sub);
         sub->showMaximized();
         m_mdi->setActiveSubWindow(sub);
