@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <memory>
 
@@ -20,15 +21,25 @@ std::unique_ptr<db::Connection> g_stock;
 Recordset g_shared;
 } // namespace
 
-void Recordset::Open(db::ResultSet rs)
+void Recordset::Open(db::Rows rows)
 {
-    Open(std::move(rs), nullptr, QString());
+    Open(std::move(rows), nullptr, QString());
 }
 
-void Recordset::Open(db::ResultSet rs, db::Connection *connection, const QString &table)
+void Recordset::Open(const db::ResultSet &rs)
+{
+    db::Rows rows;
+    rows.names = rs.names;
+    rows.kinds = rs.kinds;
+    for (const QVariantList &row : rs.rows)
+        rows.appendRow(row);
+    Open(std::move(rows));
+}
+
+void Recordset::Open(db::Rows rows, db::Connection *connection, const QString &table)
 {
     Close();
-    m_rs = std::move(rs);
+    m_rows = std::move(rows);
     m_conn = connection;
     m_table = table;
     m_open = true;
@@ -36,7 +47,8 @@ void Recordset::Open(db::ResultSet rs, db::Connection *connection, const QString
 
 void Recordset::Close()
 {
-    m_rs = db::ResultSet{};
+    m_rows = db::Rows{};
+    m_data.reset();
     m_pos = 0;
     m_open = false;
     m_conn = nullptr;
@@ -70,7 +82,8 @@ void Recordset::AddNew()
         throw AppError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     if (EditPending())
         throw AppError(3219, QStringLiteral("Another row has changes not written; Update or CancelUpdate first."));
-    m_rs.rows.append(QVariantList(FieldCount()));
+    m_rows.appendRow({});
+    m_data.reset();
     m_pos = RecordCount() - 1;
     m_editRow = m_pos;
     m_adding = true;
@@ -79,7 +92,8 @@ void Recordset::AddNew()
 void Recordset::CancelUpdate()
 {
     if (m_adding && m_editRow >= 0 && m_editRow < RecordCount()) {
-        m_rs.rows.removeAt(m_editRow);
+        m_rows.removeRow(m_editRow);
+        m_data.reset();
         if (m_pos >= RecordCount())
             m_pos = RecordCount() - 1;
     }
@@ -101,7 +115,7 @@ void Recordset::Update()
         throw notUpdatable(QStringLiteral("the table '%1' does not exist.").arg(m_table));
     auto columnOf = [&](int field) -> int {
         for (int c = 0; c < cols.size(); ++c)
-            if (cols[c].name.compare(m_rs.names.value(field), Qt::CaseInsensitive) == 0)
+            if (cols[c].name.compare(m_rows.names.value(field), Qt::CaseInsensitive) == 0)
                 return c;
         return -1;
     };
@@ -142,7 +156,7 @@ void Recordset::Update()
     } else {
         if (keyField < 0)
             throw notUpdatable(QStringLiteral("the record number '%1' is not among its fields.").arg(cols[0].name));
-        const QVariant key = m_rs.rows[m_editRow][keyField];
+        const QVariant key = m_rows.value(m_editRow, keyField);
         QStringList sets;
         for (const QString &t : targets)
             sets.append(t + QStringLiteral(" = ?"));
@@ -157,18 +171,18 @@ void Recordset::Update()
         tx->commit();
 
     // The row now shows what the file holds, in the columns' stored forms.
-    QVariantList &row = m_rs.rows[m_editRow];
     int k = 0;
     for (auto it = m_changed.cbegin(); it != m_changed.cend(); ++it, ++k)
-        row[it.key()] = db::StorageValue(it.value(), cols[tableColumns[k]].kind);
+        m_rows.set(m_editRow, it.key(), db::StorageValue(it.value(), cols[tableColumns[k]].kind));
     if (m_adding && keyField >= 0 && !m_changed.contains(keyField))
-        row[keyField] = newKey;
+        m_rows.set(m_editRow, keyField, qlonglong(newKey));
+    m_data.reset();
     m_changed.clear();
     m_editRow = -1;
     m_adding = false;
 }
 
-QVariant Recordset::Fields(int i) const
+void Recordset::checkField(int i) const
 {
     if (!m_open)
         throw AppError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
@@ -176,20 +190,46 @@ QVariant Recordset::Fields(int i) const
         throw AppError(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
     if (i < 0 || i >= FieldCount())
         throw AppError(3265, QStringLiteral("Item cannot be found in the collection."));
+}
+
+QVariant Recordset::Fields(int i) const
+{
+    checkField(i);
     if (m_pos == m_editRow && m_changed.contains(i))
         return m_changed.value(i);
-    return m_rs.rows[m_pos][i];
+    return m_rows.value(m_pos, i);
 }
 
 QVariant Recordset::Fields(const QString &name) const
 {
     for (int i = 0; i < FieldCount(); ++i)
-        if (m_rs.names[i].compare(name, Qt::CaseInsensitive) == 0)
+        if (m_rows.names[i].compare(name, Qt::CaseInsensitive) == 0)
             return Fields(i);
     throw AppError(3265, QStringLiteral("Item cannot be found in the collection."));
 }
 
-QString Recordset::Text(int i) const { return db::DisplayText(Fields(i), FieldKind(i)); }
+QString Recordset::Text(int i) const
+{
+    checkField(i);
+    if (m_pos == m_editRow && m_changed.contains(i))
+        return db::DisplayText(m_changed.value(i), FieldKind(i));
+    return m_rows.text(m_pos, i);
+}
+
+bool Recordset::IsNull(int i) const
+{
+    checkField(i);
+    if (m_pos == m_editRow && m_changed.contains(i))
+        return !m_changed.value(i).isValid();
+    return m_rows.isNull(m_pos, i);
+}
+
+const db::ResultSet &Recordset::Data() const
+{
+    if (!m_data)
+        m_data = m_rows.toResultSet();
+    return *m_data;
+}
 
 Recordset &SharedRecordset() { return g_shared; }
 
@@ -260,9 +300,23 @@ QString rowsTable(const QString &statement)
 Recordset &OpenRecordset(const QString &statement, const QVariantList &params)
 {
     OpenDB();
-    g_shared.Close();
-    const QString sql = isBareName(statement) ? QStringLiteral("SELECT * FROM ") + statement.trimmed() : statement;
-    g_shared.Open(g_stock->query(sql, params), g_stock.get(), rowsTable(statement));
+    // What a statement text says about itself is worked out once per text.
+    struct Shape {
+        QString sql;
+        QString table;
+    };
+    static QHash<QString, Shape> shapes;
+    auto it = shapes.constFind(statement);
+    if (it == shapes.constEnd()) {
+        if (shapes.size() >= 500)
+            shapes.clear();
+        it = shapes.insert(statement, {isBareName(statement) ? QStringLiteral("SELECT * FROM ") + statement.trimmed() : statement,
+                                       rowsTable(statement)});
+    }
+    const QString &sql = it->sql;
+    // Read whole before the recordset changes: a statement failing half-way leaves it as it was.
+    db::Rows rows = g_stock->fetch(sql, params);
+    g_shared.Open(std::move(rows), g_stock.get(), it->table);
     return g_shared;
 }
 
@@ -278,8 +332,7 @@ void ExecuteSQL(const QString &statement, const QVariantList &params)
 QString GetScalar(const QString &statement, const QVariantList &params)
 {
     OpenDB();
-    g_shared.Close();
-    g_shared.Open(g_stock->query(statement, params));
+    g_shared.Open(g_stock->fetch(statement, params));
     QString result = QStringLiteral("0");
     if (g_shared.RecordCount() > 0 && g_shared.FieldCount() > 0) {
         g_shared.MoveFirst();

@@ -7,16 +7,20 @@
 #include <QString>
 #include <QVariantList>
 
-// A fully fetched result with a current row, fields addressed by position.
+#include <optional>
+
+// A fully fetched result with a current row, fields addressed by position. The rows are held as
+// the engine gave them; a field becomes a QVariant or a text only when it is read.
 class Recordset {
 public:
     bool IsOpen() const { return m_open; }
-    void Open(db::ResultSet rs);
+    void Open(db::Rows rows);
+    void Open(const db::ResultSet &rs);
     // Opened on the rows of one table, so changed rows can be written back through the connection.
-    void Open(db::ResultSet rs, db::Connection *connection, const QString &table);
+    void Open(db::Rows rows, db::Connection *connection, const QString &table);
     void Close();
 
-    int RecordCount() const { return int(m_rs.rows.size()); }
+    int RecordCount() const { return m_rows.rowCount(); }
     bool Eof() const { return !m_open || m_pos >= RecordCount(); }
     bool Bof() const { return !m_open || m_pos < 0 || RecordCount() == 0; }
     void MoveFirst() { m_pos = 0; }
@@ -26,17 +30,20 @@ public:
     int AbsolutePosition() const { return m_pos; }
     void Move(int row) { m_pos = row; }
 
-    int FieldCount() const { return int(m_rs.names.size()); }
-    QString FieldName(int i) const { return m_rs.names.value(i); }
-    db::ColumnKind FieldKind(int i) const { return m_rs.kinds.value(i); }
+    int FieldCount() const { return m_rows.columnCount(); }
+    QString FieldName(int i) const { return m_rows.names.value(i); }
+    db::ColumnKind FieldKind(int i) const { return m_rows.kinds.value(i); }
     // The current row's field; throws when there is no current row.
     QVariant Fields(int i) const;
     QVariant Fields(const QString &name) const;
     // The field as text (Null "").
     QString Text(int i) const;
-    bool IsNull(int i) const { return !Fields(i).isValid(); }
+    bool IsNull(int i) const;
 
-    const db::ResultSet &Data() const { return m_rs; }
+    // Every row as QVariants (made on first use).
+    const db::ResultSet &Data() const;
+    // The rows as held, for reading texts without QVariants (a grid's binding).
+    const db::Rows &Rows() const { return m_rows; }
 
     // Editing the current row: fields changed by position are written to the row by its record
     // number (the table's first column, which the recordset must hold) on Update, inside the
@@ -51,7 +58,9 @@ public:
     bool EditPending() const { return m_adding || !m_changed.isEmpty(); }
 
 private:
-    db::ResultSet m_rs;
+    void checkField(int i) const;
+    db::Rows m_rows;
+    mutable std::optional<db::ResultSet> m_data;
     int m_pos = 0;
     bool m_open = false;
     db::Connection *m_conn = nullptr;

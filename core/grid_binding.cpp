@@ -18,24 +18,28 @@ void BindGrid(platform::FlexGrid &grid, const db::ResultSet &result)
     grid.EndBind();
 }
 
-void BindGrid(platform::FlexGrid &grid, const Recordset &recordset) { BindGrid(grid, recordset.Data()); }
+namespace {
+// Each row's display texts go to the grid in one packed text: no QVariant or text per cell.
+int bindRows(platform::FlexGrid &grid, const db::Rows &rows)
+{
+    grid.BeginBind(rows.names, rows.rowCount());
+    QString text;
+    std::vector<int> ends;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        rows.packedRow(r, text, ends);
+        grid.BindPackedRow(std::move(text), std::move(ends));
+    }
+    grid.EndBind();
+    return rows.rowCount();
+}
+} // namespace
+
+void BindGrid(platform::FlexGrid &grid, const Recordset &recordset) { bindRows(grid, recordset.Rows()); }
 
 int BindStatement(platform::FlexGrid &grid, const QString &statement, const QVariantList &params)
 {
-    SharedRecordset().Close();
-    db::DisplayRows rows(StockConnection(), statement, params);
     // Read whole before the grid changes, so a failure half-way leaves it as it was.
-    struct Row {
-        QString text;
-        std::vector<int> ends;
-    };
-    std::vector<Row> read;
-    Row r;
-    while (rows.next(r.text, r.ends))
-        read.push_back(std::move(r));
-    grid.BeginBind(rows.names(), int(read.size()));
-    for (Row &row : read)
-        grid.BindPackedRow(std::move(row.text), std::move(row.ends));
-    grid.EndBind();
-    return int(read.size());
+    const db::Rows rows = StockConnection().fetch(statement, params);
+    SharedRecordset().Close();
+    return bindRows(grid, rows);
 }

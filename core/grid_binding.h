@@ -13,7 +13,7 @@ class Recordset;
 void BindGrid(platform::FlexGrid &grid, const db::ResultSet &result);
 // The grid keeps its own copy: the shared recordset is free for the next statement.
 void BindGrid(platform::FlexGrid &grid, const Recordset &recordset);
-// A statement on the stock database bound as OpenRecordset and BindGrid would, its rows read
-// straight into display texts (long lists: no result set in between). The shared recordset is
-// closed; a failing statement leaves the grid as it was. The number of rows bound.
+// A statement on the stock database bound as OpenRecordset and BindGrid would, without taking the
+// shared recordset's place for its rows. The shared recordset is closed; a failing statement
+// leaves the grid and the recordset as they were. The number of rows bound.
 int BindStatement(platform::FlexGrid &grid, const QString &statement, const QVariantList &params = {});

@@ -10,7 +10,9 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -255,46 +257,6 @@ QVariant StorageValue(const QVariant &value, ColumnKind kind)
 
 namespace {
 
-QVariant readColumn(sqlite3_stmt *st, int i, ColumnKind &kind)
-{
-    const int type = sqlite3_column_type(st, i);
-    if (type == SQLITE_NULL)
-        return {};
-    switch (kind) {
-    case ColumnKind::YesNo: return sqlite3_column_int64(st, i) != 0;
-    case ColumnKind::Long:
-        if (type == SQLITE_FLOAT)
-            return sqlite3_column_double(st, i);
-        return qlonglong(sqlite3_column_int64(st, i));
-    case ColumnKind::Single: return double(float(sqlite3_column_double(st, i)));
-    case ColumnKind::Double: return sqlite3_column_double(st, i);
-    case ColumnKind::Currency: return std::round(sqlite3_column_double(st, i) * 10000.0) / 10000.0;
-    case ColumnKind::DateTime: {
-        const QByteArray b(reinterpret_cast<const char *>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
-        const QDateTime d = ParseStoredDateTime(b.constData(), b.size());
-        if (d.isValid())
-            return d;
-        return QString::fromUtf8(b);
-    }
-    case ColumnKind::Text:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
-    case ColumnKind::Unknown: break;
-    }
-    // An expression: typed by what it yields.
-    switch (type) {
-    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(st, i));
-    case SQLITE_FLOAT: return sqlite3_column_double(st, i);
-    case SQLITE_BLOB:
-        return QByteArray(reinterpret_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
-    default: {
-        const QByteArray b(reinterpret_cast<const char *>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
-        if (const QDateTime d = ParseStoredDateTime(b.constData(), b.size()); d.isValid())
-            return d;
-        return QString::fromUtf8(b);
-    }
-    }
-}
-
 void bindValue(sqlite3 *db, sqlite3_stmt *st, int index, const QVariant &v)
 {
     int rc = SQLITE_OK;
@@ -475,12 +437,16 @@ std::unique_ptr<Connection> Connection::create(const QString &path, const QStrin
     return c;
 }
 
-Connection::~Connection() { sqlite3_close(m_db); }
+Connection::~Connection()
+{
+    forgetPrepared();
+    sqlite3_close(m_db);
+}
 
 void Connection::rebuildFoldedIndexes()
 {
     const auto version = [this] {
-        return run(QStringLiteral("PRAGMA user_version"), {}, true, nullptr).rows.value(0).value(0).toInt();
+        return runRows(QStringLiteral("PRAGMA user_version"), {}).rows.value(0).value(0).toInt();
     };
     if (version() >= FoldedIndexVersion)
         return;
@@ -498,76 +464,6 @@ void Connection::rebuildFoldedIndexes()
     } catch (const std::exception &) {
     }
     sqlite3_busy_handler(m_db, busyWait, nullptr);
-}
-
-namespace {
-
-// One statement of the engine's SQL prepared with its values bound; finalized again on failure.
-sqlite3_stmt *prepareBound(sqlite3 *db, const QString &sql, const QVariantList &params)
-{
-    const QByteArray text = sql.toUtf8();
-    StmtGuard g;
-    const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db, text.constData(), text.size(), &g.st, &tail);
-    if (rc != SQLITE_OK)
-        fail(db, rc);
-    if (!g.st)
-        throw DbError(SQLITE_MISUSE, QStringLiteral("Empty statement."));
-    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";")
-        throw DbError(SQLITE_MISUSE, QStringLiteral("Characters found after end of SQL statement."));
-    const int expected = sqlite3_bind_parameter_count(g.st);
-    if (expected != params.size())
-        throw DbError(SQLITE_RANGE,
-                      QStringLiteral("Statement takes %1 parameter(s), %2 given.").arg(expected).arg(params.size()));
-    for (int i = 0; i < params.size(); ++i)
-        bindValue(db, g.st, i + 1, params[i]);
-    return std::exchange(g.st, nullptr);
-}
-
-} // namespace
-
-ResultSet Connection::run(const QString &sql, const QVariantList &params, bool wantRows, int *changes)
-{
-    StmtGuard g;
-    g.st = prepareBound(m_db, sql, params);
-    int rc;
-
-    ResultSet rs;
-    const int cols = sqlite3_column_count(g.st);
-    for (int i = 0; i < cols; ++i) {
-        rs.names.append(QString::fromUtf8(sqlite3_column_name(g.st, i)));
-        rs.kinds.append(kindOfDecl(sqlite3_column_decltype(g.st, i)));
-    }
-    std::vector<char> typed(std::size_t(cols), 0);
-    for (int i = 0; i < cols; ++i)
-        typed[std::size_t(i)] = rs.kinds[i] != ColumnKind::Unknown;
-    while ((rc = sqlite3_step(g.st)) == SQLITE_ROW) {
-        if (!wantRows)
-            continue;
-        QVariantList row;
-        row.reserve(cols);
-        for (int i = 0; i < cols; ++i) {
-            ColumnKind k = rs.kinds[i];
-            QVariant v = readColumn(g.st, i, k);
-            if (!typed[std::size_t(i)] && v.isValid()) {
-                // An expression column takes the kind of its first value.
-                switch (v.typeId()) {
-                case QMetaType::LongLong: rs.kinds[i] = ColumnKind::Long; break;
-                case QMetaType::Double: rs.kinds[i] = ColumnKind::Double; break;
-                case QMetaType::QDateTime: rs.kinds[i] = ColumnKind::DateTime; break;
-                default: rs.kinds[i] = ColumnKind::Text; break;
-                }
-                typed[std::size_t(i)] = 1;
-            }
-            row.append(std::move(v));
-        }
-        rs.rows.append(std::move(row));
-    }
-    if (rc != SQLITE_DONE)
-        fail(m_db, rc);
-    if (changes)
-        *changes = sqlite3_changes(m_db);
-    return rs;
 }
 
 namespace {
@@ -591,10 +487,517 @@ private:
 };
 } // namespace
 
+namespace {
+
+// Cells of a Rows: a tag byte, then what the tag says.
+enum Tag : char { TagNull, TagFalse, TagTrue, TagInt, TagReal, TagText, TagDateText, TagBlob, TagVariant };
+
+// Unsigned LEB128; whole numbers are zigzagged first so small negatives stay short.
+char *putVarint(char *out, quint64 v)
+{
+    while (v >= 0x80) {
+        *out++ = char(v | 0x80);
+        v >>= 7;
+    }
+    *out++ = char(v);
+    return out;
+}
+
+const char *getVarint(const char *in, quint64 &v)
+{
+    v = 0;
+    for (int shift = 0;; shift += 7) {
+        const quint64 b = uchar(*in++);
+        v |= (b & 0x7f) << shift;
+        if (b < 0x80)
+            return in;
+    }
+}
+
+quint64 zigzag(qint64 v) { return (quint64(v) << 1) ^ quint64(v >> 63); }
+qint64 unzigzag(quint64 v) { return qint64(v >> 1) ^ -qint64(v & 1); }
+
+// The cell after the one at p.
+const char *skipCell(const char *p)
+{
+    quint64 n;
+    switch (Tag(*p++)) {
+    case TagInt:
+    case TagVariant: return getVarint(p, n);
+    case TagReal: return p + sizeof(double);
+    case TagText:
+    case TagDateText:
+    case TagBlob: p = getVarint(p, n); return p + n;
+    default: return p;
+    }
+}
+
+double realAt(const char *p)
+{
+    double d;
+    std::memcpy(&d, p, sizeof d);
+    return d;
+}
+
+// Where a cell's text or blob bytes start, and how many.
+const char *bytesAt(const char *p, qsizetype &size)
+{
+    quint64 n;
+    p = getVarint(p + 1, n);
+    size = qsizetype(n);
+    return p;
+}
+
+// Display texts built into one buffer: a whole row in one allocation.
+struct DisplayBuffer {
+    std::vector<char16_t> units;
+    qsizetype used = 0;
+    // As QString::fromUtf8: bad bytes replaced.
+    QStringDecoder decode{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
+
+    char16_t *room(qsizetype n)
+    {
+        if (used + n > qsizetype(units.size()))
+            units.resize(size_t(std::max<qsizetype>(used + n, 2 * qsizetype(units.size()))));
+        return units.data() + used;
+    }
+    void latin1(const char *s, qsizetype size)
+    {
+        char16_t *out = room(size);
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = char16_t(uchar(s[i]));
+        used += size;
+    }
+    void utf8(const char *s, qsizetype size)
+    {
+        QChar *out = reinterpret_cast<QChar *>(room(decode.requiredSpace(size)));
+        used += decode.appendToBuffer(out, QByteArrayView(s, size)) - out;
+    }
+    void string(const QString &s)
+    {
+        std::copy_n(reinterpret_cast<const char16_t *>(s.utf16()), s.size(), room(s.size()));
+        used += s.size();
+    }
+    void number(double d, int precision)
+    {
+        char buf[40];
+        const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, precision);
+        latin1(buf, r.ptr - buf);
+    }
+    void whole(qint64 v)
+    {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        latin1(buf, r.ptr - buf);
+    }
+};
+
+DisplayBuffer &displayBuffer()
+{
+    static thread_local DisplayBuffer b;
+    return b;
+}
+
+} // namespace
+
+char *Rows::room(qsizetype bytes)
+{
+    if (m_used + bytes > qsizetype(m_bytes.size()))
+        m_bytes.resize(size_t(std::max<qsizetype>(m_used + bytes, 2 * qsizetype(m_bytes.size()))));
+    return m_bytes.data() + m_used;
+}
+
+// Each value in the form query() has always given: the column's declared kind decides; an
+// expression column takes the kind of its first value and reads the later ones in that kind.
+void Rows::read(sqlite3_stmt *st)
+{
+    const int cols = sqlite3_column_count(st);
+    for (int i = 0; i < cols; ++i) {
+        names.append(QString::fromUtf8(sqlite3_column_name(st, i)));
+        kinds.append(kindOfDecl(sqlite3_column_decltype(st, i)));
+    }
+    const auto putReal = [this](double d) {
+        char *p = room(1 + sizeof d);
+        *p = TagReal;
+        std::memcpy(p + 1, &d, sizeof d);
+        m_used += 1 + qsizetype(sizeof d);
+    };
+    const auto putInt = [this](qint64 v) {
+        char *p = room(11);
+        *p = TagInt;
+        m_used = putVarint(p + 1, zigzag(v)) - m_bytes.data();
+    };
+    const auto putBytes = [this](Tag tag, const void *bytes, int size) {
+        char *p = room(11 + size);
+        *p = tag;
+        p = putVarint(p + 1, quint64(size));
+        if (size > 0)
+            std::memcpy(p, bytes, size_t(size));
+        m_used = p + size - m_bytes.data();
+    };
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        m_rowStart.push_back(m_used);
+        for (int i = 0; i < cols; ++i) {
+            const int type = sqlite3_column_type(st, i);
+            if (type == SQLITE_NULL) {
+                *room(1) = TagNull;
+                ++m_used;
+                continue;
+            }
+            ColumnKind &kind = kinds[i];
+            switch (kind) {
+            case ColumnKind::YesNo:
+                *room(1) = sqlite3_column_int64(st, i) != 0 ? TagTrue : TagFalse;
+                ++m_used;
+                continue;
+            case ColumnKind::Long:
+                if (type == SQLITE_FLOAT)
+                    putReal(sqlite3_column_double(st, i));
+                else
+                    putInt(sqlite3_column_int64(st, i));
+                continue;
+            case ColumnKind::Single: putReal(double(float(sqlite3_column_double(st, i)))); continue;
+            case ColumnKind::Double: putReal(sqlite3_column_double(st, i)); continue;
+            case ColumnKind::Currency: putReal(std::round(sqlite3_column_double(st, i) * 10000.0) / 10000.0); continue;
+            case ColumnKind::DateTime:
+            case ColumnKind::Text: {
+                const unsigned char *t = sqlite3_column_text(st, i);
+                putBytes(kind == ColumnKind::Text ? TagText : TagDateText, t, sqlite3_column_bytes(st, i));
+                continue;
+            }
+            case ColumnKind::Unknown: break;
+            }
+            switch (type) {
+            case SQLITE_INTEGER:
+                putInt(sqlite3_column_int64(st, i));
+                kind = ColumnKind::Long;
+                break;
+            case SQLITE_FLOAT:
+                putReal(sqlite3_column_double(st, i));
+                kind = ColumnKind::Double;
+                break;
+            case SQLITE_BLOB:
+                putBytes(TagBlob, sqlite3_column_blob(st, i), sqlite3_column_bytes(st, i));
+                kind = ColumnKind::Text;
+                break;
+            default: {
+                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+                const int size = sqlite3_column_bytes(st, i);
+                int parts[6];
+                const bool date = StoredDateTimeParts(t, size, parts);
+                putBytes(date ? TagDateText : TagText, t, size);
+                kind = date ? ColumnKind::DateTime : ColumnKind::Text;
+            }
+            }
+        }
+    }
+    if (rc != SQLITE_DONE)
+        fail(sqlite3_db_handle(st), rc);
+    // A long list is held for as long as its window shows it: no room beyond its values.
+    m_bytes.resize(size_t(m_used));
+    m_bytes.shrink_to_fit();
+    m_rowStart.shrink_to_fit();
+}
+
+const char *Rows::cell(int row, int col) const
+{
+    const char *p = m_bytes.data() + m_rowStart[size_t(row)];
+    for (int c = 0; c < col; ++c)
+        p = skipCell(p);
+    return p;
+}
+
+QVariant Rows::value(int row, int col) const
+{
+    const char *p = cell(row, col);
+    quint64 n;
+    qsizetype size;
+    switch (Tag(*p)) {
+    case TagNull: return {};
+    case TagFalse: return false;
+    case TagTrue: return true;
+    case TagInt: getVarint(p + 1, n); return qlonglong(unzigzag(n));
+    case TagReal: return realAt(p + 1);
+    case TagText: {
+        const char *t = bytesAt(p, size);
+        return QString::fromUtf8(t, size);
+    }
+    case TagDateText: {
+        const char *t = bytesAt(p, size);
+        if (const QDateTime d = ParseStoredDateTime(t, size); d.isValid())
+            return d;
+        return QString::fromUtf8(t, size);
+    }
+    case TagBlob: {
+        const char *t = bytesAt(p, size);
+        return QByteArray(t, size);
+    }
+    case TagVariant: getVarint(p + 1, n); return m_variants[size_t(n)];
+    }
+    return {};
+}
+
+bool Rows::isNull(int row, int col) const
+{
+    const char *p = cell(row, col);
+    if (*p == TagVariant) {
+        quint64 n;
+        getVarint(p + 1, n);
+        const QVariant &v = m_variants[size_t(n)];
+        return !v.isValid();
+    }
+    return *p == TagNull;
+}
+
+// One value as DisplayText(value(...), kind) shows it.
+void Rows::appendDisplay(const char *p, ColumnKind kind) const
+{
+    DisplayBuffer &out = displayBuffer();
+    quint64 n;
+    qsizetype size;
+    switch (Tag(*p)) {
+    case TagNull: return;
+    case TagFalse: out.latin1("False", 5); return;
+    case TagTrue: out.latin1("True", 4); return;
+    case TagInt: getVarint(p + 1, n); out.whole(unzigzag(n)); return;
+    case TagReal: {
+        const double d = realAt(p + 1);
+        if (kind == ColumnKind::Single)
+            out.number(d, 7);
+        else if (kind == ColumnKind::Currency)
+            out.number(std::round(d * 10000.0) / 10000.0, 15);
+        else
+            out.number(d, 15);
+        return;
+    }
+    case TagText:
+    case TagBlob: {
+        const char *t = bytesAt(p, size);
+        out.utf8(t, size);
+        return;
+    }
+    case TagDateText: {
+        const char *t = bytesAt(p, size);
+        int parts[6];
+        if (StoredDateTimeParts(t, size, parts))
+            // The stored form is the shown one; midnight shows the day alone.
+            out.latin1(t, parts[3] == 0 && parts[4] == 0 && parts[5] == 0 ? 10 : 19);
+        else
+            out.utf8(t, size);
+        return;
+    }
+    case TagVariant: getVarint(p + 1, n); out.string(DisplayText(m_variants[size_t(n)], kind)); return;
+    }
+}
+
+QString Rows::text(int row, int col) const
+{
+    DisplayBuffer &out = displayBuffer();
+    out.used = 0;
+    appendDisplay(cell(row, col), kinds.value(col));
+    return QString(reinterpret_cast<const QChar *>(out.units.data()), out.used);
+}
+
+void Rows::packedRow(int row, QString &text, std::vector<int> &ends) const
+{
+    DisplayBuffer &out = displayBuffer();
+    out.used = 0;
+    const int cols = columnCount();
+    ends.resize(size_t(cols));
+    const char *p = m_bytes.data() + m_rowStart[size_t(row)];
+    for (int c = 0; c < cols; ++c) {
+        appendDisplay(p, kinds[c]);
+        ends[size_t(c)] = int(out.used);
+        p = skipCell(p);
+    }
+    text = QString(reinterpret_cast<const QChar *>(out.units.data()), out.used);
+}
+
+ResultSet Rows::toResultSet() const
+{
+    ResultSet rs;
+    rs.names = names;
+    rs.kinds = kinds;
+    rs.rows.reserve(rowCount());
+    const int cols = columnCount();
+    for (int r = 0; r < rowCount(); ++r) {
+        QVariantList row;
+        row.reserve(cols);
+        for (int c = 0; c < cols; ++c)
+            row.append(value(r, c));
+        rs.rows.append(std::move(row));
+    }
+    return rs;
+}
+
+void Rows::put(const QVariant &v)
+{
+    char *p = room(11);
+    if (!v.isValid()) {
+        *p = TagNull;
+        ++m_used;
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        *p = v.toBool() ? TagTrue : TagFalse;
+        ++m_used;
+        return;
+    case QMetaType::LongLong:
+        *p = TagInt;
+        m_used = putVarint(p + 1, zigzag(v.toLongLong())) - m_bytes.data();
+        return;
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        *p = TagReal;
+        std::memcpy(p + 1, &d, sizeof d);
+        m_used += 1 + qsizetype(sizeof d);
+        return;
+    }
+    default:
+        *p = TagVariant;
+        m_used = putVarint(p + 1, quint64(m_variants.size())) - m_bytes.data();
+        m_variants.push_back(v);
+    }
+}
+
+void Rows::appendRow(const QVariantList &values)
+{
+    m_rowStart.push_back(m_used);
+    for (int c = 0; c < columnCount(); ++c)
+        put(values.value(c));
+}
+
+void Rows::removeRow(int row) { m_rowStart.erase(m_rowStart.begin() + row); }
+
+// Rows vary in length: the changed row is written anew at the end (changes are few).
+void Rows::set(int row, int col, const QVariant &value)
+{
+    const qsizetype start = m_used;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (c == col) {
+            put(value);
+            continue;
+        }
+        const qsizetype from = cell(row, c) - m_bytes.data();
+        const qsizetype size = skipCell(m_bytes.data() + from) - (m_bytes.data() + from);
+        char *to = room(size); // may move the bytes: copied by offset
+        std::memmove(to, m_bytes.data() + from, size_t(size));
+        m_used += size;
+    }
+    m_rowStart[size_t(row)] = start;
+}
+
+qsizetype Rows::memoryBytes() const
+{
+    return qsizetype(m_bytes.capacity() + m_rowStart.capacity() * sizeof(qsizetype) +
+                     m_variants.capacity() * sizeof(QVariant));
+}
+
+namespace {
+// Prepared statements kept per connection; a program that makes statement texts without end
+// (values written into the text) would otherwise keep every one of them.
+constexpr int MaxPrepared = 200;
+
+// Statements that change the schema: translations of writes depend on the column kinds.
+bool changesSchema(const QString &sql)
+{
+    const QStringView s = QStringView(sql).trimmed();
+    for (const char *word : {"CREATE", "ALTER", "DROP"})
+        if (s.startsWith(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// A cached statement made ready for its next use, however this one ends.
+struct Reuse {
+    sqlite3_stmt *st;
+    ~Reuse()
+    {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
+};
+} // namespace
+
+void Connection::forgetPrepared()
+{
+    for (sqlite3_stmt *st : std::as_const(m_prepared))
+        sqlite3_finalize(st);
+    m_prepared.clear();
+}
+
+sqlite3_stmt *Connection::prepared(const QString &sql)
+{
+    if (sqlite3_stmt *st = m_prepared.value(sql))
+        return st;
+    const QByteArray text = sql.toUtf8();
+    StmtGuard g;
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &g.st, &tail);
+    if (rc != SQLITE_OK)
+        fail(m_db, rc);
+    if (!g.st)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Empty statement."));
+    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";")
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Characters found after end of SQL statement."));
+    if (m_prepared.size() >= MaxPrepared)
+        forgetPrepared();
+    m_prepared.insert(sql, g.st);
+    return std::exchange(g.st, nullptr);
+}
+
+QString Connection::translated(const QString &jetSql)
+{
+    if (const auto it = m_translated.constFind(jetSql); it != m_translated.constEnd())
+        return *it;
+    CatalogueLookup lookup(*this);
+    const QString sql = TranslateJet(jetSql, &lookup);
+    if (m_translated.size() >= MaxPrepared)
+        m_translated.clear();
+    m_translated.insert(jetSql, sql);
+    return sql;
+}
+
+void Connection::run(const QString &sql, const QVariantList &params, Rows *rows, int *changes)
+{
+    if (changesSchema(sql)) {
+        m_translated.clear();
+        // The engine would prepare each again at its next use anyway.
+        forgetPrepared();
+    }
+    sqlite3_stmt *st = prepared(sql);
+    Reuse reuse{st};
+    const int expected = sqlite3_bind_parameter_count(st);
+    if (expected != params.size())
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("Statement takes %1 parameter(s), %2 given.").arg(expected).arg(params.size()));
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(m_db, st, i + 1, params[i]);
+    if (rows) {
+        rows->read(st);
+    } else {
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            fail(m_db, rc);
+    }
+    if (changes)
+        *changes = sqlite3_changes(m_db);
+}
+
+ResultSet Connection::runRows(const QString &sql, const QVariantList &params)
+{
+    Rows rows;
+    run(sql, params, &rows, nullptr);
+    return rows.toResultSet();
+}
+
 Statement::Statement(Connection &c, const QString &jetSql) : m_db(c.handle())
 {
-    CatalogueLookup lookup(c);
-    const QByteArray text = TranslateJet(jetSql, &lookup).toUtf8();
+    const QByteArray text = c.translated(jetSql).toUtf8();
     const char *tail = nullptr;
     const int rc = sqlite3_prepare_v2(m_db, text.constData(), text.size(), &m_st, &tail);
     if (rc != SQLITE_OK)
@@ -632,146 +1035,24 @@ int Statement::execute(const QVariantList &params)
 int Connection::execute(const QString &jetSql, const QVariantList &params)
 {
     int changes = 0;
-    CatalogueLookup lookup(*this);
-    run(TranslateJet(jetSql, &lookup), params, false, &changes);
+    run(translated(jetSql), params, nullptr, &changes);
     return changes;
 }
 
-ResultSet Connection::query(const QString &jetSql, const QVariantList &params)
-{
-    CatalogueLookup lookup(*this);
-    return run(TranslateJet(jetSql, &lookup), params, true, nullptr);
-}
+ResultSet Connection::query(const QString &jetSql, const QVariantList &params) { return runRows(translated(jetSql), params); }
 
-DisplayRows::DisplayRows(Connection &c, const QString &jetSql, const QVariantList &params) : m_db(c.handle())
+Rows Connection::fetch(const QString &jetSql, const QVariantList &params)
 {
-    CatalogueLookup lookup(c);
-    m_st = prepareBound(m_db, TranslateJet(jetSql, &lookup), params);
-    const int cols = sqlite3_column_count(m_st);
-    for (int i = 0; i < cols; ++i) {
-        m_names.append(QString::fromUtf8(sqlite3_column_name(m_st, i)));
-        m_kinds.push_back(kindOfDecl(sqlite3_column_decltype(m_st, i)));
-        m_typed.push_back(m_kinds.back() != ColumnKind::Unknown);
-    }
-}
-
-DisplayRows::~DisplayRows() { sqlite3_finalize(m_st); }
-
-char16_t *DisplayRows::room(qsizetype units)
-{
-    if (m_used + units > qsizetype(m_buffer.size()))
-        m_buffer.resize(size_t(std::max<qsizetype>(m_used + units, 2 * qsizetype(m_buffer.size()))));
-    return m_buffer.data() + m_used;
-}
-
-void DisplayRows::appendLatin1(const char *s, qsizetype size)
-{
-    char16_t *out = room(size);
-    for (qsizetype i = 0; i < size; ++i)
-        out[i] = char16_t(uchar(s[i]));
-    m_used += size;
-}
-
-void DisplayRows::appendUtf8(const char *s, qsizetype size)
-{
-    QChar *out = reinterpret_cast<QChar *>(room(m_decode.requiredSpace(size)));
-    m_used += m_decode.appendToBuffer(out, QByteArrayView(s, size)) - out;
-}
-
-// One value as DisplayText(readColumn(...)) shows it, the expression columns typed as run() types them.
-void DisplayRows::cell(int i)
-{
-    const int type = sqlite3_column_type(m_st, i);
-    if (type == SQLITE_NULL)
-        return;
-    char buf[40];
-    const auto number = [&](double d, int precision) {
-        const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, precision);
-        appendLatin1(buf, r.ptr - buf);
-    };
-    const auto whole = [&](qint64 v) {
-        const auto r = std::to_chars(buf, buf + sizeof buf, v);
-        appendLatin1(buf, r.ptr - buf);
-    };
-    const auto text = [&] { return reinterpret_cast<const char *>(sqlite3_column_text(m_st, i)); };
-    ColumnKind &kind = m_kinds[size_t(i)];
-    switch (kind) {
-    case ColumnKind::YesNo:
-        if (sqlite3_column_int64(m_st, i) != 0)
-            appendLatin1("True", 4);
-        else
-            appendLatin1("False", 5);
-        return;
-    case ColumnKind::Long:
-        if (type == SQLITE_FLOAT)
-            number(sqlite3_column_double(m_st, i), 15);
-        else
-            whole(sqlite3_column_int64(m_st, i));
-        return;
-    case ColumnKind::Single: number(double(float(sqlite3_column_double(m_st, i))), 7); return;
-    case ColumnKind::Double: number(sqlite3_column_double(m_st, i), 15); return;
-    case ColumnKind::Currency: {
-        const double d = std::round(sqlite3_column_double(m_st, i) * 10000.0) / 10000.0;
-        number(std::round(d * 10000.0) / 10000.0, 15);
-        return;
-    }
-    case ColumnKind::DateTime:
-    case ColumnKind::Text:
-    case ColumnKind::Unknown: break;
-    }
-    if (kind == ColumnKind::Unknown && type == SQLITE_INTEGER) {
-        whole(sqlite3_column_int64(m_st, i));
-        kind = ColumnKind::Long;
-        return;
-    }
-    if (kind == ColumnKind::Unknown && type == SQLITE_FLOAT) {
-        number(sqlite3_column_double(m_st, i), 15);
-        kind = ColumnKind::Double;
-        return;
-    }
-    if (kind == ColumnKind::Unknown && type == SQLITE_BLOB) {
-        appendUtf8(reinterpret_cast<const char *>(sqlite3_column_blob(m_st, i)), sqlite3_column_bytes(m_st, i));
-        kind = ColumnKind::Text;
-        return;
-    }
-    const char *t = text();
-    const int size = sqlite3_column_bytes(m_st, i);
-    int parts[6];
-    if (kind != ColumnKind::Text && StoredDateTimeParts(t, size, parts)) {
-        // The stored form is the shown one; midnight shows the day alone.
-        appendLatin1(t, parts[3] == 0 && parts[4] == 0 && parts[5] == 0 ? 10 : 19);
-        if (kind == ColumnKind::Unknown)
-            kind = ColumnKind::DateTime;
-        return;
-    }
-    appendUtf8(t, size);
-    if (kind == ColumnKind::Unknown)
-        kind = ColumnKind::Text;
-}
-
-bool DisplayRows::next(QString &text, std::vector<int> &ends)
-{
-    const int rc = sqlite3_step(m_st);
-    if (rc == SQLITE_DONE)
-        return false;
-    if (rc != SQLITE_ROW)
-        fail(m_db, rc);
-    const int cols = int(m_kinds.size());
-    m_used = 0;
-    ends.resize(size_t(cols));
-    for (int i = 0; i < cols; ++i) {
-        cell(i);
-        ends[size_t(i)] = int(m_used);
-    }
-    text = QString(reinterpret_cast<const QChar *>(m_buffer.data()), m_used);
-    return true;
+    Rows rows;
+    run(translated(jetSql), params, &rows, nullptr);
+    return rows;
 }
 
 qint64 Connection::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
 
-void Connection::executeNative(const QString &sql) { run(sql, {}, false, nullptr); }
+void Connection::executeNative(const QString &sql) { run(sql, {}, nullptr, nullptr); }
 
-ResultSet Connection::queryNative(const QString &sql, const QVariantList &params) { return run(sql, params, true, nullptr); }
+ResultSet Connection::queryNative(const QString &sql, const QVariantList &params) { return runRows(sql, params); }
 
 void Connection::begin()
 {
@@ -803,7 +1084,7 @@ QList<Connection::ColumnInfo> Connection::columns(const QString &table)
 {
     QString quoted = table;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    const ResultSet rs = run(QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted), {}, true, nullptr);
+    const ResultSet rs = runRows(QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted), {});
     QList<ColumnInfo> cols;
     for (const QVariantList &row : rs.rows)
         cols.append({row.value(1).toString(), KindOfDeclaration(row.value(2).toString().toUtf8())});
@@ -828,8 +1109,8 @@ QList<ColumnKind> Connection::columnKinds(const QString &table)
 
 bool Connection::tableExists(const QString &table)
 {
-    const ResultSet rs = run(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
-                             {table}, true, nullptr);
+    const ResultSet rs = runRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
+                                 {table});
     return !rs.rows.isEmpty();
 }
 
@@ -843,7 +1124,7 @@ void Connection::exportTo(const QString &targetPath, const QString &password)
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Cannot create '%1'.").arg(targetPath));
     empty.close();
     try {
-        run(QStringLiteral("ATTACH DATABASE ? AS quellaro_export KEY ?"), {targetPath, password}, false, nullptr);
+        run(QStringLiteral("ATTACH DATABASE ? AS quellaro_export KEY ?"), {targetPath, password}, nullptr, nullptr);
     } catch (...) {
         QFile::remove(targetPath);
         throw;

@@ -2,9 +2,9 @@
 // The database engine: SQLCipher files keyed with the database password. The only place that
 // includes the engine's header. Statements are Jet SQL (see jet_dialect.h); values enter them only
 // as bound parameters.
+#include <QHash>
 #include <QList>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
@@ -25,6 +25,44 @@ struct ResultSet {
     QStringList names;
     QList<ColumnKind> kinds;
     QList<QVariantList> rows;
+};
+
+// A fully fetched result held compactly: each row's values one after another as the engine gave
+// them (numbers as numbers, texts as their UTF-8 bytes). A value becomes a QVariant or a display
+// text only when it is read; value() gives what query() would have held.
+class Rows {
+public:
+    QStringList names;
+    QList<ColumnKind> kinds;
+
+    int rowCount() const { return int(m_rowStart.size()); }
+    int columnCount() const { return int(names.size()); }
+    QVariant value(int row, int col) const;
+    bool isNull(int row, int col) const;
+    // DisplayText(value(row, col), kinds[col]).
+    QString text(int row, int col) const;
+    // The row's display texts one after another in text, cell c ending at ends[c].
+    void packedRow(int row, QString &text, std::vector<int> &ends) const;
+    ResultSet toResultSet() const;
+
+    // Rows and values the program adds (a new record, a written change).
+    void appendRow(const QVariantList &values);
+    void removeRow(int row);
+    void set(int row, int col, const QVariant &value);
+    // Bytes held for the values.
+    qsizetype memoryBytes() const;
+
+private:
+    friend class Connection;
+    void read(sqlite3_stmt *st);
+    const char *cell(int row, int col) const;
+    char *room(qsizetype bytes);
+    void put(const QVariant &value);
+    void appendDisplay(const char *at, ColumnKind kind) const;
+    std::vector<char> m_bytes;
+    qsizetype m_used = 0;
+    std::vector<qsizetype> m_rowStart;
+    std::vector<QVariant> m_variants; // values set by the program that have no compact form
 };
 
 // The text a value shows in a grid or as a single value: Null "", dates "yyyy-MM-dd" plus the
@@ -58,6 +96,8 @@ public:
     int execute(const QString &jetSql, const QVariantList &params = {});
     // A Jet statement with result rows, fetched whole.
     ResultSet query(const QString &jetSql, const QVariantList &params = {});
+    // The same held compactly (long lists).
+    Rows fetch(const QString &jetSql, const QVariantList &params = {});
     // The engine's own SQL (schema work), no translation; one statement.
     void executeNative(const QString &sql);
     ResultSet queryNative(const QString &sql, const QVariantList &params = {});
@@ -89,12 +129,20 @@ public:
     qint64 lastInsertRowId() const;
 
 private:
+    friend class Statement;
     Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
     static std::unique_ptr<Connection> openKeyed(const QString &path, const QString &password, bool readOnly);
     void rebuildFoldedIndexes();
-    ResultSet run(const QString &sql, const QVariantList &params, bool wantRows, int *changes);
+    // Statements are translated and prepared once per text and connection, then reset for reuse.
+    QString translated(const QString &jetSql);
+    sqlite3_stmt *prepared(const QString &sql);
+    void forgetPrepared();
+    void run(const QString &sql, const QVariantList &params, Rows *rows, int *changes);
+    ResultSet runRows(const QString &sql, const QVariantList &params);
     sqlite3 *m_db;
     QString m_path;
+    QHash<QString, QString> m_translated;
+    QHash<QString, sqlite3_stmt *> m_prepared;
 };
 
 // One Jet statement without result rows, translated and prepared once and run many times with
@@ -111,35 +159,6 @@ public:
 private:
     sqlite3 *m_db;
     sqlite3_stmt *m_st = nullptr;
-};
-
-// A statement's rows as the texts a grid shows (DisplayText of each value), read one row at a time
-// straight from the engine: lists of tens of thousands of rows need no QVariant per value. A row's
-// cells follow one another in one text; ends holds where each cell ends.
-class DisplayRows {
-public:
-    DisplayRows(Connection &c, const QString &jetSql, const QVariantList &params = {});
-    ~DisplayRows();
-    DisplayRows(const DisplayRows &) = delete;
-    DisplayRows &operator=(const DisplayRows &) = delete;
-    const QStringList &names() const { return m_names; }
-    // The next row into text and ends (both replaced); false after the last row.
-    bool next(QString &text, std::vector<int> &ends);
-
-private:
-    void cell(int i);
-    char16_t *room(qsizetype units);
-    void appendLatin1(const char *s, qsizetype size);
-    void appendUtf8(const char *s, qsizetype size);
-    sqlite3 *m_db;
-    sqlite3_stmt *m_st = nullptr;
-    QStringList m_names;
-    std::vector<ColumnKind> m_kinds;
-    std::vector<char> m_typed;      // an expression column is typed by its first value
-    std::vector<char16_t> m_buffer; // the row being read
-    // As QString::fromUtf8: a leading byte-order mark dropped, bad bytes replaced.
-    QStringDecoder m_decode{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
-    qsizetype m_used = 0;
 };
 
 // Rolls back unless committed; a failure inside leaves nothing half-written. Opened while the

@@ -321,7 +321,14 @@ void TestGridTools::bindStatementShowsTheRecordsetTexts()
     TempProgram p;
     p.makeStock(KindsTable);
     ListGrid byRecordset, direct;
-    BindGrid(byRecordset, OpenRecordset(KindsQuery));
+    Recordset &rs = OpenRecordset(KindsQuery);
+    // The texts read from the held rows are those of their values.
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            QCOMPARE(rs.Text(i), db::DisplayText(rs.Fields(i), rs.FieldKind(i)));
+            QCOMPARE(rs.IsNull(i), !rs.Fields(i).isValid());
+        }
+    BindGrid(byRecordset, rs);
     QCOMPARE(BindStatement(direct, KindsQuery), 6);
     QVERIFY(!SharedRecordset().IsOpen());
     QCOMPARE(direct.Rows(), 7);
@@ -346,10 +353,19 @@ void TestGridTools::bindStatementFailureKeepsTheGrid()
     BindStatement(g, QStringLiteral("SELECT ID, X FROM T ORDER BY ID"));
     const QStringList before = gridTexts(g);
     // The third row's amount is no number: the run fails after two rows were read.
-    QVERIFY_THROWS_EXCEPTION(
-        std::exception, BindStatement(g, QStringLiteral("SELECT ID, Format(IIf(ID<3, ID, X),'Standard') FROM T ORDER BY ID")));
+    const QString failing = QStringLiteral("SELECT ID, Format(IIf(ID<3, ID, X),'Standard') FROM T ORDER BY ID");
+    QVERIFY_THROWS_EXCEPTION(std::exception, BindStatement(g, failing));
     QCOMPARE(gridTexts(g), before);
     QVERIFY(g.Redraw());
+
+    // The shared recordset too keeps its rows and its place.
+    Recordset &rs = OpenRecordset(QStringLiteral("SELECT ID, X FROM T ORDER BY ID"));
+    rs.MoveNext();
+    QVERIFY_THROWS_EXCEPTION(std::exception, OpenRecordset(failing));
+    QVERIFY(rs.IsOpen());
+    QCOMPARE(rs.RecordCount(), 6);
+    QCOMPARE(rs.AbsolutePosition(), 1);
+    QCOMPARE(rs.Fields(0).toInt(), 2);
 }
 
 QTEST_MAIN(TestGridTools)
