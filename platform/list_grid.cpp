@@ -1,7 +1,12 @@
 #include "platform/list_grid.h"
 
+#include "platform/face_widths.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QEvent>
+#include <QProxyStyle>
+#include <QStyle>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -33,6 +38,18 @@ bool readNumber(QStringView text, double *value)
     }
     return ok;
 }
+
+// Cells keep 2 pixels of blank on either side of their text, as the grid the layouts were made for:
+// the item views' usual 3 would cut a "3,000.00" in an 800-twip column.
+class CellMarginStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_FocusFrameHMargin)
+            return 1;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 } // namespace
 
@@ -168,6 +185,9 @@ public:
 ListGrid::ListGrid(QWidget *parent) : QTableView(parent), m_model(new ListGridModel(this))
 {
     setModel(m_model);
+    auto *cellStyle = new CellMarginStyle;
+    cellStyle->setParent(this);
+    setStyle(cellStyle);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -206,7 +226,23 @@ void ListGrid::checkCol(int col) const
         outOfRange();
 }
 
-int ListGrid::twipsToPixels(int twips) const { return qRound(twips * logicalDpiX() / 1440.0); }
+int ListGrid::twipsToPixels(int twips) const { return TwipsToPixels(twips, QFontMetricsF(font()), logicalDpiX()); }
+
+// A shown column is never narrower than its header caption: some layouts' widths cut it even in
+// the face they were made for ("包装单位" in 600 twips).
+int ListGrid::columnPixels(int col) const
+{
+    int pixels = twipsToPixels(m_widths[col]);
+    if (m_model->fixedRows > 0 && !m_model->lines.empty()) {
+        const QString caption = m_model->lines[0].cell(col).toString();
+        if (!caption.isEmpty()) {
+            const QHeaderView *h = horizontalHeader();
+            const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            pixels = std::max(pixels, h->fontMetrics().horizontalAdvance(caption) + 2 * margin + 2);
+        }
+    }
+    return pixels;
+}
 
 void ListGrid::applyColumnWidths()
 {
@@ -216,9 +252,19 @@ void ListGrid::applyColumnWidths()
             h->hideSection(c);
         } else {
             h->showSection(c);
-            h->resizeSection(c, twipsToPixels(m_widths[c]));
+            h->resizeSection(c, columnPixels(c));
         }
     }
+}
+
+void ListGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() != QEvent::FontChange)
+        return;
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    if (!m_model->resetting)
+        applyColumnWidths();
 }
 
 void ListGrid::applySelection()
@@ -323,6 +369,8 @@ void ListGrid::SetTextMatrix(int row, int col, const QString &text)
     checkCol(col);
     m_model->lines[row].setCell(col, text);
     m_model->cellChanged(row, col);
+    if (row == 0 && !m_model->resetting && col < m_widths.size() && m_widths[col] > 0)
+        horizontalHeader()->resizeSection(col, columnPixels(col));
 }
 
 int ListGrid::ColWidth(int col) const

@@ -71,6 +71,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void checkRow(int row) const;
@@ -79,6 +80,7 @@ private:
     void applySelection();
     void afterStructureChange();
     int twipsToPixels(int twips) const;
+    int columnPixels(int col) const;
     void onCurrentChanged(const QModelIndex &current);
 
     ListGridModel *m_model;

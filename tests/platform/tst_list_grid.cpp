@@ -1,6 +1,7 @@
 // The list grid: flex grid semantics over the table view, binding, sorting, wheel and mouse.
 #include "core/grid_binding.h"
 #include "core/sql_engine.h"
+#include "platform/face.h"
 #include "platform/list_grid.h"
 #include "tests/support/grid_support.h"
 
@@ -33,6 +34,7 @@ private slots:
     void bindResult();
     void cellsRowsAndColumns();
     void widthsInTwipsAndHiddenColumns();
+    void widthsFollowTheFace();
     void redrawOffCollectsChanges();
     void outOfRangeThrows();
     void sort_data();
@@ -128,6 +130,7 @@ void TestListGrid::cellsRowsAndColumns()
 void TestListGrid::widthsInTwipsAndHiddenColumns()
 {
     ListGrid g;
+    g.setFont(QFont(platform::SongFamily(), 9));
     fillGrid(g, {"ID", "Name", "Spec"}, {"1\ta\tb"});
     g.SetColWidth(0, 0);
     g.SetColWidth(1, 1440);
@@ -143,6 +146,29 @@ void TestListGrid::widthsInTwipsAndHiddenColumns()
     g.SetRows(10);
     QVERIFY(g.isColumnHidden(0));
     QCOMPARE(g.columnWidth(1), g.logicalDpiX());
+}
+
+// The twips hold what they were made for in any face: a face with wider digits or Chinese widens
+// every column by as much, and a header caption is never cut.
+void TestListGrid::widthsFollowTheFace()
+{
+    ListGrid g;
+    g.setFont(QFont(platform::SongFamily(), 9));
+    fillGrid(g, {"ID", "包装单位"}, {"1\t2027-06-30"});
+    g.SetColWidth(0, 1000);
+    g.SetColWidth(1, 600);
+    const QFontMetrics header = g.horizontalHeader()->fontMetrics();
+    QCOMPARE(g.columnWidth(0), 67);
+    QVERIFY(g.columnWidth(1) > header.horizontalAdvance(QStringLiteral("包装单位")));
+    g.SetTextMatrix(0, 1, QStringLiteral("单位"));
+    QCOMPARE(g.columnWidth(1), 40);
+
+    for (const QFont &f : {QFont(platform::SongFamily(), 12), QFont(QStringLiteral("DejaVu Sans"), 9)}) {
+        g.setFont(f);
+        const QFontMetrics m(f);
+        QVERIFY(g.columnWidth(0) >= m.horizontalAdvance(QStringLiteral("2027-06-30")) + 6);
+        QVERIFY(g.verticalHeader()->defaultSectionSize() > m.height());
+    }
 }
 
 void TestListGrid::redrawOffCollectsChanges()

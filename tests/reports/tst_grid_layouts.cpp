@@ -1,11 +1,14 @@
 // Column layouts of the list grids: widths and header titles by key.
 #include "core/common.h"
 #include "core/texts.h"
+#include "platform/face.h"
 #include "platform/list_grid.h"
 #include "reports/grid_layouts.h"
 #include "tests/support/fixture.h"
 
+#include <QHeaderView>
 #include <QSet>
+#include <QStyle>
 #include <QTest>
 #include <stdexcept>
 
@@ -51,6 +54,8 @@ private slots:
     void layout_data();
     void layout();
     void everyKeyFitsItsColumnCount();
+    void columnsHoldTheirWidestValues_data();
+    void columnsHoldTheirWidestValues();
     void unknownKeyChangesNothing();
     void missingColumnGoesToCaller();
 
@@ -161,6 +166,57 @@ void TestGridLayouts::everyKeyFitsItsColumnCount()
         ListGrid shorter;
         bound(shorter, it.value() - 1);
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, SetGridShow(it.key(), shorter));
+    }
+}
+
+void TestGridLayouts::columnsHoldTheirWidestValues_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<double>("points");
+    for (const QString &key : GridLayoutKeys())
+        if (key != QLatin1String("FrmSetProduct_ShowProductP")) // the catalogue's export copy, never shown
+            for (double points : {9.0, 10.5}) // the program's font and that of the windows that set their own
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2pt").arg(key).arg(points))) << key << points;
+}
+
+// Every shown column holds its header caption and the widest value it shows in practice, in the
+// program's face.
+void TestGridLayouts::columnsHoldTheirWidestValues()
+{
+    QFETCH(QString, key);
+    QFETCH(double, points);
+    const QString date = QStringLiteral("2027-06-30"), stamp = QStringLiteral("2026-12-16 23:59:59"),
+                  code = QStringLiteral("6901234567892"), thousands = QStringLiteral("3,000.00");
+    const QMap<QString, QString> widest{
+        {QStringLiteral("入库日期"), date}, {QStringLiteral("出库日期"), date},
+        {QStringLiteral("报损日期"), date}, {QStringLiteral("失效日期"), date},
+        {QStringLiteral("订单日期"), date}, {QStringLiteral("审核日期"), date},
+        {QStringLiteral("登记日期"), date}, {QStringLiteral("修改时间"), stamp},
+        {QStringLiteral("录入时间"), stamp}, {QStringLiteral("撤销时间"), stamp},
+        {QStringLiteral("条形码"), code},   {QStringLiteral("仓储码"), code},
+        {QStringLiteral("数量"), thousands}, {QStringLiteral("库存量"), thousands},
+        {QStringLiteral("库存数量"), thousands}, {QStringLiteral("当前库存"), thousands},
+        {QStringLiteral("单价"), thousands}, {QStringLiteral("平均单价"), thousands},
+        {QStringLiteral("金额"), QStringLiteral("99,999.99")}};
+
+    ListGrid g;
+    QFont f(platform::SongFamily());
+    f.setPointSizeF(points);
+    g.setFont(f);
+    bound(g, 28);
+    SetGridShow(key, g);
+    const QFontMetrics cells(f);
+    const int cellMargin = 2 * (g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
+    const QFontMetrics header = g.horizontalHeader()->fontMetrics();
+    for (int c = 0; c < g.Cols(); ++c) {
+        if (g.isColumnHidden(c))
+            continue;
+        const QString caption = g.TextMatrix(0, c);
+        const QString value = widest.value(caption);
+        const QString where = QStringLiteral("column %1 \"%2\" (%3 px)").arg(c).arg(caption).arg(g.columnWidth(c));
+        QVERIFY2(header.horizontalAdvance(caption) + 4 <= g.columnWidth(c), qPrintable(where));
+        QVERIFY2(cells.horizontalAdvance(value) + cellMargin <= g.columnWidth(c),
+                 qPrintable(where + QStringLiteral(" for ") + value));
     }
 }
 
