@@ -156,6 +156,8 @@ StockOutResult BookStockOutLine(const StockOutLine &l)
         // do not count as a change.
         if (gone || float(StandardValue(stored)) != float(l.Lot.Stock)) {
             r.Refusal = GetText(1304) + SingleText(StandardValue(stored)) + GetText(out ? 1305 : 1419);
+            r.NewStock = StandardValue(stored);
+            r.LotGone = gone;
             return r;
         }
         const QDateTime now = platform::now();

@@ -73,8 +73,10 @@ struct StockOutResult {
     double NewStock = 0;    // the lot's stock now (0: its stock row was removed)
     LowStock Low;
     // Refused before anything was written: the lot is gone or its stock is no longer what was
-    // picked (another workstation); the text to show, the amount field to be emptied.
+    // picked (another workstation); the text to show, the amount field to be emptied. NewStock
+    // then holds the stock as stored now, LotGone tells that its stock row is no more.
     QString Refusal;
+    bool LotGone = false;
     std::optional<ErrorInfo> Error; // a failure inside the transaction, all rolled back
 };
 

@@ -601,20 +601,16 @@ bool LotEntryWindow::book(const StockOutFields &f, const QString &amountText, co
         return false;
     }
     if (!r.Refusal.isEmpty()) {
-        // Another workstation changed the lot since it was picked: nothing was written.
+        // Another workstation changed the lot since it was picked: nothing was written. The list
+        // and the pick take the stock as stored now, so the next try is checked against it.
         ShowStatus({});
         m_field[6]->clear();
+        showStoredStock(r);
         platform::msgBox(r.Refusal, Icon::Warning);
         focusField(6);
         return false;
     }
-    if (m_grids.tip->Tag() == kInventory) {
-        for (int row = 1; row < m_grids.tip->Rows(); ++row)
-            if (m_grids.tip->TextMatrix(row, 0).toInt() == m_lot.InventoryID) {
-                m_grids.tip->SetTextMatrix(row, 10, db::FormatStandard(r.NewStock));
-                break;
-            }
-    }
+    showStoredStock(r);
     m_lblTipLKC->setText(r.Low.Text);
     m_lblTipLKC->setVisible(r.Low.Visible);
     m_field[5]->clear();
@@ -626,6 +622,26 @@ bool LotEntryWindow::book(const StockOutFields &f, const QString &amountText, co
     focusField(5);
     ShowStatus({});
     return true;
+}
+
+void LotEntryWindow::showStoredStock(const StockOutResult &r)
+{
+    if (!r.Ok) {
+        m_lot.Stock = r.NewStock;
+        if (r.LotGone)
+            m_pickValid = false;
+    }
+    if (m_grids.tip->Tag() != kInventory)
+        return;
+    for (int row = 1; row < m_grids.tip->Rows(); ++row) {
+        if (m_grids.tip->TextMatrix(row, 0).toInt() != m_lot.InventoryID)
+            continue;
+        if (r.LotGone)
+            m_grids.tip->RemoveItem(row);
+        else
+            m_grids.tip->SetTextMatrix(row, 10, db::FormatStandard(r.NewStock));
+        break;
+    }
 }
 
 // ---- the note's lines ----

@@ -90,6 +90,8 @@ private:
     void listAll(QLineEdit *field);
     void spinChanged(int value);
     bool book(const StockOutFields &fields, const QString &amountText, const QString &priceText);
+    // The lot list row and the pick after a booking or a refusal.
+    void showStoredStock(const StockOutResult &result);
     void runAction(int action);
     void listLots(const QString &text);
 

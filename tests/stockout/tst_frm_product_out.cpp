@@ -74,6 +74,7 @@ private slots:
     void lotColours();
     void typedNameIsNoPick();
     void topUp();
+    void refusalShowsTheStoredStock();
     void hiddenPriceStoredAndUserDefaults();
     void lastLotShowsLowStock();
     void cancelNewestLineWithF7();
@@ -180,6 +181,49 @@ void TestFrmProductOut::topUp()
     QVERIFY(w->CmbField(5)->text().isEmpty());
     QCOMPARE(f.dialogs.messages().size(), before);
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_PRODUCT_OUT")).toDouble(), 3.0);
+}
+
+// Another workstation changed the picked lot: the refusal leaves the list showing the stock as
+// stored now, so picking the row again offers it and the next save books.
+void TestFrmProductOut::refusalShowsTheStoredStock()
+{
+    StockFixture f;
+    auto w = openWindow<FrmProductOut>();
+    fillClaim(*w);
+    enterReagent(*w, QStringLiteral("PTTC"));
+    QCOMPARE(w->Picked().InID, 1);
+    const int inventoryId = w->Picked().InventoryID;
+    platform::ListGrid *g = w->GridTip();
+    const auto lotRow = [&] {
+        for (int r = 1; r < g->Rows(); ++r)
+            if (g->TextMatrix(r, 0).toInt() == inventoryId)
+                return r;
+        return -1;
+    };
+    QVERIFY(lotRow() > 0);
+
+    f.exec(QStringLiteral("UPDATE TB_INVENTORY SET Amount = 4 WHERE InID = 1"));
+    w->CmbField(6)->setText(QStringLiteral("5"));
+    w->CmdSaveButton()->click();
+    QCOMPARE(MessageTexts(f.dialogs).last(), GetText(1304) + QStringLiteral("4") + GetText(1305));
+    QCOMPARE(g->TextMatrix(lotRow(), 10), QStringLiteral("4.00"));
+    g->SetRow(lotRow());
+    emit g->Click();
+    QCOMPARE(w->Picked().Stock, 4.0);
+    w->CmbField(6)->setText(QStringLiteral("3"));
+    w->CmdSaveButton()->click();
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 1);
+    QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID=1")).toDouble(), 1.0);
+
+    // A lot removed meanwhile leaves the list.
+    enterReagent(*w, QStringLiteral("PTTC"));
+    QCOMPARE(w->Picked().InventoryID, inventoryId);
+    f.exec(QStringLiteral("DELETE FROM TB_INVENTORY WHERE InID = 1"));
+    w->CmbField(6)->setText(QStringLiteral("1"));
+    w->CmdSaveButton()->click();
+    QCOMPARE(MessageTexts(f.dialogs).last(), GetText(1304) + QStringLiteral("0") + GetText(1305));
+    QCOMPARE(lotRow(), -1);
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 1);
 }
 
 void TestFrmProductOut::hiddenPriceStoredAndUserDefaults()
