@@ -13,6 +13,8 @@
 #include <QThread>
 
 #include <cups/cups.h>
+#include <cups/ppd.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -54,17 +56,66 @@ QPageLayout::Orientation queueOrientation(const QString &printer)
     return turned ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
+bool isCustomKey(const QString &key) { return key.startsWith(QLatin1String("Custom"), Qt::CaseInsensitive); }
+
 // The name the queue knows a paper size by; a size it does not list goes as a custom size.
 QByteArray mediaName(const QString &printer, const QPageSize &size)
 {
     for (const QPageSize &offered : QPrinterInfo::printerInfo(printer).supportedPageSizes())
-        if (offered.isEquivalentTo(size))
+        if (!isCustomKey(offered.key()) && offered.isEquivalentTo(size))
             return offered.key().toUtf8();
     const QSizeF mm = size.size(QPageSize::Millimeter);
     return QStringLiteral("Custom.%1x%2mm").arg(mm.width(), 0, 'f', 1).arg(mm.height(), 0, 'f', 1).toUtf8();
 }
 
+// The paper options a job carries. Preferences chosen for this run name the paper; otherwise the
+// job says only what the user's own printer options say, and the queue keeps its default exactly
+// (CUPS would round a custom size named again to whole points). The orientation is the page's own.
+QList<std::pair<QByteArray, QByteArray>> paperOptions(const QString &printer, const QPageLayout &layout)
+{
+    if (PrinterPageLayout(printer))
+        return {{"media", mediaName(printer, layout.pageSize())}};
+    QList<std::pair<QByteArray, QByteArray>> options;
+    const auto [name, instance] = destName(printer);
+    if (cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
+                                             instance.isEmpty() ? nullptr : instance.constData())) {
+        for (const char *key : {"media", "PageSize"})
+            if (const char *value = cupsGetOption(key, dest->num_options, dest->options))
+                options.append({QByteArray(key), QByteArray(value)});
+        cupsFreeDests(1, dest);
+    }
+    return options;
+}
+
 QString cupsError() { return QString::fromUtf8(cupsLastErrorString()); }
+
+// A default paper of the user's own size, exactly: Qt rounds such a size to whole points. Read from
+// the printer's description with the user's options marked, as Qt reads it.
+std::optional<QPageSize> exactCustomDefault(const QString &printer)
+{
+    const auto [name, instance] = destName(printer);
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
+                                         instance.isEmpty() ? nullptr : instance.constData());
+    if (!dest)
+        return std::nullopt;
+    std::optional<QPageSize> result;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    // The description API is the one Qt's own printer support reads the paper from.
+    if (const char *file = cupsGetPPD(name.constData())) {
+        if (ppd_file_t *ppd = ppdOpenFile(file)) {
+            ppdMarkDefaults(ppd);
+            cupsMarkOptions(ppd, dest->num_options, dest->options);
+            if (const ppd_size_t *size = ppdPageSize(ppd, nullptr); size && size->width > 0 && size->length > 0)
+                result = QPageSize(QSizeF(size->width, size->length), QPageSize::Point, QString(), QPageSize::ExactMatch);
+            ppdClose(ppd);
+        }
+        ::unlink(file);
+    }
+#pragma GCC diagnostic pop
+    cupsFreeDests(1, dest);
+    return result;
+}
 
 // Where a submitted job stands; nullopt when the system does not say.
 struct JobState {
@@ -138,7 +189,7 @@ public:
             return false;
         if (m_fullPage)
             layout.setMode(QPageLayout::FullPageMode);
-        m_media = mediaName(m_printer, layout.pageSize());
+        m_paperOptions = paperOptions(m_printer, layout);
         m_writer = std::make_unique<QPdfWriter>(&m_file);
         m_writer->setTitle(m_title);
         m_writer->setCreator(QStringLiteral("Quellaro"));
@@ -166,7 +217,9 @@ public:
             return false;
         const auto [name, instance] = destName(m_printer);
         cups_option_t *options = nullptr;
-        int count = cupsAddOption("media", m_media.constData(), 0, &options);
+        int count = 0;
+        for (const auto &[key, value] : m_paperOptions)
+            count = cupsAddOption(key.constData(), value.constData(), count, &options);
         const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), QFile::encodeName(m_file.fileName()).constData(),
                                       m_title.toUtf8().constData(), count, options);
         cupsFreeOptions(count, options);
@@ -195,7 +248,7 @@ private:
     QString m_printer;
     QString m_title;
     bool m_fullPage;
-    QByteArray m_media;
+    QList<std::pair<QByteArray, QByteArray>> m_paperOptions;
     QTemporaryFile m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
@@ -303,6 +356,9 @@ QPageLayout PrinterLayoutFor(const QString &name, const QPageSize &size, QPageLa
         device.setPageSize(size);
     // Qt keeps the margins of the paper before; the page's own are its printable edges.
     QPageLayout layout = device.pageLayout();
+    // A size of the user's own stays exact (Qt takes the description's rounded custom entry).
+    if (size.isValid() && isCustomKey(layout.pageSize().key()))
+        layout.setPageSize(size, layout.minimumMargins());
     layout.setMargins(layout.minimumMargins());
     return layout;
 }
@@ -311,10 +367,19 @@ QPageLayout JobPageLayout(const QString &name)
 {
     if (const auto chosen = PrinterPageLayout(name))
         return *chosen;
-    return PrinterLayoutFor(name, QPrinterInfo::printerInfo(name).defaultPageSize(), queueOrientation(name));
+    QPageSize size = QPrinterInfo::printerInfo(name).defaultPageSize();
+    if (isCustomKey(size.key()))
+        size = exactCustomDefault(name).value_or(size);
+    return PrinterLayoutFor(name, size, queueOrientation(name));
 }
 
-QList<QPageSize> PrinterPageSizes(const QString &name) { return QPrinterInfo::printerInfo(name).supportedPageSizes(); }
+QList<QPageSize> PrinterPageSizes(const QString &name)
+{
+    QList<QPageSize> sizes = QPrinterInfo::printerInfo(name).supportedPageSizes();
+    // The description's entry for a size of the user's own is no paper by itself.
+    sizes.removeIf([](const QPageSize &size) { return isCustomKey(size.key()); });
+    return sizes;
+}
 
 bool PrinterTakesCustomSize(const QString &name) { return QPrinterInfo::printerInfo(name).supportsCustomPageSizes(); }
 
