@@ -67,3 +67,18 @@ void ShareDatabaseLock()
     if (g_fd >= 0)
         SetLock(F_RDLCK, true);
 }
+
+bool AloneOnDatabase(const QString &databasePath)
+{
+    if (g_fd < 0 || g_path != DatabaseLockPath(databasePath))
+        return false;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    // Asks whether an exclusive lock could be taken: only other processes' locks stand in its way.
+    if (::fcntl(g_fd, F_GETLK, &fl) == -1)
+        return false;
+    return fl.l_type == F_UNLCK;
+}

@@ -13,3 +13,6 @@ void ReleaseDatabaseLock();
 bool TryExclusiveDatabaseLock(const QString &databasePath);
 // Back to the shared lock after the exclusive work.
 void ShareDatabaseLock();
+// True when this process holds the shared lock of that database and no other process holds one:
+// no other program has the file open, so none can be waiting to write to it.
+bool AloneOnDatabase(const QString &databasePath);

@@ -1,5 +1,6 @@
 #include "core/sql_engine.h"
 
+#include "core/db_lock.h"
 #include "core/errors.h"
 #include "core/jet_dialect.h"
 
@@ -1057,11 +1058,12 @@ ResultSet Connection::queryNative(const QString &sql, const QVariantList &params
 void Connection::begin()
 {
     // A loop committing one transaction after another leaves a short gap before the next, so a
-    // waiting writer of another process gets its turn and never runs out of time.
+    // waiting writer of another process gets its turn and never runs out of time. With no other
+    // program on the file there is no one to wait for.
     QElapsedTimer &last = lastTransactionEnd();
     if (last.isValid()) {
         const qint64 gap = TurnGapUs - last.nsecsElapsed() / 1000;
-        if (gap > 0)
+        if (gap > 0 && !AloneOnDatabase(m_path))
             ::usleep(useconds_t(gap));
     }
     simple(m_db, "BEGIN IMMEDIATE");

@@ -201,8 +201,11 @@ private slots:
         const QString backup = p->path(QStringLiteral("good.dat"));
         QFile::copy(db(), backup);
         const QByteArray original = Bytes(db());
+        // Commits leave a turn for other programs' writers only while there are any.
+        QVERIFY(AloneOnDatabase(db()));
         {
             OtherProcess other(db());
+            QVERIFY(!AloneOnDatabase(db()));
             QVERIFY(!CompactDB());
             QCOMPARE(Bytes(db()), original);
             QCOMPARE(p->dialogs.messages().size(), 1);

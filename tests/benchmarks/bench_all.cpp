@@ -5,6 +5,7 @@
 // Without --db it makes the default ten-year database once, in build/benchmarks/benchdb/.
 #include "core/app_state.h"
 #include "core/data_access.h"
+#include "core/db_lock.h"
 #include "core/errors.h"
 #include "core/jet_dialect.h"
 #include "core/schema.h"
@@ -176,6 +177,8 @@ int main(int argc, char **argv)
     }
     AppState().DatabasePath = path;
     AppState().DatabasePassword = password;
+    // As the program holds it from its start.
+    HoldDatabaseLock(path);
 
     std::printf("Benchmark database %s (run on a copy): %s\n\n", qPrintable(original), qPrintable(summary));
     std::printf("%-48s %10s %10s %7s  %-16s %-6s %s\n", "operation", "ours ms", "engine ms", "ratio", "asked",

@@ -1,8 +1,12 @@
 // The label window's statements on the benchmark database: a year of the label list, a note's and
 // an invoice's look-up (run at every keystroke) and the two 1,200-day number lists.
 #include "core/data_access.h"
+#include "core/grid_binding.h"
+#include "core/jet_dialect.h"
 #include "labels/label_query.h"
+#include "stockout/periods.h"
 #include "tests/benchmarks/bench_registry.h"
+#include "tests/benchmarks/text_grid.h"
 
 using namespace labels;
 
@@ -32,3 +36,27 @@ QUELLARO_BENCHMARK(bench::Query("Label note-number list, 1200 days", ListStateme
                        .limits(1.5, 300));
 QUELLARO_BENCHMARK(bench::Query("Label invoice list, 1200 days", ListStatement(LabelList::InvoiceNumber, Today))
                        .limits(1.5, 300));
+
+// The "不限" list: every stock-in of ten years read and shown in the window's grid, as the window does.
+namespace {
+QString wholeTableStatement()
+{
+    return PeriodQuery(BaseQuery(LabelKind::BarCode, true),
+                       *GetPeriodFilter(QStringLiteral("TB_PRODUCT_IN"), true, Today, Today), {}, OrderClause(false))
+        .Sql;
+}
+} // namespace
+QUELLARO_BENCHMARK([] {
+    const QString sql = wholeTableStatement();
+    bench::Case c(
+        "Label list, every year (whole table shown)",
+        [sql] {
+            bench::TextGrid grid;
+            Recordset &rs = OpenRecordset(sql);
+            BindGrid(grid, rs);
+            rs.Close();
+        },
+        [native = db::TranslateJet(sql)](sqlite3 *engine) { bench::RunOnEngine(engine, native); });
+    c.planJet = sql;
+    return c.wholeTable().limits(1.5, 5000).repeat(3);
+}());
