@@ -92,13 +92,15 @@ bool DrawSticker(QPainter &p, const StickerText &sticker, const std::array<QStri
     QFont captionFont = font;
     if (widest > CaptionWidth)
         captionFont.setStretch(int(std::floor(100.0 * CaptionWidth / widest)));
-    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    // A value wider than its line is drawn smaller, and whole in the smallest size.
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
     for (int k = 0; k < 5; ++k) {
         const double y = TextTop + LineStep * k;
         p.setFont(captionFont);
         p.drawText(QRectF(TextLeft, y, CaptionWidth, LineHeight), flags, captions[size_t(k)]);
-        p.setFont(font);
-        p.drawText(QRectF(TextLeft + ValueLeft, y, ValueWidth, LineHeight), flags, sticker.Values[size_t(k)]);
+        const QString &value = sticker.Values[size_t(k)];
+        p.setFont(FittedReportFont(LabelPoints, false, value, ValueWidth));
+        p.drawText(QRectF(TextLeft + ValueLeft, y, ValueWidth, LineHeight), flags, value);
     }
     if (!sticker.Counter.isEmpty()) {
         QFont counter = font;

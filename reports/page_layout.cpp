@@ -42,15 +42,13 @@ public:
     explicit PagePainter(QPainter &p) : m_p(p) {}
 
     // Text placed by its top left corner, as the page layout measures it.
-    // width > 0: a table cell, shortened with "…" where it would run over the next column's rule.
+    // width > 0: a table cell, drawn smaller where it would run over the next column's rule.
     void text(int x, int y, double points, const QString &s, bool bold = false, int width = 0)
     {
-        const QFont f = ReportFont(points, bold);
-        const QFontMetricsF metrics(f);
+        const QFont f = width > 0 ? FittedReportFont(points, bold, s, width) : ReportFont(points, bold);
         m_p.setFont(f);
         m_p.setPen(Qt::black);
-        const QString shown = width > 0 ? metrics.elidedText(s, Qt::ElideRight, width) : s;
-        m_p.drawText(QPointF(x, y + metrics.ascent()), shown);
+        m_p.drawText(QPointF(x, y + QFontMetricsF(ReportFont(points, bold)).ascent()), s);
     }
     void line(int x1, int y1, int x2, int y2)
     {
@@ -87,6 +85,21 @@ QFont ReportFont(double points, bool bold)
     f.setPixelSize(int(std::lround(points * 20)));
     f.setBold(bold);
     f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QFont FittedReportFont(double points, bool bold, const QString &text, double width)
+{
+    QFont f = ReportFont(points, bold);
+    const double full = QFontMetricsF(f).horizontalAdvance(text);
+    if (full <= width)
+        return f;
+    // Widths grow with the size (no hinting); step down from the estimate until it fits.
+    const int smallest = int(std::lround(MinFittedPoints * 20));
+    int size = std::max(smallest, int(std::floor(f.pixelSize() * width / full)));
+    f.setPixelSize(size);
+    while (size > smallest && QFontMetricsF(f).horizontalAdvance(text) > width)
+        f.setPixelSize(--size);
     return f;
 }
 

@@ -29,6 +29,7 @@ struct Row {
     bool ticked;
     QString code;
     QString copies;
+    QString maker = QStringLiteral("示例生物");
 };
 
 void labelList(platform::FlexGrid &g, const QList<Row> &rows)
@@ -40,9 +41,9 @@ void labelList(platform::FlexGrid &g, const QList<Row> &rows)
     int n = 0;
     for (const Row &r : rows) {
         ++n;
-        lines << QStringLiteral("%1\t1\t2024-01-04\t 试剂%1 \t2×50ml\t示例生物\tL%1\t2025-06-30\t10.00\t盒\t%2\t%3\t%4")
+        lines << QStringLiteral("%1\t1\t2024-01-04\t 试剂%1 \t2×50ml\t%5\tL%1\t2025-06-30\t10.00\t盒\t%2\t%3\t%4")
                      .arg(n)
-                     .arg(r.code, r.copies, r.ticked ? TickMark() : QString());
+                     .arg(r.code, r.copies, r.ticked ? TickMark() : QString(), r.maker);
     }
     fillGrid(g, header, lines);
 }
@@ -175,7 +176,7 @@ void TestStickerPrint::runToThePdfPrinter()
     platform::ListGrid grid;
     labelList(grid, {{true, QStringLiteral("6901234567892"), QStringLiteral("3")},
                      {true, QStringLiteral("6903333000027"), QStringLiteral("0")},
-                     {true, QStringLiteral("6903333000010"), QStringLiteral("2.5")},
+                     {true, QStringLiteral("6903333000010"), QStringLiteral("2.5"), QStringLiteral("上海某某某某生物科技股份有限公司")},
                      {false, QStringLiteral("2401041001236"), QStringLiteral("4")}});
     const QString pdf = PrintStickers(LabelKind::BarCode, PlanPrintRun(grid));
     QVERIFY(QFile::exists(pdf));
@@ -193,6 +194,12 @@ void TestStickerPrint::runToThePdfPrinter()
         QVERIFY2(text.contains(caption.simplified().remove(QLatin1Char(' '))), qPrintable(caption));
     }
     QVERIFY(text.contains(QStringLiteral("试剂3")));
+    // A long maker's name is drawn smaller, whole, and ends inside its line (3165 twips).
+    QVERIFY(text.contains(QStringLiteral("上海某某某某生物科技股份有限公司")));
+    const auto maker = QRegularExpression(QStringLiteral("xMax=\"([0-9.]+)\"[^>]*>上海某某"))
+                           .match(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    QVERIFY(maker.hasMatch());
+    QVERIFY2(maker.captured(1).toDouble() * 20 <= 3165 + 10, qPrintable(maker.captured(1)));
     QVERIFY(text.contains(QStringLiteral("L1")));
     // A scanner reads every page's code.
     const QList<QStringList> pages = DecodePdfPages(pdf, 300);

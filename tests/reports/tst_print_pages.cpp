@@ -194,8 +194,9 @@ void TestPrintPages::printedNote()
     ListGrid source, copy;
     Prepare(source, copy, 50);
     PrintRequest().Total = Money::fromUnits(qint64(50) * 12345000);
-    // a text wider than its column is cut short where the next column begins
+    // a text wider than its column is drawn smaller, whole
     copy.SetTextMatrix(3, 5, QStringLiteral("北京某某某某生物技术股份有限公司"));
+    copy.SetTextMatrix(4, 5, QStringLiteral("华康医疗器械科技"));
     const QString pdf = PrintPages(copy, {1, 2, 1});
     QVERIFY(pdf.startsWith(r.p.path(QStringLiteral("Report/入库单("))));
     QVERIFY(pdf.endsWith(QStringLiteral("(20261216093000).pdf")));
@@ -213,7 +214,9 @@ void TestPrintPages::printedNote()
     QVERIFY(p1.contains(QStringLiteral("39")) && !p1.contains(QStringLiteral("试剂盒40")));
     QVERIFY(p2.contains(QStringLiteral("402026-12-16谷丙转氨酶测定试剂盒40")));
     QVERIFY(p2.contains(QStringLiteral("试剂盒50")));
-    QVERIFY(p1.contains(QStringLiteral("2×50ml北京某…L0003")));
+    // too long even at 6 points: whole, running on over the lot number
+    QVERIFY2(p1.contains(QStringLiteral("北京某某某某生物技术股份有限公司")), qPrintable(p1.left(400)));
+    QVERIFY(p1.contains(QStringLiteral("2×50ml华康医疗器械科技L0004")));
     QVERIFY(p2.endsWith(QStringLiteral("负责人：验收人：保管员：制单人：张三")));
 }
 
@@ -289,6 +292,9 @@ void TestPrintPages::purchaseOrderWithoutMoney()
     PrintRequest().PONumber = QStringLiteral("CG20261216093000");
     FillNote(source, 5);
     source.SetCols(11); // an order has one report column more
+    // a 20-character reagent and a 12-character supplier print whole
+    source.SetTextMatrix(2, 2, QStringLiteral("乙型肝炎病毒表面抗原检测试剂盒化学发光法"));
+    source.SetTextMatrix(2, 10, QStringLiteral("华康医疗器械科技有限公司"));
     CopyToPrint(source, copy, true, QStringLiteral("序号"));
     SetColWideAndPage(copy);
     Options().Dont_Print_Money = true;
@@ -296,6 +302,8 @@ void TestPrintPages::purchaseOrderWithoutMoney()
     QVERIFY(!page.contains(QStringLiteral("合计金额")) && !page.contains(QStringLiteral("本页小计")));
     QVERIFY(page.contains(QStringLiteral("共1页第1页")) && page.contains(QStringLiteral("打印日期")));
     QVERIFY(page.endsWith(QStringLiteral("订单号：CG20261216093000负责人：审批人：制单人：张三")));
+    QVERIFY2(page.contains(QStringLiteral("乙型肝炎病毒表面抗原检测试剂盒化学发光法")), qPrintable(page));
+    QVERIFY2(page.contains(QStringLiteral("华康医疗器械科技有限公司")), qPrintable(page));
     Options().Dont_Print_Money = false;
     page = PdfPages(PrintPages(copy, {1, 1, 1})).value(0);
     QVERIFY(page.contains(QStringLiteral("合计金额")) && page.contains(QStringLiteral("本页小计")));
