@@ -233,6 +233,9 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
         break;
     }
     QDateEdit::keyPressEvent(event);
+    // Enter that moved the focus on (Enter as Tab) must not leave a section highlighted here.
+    if (!hasFocus())
+        lineEdit()->deselect();
 }
 
 bool DateEdit::focusNextPrevChild(bool next)
@@ -255,6 +258,9 @@ void DateEdit::focusOutEvent(QFocusEvent *event)
 {
     const bool ok = finishTyping();
     QDateEdit::focusOutEvent(event);
+    // A section left highlighted would look like the place the next keys go.
+    if (event->reason() != Qt::PopupFocusReason)
+        lineEdit()->deselect();
     if (!ok && event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
         QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
 }

@@ -132,6 +132,7 @@ void TstDateEdit::typedDates()
         QCOMPARE(win.edit->date(), expected);
         QCOMPARE(win.edit->findChild<QLineEdit *>()->text(), expected.toString(QStringLiteral("yyyy-MM-dd")));
         QVERIFY(win.after->hasFocus());
+        QVERIFY(!win.edit->findChild<QLineEdit *>()->hasSelectedText());
         QCOMPARE(beeps(dialogs), 0);
     } else {
         QCOMPARE(win.edit->date(), start);

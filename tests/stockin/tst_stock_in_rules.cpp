@@ -240,6 +240,9 @@ void TestStockInRules::questionsGoOnWhenAnsweredNo()
     QVERIFY(c.question);
     QVERIFY(c.text.startsWith(GetText(1226) + QStringLiteral("-2，") + GetText(1236) + QStringLiteral("60\r\n")));
     QVERIFY(c.text.endsWith(GetText(1238) + QStringLiteral("？")));
+    // The joined texts read as sentences, the numbers where the join puts them.
+    QCOMPARE(c.text, QStringLiteral("该批号距失效日期的天数为-2，少于规定的最短有效天数60\r\n请核对失效日期。\r\n\r\n"
+                                    "是否返回修改失效日期？"));
     QCOMPARE(c.focus, 7);
     c = CheckStockInLine(f, ctx, c.step + 1);
     QVERIFY(c.passed());
