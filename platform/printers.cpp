@@ -40,12 +40,19 @@ std::pair<QByteArray, QByteArray> destName(const QString &printer)
     return {printer.left(slash).toUtf8(), printer.mid(slash + 1).toUtf8()};
 }
 
+// The system's entry for a printer with the user's own options; free with cupsFreeDests(1, ...).
+cups_dest_t *namedDest(const QString &printer)
+{
+    const auto [name, instance] = destName(printer);
+    return cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), instance.isEmpty() ? nullptr : instance.constData());
+}
+
+QString missingPrinter(const QString &printer) { return QStringLiteral("系统中没有名为“%1”的打印机。").arg(printer); }
+
 // The queue's default orientation, the user's own printer options first.
 QPageLayout::Orientation queueOrientation(const QString &printer)
 {
-    const auto [name, instance] = destName(printer);
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
-                                         instance.isEmpty() ? nullptr : instance.constData());
+    cups_dest_t *dest = namedDest(printer);
     if (!dest)
         return QPageLayout::Portrait;
     const char *requested = cupsGetOption("orientation-requested", dest->num_options, dest->options);
@@ -76,9 +83,7 @@ QList<std::pair<QByteArray, QByteArray>> paperOptions(const QString &printer, co
     if (PrinterPageLayout(printer))
         return {{"media", mediaName(printer, layout.pageSize())}};
     QList<std::pair<QByteArray, QByteArray>> options;
-    const auto [name, instance] = destName(printer);
-    if (cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
-                                             instance.isEmpty() ? nullptr : instance.constData())) {
+    if (cups_dest_t *dest = namedDest(printer)) {
         for (const char *key : {"media", "PageSize"})
             if (const char *value = cupsGetOption(key, dest->num_options, dest->options))
                 options.append({QByteArray(key), QByteArray(value)});
@@ -93,11 +98,10 @@ QString cupsError() { return QString::fromUtf8(cupsLastErrorString()); }
 // the printer's description with the user's options marked, as Qt reads it.
 std::optional<QPageSize> exactCustomDefault(const QString &printer)
 {
-    const auto [name, instance] = destName(printer);
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
-                                         instance.isEmpty() ? nullptr : instance.constData());
+    cups_dest_t *dest = namedDest(printer);
     if (!dest)
         return std::nullopt;
+    const QByteArray name = destName(printer).first;
     std::optional<QPageSize> result;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -181,7 +185,7 @@ public:
     bool start()
     {
         if (QPrinterInfo::printerInfo(m_printer).isNull()) {
-            g_lastError = QStringLiteral("系统中没有名为“%1”的打印机。").arg(m_printer);
+            g_lastError = missingPrinter(m_printer);
             return false;
         }
         QPageLayout layout = JobPageLayout(m_printer);
@@ -392,7 +396,7 @@ bool StorePrinterDefaults(const QString &name, const QPageLayout &layout, QStrin
     bool stored = false;
     if (!dest) {
         if (error)
-            *error = QStringLiteral("系统中没有名为“%1”的打印机。").arg(name);
+            *error = missingPrinter(name);
     } else {
         // PageSize would outrank media where both are kept.
         dest->num_options = cupsRemoveOption("PageSize", dest->num_options, &dest->options);

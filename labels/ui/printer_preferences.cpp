@@ -1,5 +1,6 @@
 #include "labels/ui/printer_preferences.h"
 
+#include "core/texts.h"
 #include "platform/dialogs.h"
 #include "platform/printers.h"
 
@@ -156,7 +157,7 @@ void PrinterPreferences::accept()
 {
     const QPageLayout layout = ChosenLayout();
     if (!layout.isValid()) {
-        platform::msgBox(QStringLiteral("系统中没有名为“%1”的打印机。").arg(m_printer), platform::Icon::Warning);
+        platform::msgBox(GetText(3819).arg(m_printer), platform::Icon::Warning);
         reject();
         return;
     }
