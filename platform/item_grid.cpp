@@ -31,6 +31,14 @@ public:
         const QDate d = QDate::fromString(index.data(Qt::EditRole).toString().trimmed(), DateForm);
         static_cast<DateEdit *>(editor)->setDate(d.isValid() ? d : now().date());
     }
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        // A narrow column would cut the year off while it is typed: the editor takes the width the
+        // whole date and its calendar button need.
+        QRect r = option.rect;
+        r.setWidth(std::max(r.width(), editor->sizeHint().width()));
+        editor->setGeometry(r);
+    }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         // A refused date leaves the cell as it was.
