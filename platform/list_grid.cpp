@@ -267,6 +267,13 @@ void ListGrid::changeEvent(QEvent *event)
         applyColumnWidths();
 }
 
+// An empty list keeps one blank row; it shows no highlighted cell.
+bool ListGrid::onlyBlankRow() const
+{
+    const int fixed = m_model->fixedRows;
+    return Rows() == fixed + 1 && m_model->lines[size_t(fixed)].text.isEmpty();
+}
+
 void ListGrid::applySelection()
 {
     if (m_model->resetting)
@@ -274,7 +281,7 @@ void ListGrid::applySelection()
     m_syncing = true;
     const int fixed = m_model->fixedRows;
     QItemSelectionModel *sm = selectionModel();
-    if (m_row >= fixed && m_row < Rows() && m_col < Cols()) {
+    if (m_row >= fixed && m_row < Rows() && m_col < Cols() && !onlyBlankRow()) {
         const int top = std::max(fixed, std::min(m_row, m_rowSel)) - fixed;
         const int bottom = std::min(Rows() - 1, std::max(m_row, m_rowSel)) - fixed;
         sm->setCurrentIndex(m_model->index(m_row - fixed, m_col), QItemSelectionModel::NoUpdate);
@@ -367,8 +374,11 @@ void ListGrid::SetTextMatrix(int row, int col, const QString &text)
 {
     checkRow(row);
     checkCol(col);
+    const bool wasBlank = onlyBlankRow();
     m_model->lines[row].setCell(col, text);
     m_model->cellChanged(row, col);
+    if (wasBlank != onlyBlankRow())
+        applySelection();
     if (row == 0 && !m_model->resetting && col < m_widths.size() && m_widths[col] > 0)
         horizontalHeader()->resizeSection(col, columnPixels(col));
 }

@@ -78,6 +78,7 @@ private:
     void checkCol(int col) const;
     void applyColumnWidths();
     void applySelection();
+    bool onlyBlankRow() const;
     void afterStructureChange();
     int twipsToPixels(int twips) const;
     int columnPixels(int col) const;

@@ -5,13 +5,17 @@
 #include "platform/dialogs.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
 HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(GetText(3347) + QStringLiteral(" - ") + GetText(1));
+    // The text is the menu item's caption: its "(&T)" marker has no place in a title.
+    QString topics = GetText(3347);
+    topics.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+    setWindowTitle(topics + QStringLiteral(" - ") + GetText(1));
     resize(900, 650);
     m_browser = new QTextBrowser(this);
     // Pages of the help folder open here; anything else goes to the desktop's browser.

@@ -1,9 +1,14 @@
 // The program's face: the Song face behind "宋体", with the widths the layouts were made for, and
 // drawing every sign the texts use.
+#include "core/common.h"
+#include "core/numbers.h"
 #include "core/ui/look.h"
 #include "platform/face.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -19,6 +24,7 @@ private slots:
     void widthsOfTheLayouts();
     void signsAreDrawn_data();
     void signsAreDrawn();
+    void standardDialogsSpeakChinese();
 };
 
 void TestLook::songResolvesToTheFace()
@@ -69,6 +75,20 @@ void TestLook::signsAreDrawn()
         for (int x = 0; x < drawn.width(); ++x)
             changed += drawn.pixel(x, y) != empty.pixel(x, y);
     QVERIFY2(changed >= 8, qPrintable(QStringLiteral("%1 pixels changed").arg(changed)));
+}
+
+// Calendars and Qt's dialogs in Chinese; the values the program formats itself keep their form.
+void TestLook::standardDialogsSpeakChinese()
+{
+    QCalendarWidget calendar;
+    QCOMPARE(calendar.locale().standaloneMonthName(1), QStringLiteral("一月"));
+    QCOMPARE(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("周一"));
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+
+    QCOMPARE(Money::fromText(QStringLiteral("99999.99")).standardText(), QStringLiteral("99,999.99"));
+    QCOMPARE(FormatJetDate(QDate(2026, 12, 16)), QStringLiteral("12-16-2026"));
+    QCOMPARE(QString::number(1234.5), QStringLiteral("1234.5"));
 }
 
 QTEST_MAIN(TestLook)

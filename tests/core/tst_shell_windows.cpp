@@ -9,6 +9,7 @@
 #include "core/ui/frm_demo.h"
 #include "core/ui/frm_main.h"
 #include "core/ui/frm_welcome.h"
+#include "core/ui/help_viewer.h"
 #include "core/ui/window_registry.h"
 #include "core/user_state.h"
 #include "tests/support/fixture.h"
@@ -88,6 +89,8 @@ void TestShellWindows::captionsComeFromTheTextStore()
     QCOMPARE(w.menuItem(QStringLiteral("MNU_DO_PrintBarCode"))->text(), GetText(3812));
     QCOMPARE(w.toolButton(QStringLiteral("PrintBarCode"))->text(), GetText(3381));
     QCOMPARE(w.toolButton(QStringLiteral("QIn"))->text(), GetText(3355));
+    // the help window's title shares the menu item's text, without its marker
+    QCOMPARE(HelpViewer().windowTitle(), QStringLiteral("帮助主题 - Quellaro"));
     w.setBarCodeCaptions(QStringLiteral("1"));
     QCOMPARE(w.menuItem(QStringLiteral("MNU_DO_PrintBarCode"))->text(), GetText(3813));
     QCOMPARE(w.toolButton(QStringLiteral("PrintBarCode"))->text(), GetText(3382));

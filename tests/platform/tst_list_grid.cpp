@@ -35,6 +35,7 @@ private slots:
     void cellsRowsAndColumns();
     void widthsInTwipsAndHiddenColumns();
     void widthsFollowTheFace();
+    void blankListShowsNoSelection();
     void redrawOffCollectsChanges();
     void outOfRangeThrows();
     void sort_data();
@@ -169,6 +170,23 @@ void TestListGrid::widthsFollowTheFace()
         QVERIFY(g.columnWidth(0) >= m.horizontalAdvance(QStringLiteral("2027-06-30")) + 6);
         QVERIFY(g.verticalHeader()->defaultSectionSize() > m.height());
     }
+}
+
+void TestListGrid::blankListShowsNoSelection()
+{
+    ListGrid g;
+    fillGrid(g, {"ID", "Name"}, {"1\ta", "2\tb"});
+    g.SetRow(1);
+    QVERIFY(g.selectionModel()->hasSelection());
+    g.SetRows(2);
+    g.SetTextMatrix(1, 0, QString());
+    g.SetTextMatrix(1, 1, QString());
+    QVERIFY(!g.selectionModel()->hasSelection());
+    QCOMPARE(g.Row(), 1);
+    g.SetTextMatrix(1, 1, QStringLiteral("c"));
+    QVERIFY(g.selectionModel()->isRowSelected(0, {}));
+    g.Clear();
+    QVERIFY(!g.selectionModel()->hasSelection());
 }
 
 void TestListGrid::redrawOffCollectsChanges()
