@@ -19,6 +19,7 @@
 
 int main(int argc, char **argv)
 {
+    UseChineseSystemLocale();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     platform::SingleInstance instance(importer::kTitle);

@@ -4,9 +4,35 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+namespace {
+// Qt's Chinese translations lack the file type names the file dialog shows.
+class FileTypeTranslator : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        static const QHash<QByteArray, QString> names{{"Folder", QStringLiteral("文件夹")},
+                                                      {"File", QStringLiteral("文件")},
+                                                      {"Drive", QStringLiteral("驱动器")},
+                                                      {"%1 File", QStringLiteral("%1 文件")}};
+        return names.value(sourceText);
+    }
+};
+} // namespace
+
+void UseChineseSystemLocale()
+{
+    // Dates only: numbers and messages keep the system's setting.
+    qputenv("LC_TIME", QByteArrayLiteral("zh_CN.UTF-8"));
+}
 
 QFont SongFont(double points, bool bold)
 {
@@ -32,4 +58,5 @@ void InstallProgramLook(QApplication &app)
     if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(translator);
+    app.installTranslator(new FileTypeTranslator(&app));
 }

@@ -3,6 +3,9 @@
 class QApplication;
 class QFont;
 
+// Before the application is made: the system locale's dates, which the file dialog shows, are
+// Chinese.
+void UseChineseSystemLocale();
 void InstallProgramLook(QApplication &app);
 // The Song face ("宋体" as this platform substitutes it) at a size in points.
 QFont SongFont(double points, bool bold = false);

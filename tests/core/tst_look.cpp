@@ -5,7 +5,10 @@
 #include "core/ui/look.h"
 #include "platform/face.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -85,6 +88,7 @@ void TestLook::standardDialogsSpeakChinese()
     QCOMPARE(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("周一"));
     QDialogButtonBox buttons(QDialogButtonBox::Cancel);
     QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("文件夹"));
 
     QCOMPARE(Money::fromText(QStringLiteral("99999.99")).standardText(), QStringLiteral("99,999.99"));
     QCOMPARE(FormatJetDate(QDate(2026, 12, 16)), QStringLiteral("12-16-2026"));
