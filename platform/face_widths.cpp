@@ -1,6 +1,8 @@
 #include "platform/face_widths.h"
 
 #include <QFontMetricsF>
+#include <QHeaderView>
+#include <QStyle>
 #include <QtMath>
 #include <algorithm>
 
@@ -16,6 +18,14 @@ double FaceScale(const QFontMetricsF &metrics)
 int TwipsToPixels(int twips, const QFontMetricsF &metrics, double dotsPerInch)
 {
     return qRound(twips * dotsPerInch / 1440.0 * FaceScale(metrics));
+}
+
+int CaptionPixels(const QHeaderView &header, const QString &caption)
+{
+    if (caption.isEmpty())
+        return 0;
+    const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    return header.fontMetrics().horizontalAdvance(caption) + 2 * margin + 2;
 }
 
 } // namespace platform

@@ -4,11 +4,15 @@
 // that draws them wider widens every width by the same measure, so each column and box still holds
 // the values it was made for.
 class QFontMetricsF;
+class QHeaderView;
+class QString;
 
 namespace platform {
 
 // 1 for the Song face at 9 points; never below 1.
 double FaceScale(const QFontMetricsF &metrics);
 int TwipsToPixels(int twips, const QFontMetricsF &metrics, double dotsPerInch = 96);
+// The width a header section needs to show its caption whole.
+int CaptionPixels(const QHeaderView &header, const QString &caption);
 
 } // namespace platform

@@ -1,10 +1,14 @@
 #include "platform/item_grid.h"
 
+#include "platform/face_widths.h"
+
 #include "platform/clock.h"
 #include "platform/date_edit.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -167,12 +171,37 @@ void ItemGrid::SetRowHeight(int pixels)
 
 void ItemGrid::SetColWidth(int col, int pixels)
 {
-    setColumnHidden(col, pixels <= 0);
-    if (pixels > 0)
-        setColumnWidth(col, pixels);
+    m_widths[col] = pixels;
+    applyWidth(col);
 }
 
-int ItemGrid::ColWidth(int col) const { return isColumnHidden(col) ? 0 : columnWidth(col); }
+// The widths were made for the Song face at 9 points: a wider font widens them alike, and a
+// column never cuts its caption.
+void ItemGrid::applyWidth(int col)
+{
+    const auto it = m_widths.constFind(col);
+    if (it == m_widths.constEnd() || col >= columnCount())
+        return;
+    setColumnHidden(col, *it <= 0);
+    if (*it > 0) {
+        const QTableWidgetItem *title = horizontalHeaderItem(col);
+        setColumnWidth(col, std::max(qRound(*it * FaceScale(QFontMetricsF(font()))),
+                                     CaptionPixels(*horizontalHeader(), title ? title->text() : QString())));
+    }
+}
+
+void ItemGrid::changeEvent(QEvent *event)
+{
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        for (auto it = m_widths.constBegin(); it != m_widths.constEnd(); ++it)
+            applyWidth(it.key());
+}
+
+int ItemGrid::ColWidth(int col) const
+{
+    return isColumnHidden(col) ? 0 : m_widths.value(col, columnWidth(col));
+}
 
 void ItemGrid::SetColumnKind(int col, CellKind kind)
 {
@@ -237,6 +266,8 @@ void ItemGrid::SetTextMatrix(int row, int col, const QString &text)
 {
     if (QTableWidgetItem *i = cell(row, col)) {
         i->setText(text);
+        if (row == 0)
+            applyWidth(col);
         return;
     }
     auto *i = new QTableWidgetItem(text);

@@ -23,7 +23,8 @@ public:
     void SetCols(int cols);
 
     void SetRowHeight(int pixels);
-    void SetColWidth(int col, int pixels); // 0 hides
+    // 0 hides. Pixels of the Song face at 9 points; ColWidth gives back the width as set.
+    void SetColWidth(int col, int pixels);
     int ColWidth(int col) const;
     void SetColumnKind(int col, CellKind kind);
     CellKind ColumnKind(int col) const { return m_kinds.value(col, CellKind::Text); }
@@ -49,14 +50,17 @@ public:
 protected:
     // The area beyond the cells keeps the button-face colour.
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void applyWidth(int col);
     QTableWidgetItem *cell(int row, int col) const;
     void applyLock(QTableWidgetItem *item, int col) const;
 
     QList<CellKind> m_kinds;
     QList<bool> m_locked;
     QHash<int, QStringList> m_lists;
+    QHash<int, int> m_widths; // pixels as set, per column
     int m_rowHeight = 20;
     bool m_redraw = true;
 };

@@ -232,16 +232,10 @@ int ListGrid::twipsToPixels(int twips) const { return TwipsToPixels(twips, QFont
 // the face they were made for ("包装单位" in 600 twips).
 int ListGrid::columnPixels(int col) const
 {
-    int pixels = twipsToPixels(m_widths[col]);
-    if (m_model->fixedRows > 0 && !m_model->lines.empty()) {
-        const QString caption = m_model->lines[0].cell(col).toString();
-        if (!caption.isEmpty()) {
-            const QHeaderView *h = horizontalHeader();
-            const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-            pixels = std::max(pixels, h->fontMetrics().horizontalAdvance(caption) + 2 * margin + 2);
-        }
-    }
-    return pixels;
+    const int pixels = twipsToPixels(m_widths[col]);
+    if (m_model->fixedRows == 0 || m_model->lines.empty())
+        return pixels;
+    return std::max(pixels, CaptionPixels(*horizontalHeader(), m_model->lines[0].cell(col).toString()));
 }
 
 void ListGrid::applyColumnWidths()

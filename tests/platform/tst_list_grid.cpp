@@ -2,6 +2,7 @@
 #include "core/grid_binding.h"
 #include "core/sql_engine.h"
 #include "platform/face.h"
+#include "platform/item_grid.h"
 #include "platform/list_grid.h"
 #include "tests/support/grid_support.h"
 
@@ -36,6 +37,7 @@ private slots:
     void widthsInTwipsAndHiddenColumns();
     void widthsFollowTheFace();
     void blankListShowsNoSelection();
+    void itemGridWidthsFollowTheFace();
     void redrawOffCollectsChanges();
     void outOfRangeThrows();
     void sort_data();
@@ -187,6 +189,25 @@ void TestListGrid::blankListShowsNoSelection()
     QVERIFY(g.selectionModel()->isRowSelected(0, {}));
     g.Clear();
     QVERIFY(!g.selectionModel()->hasSelection());
+}
+
+// The item grid's pixel widths behave as the list grid's twips; ColWidth gives back what was set.
+void TestListGrid::itemGridWidthsFollowTheFace()
+{
+    platform::ItemGrid g;
+    g.setFont(QFont(platform::SongFamily(), 9));
+    g.SetCols(3);
+    g.SetTextMatrix(0, 1, QStringLiteral("包装单位"));
+    g.SetColWidth(0, 90);
+    g.SetColWidth(1, 30);
+    g.SetColWidth(2, 0);
+    QCOMPARE(g.columnWidth(0), 90);
+    QVERIFY(g.columnWidth(1) > g.horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("包装单位")));
+    QCOMPARE(g.ColWidth(1), 30);
+    QVERIFY(g.isColumnHidden(2));
+    g.setFont(QFont(platform::SongFamily(), 12));
+    QCOMPARE(g.columnWidth(0), 120);
+    QCOMPARE(g.ColWidth(0), 90);
 }
 
 void TestListGrid::redrawOffCollectsChanges()
