@@ -73,9 +73,10 @@ const ItemColumn ItemColumns[PoItemColumns] = {
     {6006, nullptr, 60, false, platform::CellKind::Text, false},
     {6026, nullptr, 80, true, platform::CellKind::Text, true},
     {6027, nullptr, 90, true, platform::CellKind::Date, true},
-    {6028, nullptr, 50, true, platform::CellKind::Number, true},
+    // Quantity and price hold a "9,999.99" (50 pixels cut it).
+    {6028, nullptr, 60, true, platform::CellKind::Number, true},
     {6005, nullptr, 30, false, platform::CellKind::Text, false},
-    {6029, nullptr, 50, true, platform::CellKind::Number, true},
+    {6029, nullptr, 60, true, platform::CellKind::Number, true},
     {6030, nullptr, 80, true, platform::CellKind::List, false},
     {4203, nullptr, 60, false, platform::CellKind::Text, false},
     {4204, nullptr, 45, false, platform::CellKind::Text, false},
