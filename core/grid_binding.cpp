@@ -38,8 +38,22 @@ void BindGrid(platform::FlexGrid &grid, const Recordset &recordset) { bindRows(g
 
 int BindStatement(platform::FlexGrid &grid, const QString &statement, const QVariantList &params)
 {
-    // Read whole before the grid changes, so a failure half-way leaves it as it was.
-    const db::Rows rows = StockConnection().fetch(statement, params);
+    // Read whole before the grid changes, so a failure half-way leaves it as it was. Each row
+    // goes straight into its display texts: no whole result held beside the grid's.
+    struct Row {
+        QString text;
+        std::vector<int> ends;
+    };
+    std::vector<Row> read;
+    const db::Rows shape = StockConnection().fetchEach(statement, params, [&read](const db::Rows &row) {
+        Row r;
+        row.packedRow(0, r.text, r.ends);
+        read.push_back(std::move(r));
+    });
     SharedRecordset().Close();
-    return bindRows(grid, rows);
+    grid.BeginBind(shape.names, int(read.size()));
+    for (Row &row : read)
+        grid.BindPackedRow(std::move(row.text), std::move(row.ends));
+    grid.EndBind();
+    return int(read.size());
 }

@@ -610,7 +610,7 @@ char *Rows::room(qsizetype bytes)
 
 // Each value in the form query() has always given: the column's declared kind decides; an
 // expression column takes the kind of its first value and reads the later ones in that kind.
-void Rows::read(sqlite3_stmt *st)
+void Rows::read(sqlite3_stmt *st, const std::function<void(const Rows &)> *eachRow)
 {
     const int cols = sqlite3_column_count(st);
     for (int i = 0; i < cols; ++i) {
@@ -691,6 +691,11 @@ void Rows::read(sqlite3_stmt *st)
                 kind = date ? ColumnKind::DateTime : ColumnKind::Text;
             }
             }
+        }
+        if (eachRow) {
+            (*eachRow)(*this);
+            m_rowStart.clear();
+            m_used = 0;
         }
     }
     if (rc != SQLITE_DONE)
@@ -961,7 +966,8 @@ QString Connection::translated(const QString &jetSql)
     return sql;
 }
 
-void Connection::run(const QString &sql, const QVariantList &params, Rows *rows, int *changes)
+void Connection::run(const QString &sql, const QVariantList &params, Rows *rows, int *changes,
+                     const std::function<void(const Rows &)> *eachRow)
 {
     if (changesSchema(sql)) {
         m_translated.clear();
@@ -977,7 +983,7 @@ void Connection::run(const QString &sql, const QVariantList &params, Rows *rows,
     for (int i = 0; i < params.size(); ++i)
         bindValue(m_db, st, i + 1, params[i]);
     if (rows) {
-        rows->read(st);
+        rows->read(st, eachRow);
     } else {
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -1046,6 +1052,14 @@ Rows Connection::fetch(const QString &jetSql, const QVariantList &params)
 {
     Rows rows;
     run(translated(jetSql), params, &rows, nullptr);
+    return rows;
+}
+
+Rows Connection::fetchEach(const QString &jetSql, const QVariantList &params,
+                           const std::function<void(const Rows &)> &eachRow)
+{
+    Rows rows;
+    run(translated(jetSql), params, &rows, nullptr, &eachRow);
     return rows;
 }
 

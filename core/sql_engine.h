@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,7 +55,7 @@ public:
 
 private:
     friend class Connection;
-    void read(sqlite3_stmt *st);
+    void read(sqlite3_stmt *st, const std::function<void(const Rows &)> *eachRow);
     const char *cell(int row, int col) const;
     char *room(qsizetype bytes);
     void put(const QVariant &value);
@@ -98,6 +99,8 @@ public:
     ResultSet query(const QString &jetSql, const QVariantList &params = {});
     // The same held compactly (long lists).
     Rows fetch(const QString &jetSql, const QVariantList &params = {});
+    // The same one row at a time: eachRow sees the row as row 0. Returns the names and kinds.
+    Rows fetchEach(const QString &jetSql, const QVariantList &params, const std::function<void(const Rows &)> &eachRow);
     // The engine's own SQL (schema work), no translation; one statement.
     void executeNative(const QString &sql);
     ResultSet queryNative(const QString &sql, const QVariantList &params = {});
@@ -137,7 +140,8 @@ private:
     QString translated(const QString &jetSql);
     sqlite3_stmt *prepared(const QString &sql);
     void forgetPrepared();
-    void run(const QString &sql, const QVariantList &params, Rows *rows, int *changes);
+    void run(const QString &sql, const QVariantList &params, Rows *rows, int *changes,
+             const std::function<void(const Rows &)> *eachRow = nullptr);
     ResultSet runRows(const QString &sql, const QVariantList &params);
     sqlite3 *m_db;
     QString m_path;
