@@ -549,6 +549,8 @@ const char *bytesAt(const char *p, qsizetype &size)
     return p;
 }
 
+} // namespace
+
 // Display texts built into one buffer: a whole row in one allocation.
 struct DisplayBuffer {
     std::vector<char16_t> units;
@@ -571,6 +573,14 @@ struct DisplayBuffer {
     }
     void utf8(const char *s, qsizetype size)
     {
+        // Codes, numbers and plain names need no decoder.
+        qsizetype ascii = 0;
+        while (ascii < size && uchar(s[ascii]) < 0x80)
+            ++ascii;
+        if (ascii == size) {
+            latin1(s, size);
+            return;
+        }
         QChar *out = reinterpret_cast<QChar *>(room(decode.requiredSpace(size)));
         used += decode.appendToBuffer(out, QByteArrayView(s, size)) - out;
     }
@@ -593,19 +603,51 @@ struct DisplayBuffer {
     }
 };
 
+namespace {
 DisplayBuffer &displayBuffer()
 {
     static thread_local DisplayBuffer b;
     return b;
 }
-
 } // namespace
 
+Rows &Rows::operator=(Rows &&other) noexcept
+{
+    names = std::move(other.names);
+    kinds = std::move(other.kinds);
+    m_blocks = std::move(other.m_blocks);
+    m_blockBytes = std::exchange(other.m_blockBytes, 0);
+    m_lastBlock = std::exchange(other.m_lastBlock, 0);
+    m_rowBegin = std::exchange(other.m_rowBegin, nullptr);
+    m_at = std::exchange(other.m_at, nullptr);
+    m_end = std::exchange(other.m_end, nullptr);
+    m_rowStart = std::move(other.m_rowStart);
+    m_variants = std::move(other.m_variants);
+    other.m_blocks.clear();
+    other.m_rowStart.clear();
+    other.m_variants.clear();
+    return *this;
+}
+
+// Rows go into blocks that never move once written: a long list grows without copying what it
+// holds. The row being written moves along whole when its block is full.
 char *Rows::room(qsizetype bytes)
 {
-    if (m_used + bytes > qsizetype(m_bytes.size()))
-        m_bytes.resize(size_t(std::max<qsizetype>(m_used + bytes, 2 * qsizetype(m_bytes.size()))));
-    return m_bytes.data() + m_used;
+    if (m_end - m_at >= bytes)
+        return m_at;
+    constexpr qsizetype FirstBlock = 1024, LargestBlock = 1 << 20;
+    const qsizetype partial = m_at - m_rowBegin;
+    const qsizetype size = std::max(partial + bytes, std::min(LargestBlock, m_blocks.empty() ? FirstBlock : 2 * m_lastBlock));
+    std::unique_ptr<char[]> block(new char[size_t(size)]);
+    if (partial > 0)
+        std::memcpy(block.get(), m_rowBegin, size_t(partial));
+    m_rowBegin = block.get();
+    m_at = m_rowBegin + partial;
+    m_end = block.get() + size;
+    m_blocks.push_back(std::move(block));
+    m_blockBytes += size;
+    m_lastBlock = size;
+    return m_at;
 }
 
 // Each value in the form query() has always given: the column's declared kind decides; an
@@ -621,12 +663,12 @@ void Rows::read(sqlite3_stmt *st, const std::function<void(const Rows &)> *eachR
         char *p = room(1 + sizeof d);
         *p = TagReal;
         std::memcpy(p + 1, &d, sizeof d);
-        m_used += 1 + qsizetype(sizeof d);
+        m_at += 1 + qsizetype(sizeof d);
     };
     const auto putInt = [this](qint64 v) {
         char *p = room(11);
         *p = TagInt;
-        m_used = putVarint(p + 1, zigzag(v)) - m_bytes.data();
+        m_at = putVarint(p + 1, zigzag(v));
     };
     const auto putBytes = [this](Tag tag, const void *bytes, int size) {
         char *p = room(11 + size);
@@ -634,23 +676,23 @@ void Rows::read(sqlite3_stmt *st, const std::function<void(const Rows &)> *eachR
         p = putVarint(p + 1, quint64(size));
         if (size > 0)
             std::memcpy(p, bytes, size_t(size));
-        m_used = p + size - m_bytes.data();
+        m_at = p + size;
     };
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        m_rowStart.push_back(m_used);
+        m_rowBegin = m_at;
         for (int i = 0; i < cols; ++i) {
             const int type = sqlite3_column_type(st, i);
             if (type == SQLITE_NULL) {
                 *room(1) = TagNull;
-                ++m_used;
+                ++m_at;
                 continue;
             }
             ColumnKind &kind = kinds[i];
             switch (kind) {
             case ColumnKind::YesNo:
                 *room(1) = sqlite3_column_int64(st, i) != 0 ? TagTrue : TagFalse;
-                ++m_used;
+                ++m_at;
                 continue;
             case ColumnKind::Long:
                 if (type == SQLITE_FLOAT)
@@ -692,23 +734,22 @@ void Rows::read(sqlite3_stmt *st, const std::function<void(const Rows &)> *eachR
             }
             }
         }
+        m_rowStart.push_back(m_rowBegin);
         if (eachRow) {
             (*eachRow)(*this);
             m_rowStart.clear();
-            m_used = 0;
+            m_at = m_rowBegin;
         }
     }
     if (rc != SQLITE_DONE)
         fail(sqlite3_db_handle(st), rc);
     // A long list is held for as long as its window shows it: no room beyond its values.
-    m_bytes.resize(size_t(m_used));
-    m_bytes.shrink_to_fit();
     m_rowStart.shrink_to_fit();
 }
 
 const char *Rows::cell(int row, int col) const
 {
-    const char *p = m_bytes.data() + m_rowStart[size_t(row)];
+    const char *p = m_rowStart[size_t(row)];
     for (int c = 0; c < col; ++c)
         p = skipCell(p);
     return p;
@@ -757,9 +798,8 @@ bool Rows::isNull(int row, int col) const
 }
 
 // One value as DisplayText(value(...), kind) shows it.
-void Rows::appendDisplay(const char *p, ColumnKind kind) const
+void Rows::appendDisplay(const char *p, ColumnKind kind, DisplayBuffer &out) const
 {
-    DisplayBuffer &out = displayBuffer();
     quint64 n;
     qsizetype size;
     switch (Tag(*p)) {
@@ -801,7 +841,7 @@ QString Rows::text(int row, int col) const
 {
     DisplayBuffer &out = displayBuffer();
     out.used = 0;
-    appendDisplay(cell(row, col), kinds.value(col));
+    appendDisplay(cell(row, col), kinds.value(col), out);
     return QString(reinterpret_cast<const QChar *>(out.units.data()), out.used);
 }
 
@@ -811,9 +851,9 @@ void Rows::packedRow(int row, QString &text, std::vector<int> &ends) const
     out.used = 0;
     const int cols = columnCount();
     ends.resize(size_t(cols));
-    const char *p = m_bytes.data() + m_rowStart[size_t(row)];
+    const char *p = m_rowStart[size_t(row)];
     for (int c = 0; c < cols; ++c) {
-        appendDisplay(p, kinds[c]);
+        appendDisplay(p, kinds[c], out);
         ends[size_t(c)] = int(out.used);
         p = skipCell(p);
     }
@@ -842,37 +882,38 @@ void Rows::put(const QVariant &v)
     char *p = room(11);
     if (!v.isValid()) {
         *p = TagNull;
-        ++m_used;
+        ++m_at;
         return;
     }
     switch (v.typeId()) {
     case QMetaType::Bool:
         *p = v.toBool() ? TagTrue : TagFalse;
-        ++m_used;
+        ++m_at;
         return;
     case QMetaType::LongLong:
         *p = TagInt;
-        m_used = putVarint(p + 1, zigzag(v.toLongLong())) - m_bytes.data();
+        m_at = putVarint(p + 1, zigzag(v.toLongLong()));
         return;
     case QMetaType::Double: {
         const double d = v.toDouble();
         *p = TagReal;
         std::memcpy(p + 1, &d, sizeof d);
-        m_used += 1 + qsizetype(sizeof d);
+        m_at += 1 + qsizetype(sizeof d);
         return;
     }
     default:
         *p = TagVariant;
-        m_used = putVarint(p + 1, quint64(m_variants.size())) - m_bytes.data();
+        m_at = putVarint(p + 1, quint64(m_variants.size()));
         m_variants.push_back(v);
     }
 }
 
 void Rows::appendRow(const QVariantList &values)
 {
-    m_rowStart.push_back(m_used);
+    m_rowBegin = m_at;
     for (int c = 0; c < columnCount(); ++c)
         put(values.value(c));
+    m_rowStart.push_back(m_rowBegin);
 }
 
 void Rows::removeRow(int row) { m_rowStart.erase(m_rowStart.begin() + row); }
@@ -880,24 +921,23 @@ void Rows::removeRow(int row) { m_rowStart.erase(m_rowStart.begin() + row); }
 // Rows vary in length: the changed row is written anew at the end (changes are few).
 void Rows::set(int row, int col, const QVariant &value)
 {
-    const qsizetype start = m_used;
+    m_rowBegin = m_at;
     for (int c = 0; c < columnCount(); ++c) {
         if (c == col) {
             put(value);
             continue;
         }
-        const qsizetype from = cell(row, c) - m_bytes.data();
-        const qsizetype size = skipCell(m_bytes.data() + from) - (m_bytes.data() + from);
-        char *to = room(size); // may move the bytes: copied by offset
-        std::memmove(to, m_bytes.data() + from, size_t(size));
-        m_used += size;
+        const char *from = cell(row, c);
+        const qsizetype size = skipCell(from) - from;
+        std::memcpy(room(size), from, size_t(size));
+        m_at += size;
     }
-    m_rowStart[size_t(row)] = start;
+    m_rowStart[size_t(row)] = m_rowBegin;
 }
 
 qsizetype Rows::memoryBytes() const
 {
-    return qsizetype(m_bytes.capacity() + m_rowStart.capacity() * sizeof(qsizetype) +
+    return qsizetype(m_blockBytes + m_rowStart.capacity() * sizeof(const char *) +
                      m_variants.capacity() * sizeof(QVariant));
 }
 

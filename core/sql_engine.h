@@ -28,6 +28,8 @@ struct ResultSet {
     QList<QVariantList> rows;
 };
 
+struct DisplayBuffer;
+
 // A fully fetched result held compactly: each row's values one after another as the engine gave
 // them (numbers as numbers, texts as their UTF-8 bytes). A value becomes a QVariant or a display
 // text only when it is read; value() gives what query() would have held.
@@ -35,6 +37,10 @@ class Rows {
 public:
     QStringList names;
     QList<ColumnKind> kinds;
+
+    Rows() = default;
+    Rows(Rows &&other) noexcept { *this = std::move(other); }
+    Rows &operator=(Rows &&other) noexcept;
 
     int rowCount() const { return int(m_rowStart.size()); }
     int columnCount() const { return int(names.size()); }
@@ -59,10 +65,14 @@ private:
     const char *cell(int row, int col) const;
     char *room(qsizetype bytes);
     void put(const QVariant &value);
-    void appendDisplay(const char *at, ColumnKind kind) const;
-    std::vector<char> m_bytes;
-    qsizetype m_used = 0;
-    std::vector<qsizetype> m_rowStart;
+    void appendDisplay(const char *at, ColumnKind kind, DisplayBuffer &out) const;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    qsizetype m_blockBytes = 0;
+    qsizetype m_lastBlock = 0;
+    char *m_rowBegin = nullptr; // the row being written
+    char *m_at = nullptr;       // where the next byte goes
+    char *m_end = nullptr;      // the end of the last block
+    std::vector<const char *> m_rowStart;
     std::vector<QVariant> m_variants; // values set by the program that have no compact form
 };
 
