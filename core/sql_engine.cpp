@@ -301,10 +301,39 @@ void bindValue(sqlite3 *db, sqlite3_stmt *st, int index, const QVariant &v)
         fail(db, rc);
 }
 
+// Every parameter of a prepared statement, their number checked.
+void bindAll(sqlite3 *db, sqlite3_stmt *st, const QVariantList &params)
+{
+    const int expected = sqlite3_bind_parameter_count(st);
+    if (expected != params.size())
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("Statement takes %1 parameter(s), %2 given.").arg(expected).arg(params.size()));
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(db, st, i + 1, params[i]);
+}
+
+// One statement of the engine's SQL prepared; a second statement after it is refused.
+sqlite3_stmt *prepareOne(sqlite3 *db, const QString &sql);
+
 struct StmtGuard {
     sqlite3_stmt *st = nullptr;
     ~StmtGuard() { sqlite3_finalize(st); }
 };
+
+sqlite3_stmt *prepareOne(sqlite3 *db, const QString &sql)
+{
+    const QByteArray text = sql.toUtf8();
+    StmtGuard g;
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &g.st, &tail);
+    if (rc != SQLITE_OK)
+        fail(db, rc);
+    if (!g.st)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Empty statement."));
+    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";")
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Characters found after end of SQL statement."));
+    return std::exchange(g.st, nullptr);
+}
 
 } // namespace
 
@@ -978,20 +1007,11 @@ sqlite3_stmt *Connection::prepared(const QString &sql)
 {
     if (sqlite3_stmt *st = m_prepared.value(sql))
         return st;
-    const QByteArray text = sql.toUtf8();
-    StmtGuard g;
-    const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &g.st, &tail);
-    if (rc != SQLITE_OK)
-        fail(m_db, rc);
-    if (!g.st)
-        throw DbError(SQLITE_MISUSE, QStringLiteral("Empty statement."));
-    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";")
-        throw DbError(SQLITE_MISUSE, QStringLiteral("Characters found after end of SQL statement."));
+    sqlite3_stmt *st = prepareOne(m_db, sql);
     if (m_prepared.size() >= MaxPrepared)
         forgetPrepared();
-    m_prepared.insert(sql, g.st);
-    return std::exchange(g.st, nullptr);
+    m_prepared.insert(sql, st);
+    return st;
 }
 
 QString Connection::translated(const QString &jetSql)
@@ -1016,12 +1036,7 @@ void Connection::run(const QString &sql, const QVariantList &params, Rows *rows,
     }
     sqlite3_stmt *st = prepared(sql);
     Reuse reuse{st};
-    const int expected = sqlite3_bind_parameter_count(st);
-    if (expected != params.size())
-        throw DbError(SQLITE_RANGE,
-                      QStringLiteral("Statement takes %1 parameter(s), %2 given.").arg(expected).arg(params.size()));
-    for (int i = 0; i < params.size(); ++i)
-        bindValue(m_db, st, i + 1, params[i]);
+    bindAll(m_db, st, params);
     if (rows) {
         rows->read(st, eachRow);
     } else {
@@ -1042,19 +1057,9 @@ ResultSet Connection::runRows(const QString &sql, const QVariantList &params)
     return rows.toResultSet();
 }
 
-Statement::Statement(Connection &c, const QString &jetSql) : m_db(c.handle())
+Statement::Statement(Connection &c, const QString &jetSql)
+    : m_db(c.handle()), m_st(prepareOne(m_db, c.translated(jetSql)))
 {
-    const QByteArray text = c.translated(jetSql).toUtf8();
-    const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v2(m_db, text.constData(), text.size(), &m_st, &tail);
-    if (rc != SQLITE_OK)
-        fail(m_db, rc);
-    if (!m_st)
-        throw DbError(SQLITE_MISUSE, QStringLiteral("Empty statement."));
-    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
-        sqlite3_finalize(m_st);
-        throw DbError(SQLITE_MISUSE, QStringLiteral("Characters found after end of SQL statement."));
-    }
 }
 
 Statement::~Statement() { sqlite3_finalize(m_st); }
@@ -1063,12 +1068,7 @@ int Statement::execute(const QVariantList &params)
 {
     sqlite3_reset(m_st);
     sqlite3_clear_bindings(m_st);
-    const int expected = sqlite3_bind_parameter_count(m_st);
-    if (expected != params.size())
-        throw DbError(SQLITE_RANGE,
-                      QStringLiteral("Statement takes %1 parameter(s), %2 given.").arg(expected).arg(params.size()));
-    for (int i = 0; i < params.size(); ++i)
-        bindValue(m_db, m_st, i + 1, params[i]);
+    bindAll(m_db, m_st, params);
     int rc;
     while ((rc = sqlite3_step(m_st)) == SQLITE_ROW) {
     }
