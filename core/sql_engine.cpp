@@ -602,16 +602,36 @@ struct DisplayBuffer {
     }
     void utf8(const char *s, qsizetype size)
     {
-        // Codes, numbers and plain names need no decoder.
-        qsizetype ascii = 0;
-        while (ascii < size && uchar(s[ascii]) < 0x80)
-            ++ascii;
-        if (ascii == size) {
-            latin1(s, size);
+        // Well-formed texts of one- to three-byte characters (codes, numbers, Chinese names) are
+        // decoded here; anything else, a byte-order mark among it, goes to Qt's decoder.
+        char16_t *out = room(size);
+        const auto follow = [](uchar b) { return (b & 0xC0) == 0x80; };
+        const bool bom = size >= 3 && uchar(s[0]) == 0xEF && uchar(s[1]) == 0xBB && uchar(s[2]) == 0xBF;
+        qsizetype i = 0, o = 0;
+        while (i < size && !bom) {
+            const uchar c = uchar(s[i]);
+            if (c < 0x80) {
+                out[o++] = c;
+                ++i;
+            } else if (c >= 0xC2 && c < 0xE0 && i + 1 < size && follow(uchar(s[i + 1]))) {
+                out[o++] = char16_t(((c & 0x1F) << 6) | (uchar(s[i + 1]) & 0x3F));
+                i += 2;
+            } else if ((c & 0xF0) == 0xE0 && i + 2 < size && follow(uchar(s[i + 1])) && follow(uchar(s[i + 2]))) {
+                const char16_t u = char16_t(((c & 0x0F) << 12) | ((uchar(s[i + 1]) & 0x3F) << 6) | (uchar(s[i + 2]) & 0x3F));
+                if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))
+                    break;
+                out[o++] = u;
+                i += 3;
+            } else {
+                break;
+            }
+        }
+        if (i == size && !bom) {
+            used += o;
             return;
         }
-        QChar *out = reinterpret_cast<QChar *>(room(decode.requiredSpace(size)));
-        used += decode.appendToBuffer(out, QByteArrayView(s, size)) - out;
+        QChar *q = reinterpret_cast<QChar *>(room(decode.requiredSpace(size)));
+        used += decode.appendToBuffer(q, QByteArrayView(s, size)) - q;
     }
     void string(const QString &s)
     {
