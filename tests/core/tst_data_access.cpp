@@ -49,7 +49,31 @@ private slots:
     void recordsetUpdateRollsBack();
     void recordsetRefusesUpdate_data();
     void recordsetRefusesUpdate();
+    void recordsetHoldsRowsCompactly();
 };
+
+// A long list is held in about the room the engine's own values take, not a QVariant and a heap
+// text per cell.
+void TestDataAccess::recordsetHoldsRowsCompactly()
+{
+    TempProgram p;
+    p.makeStock({QStringLiteral("CREATE TABLE L (ID INTEGER PRIMARY KEY, Name TEXT(50), W DATETIME TEXT, A DOUBLE REAL, "
+                                "N LONG INTEGER)"),
+                 QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                                "INSERT INTO L SELECT i, '试剂 ' || i, '2024-05-10 13:04:05', i * 1.5, NULL FROM n")});
+    const qint64 engine = StockConnection()
+                              .queryNative(QStringLiteral("SELECT Sum(8 + length(CAST(Name AS BLOB)) + "
+                                                          "length(CAST(W AS BLOB)) + 8) FROM L"))
+                              .rows.value(0).value(0).toLongLong();
+    Recordset &rs = OpenRecordset(QStringLiteral("SELECT * FROM L ORDER BY ID"));
+    QCOMPARE(rs.RecordCount(), 5000);
+    QVERIFY2(rs.Rows().memoryBytes() <= 2 * engine,
+             qPrintable(QStringLiteral("%1 bytes held for %2").arg(rs.Rows().memoryBytes()).arg(engine)));
+    rs.MoveLast();
+    QCOMPARE(rs.Fields(1).toString(), QStringLiteral("试剂 5000"));
+    QCOMPARE(rs.Text(2), QStringLiteral("2024-05-10 13:04:05"));
+    QVERIFY(rs.IsNull(4));
+}
 
 void TestDataAccess::scalarAndReopen()
 {
