@@ -1,7 +1,7 @@
 #include "labels/label_query.h"
 
 #include "core/common.h"
-#include "stockout/periods.h"
+#include "movements/periods.h"
 
 namespace labels {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/texts.h"
 #include "platform/clock.h"
 #include "purchasing/purchase_orders.h"
-#include "reports/grid_layouts.h"
+#include "core/grid_layouts.h"
 
 namespace purchasing {
 

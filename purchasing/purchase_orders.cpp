@@ -10,8 +10,8 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "platform/clock.h"
-#include "reports/grid_layouts.h"
-#include "reports/print_request.h"
+#include "core/grid_layouts.h"
+#include "core/print_request.h"
 
 #include <QHash>
 #include <QList>

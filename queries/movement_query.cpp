@@ -6,10 +6,10 @@
 #include "core/grid_binding.h"
 #include "core/settings.h"
 #include "core/texts.h"
-#include "reports/grid_layouts.h"
-#include "reports/print_request.h"
-#include "stockin/stock_in_list.h"
-#include "stockout/out_queries.h"
+#include "core/grid_layouts.h"
+#include "core/print_request.h"
+#include "movements/stock_in_list.h"
+#include "movements/out_queries.h"
 
 namespace queries {
 

@@ -4,7 +4,7 @@
 // lists, and the run that binds a list and totals its money column. QtCore only.
 #include "core/numbers.h"
 #include "platform/flex_grid.h"
-#include "stockout/periods.h"
+#include "movements/periods.h"
 
 #include <QDate>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "core/grid_tools.h"
 #include "core/jet_dialect.h"
 #include "core/texts.h"
-#include "reports/grid_layouts.h"
+#include "core/grid_layouts.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "platform/face.h"
 #include "platform/flex_grid.h"
-#include "reports/print_request.h"
+#include "core/print_request.h"
 
 #include <QFontMetricsF>
 #include <QLocale>

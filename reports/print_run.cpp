@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "platform/printers.h"
 #include "reports/page_layout.h"
-#include "reports/print_request.h"
+#include "core/print_request.h"
 
 #include <QDir>
 

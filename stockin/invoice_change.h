@@ -1,7 +1,7 @@
 #pragma once
 // The invoice-number change of a stock-in note: the recent note numbers, a note's lines, and the
 // one update over every row of the note.
-#include "stockin/stock_in_list.h"
+#include "movements/stock_in_list.h"
 
 #include <QDate>
 #include <QStringList>

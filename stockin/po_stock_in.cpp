@@ -3,7 +3,7 @@
 #include "core/data_access.h"
 #include "core/numbers.h"
 #include "core/texts.h"
-#include "stockin/note_numbers.h"
+#include "movements/note_numbers.h"
 
 #include <algorithm>
 #include <cmath>

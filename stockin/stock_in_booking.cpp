@@ -2,7 +2,7 @@
 
 #include "core/data_access.h"
 #include "core/numbers.h"
-#include "stockin/note_numbers.h"
+#include "movements/note_numbers.h"
 #include "stockin/store_codes.h"
 #include "platform/clock.h"
 

@@ -3,7 +3,7 @@
 #include "core/jet_dialect.h"
 #include "core/numbers.h"
 #include "core/texts.h"
-#include "stockin/note_numbers.h"
+#include "movements/note_numbers.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The checks of a stock-in line, in the order the save runs them.
-#include "stockin/line_check.h"
+#include "movements/line_check.h"
 
 #include <QDate>
 

@@ -5,9 +5,9 @@
 #include "core/numbers.h"
 #include "core/texts.h"
 #include "platform/clock.h"
-#include "stockin/note_numbers.h"
+#include "movements/note_numbers.h"
 #include "stockout/stock_out.h"
-#include "stockout/periods.h"
+#include "movements/periods.h"
 
 using platform::Answer;
 using platform::Icon;

@@ -1,8 +1,8 @@
 #pragma once
 // Issuing every line of one untouched stock-in note at once to one department and claimant.
 #include "core/errors.h"
-#include "stockin/line_check.h"
-#include "stockin/stock_in_list.h"
+#include "movements/line_check.h"
+#include "movements/stock_in_list.h"
 
 #include <QDate>
 #include <QStringList>

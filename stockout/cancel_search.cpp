@@ -1,9 +1,9 @@
 #include "stockout/cancel_search.h"
 
 #include "core/common.h"
-#include "stockin/stock_in_list.h"
-#include "stockout/out_queries.h"
-#include "stockout/periods.h"
+#include "movements/stock_in_list.h"
+#include "movements/out_queries.h"
+#include "movements/periods.h"
 
 QList<CancelFilter> CancelFilters(MovementTable table)
 {

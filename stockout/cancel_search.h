@@ -1,7 +1,7 @@
 #pragma once
 // What the three cancellation windows search: by period and filter boxes, or by note (or invoice)
 // number; their sort clauses and the statements of their drop-down lists. Values are parameters.
-#include "stockin/note_numbers.h"
+#include "movements/note_numbers.h"
 
 #include <QDate>
 #include <QList>

@@ -6,7 +6,7 @@
 #include "core/jet_dialect.h"
 #include "core/numbers.h"
 #include "core/pinyin.h"
-#include "stockout/out_queries.h"
+#include "movements/out_queries.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "core/numbers.h"
 #include "core/texts.h"
 #include "platform/clock.h"
-#include "stockin/note_numbers.h"
+#include "movements/note_numbers.h"
 
 using platform::Answer;
 using platform::Icon;

@@ -3,7 +3,7 @@
 #include "core/common.h"
 #include "core/data_access.h"
 #include "core/numbers.h"
-#include "stockout/cancellations.h"
+#include "movements/cancellations.h"
 
 #include <cmath>
 

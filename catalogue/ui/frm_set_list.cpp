@@ -13,7 +13,7 @@
 #include "core/ui/look.h"
 #include "core/ui/widget_helpers.h"
 #include "platform/list_grid.h"
-#include "reports/grid_layouts.h"
+#include "core/grid_layouts.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -20,7 +20,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/list_grid.h"
-#include "reports/grid_layouts.h"
+#include "core/grid_layouts.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "core/user_state.h"
 #include "platform/dialogs.h"
 #include "platform/list_grid.h"
-#include "reports/print_request.h"
+#include "core/print_request.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -6,7 +6,7 @@
 #include "core/texts.h"
 #include "platform/dialogs.h"
 #include "platform/list_grid.h"
-#include "reports/grid_layouts.h"
+#include "core/grid_layouts.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -8,8 +8,8 @@
 #include "core/texts.h"
 #include "platform/dialogs.h"
 #include "platform/list_grid.h"
-#include "reports/grid_layouts.h"
-#include "reports/print_request.h"
+#include "core/grid_layouts.h"
+#include "core/print_request.h"
 
 #include <QAbstractButton>
 #include <QLabel>

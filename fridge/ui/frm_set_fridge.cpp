@@ -15,8 +15,8 @@
 #include "platform/date_edit.h"
 #include "platform/dialogs.h"
 #include "platform/list_grid.h"
-#include "reports/grid_layouts.h"
-#include "reports/print_request.h"
+#include "core/grid_layouts.h"
+#include "core/print_request.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>

@@ -20,9 +20,9 @@
 #include "platform/dialogs.h"
 #include "platform/list_grid.h"
 #include "platform/printers.h"
-#include "queries/ui/query_window.h"
-#include "reports/grid_layouts.h"
-#include "stockout/periods.h"
+#include "core/ui/query_window.h"
+#include "core/grid_layouts.h"
+#include "movements/periods.h"
 
 #include <QCheckBox>
 #include <QComboBox>

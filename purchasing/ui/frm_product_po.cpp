@@ -16,8 +16,8 @@
 #include "core/user_state.h"
 #include "platform/dialogs.h"
 #include "platform/list_grid.h"
-#include "reports/grid_layouts.h"
-#include "reports/print_request.h"
+#include "core/grid_layouts.h"
+#include "core/print_request.h"
 #include "reports/ui/frm_print.h"
 
 #include <QCheckBox>

@@ -8,8 +8,8 @@
 #include "platform/dialogs.h"
 #include "platform/list_grid.h"
 #include "purchasing/order_generator.h"
-#include "reports/grid_layouts.h"
-#include "reports/print_request.h"
+#include "core/grid_layouts.h"
+#include "core/print_request.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -12,8 +12,8 @@
 #include "platform/date_edit.h"
 #include "platform/dialogs.h"
 #include "platform/list_grid.h"
-#include "queries/ui/query_window.h"
-#include "reports/print_request.h"
+#include "core/ui/query_window.h"
+#include "core/print_request.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

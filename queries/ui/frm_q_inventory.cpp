@@ -12,8 +12,8 @@
 #include "core/ui/widget_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/list_grid.h"
-#include "queries/ui/query_window.h"
-#include "reports/print_request.h"
+#include "core/ui/query_window.h"
+#include "core/print_request.h"
 #include "reports/ui/frm_print.h"
 
 #include <QFrame>

@@ -11,7 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/list_grid.h"
 #include "queries/stock_query.h"
-#include "reports/grid_layouts.h"
+#include "core/grid_layouts.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

@@ -11,8 +11,8 @@
 #include "platform/date_edit.h"
 #include "platform/list_grid.h"
 #include "queries/ledger.h"
-#include "queries/ui/query_window.h"
-#include "reports/print_request.h"
+#include "core/ui/query_window.h"
+#include "core/print_request.h"
 #include "reports/ui/frm_print.h"
 
 #include <QDateEdit>

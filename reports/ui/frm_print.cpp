@@ -14,7 +14,7 @@
 #include "platform/printers.h"
 #include "reports/gif_writer.h"
 #include "reports/page_layout.h"
-#include "reports/print_request.h"
+#include "core/print_request.h"
 #include "reports/ui/frm_print_option.h"
 
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/flex_grid.h"
 #include "platform/printers.h"
-#include "reports/print_request.h"
+#include "core/print_request.h"
 #include "reports/print_run.h"
 
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "core/ui/widget_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/list_grid.h"
-#include "reports/grid_layouts.h"
+#include "core/grid_layouts.h"
 #include "stockin/invoice_change.h"
 
 #include <QComboBox>

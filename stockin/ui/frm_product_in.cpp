@@ -23,14 +23,14 @@
 #include "platform/date_edit.h"
 #include "platform/list_grid.h"
 #include "reports/ui/frm_print.h"
-#include "stockin/note_numbers.h"
+#include "movements/note_numbers.h"
 #include "stockin/stock_in_booking.h"
 #include "stockin/stock_in_check.h"
-#include "stockin/stock_in_list.h"
+#include "movements/stock_in_list.h"
 #include "stockin/stock_in_lookup.h"
 #include "stockin/ui/frm_product_in_dia_out.h"
 #include "stockin/ui/stock_in_parts.h"
-#include "stockout/cancellations.h"
+#include "movements/cancellations.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

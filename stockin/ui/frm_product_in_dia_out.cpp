@@ -10,8 +10,8 @@
 #include "core/ui/window_registry.h"
 #include "platform/dialogs.h"
 #include "platform/date_edit.h"
-#include "stockin/note_numbers.h"
-#include "stockout/out_queries.h"
+#include "movements/note_numbers.h"
+#include "movements/out_queries.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -20,14 +20,14 @@
 #include "platform/item_grid.h"
 #include "platform/list_grid.h"
 #include "purchasing/purchase_orders.h"
-#include "reports/grid_layouts.h"
+#include "core/grid_layouts.h"
 #include "reports/ui/frm_print.h"
-#include "stockin/note_numbers.h"
+#include "movements/note_numbers.h"
 #include "stockin/po_stock_in.h"
-#include "stockin/stock_in_list.h"
+#include "movements/stock_in_list.h"
 #include "stockin/ui/stock_in_parts.h"
-#include "stockout/cancellations.h"
-#include "stockout/ui/stock_window_parts.h"
+#include "movements/cancellations.h"
+#include "movements/ui/stock_window_parts.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -10,9 +10,9 @@
 #include "core/ui/note_list.h"
 #include "core/ui/window_registry.h"
 #include "platform/list_grid.h"
-#include "stockin/note_numbers.h"
-#include "stockin/stock_in_list.h"
-#include "stockout/cancellations.h"
+#include "movements/note_numbers.h"
+#include "movements/stock_in_list.h"
+#include "movements/cancellations.h"
 
 #include <QComboBox>
 #include <QLineEdit>

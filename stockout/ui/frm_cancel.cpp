@@ -12,10 +12,10 @@
 #include "core/ui/note_list.h"
 #include "core/ui/widget_helpers.h"
 #include "platform/list_grid.h"
-#include "reports/grid_layouts.h"
-#include "stockout/cancellations.h"
-#include "stockout/periods.h"
-#include "stockout/ui/stock_window_parts.h"
+#include "core/grid_layouts.h"
+#include "movements/cancellations.h"
+#include "movements/periods.h"
+#include "movements/ui/stock_window_parts.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -2,7 +2,7 @@
 // FrmCancelIn, FrmCancelOut, FrmCancelScrap (commands 11-13): one design that finds stock-in,
 // stock-out or scrap records by period and filters, or by number, and cancels the selected block.
 // Nothing is listed until the user searches.
-#include "stockin/note_numbers.h"
+#include "movements/note_numbers.h"
 #include "stockout/cancel_search.h"
 
 #include <QWidget>

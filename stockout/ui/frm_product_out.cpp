@@ -17,13 +17,13 @@
 #include "core/ui/widget_helpers.h"
 #include "core/user_state.h"
 #include "platform/list_grid.h"
-#include "reports/grid_layouts.h"
+#include "core/grid_layouts.h"
 #include "reports/ui/frm_print.h"
-#include "stockin/note_numbers.h"
-#include "stockout/cancellations.h"
-#include "stockout/out_queries.h"
+#include "movements/note_numbers.h"
+#include "movements/cancellations.h"
+#include "movements/out_queries.h"
 #include "stockout/top_up.h"
-#include "stockout/ui/stock_window_parts.h"
+#include "movements/ui/stock_window_parts.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 // checks, booking and lot search live in stockout/.
 #include "stockout/lot_search.h"
 #include "stockout/stock_out.h"
-#include "stockout/ui/stock_window_parts.h"
+#include "movements/ui/stock_window_parts.h"
 
 #include <QWidget>
 #include <array>

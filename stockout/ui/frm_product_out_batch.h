@@ -1,7 +1,7 @@
 #pragma once
 // FrmProductOutBatch: every line of one untouched stock-in note issued at once to one department
 // and claimant. Reached from the stock-out window and back through CmdSave.
-#include "stockout/ui/stock_window_parts.h"
+#include "movements/ui/stock_window_parts.h"
 
 #include <QWidget>
 #include <array>

@@ -10,7 +10,7 @@
 #include "labels/sticker_print.h"
 #include "platform/list_grid.h"
 #include "platform/printers.h"
-#include "reports/grid_layouts.h"
+#include "core/grid_layouts.h"
 #include "tools/bench_db.h"
 
 #include <QApplication>

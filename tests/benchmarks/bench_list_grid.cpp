@@ -7,7 +7,7 @@
 #include "core/pinyin.h"
 #include "core/sql_engine.h"
 #include "platform/list_grid.h"
-#include "reports/grid_layouts.h"
+#include "core/grid_layouts.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -8,9 +8,9 @@
 #include "core/grid_binding.h"
 #include "platform/list_grid.h"
 #include "queries/movement_query.h"
-#include "reports/grid_layouts.h"
+#include "core/grid_layouts.h"
 #include "stockout/cancel_search.h"
-#include "stockout/periods.h"
+#include "movements/periods.h"
 #include "tools/bench_db.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 // the database's last day, so every run adds real lines to that day's note.
 #include "core/app_state.h"
 #include "core/data_access.h"
-#include "stockin/note_numbers.h"
+#include "movements/note_numbers.h"
 #include "stockin/stock_in_booking.h"
-#include "stockin/stock_in_list.h"
+#include "movements/stock_in_list.h"
 #include "tests/benchmarks/bench_registry.h"
 
 #include <stdexcept>

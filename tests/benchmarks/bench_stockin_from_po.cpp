@@ -4,8 +4,8 @@
 // a run of 50 barcode rows and a store-code row of 200 units. Bookings go to the last day's note.
 #include "core/data_access.h"
 #include "core/grid_binding.h"
-#include "reports/grid_layouts.h"
-#include "stockin/note_numbers.h"
+#include "core/grid_layouts.h"
+#include "movements/note_numbers.h"
 #include "stockin/po_stock_in.h"
 #include "tests/benchmarks/bench_registry.h"
 #include "tests/benchmarks/text_grid.h"

@@ -6,8 +6,8 @@
 #include "core/data_access.h"
 #include "core/menu_lists.h"
 #include "stockin/invoice_change.h"
-#include "stockin/note_numbers.h"
-#include "stockin/stock_in_list.h"
+#include "movements/note_numbers.h"
+#include "movements/stock_in_list.h"
 #include "stockin/stock_in_lookup.h"
 #include "tests/benchmarks/bench_registry.h"
 

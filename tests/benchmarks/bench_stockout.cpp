@@ -3,7 +3,7 @@
 #include "core/data_access.h"
 #include "core/jet_dialect.h"
 #include "stockout/lot_search.h"
-#include "stockout/out_queries.h"
+#include "movements/out_queries.h"
 #include "tests/benchmarks/bench_registry.h"
 
 #include <memory>

@@ -7,7 +7,7 @@
 #include "core/ui/note_list.h"
 #include "core/user_state.h"
 #include "platform/list_grid.h"
-#include "reports/print_request.h"
+#include "core/print_request.h"
 #include "tests/support/grid_support.h"
 #include "tests/support/stock_fixture.h"
 

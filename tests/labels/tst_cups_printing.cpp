@@ -9,7 +9,7 @@
 #include "labels/ui/printer_preferences.h"
 #include "platform/list_grid.h"
 #include "platform/printers.h"
-#include "reports/print_request.h"
+#include "core/print_request.h"
 #include "reports/print_run.h"
 #include "tests/labels/barcode_reader.h"
 #include "tests/reports/report_support.h"

@@ -8,7 +8,7 @@
 #include "labels/label_rows.h"
 #include "labels/set_barcode.h"
 #include "platform/list_grid.h"
-#include "reports/grid_layouts.h"
+#include "core/grid_layouts.h"
 #include "tests/support/grid_support.h"
 #include "tests/support/stock_fixture.h"
 

@@ -11,7 +11,7 @@
 #include "core/grid_tools.h"
 #include "platform/printers.h"
 #include "reports/page_layout.h"
-#include "reports/print_request.h"
+#include "core/print_request.h"
 #include "reports/print_run.h"
 #include "tests/reports/report_support.h"
 #include "tests/support/stock_fixture.h"

@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/list_grid.h"
 #include "purchasing/purchase_orders.h"
-#include "reports/print_request.h"
+#include "core/print_request.h"
 #include "tests/support/grid_support.h"
 #include "tests/support/stock_fixture.h"
 

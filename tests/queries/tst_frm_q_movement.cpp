@@ -15,7 +15,7 @@
 #include "platform/printers.h"
 #include "queries/ui/frm_q_cancel.h"
 #include "queries/ui/frm_q_movement.h"
-#include "reports/print_request.h"
+#include "core/print_request.h"
 #include "reports/print_run.h"
 #include "reports/ui/frm_print.h"
 #include "tests/reports/report_support.h"

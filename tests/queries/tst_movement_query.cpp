@@ -7,7 +7,7 @@
 #include "core/texts.h"
 #include "platform/list_grid.h"
 #include "queries/movement_query.h"
-#include "reports/print_request.h"
+#include "core/print_request.h"
 #include "tests/support/grid_support.h"
 #include "tests/support/stock_fixture.h"
 

@@ -17,7 +17,7 @@
 #include "platform/list_grid.h"
 #include "queries/ui/frm_q_inventory.h"
 #include "queries/ui/frm_q_tip.h"
-#include "reports/print_request.h"
+#include "core/print_request.h"
 #include "tests/queries/query_window_checks.h"
 #include "tests/support/main_window_support.h"
 #include "tests/support/stock_fixture.h"

@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/list_grid.h"
 #include "platform/printers.h"
-#include "reports/print_request.h"
+#include "core/print_request.h"
 #include "reports/ui/frm_print.h"
 #include "reports/ui/frm_print_option.h"
 #include "tests/reports/report_support.h"

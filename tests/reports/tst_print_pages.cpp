@@ -7,7 +7,7 @@
 #include "platform/list_grid.h"
 #include "platform/printers.h"
 #include "reports/page_layout.h"
-#include "reports/print_request.h"
+#include "core/print_request.h"
 #include "reports/print_run.h"
 #include "tests/reports/report_support.h"
 #include "tests/support/fixture.h"

@@ -2,7 +2,7 @@
 #include "core/app_state.h"
 #include "core/data_access.h"
 #include "stockin/stock_in_booking.h"
-#include "stockin/stock_in_list.h"
+#include "movements/stock_in_list.h"
 #include "stockin/store_codes.h"
 #include "platform/clock.h"
 #include "tests/support/stock_fixture.h"

@@ -2,7 +2,7 @@
 #include "core/app_state.h"
 #include "core/data_access.h"
 #include "core/texts.h"
-#include "stockin/note_numbers.h"
+#include "movements/note_numbers.h"
 #include "stockin/stock_in_check.h"
 #include "stockin/store_codes.h"
 #include "platform/clock.h"

@@ -12,7 +12,7 @@
 #include "platform/list_grid.h"
 #include "platform/printers.h"
 #include "reports/page_layout.h"
-#include "reports/print_request.h"
+#include "core/print_request.h"
 #include "reports/print_run.h"
 #include "stockin/ui/frm_change_invoice_number.h"
 #include "stockin/ui/frm_product_in.h"

@@ -5,7 +5,7 @@
 #include "platform/list_grid.h"
 #include "stockout/ui/frm_cancel.h"
 #include "core/ui/widget_helpers.h"
-#include "stockout/ui/stock_window_parts.h"
+#include "movements/ui/stock_window_parts.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "stockout/ui/frm_product_out.h"
 #include "stockout/ui/frm_product_out_batch.h"
 #include "core/ui/widget_helpers.h"
-#include "stockout/ui/stock_window_parts.h"
+#include "movements/ui/stock_window_parts.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "core/data_access.h"
 #include "core/pinyin.h"
 #include "stockout/lot_search.h"
-#include "stockout/out_queries.h"
+#include "movements/out_queries.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QTest>

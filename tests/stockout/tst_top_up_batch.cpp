@@ -3,7 +3,7 @@
 #include "core/texts.h"
 #include "stockin/stock_in_booking.h"
 #include "stockout/batch_out.h"
-#include "stockout/cancellations.h"
+#include "movements/cancellations.h"
 #include "stockout/lot_search.h"
 #include "stockout/top_up.h"
 #include "tests/support/stock_fixture.h"

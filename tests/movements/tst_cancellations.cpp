@@ -3,7 +3,7 @@
 #include "core/numbers.h"
 #include "core/texts.h"
 #include "stockout/batch_out.h"
-#include "stockout/cancellations.h"
+#include "movements/cancellations.h"
 #include "stockout/lot_search.h"
 #include "stockout/stock_out.h"
 #include "tests/support/stock_fixture.h"

@@ -1,9 +1,9 @@
 #pragma once
-// Pieces the stock-out, scrap, batch and cancellation windows share beside the entry-window pieces
+// Pieces the stock-in, stock-out, scrap, batch and cancellation windows share beside the entry-window pieces
 // of core/ui: the date pickers, the checks' questions, drop-down lists filled once, the pickers of
 // the claim fields, and the switch between working windows.
 #include "platform/dialogs.h"
-#include "stockin/line_check.h"
+#include "movements/line_check.h"
 
 #include <QString>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "stockout/cancellations.h"
+#include "movements/cancellations.h"
 
 #include "core/common.h"
 #include "core/data_access.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The fixed list queries of stock-out lines (23 columns), scrap lines (24) and stock lots (16).
 // Conditions are appended; values in them are parameters.
-#include "stockin/stock_in_list.h"
+#include "movements/stock_in_list.h"
 
 #include <QString>
 #include <optional>

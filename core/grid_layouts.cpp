@@ -1,4 +1,4 @@
-#include "reports/grid_layouts.h"
+#include "core/grid_layouts.h"
 
 #include "core/common.h"
 #include "core/grid_tools.h"

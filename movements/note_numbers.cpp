@@ -1,4 +1,4 @@
-#include "stockin/note_numbers.h"
+#include "movements/note_numbers.h"
 
 #include "core/data_access.h"
 

@@ -1,4 +1,4 @@
-#include "stockout/periods.h"
+#include "movements/periods.h"
 
 #include "core/common.h"
 #include "core/numbers.h"

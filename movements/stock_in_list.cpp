@@ -1,8 +1,8 @@
-#include "stockin/stock_in_list.h"
+#include "movements/stock_in_list.h"
 
 #include "core/data_access.h"
 #include "core/texts.h"
-#include "stockin/note_numbers.h"
+#include "movements/note_numbers.h"
 
 const QString ProductInListQuery = QStringLiteral(
     "SELECT TB_PRODUCT_IN.InID, TB_PRODUCT_IN.Date, TB_PRODUCT.ProductName, TB_PRODUCT.Specifications, "

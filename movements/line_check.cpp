@@ -1,4 +1,4 @@
-#include "stockin/line_check.h"
+#include "movements/line_check.h"
 
 #include "core/common.h"
 #include "core/texts.h"

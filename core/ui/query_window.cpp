@@ -1,4 +1,4 @@
-#include "queries/ui/query_window.h"
+#include "core/ui/query_window.h"
 
 #include "core/ui/widget_helpers.h"
 

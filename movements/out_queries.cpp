@@ -1,4 +1,4 @@
-#include "stockout/out_queries.h"
+#include "movements/out_queries.h"
 
 #include "core/data_access.h"
 

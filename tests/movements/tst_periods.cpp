@@ -1,5 +1,5 @@
 // The period presets and the date condition of the movement lists.
-#include "stockout/periods.h"
+#include "movements/periods.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "reports/print_request.h"
+#include "core/print_request.h"
 
 #include "core/settings.h"
 #include "platform/flex_grid.h"

@@ -3,7 +3,7 @@
 #include "core/texts.h"
 #include "platform/face.h"
 #include "platform/list_grid.h"
-#include "reports/grid_layouts.h"
+#include "core/grid_layouts.h"
 #include "tests/support/fixture.h"
 
 #include <QHeaderView>

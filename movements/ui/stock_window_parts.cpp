@@ -1,4 +1,4 @@
-#include "stockout/ui/stock_window_parts.h"
+#include "movements/ui/stock_window_parts.h"
 
 #include "catalogue/reference_lists.h"
 #include "catalogue/ui/catalogue_windows.h"
