@@ -1,7 +1,7 @@
 #pragma once
-// Pieces the stock-in, stock-out, scrap, batch and cancellation windows share beside the entry-window pieces
-// of core/ui: the date pickers, the checks' questions, drop-down lists filled once, the pickers of
-// the claim fields, and the switch between working windows.
+// Pieces the stock-in, stock-out, scrap, batch and cancellation windows share beside the
+// entry-window pieces of core/ui: the date pickers, the checks' questions, drop-down lists filled
+// once, the pickers of the claim fields, and the switch between working windows.
 #include "platform/dialogs.h"
 #include "movements/line_check.h"
 
