@@ -1,6 +1,8 @@
 #include "core/jet_dialect.h"
 
+#include "core/column_kind.h"
 #include "core/errors.h"
+#include "core/numbers.h"
 #include "platform/clock.h"
 
 #include <QList>
@@ -551,66 +553,6 @@ QString TranslateJet(const QString &statement, ColumnLookup *lookup)
     return out;
 }
 
-namespace {
-
-// "Standard" into out (room for any double); the length. Characters, not QString: list statements
-// format three amounts per row.
-int formatStandard(double value, char *out)
-{
-    // Read the value as 15 significant decimal digits first, as Jet does, so 2.675 rounds up.
-    char digits[400];
-    const double magnitude = std::fabs(value);
-    auto r = std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::general, 15);
-    if (std::find(digits, r.ptr, 'e') != r.ptr)
-        r = std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, 4);
-    const char *end = r.ptr;
-    const char *point = std::find(static_cast<const char *>(digits), end, '.');
-    // The whole number and two decimals, as one row of digits with a spare place for a carry.
-    char all[400];
-    int n = 1;
-    all[0] = '0';
-    for (const char *c = digits; c < point; ++c)
-        all[n++] = *c;
-    const char *frac = point < end ? point + 1 : end;
-    const int fracSize = int(end - frac);
-    all[n++] = fracSize > 0 ? frac[0] : '0';
-    all[n++] = fracSize > 1 ? frac[1] : '0';
-    if (fracSize > 2 && frac[2] >= '5') {
-        // add one hundredth, carrying through the digits
-        int k = n - 1;
-        while (all[k] == '9')
-            all[k--] = '0';
-        ++all[k];
-    }
-    const int first = all[0] == '0' ? 1 : 0;
-    const int intDigits = n - 2 - first;
-    bool zero = true;
-    for (int k = first; k < n; ++k)
-        zero = zero && all[k] == '0';
-    int o = 0;
-    if (value < 0 && !zero)
-        out[o++] = '-';
-    for (int k = 0; k < intDigits; ++k) {
-        if (k > 0 && (intDigits - k) % 3 == 0)
-            out[o++] = ',';
-        out[o++] = all[first + k];
-    }
-    out[o++] = '.';
-    out[o++] = all[n - 2];
-    out[o++] = all[n - 1];
-    return o;
-}
-
-} // namespace
-
-QString FormatStandard(double value)
-{
-    if (std::isnan(value) || std::isinf(value))
-        return QString::number(value);
-    char out[560];
-    return QString::fromLatin1(out, formatStandard(value, out));
-}
-
 // ---------------------------------------------------------------------------------------------
 // Registered functions
 
@@ -712,7 +654,7 @@ void fnFormat(sqlite3_context *ctx, int argc, sqlite3_value **a)
             return;
         }
         char out[560];
-        sqlite3_result_text(ctx, out, formatStandard(d, out), SQLITE_TRANSIENT);
+        sqlite3_result_text(ctx, out, FormatStandardInto(d, out), SQLITE_TRANSIENT);
         return;
     }
     const QString fmt = argc > 1 ? valueText(a[1]) : QString();
@@ -814,9 +756,10 @@ QVariant variantOf(sqlite3_value *v)
 // JetStore(value, kind, column): the value in the stored form of a column of that kind.
 void fnStore(sqlite3_context *ctx, int, sqlite3_value **a)
 {
+    const auto store = *static_cast<const StoreValue *>(sqlite3_user_data(ctx));
     QVariant stored;
     try {
-        stored = StorageValue(variantOf(a[0]), ColumnKind(sqlite3_value_int(a[1])));
+        stored = store(variantOf(a[0]), ColumnKind(sqlite3_value_int(a[1])));
     } catch (const AppError &e) {
         const QByteArray msg = QStringLiteral("%1 (column %2)").arg(e.info().Description, valueText(a[2])).toUtf8();
         sqlite3_result_error(ctx, msg.constData(), msg.size());
@@ -1000,8 +943,11 @@ void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **a)
 
 } // namespace
 
-void RegisterJetFunctions(sqlite3 *h)
+void RegisterJetFunctions(sqlite3 *h, StoreValue store)
 {
+    // The engine has one storage rule; the function keeps it for every connection.
+    static StoreValue storeValue = nullptr;
+    storeValue = store;
     const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(h, "JetIIf", 3, det, nullptr, fnIIf, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "JetIsNull", 1, det, nullptr, fnIsNull, nullptr, nullptr, nullptr);
@@ -1012,7 +958,7 @@ void RegisterJetFunctions(sqlite3 *h)
     sqlite3_create_function_v2(h, "JetLeft", 2, det, nullptr, fnLeft, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "JetRight", 2, det, nullptr, fnRight, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "JetNow", 0, SQLITE_UTF8, nullptr, fnNow, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, "JetStore", 3, det, nullptr, fnStore, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "JetStore", 3, det, &storeValue, fnStore, nullptr, nullptr, nullptr);
     // Jet ignores letter case for every letter; the engine's own NOCASE and LIKE fold only A-Z.
     sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, collateFolded, nullptr);
     sqlite3_create_function_v2(h, "like", 2, det, nullptr, fnLike, nullptr, nullptr, nullptr);

@@ -3,14 +3,16 @@
 // DISTINCTROW, "Delete * From", bracketed names, double-quoted strings, "&" joining texts).
 // TranslateJet turns one such statement into the engine's SQL; the functions IIf, IsNull, Format,
 // Year, Int, Left, Right and Now are registered on every connection (RegisterJetFunctions).
-#include "core/sql_engine.h"
-
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 struct sqlite3;
 
 namespace db {
+
+enum class ColumnKind;
 
 // What the translation needs to know of the tables a statement writes.
 class ColumnLookup {
@@ -40,12 +42,14 @@ QDateTime ParseStoredDateTime(const char *text, qsizetype size);
 // The same test without making a QDateTime: year, month, day, hour, minute, second.
 bool StoredDateTimeParts(const char *text, qsizetype size, int parts[6]);
 
-// Jet's "Standard" format: thousands separators, two decimals, halves away from zero.
-QString FormatStandard(double value);
+// A value in the stored form of a column of that kind (the engine's StorageValue); throws AppError
+// when the value is not of that kind.
+using StoreValue = QVariant (*)(const QVariant &value, ColumnKind kind);
 
 // Registers the Jet functions, and a NOCASE collation and a LIKE that ignore letter case for every
-// letter (the engine's own fold only A-Z).
-void RegisterJetFunctions(sqlite3 *handle);
+// letter (the engine's own fold only A-Z). JetStore, which writes a value in its column's form,
+// calls store.
+void RegisterJetFunctions(sqlite3 *handle, StoreValue store);
 
 
 } // namespace db

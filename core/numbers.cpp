@@ -1,8 +1,9 @@
 #include "core/numbers.h"
 
-#include "core/jet_dialect.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -122,4 +123,59 @@ Money Money::fromText(const QString &text)
 QString Money::standardText() const
 {
     return db::FormatStandard(double(m_units) / 10000.0);
+}
+
+// Characters, not QString: list statements format three amounts per row.
+int FormatStandardInto(double value, char *out)
+{
+    // Read the value as 15 significant decimal digits first, as Jet does, so 2.675 rounds up.
+    char digits[400];
+    const double magnitude = std::fabs(value);
+    auto r = std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::general, 15);
+    if (std::find(digits, r.ptr, 'e') != r.ptr)
+        r = std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, 4);
+    const char *end = r.ptr;
+    const char *point = std::find(static_cast<const char *>(digits), end, '.');
+    // The whole number and two decimals, as one row of digits with a spare place for a carry.
+    char all[400];
+    int n = 1;
+    all[0] = '0';
+    for (const char *c = digits; c < point; ++c)
+        all[n++] = *c;
+    const char *frac = point < end ? point + 1 : end;
+    const int fracSize = int(end - frac);
+    all[n++] = fracSize > 0 ? frac[0] : '0';
+    all[n++] = fracSize > 1 ? frac[1] : '0';
+    if (fracSize > 2 && frac[2] >= '5') {
+        // add one hundredth, carrying through the digits
+        int k = n - 1;
+        while (all[k] == '9')
+            all[k--] = '0';
+        ++all[k];
+    }
+    const int first = all[0] == '0' ? 1 : 0;
+    const int intDigits = n - 2 - first;
+    bool zero = true;
+    for (int k = first; k < n; ++k)
+        zero = zero && all[k] == '0';
+    int o = 0;
+    if (value < 0 && !zero)
+        out[o++] = '-';
+    for (int k = 0; k < intDigits; ++k) {
+        if (k > 0 && (intDigits - k) % 3 == 0)
+            out[o++] = ',';
+        out[o++] = all[first + k];
+    }
+    out[o++] = '.';
+    out[o++] = all[n - 2];
+    out[o++] = all[n - 1];
+    return o;
+}
+
+QString db::FormatStandard(double value)
+{
+    if (std::isnan(value) || std::isinf(value))
+        return QString::number(value);
+    char out[560];
+    return QString::fromLatin1(out, FormatStandardInto(value, out));
 }

@@ -25,6 +25,14 @@ qint64 RoundHalfEven(double value);
 // Rounded to two decimals as the "Standard" text shows it (halves away from zero).
 double StandardValue(double value);
 
+// The "Standard" format, the same text as Format(x, 'Standard') in a statement: thousands
+// separators, two decimals, halves away from zero.
+namespace db {
+QString FormatStandard(double value);
+}
+// The same into out, which has room for any double (560 characters); the length.
+int FormatStandardInto(double value, char *out);
+
 // Money in ten-thousandths of a unit, summed exactly.
 class Money {
 public:

@@ -438,7 +438,7 @@ std::unique_ptr<Connection> Connection::openKeyed(const QString &path, const QSt
             throw DbError(SQLITE_BUSY, QStringLiteral("The database file is in use by another program: '%1'.").arg(path));
         throw DbError(SQLITE_NOTADB, QStringLiteral("Not a valid password or not a database: '%1'.").arg(path));
     }
-    RegisterJetFunctions(db);
+    RegisterJetFunctions(db, &StorageValue);
     // 64 MB of decrypted pages instead of the engine's 2 MB: lists and ledgers over years of
     // movements read the same table pages more than once, and each miss costs a decryption.
     simple(db, "PRAGMA cache_size = -65536");
@@ -462,7 +462,7 @@ std::unique_ptr<Connection> Connection::create(const QString &path, const QStrin
     simple(db, sql);
     // Write the header now, so the file is keyed even before a table exists.
     simple(db, "CREATE TABLE quellaro_init (x); DROP TABLE quellaro_init;");
-    RegisterJetFunctions(db);
+    RegisterJetFunctions(db, &StorageValue);
     simple(db, FoldedMarker);
     return c;
 }

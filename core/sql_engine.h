@@ -2,6 +2,8 @@
 // The database engine: SQLCipher files keyed with the database password. The only place that
 // includes the engine's header. Statements are Jet SQL (see jet_dialect.h); values enter them only
 // as bound parameters.
+#include "core/column_kind.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -16,9 +18,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace db {
-
-// How a column's values are typed, taken from its declared type.
-enum class ColumnKind { Unknown, Long, Single, Double, Currency, YesNo, DateTime, Text };
 
 // A fully fetched result: names, kinds and rows (QVariant: null, qlonglong, double, bool,
 // QDateTime or QString).

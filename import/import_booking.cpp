@@ -1,7 +1,6 @@
 #include "import/import_booking.h"
 
 #include "core/data_access.h"
-#include "core/jet_dialect.h"
 #include "core/numbers.h"
 #include "stockin/stock_in_booking.h"
 #include "stockin/store_codes.h"

@@ -6,7 +6,7 @@
 #include "core/errors.h"
 #include "core/grid_binding.h"
 #include "core/grid_tools.h"
-#include "core/jet_dialect.h"
+#include "core/numbers.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "platform/clock.h"

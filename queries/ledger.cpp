@@ -4,7 +4,6 @@
 #include "core/data_access.h"
 #include "core/grid_binding.h"
 #include "core/grid_tools.h"
-#include "core/jet_dialect.h"
 #include "core/numbers.h"
 #include "core/sql_engine.h"
 #include "core/texts.h"

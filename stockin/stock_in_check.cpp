@@ -1,6 +1,5 @@
 #include "stockin/stock_in_check.h"
 
-#include "core/jet_dialect.h"
 #include "core/numbers.h"
 #include "core/texts.h"
 #include "movements/note_numbers.h"

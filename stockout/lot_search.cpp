@@ -3,7 +3,6 @@
 #include "catalogue/reference_lists.h"
 #include "core/common.h"
 #include "core/data_access.h"
-#include "core/jet_dialect.h"
 #include "core/numbers.h"
 #include "core/pinyin.h"
 #include "movements/out_queries.h"

@@ -1,7 +1,6 @@
 #include "stockout/stock_out.h"
 
 #include "core/data_access.h"
-#include "core/jet_dialect.h"
 #include "core/numbers.h"
 #include "core/texts.h"
 #include "platform/clock.h"

@@ -6,7 +6,6 @@
 #include "core/common.h"
 #include "core/grid_binding.h"
 #include "core/help.h"
-#include "core/jet_dialect.h"
 #include "core/numbers.h"
 #include "core/pick_result.h"
 #include "core/settings.h"

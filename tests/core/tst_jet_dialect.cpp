@@ -3,6 +3,7 @@
 #include "core/data_access.h"
 #include "core/errors.h"
 #include "core/jet_dialect.h"
+#include "core/numbers.h"
 #include "platform/clock.h"
 #include "tests/support/fixture.h"
 

@@ -3,7 +3,6 @@
 #include "core/common.h"
 #include "core/data_access.h"
 #include "core/grid_tools.h"
-#include "core/jet_dialect.h"
 #include "core/numbers.h"
 #include "platform/list_grid.h"
 #include "purchasing/order_generator.h"

@@ -3,7 +3,6 @@
 #include "core/app_state.h"
 #include "core/common.h"
 #include "core/data_access.h"
-#include "core/jet_dialect.h"
 #include "core/numbers.h"
 #include "core/texts.h"
 #include "platform/list_grid.h"

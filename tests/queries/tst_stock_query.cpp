@@ -3,7 +3,7 @@
 // (the grouped low-stock list against one sum statement per reagent).
 #include "core/app_state.h"
 #include "core/data_access.h"
-#include "core/jet_dialect.h"
+#include "core/numbers.h"
 #include "core/texts.h"
 #include "platform/list_grid.h"
 #include "queries/stock_query.h"
