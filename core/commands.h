@@ -4,6 +4,57 @@
 #include <QString>
 #include <span>
 
+// The main window's commands, numbered as the menus and DoIt number them.
+enum class Command {
+    None = 0, // no command (menu titles, separators, unknown toolbar keys)
+    LogIn = 1,
+    LogOut = 2,
+    CompactDB = 3,
+    Backup = 4,
+    Restore = 5,
+    Exit = 6,
+    ProductIn = 7,
+    ProductOut = 8,
+    ProductScrap = 9,
+    PO = 10,
+    CancelIn = 11,
+    CancelOut = 12,
+    CancelScrap = 13,
+    QueryInventory = 14,
+    QueryIn = 15,
+    QueryOut = 16,
+    QueryScrap = 17,
+    QueryAll = 18,
+    QueryTip = 19,
+    SetProduct = 20,
+    SetUnit = 21,
+    SetManufactory = 22,
+    SetStorageCondition = 23,
+    SetCategory = 24,
+    SetSupplier = 25,
+    SetLocation = 26,
+    SetDepartment = 27,
+    SetHandling = 28,
+    SetUser = 29,
+    SetCompany = 30,
+    ChangePSW = 32,
+    Calculator = 33,
+    NoteBook = 34,
+    Option = 35,
+    AppPath = 36,
+    AutoBKPath = 37,
+    HelpTopic = 38,
+    About = 39,
+    WebLink = 40,
+    QueryCancel = 41,
+    SetFridge = 42,
+    Demo = 43,
+    PrintBarCode = 44,
+    CheckNew = 45,
+    ChangeInvoiceNumber = 46,
+    ProductInFromPO = 47,
+};
+
 // How a command shows its window.
 enum class WindowKind {
     None,    // no window (sign-in steps, exit, compaction ...)
@@ -13,7 +64,7 @@ enum class WindowKind {
 };
 
 struct CommandInfo {
-    int number;
+    Command command;
     const char *menuItem;
     const char *toolbarKey; // "" when no toolbar button runs it
     int right;              // position in the rights string, 0 for none
@@ -23,8 +74,8 @@ struct CommandInfo {
     const char *window;     // "" when the command opens no window of the window table
 };
 
-// Commands 1 to 47 except 31; nullptr for any other number.
-const CommandInfo *FindCommand(int number);
+// Commands 1 to 47 except 31; nullptr for any other.
+const CommandInfo *FindCommand(Command command);
 std::span<const CommandInfo> Commands();
 
 // The eighteen working windows, in the order UnloadForms closes them.
@@ -35,7 +86,7 @@ struct MenuEntry {
     const char *designCaption; // "-" for a separator
     const char *shortcut;      // "" for none
     int textId;                // 0: keeps its design caption
-    int command;               // 0 for menu titles and separators
+    Command command;           // None for menu titles and separators
     bool title;                // a menu of the menu bar
 };
 // The main window's menu bar, in order.
@@ -48,13 +99,13 @@ struct ToolButtonInfo {
     const char *key;
     const char *designCaption;
     int textId;
-    int command;
+    Command command;
     ButtonRule rule;
     int right;
 };
 std::span<const ToolButtonInfo> Toolbar();
-// The command of a toolbar key, compared exactly; 0 for any other key.
-int ToolbarCommand(const QString &key);
+// The command of a toolbar key, compared exactly; None for any other key.
+Command ToolbarCommand(const QString &key);
 
 // Caption texts of the label command and its toolbar button for a BarCodeKind value.
 int PrintBarCodeMenuText(const QString &barCodeKind);
@@ -64,7 +115,7 @@ struct RightInfo {
     int position;
     const char *name;
     const char *menuItem; // "" for positions 34 and 35
-    int command;
+    Command command;
 };
 inline constexpr int RightCount = 35;
 inline constexpr int MenuRightCount = 33;

@@ -16,8 +16,6 @@
 
 namespace {
 
-ShellHost *g_host = nullptr;
-
 ServiceHooks DefaultServices()
 {
     ServiceHooks s;
@@ -37,7 +35,8 @@ ServiceHooks &ServicesStore()
 
 bool OpenWindow(const QString &name, WindowKind kind)
 {
-    return g_host && g_host->openWindow(name, kind);
+    ShellHost *host = CurrentShellHost();
+    return host && host->openWindow(name, kind);
 }
 
 // A folder in the desktop's file manager; a failure ends in the error box.
@@ -84,113 +83,130 @@ void AutoBackupFolder()
 
 } // namespace
 
-void SetShellHost(ShellHost *host) { g_host = host; }
-ShellHost *CurrentShellHost() { return g_host; }
 ServiceHooks &Services() { return ServicesStore(); }
 void ResetServices() { ServicesStore() = DefaultServices(); }
 
 void UnloadForms()
 {
-    if (!g_host)
+    ShellHost *host = CurrentShellHost();
+    if (!host)
         return;
     QStringList order;
     for (const char *w : WorkingWindows())
         order << QLatin1String(w);
-    g_host->closeWorkingWindows(order);
+    host->closeWorkingWindows(order);
 }
 
-void DoIt(int index)
+namespace {
+
+// The command's own right, and the administrator for the two that need him; false after the
+// refusal was shown.
+bool MayRun(const CommandInfo &cmd)
+{
+    if (cmd.right != 0 && !HasRight(cmd.right)) {
+        // The reference lists' windows refuse without a word.
+        if (cmd.command < Command::SetProduct || cmd.command > Command::SetHandling)
+            WarnNoRight(QStringLiteral("，"));
+        return false;
+    }
+    if (cmd.needsAdministrator && !CurrentUser().SuperUser) {
+        platform::msgBox(GetText(3364), platform::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+// A modal step under the please-wait window.
+template <typename Step> auto WithPleaseWait(int textId, Step step)
+{
+    ShellHost *host = CurrentShellHost();
+    if (host)
+        host->showPleaseWait(GetText(textId) + AppState().BusySuffix);
+    const auto done = step();
+    if (host)
+        host->closePleaseWait();
+    return done;
+}
+
+void CompactDatabase()
+{
+    if (WithPleaseWait(5131, [] { return Services().CompactDB(); }))
+        platform::msgBox(GetText(3363), platform::Icon::Information);
+}
+
+void BackupDatabase()
+{
+    Services().BackupDB();
+    try {
+        OpenDB();
+    } catch (const AppError &e) {
+        ShowError(e);
+    }
+}
+
+void ShowDemo()
+{
+    if (ShellHost *host = CurrentShellHost())
+        host->showDemo(DemoPage(QStringLiteral("caozuozhinan.html")));
+}
+
+void CloseMainWindow()
+{
+    if (ShellHost *host = CurrentShellHost())
+        host->closeMainWindow();
+}
+
+void OpenLabelWindow()
+{
+    OpenWindow(Options().BarCodeKind.trimmed().toInt() != 0 ? QStringLiteral("FrmPrintBarCode")
+                                                             : QStringLiteral("FrmPrintStoreCode"),
+               WindowKind::Child);
+}
+
+// The commands that do more than open their window; false for the others.
+bool RunOwnAction(const CommandInfo &cmd)
+{
+    switch (cmd.command) {
+    case Command::LogIn:
+    case Command::LogOut: SignInAgain(); return true;
+    case Command::CompactDB: CompactDatabase(); return true;
+    case Command::Backup: BackupDatabase(); return true;
+    case Command::Restore: Services().RestoreDB(); return true;
+    case Command::Exit: CloseMainWindow(); return true;
+    case Command::QueryTip:
+        WithPleaseWait(5071, [&cmd] { return OpenWindow(QLatin1String(cmd.window), WindowKind::Modal); });
+        return true;
+    case Command::Calculator: StartDesktopProgram(CalculatorPrograms()); return true;
+    case Command::NoteBook: StartDesktopProgram(TextEditorPrograms()); return true;
+    case Command::AppPath: OpenFolder(AppState().ProgramFolder); return true;
+    case Command::AutoBKPath: AutoBackupFolder(); return true;
+    case Command::HelpTopic: ShowHelp(AppState().HelpFile); return true;
+    case Command::WebLink: OpenMakerPage(QStringLiteral("/")); return true;
+    case Command::Demo: ShowDemo(); return true;
+    case Command::PrintBarCode: OpenLabelWindow(); return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+void DoIt(Command command)
 {
     ShowStatus(QString());
-    const CommandInfo *cmd = FindCommand(index);
+    const CommandInfo *cmd = FindCommand(command);
     if (!cmd)
         return;
     if (cmd->closesWorkingWindows)
         UnloadForms();
 
-    // Stock-in from orders was used last: command 7 runs that command instead, with its right.
-    if (index == 7 && Options().InFromPO) {
-        DoIt(47);
+    // Stock-in from orders was used last: the stock-in command runs that command instead, with its
+    // right.
+    if (command == Command::ProductIn && Options().InFromPO) {
+        DoIt(Command::ProductInFromPO);
         return;
     }
-
-    if (cmd->right != 0 && !HasRight(cmd->right)) {
-        if (index < 20 || index > 28)
-            WarnNoRight(QStringLiteral("，"));
+    if (!MayRun(*cmd) || RunOwnAction(*cmd))
         return;
-    }
-    if (cmd->needsAdministrator && !CurrentUser().SuperUser) {
-        platform::msgBox(GetText(3364), platform::Icon::Critical);
-        return;
-    }
-
-    switch (index) {
-    case 1:
-    case 2:
-        SignInAgain();
-        return;
-    case 3: {
-        if (g_host)
-            g_host->showPleaseWait(GetText(5131) + AppState().BusySuffix);
-        const bool done = Services().CompactDB();
-        if (g_host)
-            g_host->closePleaseWait();
-        if (done)
-            platform::msgBox(GetText(3363), platform::Icon::Information);
-        return;
-    }
-    case 4:
-        Services().BackupDB();
-        try {
-            OpenDB();
-        } catch (const AppError &e) {
-            ShowError(e);
-        }
-        return;
-    case 5:
-        Services().RestoreDB();
-        return;
-    case 6:
-        if (g_host)
-            g_host->closeMainWindow();
-        return;
-    case 19:
-        if (g_host)
-            g_host->showPleaseWait(GetText(5071) + AppState().BusySuffix);
-        OpenWindow(QLatin1String(cmd->window), WindowKind::Modal);
-        if (g_host)
-            g_host->closePleaseWait();
-        return;
-    case 33:
-        StartDesktopProgram(CalculatorPrograms());
-        return;
-    case 34:
-        StartDesktopProgram(TextEditorPrograms());
-        return;
-    case 36:
-        OpenFolder(AppState().ProgramFolder);
-        return;
-    case 37:
-        AutoBackupFolder();
-        return;
-    case 38:
-        ShowHelp(AppState().HelpFile);
-        return;
-    case 40:
-        OpenMakerPage(QStringLiteral("/"));
-        return;
-    case 43:
-        if (g_host)
-            g_host->showDemo(DemoPage(QStringLiteral("caozuozhinan.html")));
-        return;
-    case 44:
-        OpenWindow(Options().BarCodeKind.trimmed().toInt() != 0 ? QStringLiteral("FrmPrintBarCode")
-                                                                 : QStringLiteral("FrmPrintStoreCode"),
-                   WindowKind::Child);
-        return;
-    default:
-        break;
-    }
     if (cmd->kind == WindowKind::Child || cmd->kind == WindowKind::Modal)
         OpenWindow(QLatin1String(cmd->window), cmd->kind);
 }

@@ -2,33 +2,11 @@
 // DoIt and UnloadForms: every command of the main window, whoever calls it. The main window is the
 // host that opens windows; the rules (rights, closing first, what opens) live here.
 #include "core/commands.h"
+#include "core/shell_host.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-struct RightsView;
-
-class ShellHost {
-public:
-    virtual ~ShellHost() = default;
-    // Closes those of the named working windows that are open, in this order, each running its
-    // own closing handler.
-    virtual void closeWorkingWindows(const QStringList &order) = 0;
-    // Opens a window of the window table as a working window (brought to the front when already
-    // open) or as a modal dialog (returns when it has closed). False when no such window exists.
-    virtual bool openWindow(const QString &name, WindowKind kind) = 0;
-    virtual void closeMainWindow() = 0;
-    // The please-wait window: shown without being modal and repainted at once.
-    virtual void showPleaseWait(const QString &text) = 0;
-    virtual void closePleaseWait() = 0;
-    virtual void showRights(const RightsView &view) = 0;
-    // The demo window, shown beside the main window at a local page.
-    virtual void showDemo(const QString &page) = 0;
-};
-
-void SetShellHost(ShellHost *host);
-ShellHost *CurrentShellHost();
 
 // Services that other parts of the program provide; until they are installed the defaults do
 // nothing (CompactDB reports nothing done).
@@ -42,7 +20,9 @@ struct ServiceHooks {
 ServiceHooks &Services();
 void ResetServices();
 
-void DoIt(int index);
+void DoIt(Command command);
+// The command of that number, as the menus number them (1 to 47).
+inline void DoIt(int number) { DoIt(Command(number)); }
 void UnloadForms();
 
 // Desktop programs standing in for the calculator and the text editor; "" when none is installed.

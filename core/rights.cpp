@@ -1,7 +1,7 @@
 #include "core/rights.h"
 
 #include "core/commands.h"
-#include "core/dispatcher.h"
+#include "core/shell_host.h"
 #include "core/texts.h"
 #include "core/user_state.h"
 

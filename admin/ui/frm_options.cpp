@@ -392,7 +392,7 @@ void FrmOptions::chooseBackupFolder()
 void FrmOptions::runDatabaseCommand(int index)
 {
     accept();
-    const int command = 3 + index;
+    const Command command = Command(int(Command::CompactDB) + index);
     const int right = 1 + index; // the right of the same command's menu item
     // Run once the dialog is gone: a restore ends the program.
     QTimer::singleShot(0, QCoreApplication::instance(), [command, right] {

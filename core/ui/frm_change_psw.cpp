@@ -109,7 +109,7 @@ void FrmChangePSW::change()
     }
     platform::msgBox(GetText(2509));
     accept();
-    DoIt(2);
+    DoIt(Command::LogOut);
 }
 
 FrmCheckPSW::FrmCheckPSW(QWidget *parent) : QDialog(parent, FixedDialog())

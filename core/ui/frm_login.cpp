@@ -170,5 +170,5 @@ void FrmLogin::afterSignIn()
             delete tip;
     }
     if (Options().AutoIntoProductOut)
-        DoIt(8);
+        DoIt(Command::ProductOut);
 }

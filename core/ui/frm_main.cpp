@@ -100,7 +100,7 @@ void FrmMain::buildMenus()
         a->setObjectName(name);
         if (*m.shortcut)
             a->setShortcut(QKeySequence(QLatin1String(m.shortcut)));
-        const int command = m.command;
+        const Command command = m.command;
         connect(a, &QAction::triggered, this, [command] { DoIt(command); });
         m_menu.insert(name, a);
     }
@@ -121,7 +121,7 @@ void FrmMain::buildToolbar()
         QAction *a = bar->addAction(style()->standardIcon(ButtonIcon(key)), QString::fromUtf8(b.designCaption));
         a->setObjectName(QStringLiteral("Tb_") + key);
         connect(a, &QAction::triggered, this, [key] {
-            if (const int command = ToolbarCommand(key))
+            if (const Command command = ToolbarCommand(key); command != Command::None)
                 DoIt(command);
         });
         m_buttons.insert(key, a);

@@ -679,7 +679,7 @@ void FrmProductIn::ProductPicked(qint32 productId, const QString &name, const QS
     m_lookup->Reset();
 }
 
-void FrmProductIn::InFromPOClick() { DoIt(47); }
+void FrmProductIn::InFromPOClick() { DoIt(Command::ProductInFromPO); }
 
 void FrmProductIn::stepQuantity(int step)
 {

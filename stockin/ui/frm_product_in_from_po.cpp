@@ -554,7 +554,7 @@ void FrmProductInFromPO::CommonInClick()
 {
     // Closing this window saves InFromPO True first; the manual window then needs its own right.
     UnloadForms();
-    const CommandInfo *manual = FindCommand(7);
+    const CommandInfo *manual = FindCommand(Command::ProductIn);
     if (manual && !HasRight(manual->right)) {
         WarnNoRight(QStringLiteral("，"));
         return;

@@ -160,7 +160,7 @@ void TestCommands::table()
     QFETCH(bool, admin);
     QFETCH(bool, closes);
     QFETCH(QString, opens);
-    const CommandInfo *c = FindCommand(number);
+    const CommandInfo *c = FindCommand(Command(number));
     QVERIFY(c);
     QCOMPARE(QLatin1String(c->toolbarKey), key);
     QCOMPARE(c->right, right);
@@ -168,11 +168,11 @@ void TestCommands::table()
     QCOMPARE(c->closesWorkingWindows, closes);
     const MenuEntry *item = FindMenuEntry(QLatin1String(c->menuItem));
     QVERIFY(item);
-    QCOMPARE(item->command, number);
+    QCOMPARE(item->command, Command(number));
     if (!key.isEmpty()) {
-        QCOMPARE(ToolbarCommand(key), number);
+        QCOMPARE(ToolbarCommand(key), Command(number));
         for (const ToolButtonInfo &b : Toolbar())
-            if (b.command == number && b.rule == ButtonRule::Right)
+            if (b.command == Command(number) && b.rule == ButtonRule::Right)
                 QCOMPARE(b.right, right);
     }
 
@@ -192,14 +192,14 @@ void TestCommands::refusal_data()
     // Every gated command, refused for a user who lacks only its right.
     for (const CommandInfo &c : Commands())
         if (c.right != 0)
-            QTest::addRow("%d", c.number) << c.number << (c.number >= 20 && c.number <= 28);
+            QTest::addRow("%d", int(c.command)) << int(c.command) << (int(c.command) >= 20 && int(c.command) <= 28);
 }
 
 void TestCommands::refusal()
 {
     QFETCH(int, number);
     QFETCH(bool, silent);
-    SignIn(Without(FindCommand(number)->right), true);
+    SignIn(Without(FindCommand(Command(number))->right), true);
     Options().InFromPO = false;
     m_host->log.clear();
     DoIt(number);

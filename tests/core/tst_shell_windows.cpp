@@ -81,7 +81,7 @@ void TestShellWindows::captionsComeFromTheTextStore()
     FrmMain w;
     QVERIFY(w.load());
     for (const MenuEntry &m : MainMenu()) {
-        if (m.textId == 0 || QLatin1String(m.designCaption) == QLatin1String("-") || m.command == 44)
+        if (m.textId == 0 || QLatin1String(m.designCaption) == QLatin1String("-") || m.command == Command::PrintBarCode)
             continue;
         QCOMPARE(w.menuItem(QLatin1String(m.name))->text(), GetText(m.textId));
     }
@@ -100,11 +100,11 @@ void TestShellWindows::captionsComeFromTheTextStore()
 
 void TestShellWindows::toolbarKeysAreExact()
 {
-    QCOMPARE(ToolbarCommand(QStringLiteral("Exit")), 6);
-    QCOMPARE(ToolbarCommand(QStringLiteral("exit")), 0);
-    QCOMPARE(ToolbarCommand(QStringLiteral("QInventory")), 14);
-    QCOMPARE(ToolbarCommand(QStringLiteral("Qinventory")), 0);
-    QCOMPARE(ToolbarCommand(QString()), 0);
+    QCOMPARE(ToolbarCommand(QStringLiteral("Exit")), Command::Exit);
+    QCOMPARE(ToolbarCommand(QStringLiteral("exit")), Command::None);
+    QCOMPARE(ToolbarCommand(QStringLiteral("QInventory")), Command::QueryInventory);
+    QCOMPARE(ToolbarCommand(QStringLiteral("Qinventory")), Command::None);
+    QCOMPARE(ToolbarCommand(QString()), Command::None);
 }
 
 void TestShellWindows::rightsEnableItemsAndButtons()
