@@ -57,7 +57,7 @@ void TestWorkingWindows::everyClosePathLeavesNoFrame_data()
         if (c.kind != WindowKind::Child)
             continue;
         for (const char *path : {"button", "Esc", "frame", "another command"})
-            QTest::addRow("%d %s", c.number, path) << c.number << QString::fromLatin1(path);
+            QTest::addRow("%d %s", int(c.command), path) << int(c.command) << QString::fromLatin1(path);
     }
 }
 
