@@ -2,11 +2,7 @@
 #include "core/db_lock.h"
 
 #include "core/app_state.h"
-#include "core/common.h"
 #include "core/errors.h"
-#include "core/settings.h"
-#include "core/texts.h"
-#include "platform/dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -428,25 +424,10 @@ StockFileOpen OpenStockDatabaseFile()
     return StockFileOpen::Failed;
 }
 
-bool CheckDBFile()
-{
-    const StockFileOpen opened = OpenStockDatabaseFile();
-    if (opened == StockFileOpen::Opened)
-        return true;
-    if (opened == StockFileOpen::Busy) {
-        // The file is there and sound, only in use: the data folder setting stays.
-        platform::msgBox(GetText(5006), platform::Icon::Information);
-        return false;
-    }
-    platform::msgBox(GetText(5002), platform::Icon::Information);
-    SaveSetting(QStringLiteral("DBSoure"), QString());
-    return false;
-}
-
-void CloseAll()
-{
+namespace {
+// CloseAll, and so every error box, closes the shared recordset and the stock connection.
+[[maybe_unused]] const bool g_closerAdded = AddConnectionCloser([] {
     g_shared.Close();
     g_stock.reset(); // an open transaction is rolled back by closing
-    CloseTextDB();
-    CloseConfigDB();
-}
+});
+} // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // ModData: the stock database connection, the shared recordset and the routines every window reads
 // and writes stock data through.
+#include "core/connections.h"
 #include "core/sql_engine.h"
 
 #include <QMap>
@@ -92,10 +93,6 @@ QString FindDatabaseFile(const QString &folder);
 // the shared database lock as every program on the file does, and opens it. Never creates it.
 enum class StockFileOpen { Opened, Busy, Failed };
 StockFileOpen OpenStockDatabaseFile();
-// Start-up check of the stock database file; false means the program must end.
-bool CheckDBFile();
-// Closes the shared recordset and the stock, text and settings connections; never fails.
-void CloseAll();
 
 Recordset &SharedRecordset();
 // The open stock connection (opened when needed), for transactions and direct statements.

@@ -1,21 +1,20 @@
 #include "core/keyed_store.h"
 
 #include "core/app_state.h"
-#include "core/common.h"
 
-bool KeyedStore::open(const QString &path)
+bool KeyedStore::open(const QString &path, const Report &report)
 {
     if (m_connection)
         return true;
     try {
         m_connection = db::Connection::open(path, AppState().DatabasePassword);
-        m_failureShown = false;
+        m_failureReported = false;
         return true;
     } catch (const std::exception &e) {
         m_connection.reset();
-        if (!m_failureShown)
-            ShowError(e);
-        m_failureShown = true;
+        if (!m_failureReported)
+            report(e);
+        m_failureReported = true;
         return false;
     }
 }

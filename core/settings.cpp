@@ -2,10 +2,12 @@
 
 #include "core/app_state.h"
 #include "core/common.h"
+#include "core/connections.h"
 #include "core/data_access.h"
 #include "core/keyed_store.h"
 #include "core/sql_engine.h"
 #include "core/texts.h"
+#include "platform/dialogs.h"
 
 #include <QDir>
 #include <cmath>
@@ -110,7 +112,12 @@ void ResetOptions() { g_options = OptionsRecord{}; }
 
 QString ConfigDatabasePath() { return ProgramPath(QStringLiteral("Res/Config.dat")); }
 
-bool OpenConfigDB() { return g_config.open(ConfigDatabasePath()); }
+namespace {
+[[maybe_unused]] const bool g_closerAdded = AddConnectionCloser(CloseConfigDB);
+void ShowOpenFailure(const std::exception &e) { ShowError(e); }
+} // namespace
+
+bool OpenConfigDB() { return g_config.open(ConfigDatabasePath(), ShowOpenFailure); }
 
 void CloseConfigDB()
 {
@@ -217,4 +224,19 @@ bool LoadSettings()
         ShowError(e);
         return false;
     }
+}
+
+bool CheckDBFile()
+{
+    const StockFileOpen opened = OpenStockDatabaseFile();
+    if (opened == StockFileOpen::Opened)
+        return true;
+    if (opened == StockFileOpen::Busy) {
+        // The file is there and sound, only in use: the data folder setting stays.
+        platform::msgBox(GetText(5006), platform::Icon::Information);
+        return false;
+    }
+    platform::msgBox(GetText(5002), platform::Icon::Information);
+    SaveSetting(QStringLiteral("DBSoure"), QString());
+    return false;
 }

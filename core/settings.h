@@ -58,6 +58,9 @@ QString GetSetting(const QString &key);
 void SaveSetting(const QString &key, const QString &value);
 // Fills Options and AppState.DatabasePath at start-up; false means the program must end.
 bool LoadSettings();
+// Start-up check of the stock database file; false means the program must end. A missing file
+// clears the data folder setting.
+bool CheckDBFile();
 
 // Conversions of stored texts, as the load reads them; throw AppError when the text does not convert.
 bool SettingToBool(const QString &stored);

@@ -1,7 +1,8 @@
 #include "core/texts.h"
 
 #include "core/app_state.h"
-#include "core/common.h"
+#include "core/connections.h"
+#include "core/error_box.h"
 #include "core/keyed_store.h"
 #include "core/sql_engine.h"
 
@@ -9,11 +10,13 @@
 
 namespace {
 KeyedStore g_texts;
-}
+[[maybe_unused]] const bool g_closerAdded = AddConnectionCloser(CloseTextDB);
+void ShowOpenFailure(const std::exception &e) { ShowError(e); }
+} // namespace
 
 QString TextDatabasePath() { return ProgramPath(QStringLiteral("Res/Res.dat")); }
 
-bool OpenTextDB() { return g_texts.open(TextDatabasePath()); }
+bool OpenTextDB() { return g_texts.open(TextDatabasePath(), ShowOpenFailure); }
 
 void CloseTextDB()
 {
