@@ -35,6 +35,7 @@ int bindRows(platform::FlexGrid &grid, const db::Rows &rows)
 } // namespace
 
 void BindGrid(platform::FlexGrid &grid, const Recordset &recordset) { bindRows(grid, recordset.Rows()); }
+void BindGrid(platform::FlexGrid &grid, const db::Rows &rows) { bindRows(grid, rows); }
 
 int BindStatement(platform::FlexGrid &grid, const QString &statement, const QVariantList &params)
 {

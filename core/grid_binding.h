@@ -7,12 +7,14 @@
 
 namespace db {
 struct ResultSet;
+class Rows;
 }
 class Recordset;
 
 void BindGrid(platform::FlexGrid &grid, const db::ResultSet &result);
 // The grid keeps its own copy: the shared recordset is free for the next statement.
 void BindGrid(platform::FlexGrid &grid, const Recordset &recordset);
+void BindGrid(platform::FlexGrid &grid, const db::Rows &rows);
 // A statement on the stock database bound as OpenRecordset and BindGrid would, without taking the
 // shared recordset's place for its rows. The shared recordset is closed; a failing statement
 // leaves the grid and the recordset as they were. The number of rows bound.

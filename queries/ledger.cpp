@@ -46,18 +46,20 @@ Money OpeningSum(const QString &table, const Period &period)
     return m;
 }
 
-// A "Standard" sum and a count into rows 1 and 2 of a column; 0.00 and "0" when nothing counted.
-void SumAndCount(FlexGrid &grid, int col, const QString &statement)
+// A "Standard" sum and a count into the value and count rows of a column; 0.00 and "0" when
+// nothing counted.
+void SumAndCount(Overview &o, int col, const QString &statement)
 {
     Recordset &rs = OpenRecordset(statement);
     const bool any = !rs.Eof() && rs.Fields(1).toLongLong() > 0;
-    grid.SetTextMatrix(1, col, any ? rs.Text(0) : Zero());
-    grid.SetTextMatrix(2, col, any ? rs.Text(1) : QStringLiteral("0"));
+    o.value[size_t(col)] = any ? rs.Text(0) : Zero();
+    o.count[size_t(col)] = any ? rs.Text(1) : QStringLiteral("0");
     rs.Close();
 }
 
 // ---- Stock-take ----
 
+static_assert(StockTakeColumns == 22);
 enum Col {
     ColID = 0, ColName, ColSpec, ColMaker, ColCategory,
     ColOpenQty, ColOpenMoney, ColInQty, ColInMoney, ColOutQty, ColOutMoney, ColScrapQty, ColScrapMoney,
@@ -172,7 +174,45 @@ QString LedgerTitle(const Period &period, const QString &closing)
     return FormatJetDate(period.start) + GetText(5101) + FormatJetDate(period.end) + closing;
 }
 
-void ShowOverview(FlexGrid &grid, const Period &period)
+Overview ReadOverview(const Period &period)
+{
+    Overview o;
+    const Money opening = OpeningSum(QStringLiteral("TB_PRODUCT_IN"), period)
+                          - OpeningSum(QStringLiteral("TB_PRODUCT_OUT"), period)
+                          - OpeningSum(QStringLiteral("TB_PRODUCT_SCRAP"), period);
+    o.value[1] = opening.standardText();
+
+    const QString cond = PeriodCondition(period);
+    // "+": reagent by reagent, the period's stock-in is read from the narrow index of its amounts
+    // that the opening sum has just read, not from the wide rows by date.
+    SumAndCount(o, 2,
+                QStringLiteral("SELECT Format(Sum(TB_PRODUCT_IN.Amount*TB_PRODUCT_IN.UnitPrice),'Standard') AS [SUM], "
+                               "Count(*) AS INCount FROM TB_PRODUCT INNER JOIN TB_PRODUCT_IN ON +TB_PRODUCT.ProductID = "
+                               "TB_PRODUCT_IN.ProductID WHERE TB_PRODUCT_IN.Cancel=False And TB_PRODUCT_IN.Date ")
+                    + cond);
+    SumAndCount(o, 3,
+                QStringLiteral("SELECT Format(Sum(TB_PRODUCT_OUT.Amount*TB_PRODUCT_OUT.UnitPrice),'Standard') AS [SUM], "
+                               "Count(*) AS OUTCount FROM TB_PRODUCT_OUT WHERE TB_PRODUCT_OUT.Cancel=False And "
+                               "TB_PRODUCT_OUT.Date ")
+                    + cond);
+    SumAndCount(o, 4,
+                QStringLiteral("SELECT Format(Sum(TB_PRODUCT_SCRAP.Amount*TB_PRODUCT_SCRAP.UnitPrice),'Standard') AS "
+                               "[SUM], Count(*) AS SCRAPCount FROM TB_PRODUCT_SCRAP WHERE TB_PRODUCT_SCRAP.Cancel=False "
+                               "And TB_PRODUCT_SCRAP.Date ")
+                    + cond);
+
+    const auto shown = [&o](int c) { return Money::fromText(o.value[size_t(c)]); };
+    o.value[5] = (shown(1) + shown(2) - shown(3) - shown(4)).standardText();
+
+    SumAndCount(o, 6,
+                QStringLiteral("SELECT Format(Sum(TB_INVENTORY.Amount*TB_PRODUCT_IN.UnitPrice),'Standard') AS [SUM], "
+                               "Count(*) AS INVENTORYCount FROM TB_PRODUCT INNER JOIN (TB_PRODUCT_IN INNER JOIN "
+                               "TB_INVENTORY ON TB_PRODUCT_IN.InID=TB_INVENTORY.InID) ON "
+                               "TB_PRODUCT.ProductID=TB_PRODUCT_IN.ProductID"));
+    return o;
+}
+
+void DrawOverview(FlexGrid &grid, const Overview &overview, const Period &period)
 {
     platform::RedrawOff redraw(grid);
     ResetGrid(grid);
@@ -185,47 +225,103 @@ void ShowOverview(FlexGrid &grid, const Period &period)
     }
     grid.SetTextMatrix(1, 0, GetText(3116));
     grid.SetTextMatrix(2, 0, GetText(3117));
-
-    const Money opening = OpeningSum(QStringLiteral("TB_PRODUCT_IN"), period)
-                          - OpeningSum(QStringLiteral("TB_PRODUCT_OUT"), period)
-                          - OpeningSum(QStringLiteral("TB_PRODUCT_SCRAP"), period);
-    grid.SetTextMatrix(1, 1, opening.standardText());
-
-    const QString cond = PeriodCondition(period);
-    // "+": reagent by reagent, the period's stock-in is read from the narrow index of its amounts
-    // that the opening sum has just read, not from the wide rows by date.
-    SumAndCount(grid, 2,
-                QStringLiteral("SELECT Format(Sum(TB_PRODUCT_IN.Amount*TB_PRODUCT_IN.UnitPrice),'Standard') AS [SUM], "
-                               "Count(*) AS INCount FROM TB_PRODUCT INNER JOIN TB_PRODUCT_IN ON +TB_PRODUCT.ProductID = "
-                               "TB_PRODUCT_IN.ProductID WHERE TB_PRODUCT_IN.Cancel=False And TB_PRODUCT_IN.Date ")
-                    + cond);
-    SumAndCount(grid, 3,
-                QStringLiteral("SELECT Format(Sum(TB_PRODUCT_OUT.Amount*TB_PRODUCT_OUT.UnitPrice),'Standard') AS [SUM], "
-                               "Count(*) AS OUTCount FROM TB_PRODUCT_OUT WHERE TB_PRODUCT_OUT.Cancel=False And "
-                               "TB_PRODUCT_OUT.Date ")
-                    + cond);
-    SumAndCount(grid, 4,
-                QStringLiteral("SELECT Format(Sum(TB_PRODUCT_SCRAP.Amount*TB_PRODUCT_SCRAP.UnitPrice),'Standard') AS "
-                               "[SUM], Count(*) AS SCRAPCount FROM TB_PRODUCT_SCRAP WHERE TB_PRODUCT_SCRAP.Cancel=False "
-                               "And TB_PRODUCT_SCRAP.Date ")
-                    + cond);
-
-    const auto shown = [&grid](int c) { return Money::fromText(grid.TextMatrix(1, c)); };
-    grid.SetTextMatrix(1, 5, (shown(1) + shown(2) - shown(3) - shown(4)).standardText());
-
-    SumAndCount(grid, 6,
-                QStringLiteral("SELECT Format(Sum(TB_INVENTORY.Amount*TB_PRODUCT_IN.UnitPrice),'Standard') AS [SUM], "
-                               "Count(*) AS INVENTORYCount FROM TB_PRODUCT INNER JOIN (TB_PRODUCT_IN INNER JOIN "
-                               "TB_INVENTORY ON TB_PRODUCT_IN.InID=TB_INVENTORY.InID) ON "
-                               "TB_PRODUCT.ProductID=TB_PRODUCT_IN.ProductID"));
+    for (int c = 1; c < 7; ++c) {
+        grid.SetTextMatrix(1, c, overview.value[size_t(c)]);
+        if (c != 1 && c != 5) // the opening and closing values have no count
+            grid.SetTextMatrix(2, c, overview.count[size_t(c)]);
+    }
     grid.SetTag(LedgerTitle(period, GetText(3120)));
+}
+
+void ShowOverview(FlexGrid &grid, const Period &period)
+{
+    // Read first: a failure leaves the grid as it was.
+    const Overview overview = ReadOverview(period);
+    DrawOverview(grid, overview, period);
 }
 
 QString AllCategoriesCaption() { return GetText(3107); }
 
-StockTake ShowStockTake(FlexGrid &grid, const QString &category, const Period &period, const Progress &progress)
+namespace {
+
+// One reagent's row: its columns as a bound grid shows them, then the period's figures.
+StockTakeRow StockTakeRowOf(const db::ResultSet &reagents, int i, const QVector<const SumsByReagent *> &q,
+                            const QHash<qint64, StockFigures> &stockByReagent)
 {
-    platform::RedrawOff redraw(grid);
+    StockTakeRow row;
+    QStringList cells;
+    for (int c = 0; c < 9; ++c)
+        cells << db::DisplayText(reagents.rows[size_t(i)].value(c), reagents.kinds.value(c));
+    row[ColID] = cells.value(0);
+    row[ColName] = cells.value(1);
+    row[ColSpec] = cells.value(2);
+    row[ColMaker] = cells.value(3);
+    row[ColCategory] = cells.value(4);
+    row[ColUnit] = cells.value(5);
+    row[ColDiscontinued] = cells.value(6);
+    row[ColBarcode] = cells.value(7);
+    row[ColTender] = cells.value(8);
+    const qint64 p = reagents.rows[size_t(i)].value(0).toLongLong();
+
+    // Opening: quantities unrounded, money to two decimals.
+    double qty = 0;
+    Money money;
+    const auto take = [&](const SumsByReagent &sums, int sign) {
+        const auto it = sums.constFind(p);
+        if (it == sums.constEnd() || !it->quantity.isValid())
+            return;
+        qty += sign * it->quantity.toDouble();
+        money += sign > 0 ? ShownMoney(it->money) : Money() - ShownMoney(it->money);
+    };
+    take(*q[0], 1);
+    take(*q[1], -1);
+    take(*q[2], -1);
+    row[ColOpenQty] = db::FormatStandard(qty);
+    row[ColOpenMoney] = money.standardText();
+
+    const auto inPeriod = [&](const SumsByReagent &sums, int qtyCol) {
+        const auto it = sums.constFind(p);
+        if (it == sums.constEnd() || !it->quantity.isValid()) {
+            row[size_t(qtyCol)] = Zero();
+            row[size_t(qtyCol + 1)] = Zero();
+            return;
+        }
+        row[size_t(qtyCol)] = db::FormatStandard(it->quantity.toDouble());
+        row[size_t(qtyCol + 1)] = StandardOrEmpty(it->money);
+    };
+    inPeriod(*q[3], ColInQty);
+    inPeriod(*q[4], ColOutQty);
+    inPeriod(*q[5], ColScrapQty);
+    const auto closing = [&](int open, int in, int outCol, int scrap) {
+        return FromUnits(Cents(row[size_t(open)]) + Cents(row[size_t(in)]) - Cents(row[size_t(outCol)])
+                         - Cents(row[size_t(scrap)]));
+    };
+    row[ColCloseQty] = closing(ColOpenQty, ColInQty, ColOutQty, ColScrapQty);
+    row[ColCloseMoney] = closing(ColOpenMoney, ColInMoney, ColOutMoney, ColScrapMoney);
+
+    const auto stock = stockByReagent.constFind(p);
+    if (stock != stockByReagent.constEnd() && !stock->quantity.isEmpty()) {
+        row[ColStockQty] = stock->quantity;
+        row[ColStockMoney] = stock->value;
+        row[ColAvgPrice] = stock->average;
+    } else {
+        row[ColStockQty] = row[ColStockMoney] = row[ColAvgPrice] = Zero();
+    }
+    return row;
+}
+
+// A discontinued reagent that had nothing to do with the period and holds no stock.
+bool Idle(const StockTakeRow &row)
+{
+    return row[ColDiscontinued] == QLatin1String("True") && NumericValue(row[ColInQty]) == 0
+           && NumericValue(row[ColOutQty]) == 0 && NumericValue(row[ColScrapQty]) == 0
+           && NumericValue(row[ColCloseQty]) == 0 && NumericValue(row[ColStockQty]) == 0;
+}
+
+} // namespace
+
+StockTakeRows ReadStockTake(const QString &category, const Period &period, const Progress &progress)
+{
     const bool all = category == AllCategoriesCaption();
     QVariantList params;
     QString scope;
@@ -246,91 +342,31 @@ StockTake ShowStockTake(FlexGrid &grid, const QString &category, const Period &p
     const SumsByReagent q5 = GroupedSums(Movement::Out, within, false, scope, params);
     const SumsByReagent q6 = GroupedSums(Movement::Scrap, within, false, scope, params);
     const QHash<qint64, StockFigures> q7 = GroupedStock(scope, params);
+    const QVector<const SumsByReagent *> sums{&q1, &q2, &q3, &q4, &q5, &q6};
 
+    StockTakeRows out;
     const int n = int(reagents.rows.size());
-    std::vector<std::array<QString, StockTakeCols>> kept;
-    kept.reserve(size_t(n));
-    const QStringList header = [&] {
-        QStringList h;
-        for (int c = 0; c < 5; ++c)
-            h << reagents.names.value(c);
-        for (int c = ColOpenQty; c < StockTakeCols; ++c)
-            h << QString();
-        return h;
-    }();
+    out.reagents = n;
+    out.rows.reserve(size_t(n));
+    for (int c = 0; c < 5; ++c)
+        out.header << reagents.names.value(c);
+    for (int c = ColOpenQty; c < StockTakeCols; ++c)
+        out.header << QString();
     for (int i = 0; i < n; ++i) {
         if (progress)
-            progress(int(kept.size()) + 1, int(kept.size()) + (n - i) + 1);
-        std::array<QString, StockTakeCols> row;
-        // The reagent's columns in their display texts, as a bound grid shows them.
-        QStringList cells;
-        for (int c = 0; c < 9; ++c)
-            cells << db::DisplayText(reagents.rows[size_t(i)].value(c), reagents.kinds.value(c));
-        row[ColID] = cells.value(0);
-        row[ColName] = cells.value(1);
-        row[ColSpec] = cells.value(2);
-        row[ColMaker] = cells.value(3);
-        row[ColCategory] = cells.value(4);
-        row[ColUnit] = cells.value(5);
-        row[ColDiscontinued] = cells.value(6);
-        row[ColBarcode] = cells.value(7);
-        row[ColTender] = cells.value(8);
-        const qint64 p = reagents.rows[size_t(i)].value(0).toLongLong();
-
-        // Opening: quantities unrounded, money to two decimals.
-        double qty = 0;
-        Money money;
-        const auto take = [&](const SumsByReagent &q, int sign) {
-            const auto it = q.constFind(p);
-            if (it == q.constEnd() || !it->quantity.isValid())
-                return;
-            qty += sign * it->quantity.toDouble();
-            money += sign > 0 ? ShownMoney(it->money) : Money() - ShownMoney(it->money);
-        };
-        take(q1, 1);
-        take(q2, -1);
-        take(q3, -1);
-        row[ColOpenQty] = db::FormatStandard(qty);
-        row[ColOpenMoney] = money.standardText();
-
-        const auto inPeriod = [&](const SumsByReagent &q, int qtyCol) {
-            const auto it = q.constFind(p);
-            if (it == q.constEnd() || !it->quantity.isValid()) {
-                row[size_t(qtyCol)] = Zero();
-                row[size_t(qtyCol + 1)] = Zero();
-                return;
-            }
-            row[size_t(qtyCol)] = db::FormatStandard(it->quantity.toDouble());
-            row[size_t(qtyCol + 1)] = StandardOrEmpty(it->money);
-        };
-        inPeriod(q4, ColInQty);
-        inPeriod(q5, ColOutQty);
-        inPeriod(q6, ColScrapQty);
-        const auto closing = [&](int open, int in, int outCol, int scrap) {
-            return FromUnits(Cents(row[size_t(open)]) + Cents(row[size_t(in)]) - Cents(row[size_t(outCol)])
-                             - Cents(row[size_t(scrap)]));
-        };
-        row[ColCloseQty] = closing(ColOpenQty, ColInQty, ColOutQty, ColScrapQty);
-        row[ColCloseMoney] = closing(ColOpenMoney, ColInMoney, ColOutMoney, ColScrapMoney);
-
-        const auto stock = q7.constFind(p);
-        if (stock != q7.constEnd() && !stock->quantity.isEmpty()) {
-            row[ColStockQty] = stock->quantity;
-            row[ColStockMoney] = stock->value;
-            row[ColAvgPrice] = stock->average;
-        } else {
-            row[ColStockQty] = row[ColStockMoney] = row[ColAvgPrice] = Zero();
-        }
-
-        const bool idle = row[ColDiscontinued] == QLatin1String("True")
-                          && NumericValue(row[ColInQty]) == 0 && NumericValue(row[ColOutQty]) == 0
-                          && NumericValue(row[ColScrapQty]) == 0 && NumericValue(row[ColCloseQty]) == 0
-                          && NumericValue(row[ColStockQty]) == 0;
-        if (!idle)
-            kept.push_back(std::move(row));
+            progress(int(out.rows.size()) + 1, int(out.rows.size()) + (n - i) + 1);
+        StockTakeRow row = StockTakeRowOf(reagents, i, sums, q7);
+        if (!Idle(row))
+            out.rows.push_back(std::move(row));
     }
+    return out;
+}
 
-    if (n > 0 && kept.empty()) {
+StockTake DrawStockTake(FlexGrid &grid, const StockTakeRows &rows, const Period &period)
+{
+    platform::RedrawOff redraw(grid);
+    const std::vector<StockTakeRow> &kept = rows.rows;
+    if (rows.reagents > 0 && kept.empty()) {
         // Every reagent dropped: the blank grid, no widths, totals or title.
         grid.SetRows(2);
         grid.SetCols(2);
@@ -339,7 +375,7 @@ StockTake ShowStockTake(FlexGrid &grid, const QString &category, const Period &p
         return StockTake::NothingLeft;
     }
 
-    grid.BeginBind(header, int(kept.size()) + 1);
+    grid.BeginBind(rows.header, int(kept.size()) + 1);
     for (const auto &row : kept)
         grid.BindRow(row.data(), StockTakeCols);
     std::array<QString, StockTakeCols> totals;
@@ -370,6 +406,12 @@ StockTake ShowStockTake(FlexGrid &grid, const QString &category, const Period &p
     return StockTake::Listed;
 }
 
+StockTake ShowStockTake(FlexGrid &grid, const QString &category, const Period &period, const Progress &progress)
+{
+    const StockTakeRows rows = ReadStockTake(category, period, progress);
+    return DrawStockTake(grid, rows, period);
+}
+
 QString ClaimListStatement(ClaimList list, const Period &period)
 {
     const bool out = list == ClaimList::OutByDepartment || list == ClaimList::OutByClaimant;
@@ -382,22 +424,32 @@ QString ClaimListStatement(ClaimList list, const Period &period)
            + QStringLiteral(" And %1.Cancel=False GROUP BY %1.%2").arg(table, name);
 }
 
-void ShowClaimList(FlexGrid &grid, ClaimList list, const Period &period)
+db::Rows ReadClaimList(ClaimList list, const Period &period)
 {
-    // An export after a failed run must not carry an earlier list's title.
-    grid.SetTag(QString());
+    db::Rows rows = StockConnection().fetch(ClaimListStatement(list, period));
+    SharedRecordset().Close();
+    return rows;
+}
+
+void DrawClaimList(FlexGrid &grid, ClaimList list, const db::Rows &rows, const Period &period)
+{
     const bool out = list == ClaimList::OutByDepartment || list == ClaimList::OutByClaimant;
     const bool department = list == ClaimList::OutByDepartment || list == ClaimList::ScrapByDepartment;
-    Recordset &rs = OpenRecordset(ClaimListStatement(list, period));
     platform::RedrawOff redraw(grid);
-    BindGrid(grid, rs);
-    rs.Close();
+    BindGrid(grid, rows);
     grid.SetTextMatrix(0, 0, GetText(department ? 3131 : 6045));
     grid.SetTextMatrix(0, 1, GetText(out ? 3133 : 3134));
     grid.SetColWidth(0, 1400);
     grid.SetColWidth(1, 1400);
     ResetFixedRow(grid);
     grid.SetTag(LedgerTitle(period, GetText(department ? 3103 : 3104) + GetText(out ? 5161 : 5154)));
+}
+
+void ShowClaimList(FlexGrid &grid, ClaimList list, const Period &period)
+{
+    // An export after a failed run must not carry an earlier list's title.
+    grid.SetTag(QString());
+    DrawClaimList(grid, list, ReadClaimList(list, period), period);
 }
 
 bool HasDataRow(const FlexGrid &grid)

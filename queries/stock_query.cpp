@@ -125,20 +125,30 @@ Expiry ExpiryOf(const QString &expDate, const QDate &s, int days)
     return Expiry::None;
 }
 
+StockList ReadStockList(const StockStatement &statement, const QDate &s, int days)
+{
+    StockList list{StockConnection().fetch(statement.sql, statement.params), {}};
+    SharedRecordset().Close();
+    const int rows = list.rows.rowCount();
+    list.run.marks.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        list.run.marks.append(ExpiryOf(list.rows.text(r, StockExpiryCol), s, days));
+        list.run.total += Money::fromText(list.rows.text(r, StockMoneyCol));
+    }
+    return list;
+}
+
+void DrawStockList(platform::FlexGrid &grid, StockKind kind, const StockList &list)
+{
+    BindGrid(grid, list.rows);
+    SetGridShow(StockLayoutKey(kind), grid);
+}
+
 StockRun RunStockList(platform::FlexGrid &grid, StockKind kind, const StockStatement &statement, const QDate &s, int days)
 {
-    Recordset &rs = OpenRecordset(statement.sql, statement.params);
-    BindGrid(grid, rs);
-    rs.Close();
-    SetGridShow(StockLayoutKey(kind), grid);
-    StockRun run;
-    const int rows = grid.Rows() - 1;
-    run.marks.reserve(rows);
-    for (int r = 1; r <= rows; ++r) {
-        run.marks.append(ExpiryOf(grid.TextMatrix(r, StockExpiryCol), s, days));
-        run.total += Money::fromText(grid.TextMatrix(r, StockMoneyCol));
-    }
-    return run;
+    const StockList list = ReadStockList(statement, s, days);
+    DrawStockList(grid, kind, list);
+    return list.run;
 }
 
 QString StockResultLine(const QString &title, int rows, const Money &total)

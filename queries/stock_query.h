@@ -3,6 +3,7 @@
 // low-stock and high-stock lists and the result line. QtCore only; the stock query window and the
 // alert window are thin windows over these.
 #include "core/numbers.h"
+#include "core/sql_engine.h"
 #include "platform/flex_grid.h"
 
 #include <QDate>
@@ -48,6 +49,14 @@ struct StockRun {
     QList<Expiry> marks;
     Money total;
 };
+// The list as read: its rows, and each row's mark and the money total.
+struct StockList {
+    db::Rows rows;
+    StockRun run;
+};
+StockList ReadStockList(const StockStatement &statement, const QDate &s, int days);
+// Binds the rows and lays the list out.
+void DrawStockList(platform::FlexGrid &grid, StockKind kind, const StockList &list);
 // Runs the statement into the grid, lays it out and marks and totals it.
 StockRun RunStockList(platform::FlexGrid &grid, StockKind kind, const StockStatement &statement, const QDate &s,
                       int days);

@@ -172,6 +172,12 @@ void TestLedger::stockTakeEqualsOneStatementPerReagent()
     platform::ListGrid g;
     QCOMPARE(ShowStockTake(g, AllCategoriesCaption(), February), StockTake::Listed);
     QCOMPARE(g.Cols(), 22);
+    // Read without a grid, the rows are the grid's rows between the header and the totals.
+    const StockTakeRows read = ReadStockTake(AllCategoriesCaption(), February);
+    QCOMPARE(int(read.rows.size()) + 2, g.Rows());
+    for (int r = 0; r < int(read.rows.size()); ++r)
+        for (int c = 0; c < StockTakeColumns; ++c)
+            QCOMPARE(read.rows[size_t(r)][size_t(c)], g.TextMatrix(r + 1, c));
 
     // The oracle: seven statements per reagent, as written for one reagent at a time.
     const QString a = QStringLiteral("#02-01-2024#");
