@@ -206,9 +206,9 @@ void BackupDB()
     }
 }
 
-void RestoreDB()
+void RestoreDB(const CurrentUserRecord &user)
 {
-    if (!CurrentUser().SuperUser) {
+    if (!user.SuperUser) {
         platform::msgBox(GetText(3364), platform::Icon::Critical);
         return;
     }
@@ -282,6 +282,6 @@ void InstallUpkeepServices()
 {
     Services().CompactDB = [] { return CompactDB(); };
     Services().BackupDB = [] { BackupDB(); };
-    Services().RestoreDB = [] { RestoreDB(); };
+    Services().RestoreDB = [](const CurrentUserRecord &user) { RestoreDB(user); };
     Services().AutoBacKupIt = [] { AutoBacKupIt(); };
 }

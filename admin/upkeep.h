@@ -6,10 +6,12 @@
 #include <QTime>
 #include <functional>
 
+struct CurrentUserRecord;
+
 // True when the database was replaced by its compacted copy.
 bool CompactDB();
 void BackupDB();
-void RestoreDB();
+void RestoreDB(const CurrentUserRecord &user);
 void AutoBacKupIt();
 // A folder other than the data folder, without a trailing "/"; "" when the user cancels.
 QString ChooseBackupFolder();

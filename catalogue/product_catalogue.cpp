@@ -231,7 +231,7 @@ int CheckProduct(ProductEntry &entry, bool addMode, qint32 editProductId)
     return -1;
 }
 
-qint32 WriteProduct(const ProductEntry &entry, bool addMode, qint32 editProductId)
+qint32 WriteProduct(const ProductEntry &entry, bool addMode, qint32 editProductId, qint32 userId)
 {
     const QStringList &f = entry.fields;
     const QVariantList values{f.value(0).trimmed(),
@@ -248,7 +248,7 @@ qint32 WriteProduct(const ProductEntry &entry, bool addMode, qint32 editProductI
                               NumberValue(f.value(11)),
                               entry.discontinued,
                               platform::now(),
-                              CurrentUser().UserID,
+                              userId,
                               entry.noPrintBarcode,
                               f.value(12).trimmed(),
                               f.value(13).trimmed(),

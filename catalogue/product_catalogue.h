@@ -48,8 +48,8 @@ int CheckProduct(ProductEntry &entry, bool addMode, qint32 editProductId);
 
 // Adds the reagent (next number, one transaction) and returns its number; or rewrites columns 1 to
 // 19 of editProductId, failing when that row no longer exists. Stamps the clock's time and the
-// signed-in user.
-qint32 WriteProduct(const ProductEntry &entry, bool addMode, qint32 editProductId);
+// user who saves (userId).
+qint32 WriteProduct(const ProductEntry &entry, bool addMode, qint32 editProductId, qint32 userId);
 
 // Right, use by stock, orders or combinations, then the question. True: go ahead.
 bool ConfirmProductDelete(qint32 productId);

@@ -21,7 +21,7 @@ ServiceHooks DefaultServices()
     ServiceHooks s;
     s.CompactDB = [] { return false; };
     s.BackupDB = [] {};
-    s.RestoreDB = [] {};
+    s.RestoreDB = [](const CurrentUserRecord &) {};
     s.AutoBacKupIt = [] {};
     s.LoadPinyinTable = [] { LoadPinyinTable(); };
     return s;
@@ -171,7 +171,7 @@ bool RunOwnAction(const CommandInfo &cmd)
     case Command::LogOut: SignInAgain(); return true;
     case Command::CompactDB: CompactDatabase(); return true;
     case Command::Backup: BackupDatabase(); return true;
-    case Command::Restore: Services().RestoreDB(); return true;
+    case Command::Restore: Services().RestoreDB(CurrentUser()); return true;
     case Command::Exit: CloseMainWindow(); return true;
     case Command::QueryTip:
         WithPleaseWait(5071, [&cmd] { return OpenWindow(QLatin1String(cmd.window), WindowKind::Modal); });

@@ -10,10 +10,11 @@
 
 // Services that other parts of the program provide; until they are installed the defaults do
 // nothing (CompactDB reports nothing done).
+struct CurrentUserRecord;
 struct ServiceHooks {
     std::function<bool()> CompactDB;
     std::function<void()> BackupDB;
-    std::function<void()> RestoreDB;
+    std::function<void(const CurrentUserRecord &user)> RestoreDB; // only a super user restores
     std::function<void()> AutoBacKupIt;
     std::function<void()> LoadPinyinTable;
 };

@@ -52,16 +52,16 @@ std::optional<double> numberIn(const QString &text, double limit)
 QString lookUp(RowContext &context, const QString &statement, const QString &cell)
 {
     if (!context.lookups)
-        return importer::GetScalar(statement, {cell});
+        return importer::ScalarOrMinusOne(statement, {cell});
     const QString key = statement + QChar(0) + cell;
     auto it = context.lookups->constFind(key);
     if (it == context.lookups->constEnd())
-        it = context.lookups->insert(key, importer::GetScalar(statement, {cell}));
+        it = context.lookups->insert(key, importer::ScalarOrMinusOne(statement, {cell}));
     return *it;
 }
 } // namespace
 
-QString GetScalar(const QString &statement, const QVariantList &params)
+QString ScalarOrMinusOne(const QString &statement, const QVariantList &params)
 {
     OpenDB();
     const db::ResultSet rs = StockConnection().query(statement, params);

@@ -16,9 +16,10 @@ inline const QString kBooked = QStringLiteral("入库成功");
 inline const QString kFailed = QStringLiteral("入库失败");
 
 // The import program's single-value query: the first field of the first row as text, "-1" when
-// there is no row or it is Null. The stock connection stays open: a run asks two of these per row,
-// and reopening the keyed file each time costs more than the booking. Errors go to the caller.
-QString GetScalar(const QString &statement, const QVariantList &params = {});
+// there is no row or it is Null (core's GetScalar answers "0"). The stock connection stays open: a
+// run asks two of these per row, and reopening the keyed file each time costs more than the
+// booking. Errors go to the caller.
+QString ScalarOrMinusOne(const QString &statement, const QVariantList &params = {});
 
 // Whether a cell holds a date in the one form the reader writes (yyyy-MM-dd).
 bool IsImportDate(const QString &text);

@@ -10,9 +10,8 @@
 
 using platform::Icon;
 
-bool OwnerMayChange(qint32 rowUserId, const QString &entryUser, bool informationIcon)
+bool OwnerMayChange(const CurrentUserRecord &u, qint32 rowUserId, const QString &entryUser, bool informationIcon)
 {
-    const CurrentUserRecord &u = CurrentUser();
     if (u.SuperUser || rowUserId == u.UserID)
         return true;
     platform::msgBox(GetText(1229) + u.UserName + GetText(1230) + entryUser + GetText(1231) + QStringLiteral("\r\n\r\n")
@@ -90,13 +89,14 @@ Outcome giveBack(const QString &table, const QString &idColumn, qint32 id)
     return Outcome::Done;
 }
 
-bool cancelMovement(const QString &table, const QString &idColumn, qint32 id, const QString &entryUser, bool scrap)
+bool cancelMovement(const CurrentUserRecord &user, const QString &table, const QString &idColumn, qint32 id,
+                    const QString &entryUser, bool scrap)
 {
     try {
         const qint64 owner = ownerOf(table, idColumn, id);
         if (owner < 0)
             return finish(Outcome::AlreadyCancelled);
-        if (!OwnerMayChange(qint32(owner), entryUser, scrap))
+        if (!OwnerMayChange(user, qint32(owner), entryUser, scrap))
             return false;
         return finish(giveBack(table, idColumn, id));
     } catch (const std::exception &e) {
@@ -122,13 +122,13 @@ Outcome takeBack(qint32 inId)
 
 } // namespace
 
-bool CancelIn(qint32 inId, const QString &entryUser, const QString &productName)
+bool CancelIn(const CurrentUserRecord &user, qint32 inId, const QString &entryUser, const QString &productName)
 {
     try {
         const qint64 owner = ownerOf(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("InID"), inId);
         if (owner < 0)
             return finish(Outcome::AlreadyCancelled);
-        if (!OwnerMayChange(qint32(owner), entryUser))
+        if (!OwnerMayChange(user, qint32(owner), entryUser))
             return false;
         return finish(takeBack(inId), productName);
     } catch (const std::exception &e) {
@@ -137,12 +137,12 @@ bool CancelIn(qint32 inId, const QString &entryUser, const QString &productName)
     }
 }
 
-bool CancelOut(qint32 outId, const QString &entryUser, float, const QString &)
+bool CancelOut(const CurrentUserRecord &user, qint32 outId, const QString &entryUser, float, const QString &)
 {
-    return cancelMovement(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("OutID"), outId, entryUser, false);
+    return cancelMovement(user, QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("OutID"), outId, entryUser, false);
 }
 
-bool CancelScrap(qint32 scrapId, const QString &entryUser, float, const QString &)
+bool CancelScrap(const CurrentUserRecord &user, qint32 scrapId, const QString &entryUser, float, const QString &)
 {
-    return cancelMovement(QStringLiteral("TB_PRODUCT_SCRAP"), QStringLiteral("ScrapID"), scrapId, entryUser, true);
+    return cancelMovement(user, QStringLiteral("TB_PRODUCT_SCRAP"), QStringLiteral("ScrapID"), scrapId, entryUser, true);
 }

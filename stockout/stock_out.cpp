@@ -26,12 +26,14 @@ LotFacts ReadLotFacts(const PickedLot &lot, qint32 productId)
                                   {lot.InventoryID});
     if (rs.RecordCount() > 0)
         f.InDate = dateOf(rs.Fields(0));
-    OpenRecordset(QStringLiteral("SELECT Min(TB_PRODUCT_IN.ExpDate) FROM TB_PRODUCT_IN INNER JOIN TB_INVENTORY ON "
-                                 "TB_PRODUCT_IN.InID=TB_INVENTORY.InID WHERE TB_PRODUCT_IN.ProductID=?"),
-                  {productId});
-    if (rs.RecordCount() > 0 && !rs.IsNull(0))
-        f.EarliestExpiry = dateOf(rs.Fields(0));
     rs.Close();
+    Recordset &earliest =
+        OpenRecordset(QStringLiteral("SELECT Min(TB_PRODUCT_IN.ExpDate) FROM TB_PRODUCT_IN INNER JOIN TB_INVENTORY ON "
+                                     "TB_PRODUCT_IN.InID=TB_INVENTORY.InID WHERE TB_PRODUCT_IN.ProductID=?"),
+                      {productId});
+    if (earliest.RecordCount() > 0 && !earliest.IsNull(0))
+        f.EarliestExpiry = dateOf(earliest.Fields(0));
+    earliest.Close();
     return f;
 }
 

@@ -3,6 +3,7 @@
 #include "core/common.h"
 #include "core/data_access.h"
 #include "core/numbers.h"
+#include "core/user_state.h"
 #include "movements/cancellations.h"
 
 #include <cmath>
@@ -30,7 +31,7 @@ TopUpResult TopUpNewestLine(const QString &fieldText, qint32 newestOutId, const 
             r.Outcome = TopUpResult::NoStockRow;
             return r;
         }
-        if (!OwnerMayChange(qint32(owner.rows[0].value(0).toLongLong()), entryUser)) {
+        if (!OwnerMayChange(CurrentUser(), qint32(owner.rows[0].value(0).toLongLong()), entryUser)) {
             r.Outcome = TopUpResult::Refused;
             return r;
         }

@@ -466,7 +466,7 @@ void FrmSetProduct::SaveProduct()
     }
     PickResult().ManufacturerID = e.manufacturerId;
     try {
-        WriteProduct(e, m_addMode, m_editProductId);
+        WriteProduct(e, m_addMode, m_editProductId, CurrentUser().UserID);
     } catch (const AppError &err) {
         ShowError(err);
         return;

@@ -91,7 +91,7 @@ void FrmImport::load()
     const int kind = Options().BarCodeKind.toInt() == 0 ? 0 : 1;
     OptBarCode[kind]->setChecked(true);
     importer::SaveBarCodeKind(kind);
-    AppState().CompanyName = importer::GetScalar(QStringLiteral("select CompanyName from TB_COMPANY"));
+    AppState().CompanyName = importer::ScalarOrMinusOne(QStringLiteral("select CompanyName from TB_COMPANY"));
     setWindowTitle(importer::ImportCaption(AppState().CompanyName));
 }
 

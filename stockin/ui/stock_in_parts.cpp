@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/pick_result.h"
+#include "core/user_state.h"
 #include "core/ui/frm_main.h"
 #include "core/ui/note_list.h"
 #include "core/ui/window_registry.h"
@@ -67,7 +68,7 @@ void CancelStockInLines(NoteList &notes, qint64 serial)
 {
     const platform::ListGrid &g = *notes.grid();
     const bool walked = notes.CancelBlock(1228, [&g](int row) {
-        return CancelIn(g.TextMatrix(row, 0).toInt(), g.TextMatrix(row, 16), g.TextMatrix(row, 2));
+        return CancelIn(CurrentUser(), g.TextMatrix(row, 0).toInt(), g.TextMatrix(row, 16), g.TextMatrix(row, 2));
     });
     if (walked)
         ListStockInNote(notes, serial);

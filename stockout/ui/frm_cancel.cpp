@@ -255,11 +255,11 @@ bool FrmCancel::cancelRow(int row)
     const platform::ListGrid &g = *m_grid;
     const qint32 id = g.TextMatrix(row, 0).toInt();
     switch (m_table) {
-    case MovementTable::In: return CancelIn(id, g.TextMatrix(row, 16), g.TextMatrix(row, 2));
+    case MovementTable::In: return CancelIn(CurrentUser(), id, g.TextMatrix(row, 16), g.TextMatrix(row, 2));
     case MovementTable::Out:
-        return CancelOut(id, g.TextMatrix(row, 17), ListAmount(g.TextMatrix(row, 6)), g.TextMatrix(row, 2));
+        return CancelOut(CurrentUser(), id, g.TextMatrix(row, 17), ListAmount(g.TextMatrix(row, 6)), g.TextMatrix(row, 2));
     case MovementTable::Scrap:
-        return CancelScrap(id, g.TextMatrix(row, 17), ListAmount(g.TextMatrix(row, 6)), g.TextMatrix(row, 2));
+        return CancelScrap(CurrentUser(), id, g.TextMatrix(row, 17), ListAmount(g.TextMatrix(row, 6)), g.TextMatrix(row, 2));
     }
     return false;
 }

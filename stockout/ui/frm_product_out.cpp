@@ -655,8 +655,8 @@ void LotEntryWindow::CmdCancelData()
         [&](int row) {
             const qint32 id = g.TextMatrix(row, 0).toInt();
             const float amount = ListAmount(g.TextMatrix(row, 6));
-            return m_out ? CancelOut(id, g.TextMatrix(row, 17), amount, g.TextMatrix(row, 2))
-                         : CancelScrap(id, g.TextMatrix(row, 17), amount, g.TextMatrix(row, 2));
+            return m_out ? CancelOut(CurrentUser(), id, g.TextMatrix(row, 17), amount, g.TextMatrix(row, 2))
+                         : CancelScrap(CurrentUser(), id, g.TextMatrix(row, 17), amount, g.TextMatrix(row, 2));
         },
         m_out ? Icon::Question : Icon::Warning);
     if (!ran)

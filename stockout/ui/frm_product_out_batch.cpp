@@ -286,7 +286,7 @@ void FrmProductOutBatch::CmdCancelData()
     if (g.Rows() < 2 || g.Cols() < 18)
         return;
     const bool ran = m_notes->CancelBlock(1326, [&](int row) {
-        return CancelOut(g.TextMatrix(row, 0).toInt(), g.TextMatrix(row, 17), ListAmount(g.TextMatrix(row, 6)),
+        return CancelOut(CurrentUser(), g.TextMatrix(row, 0).toInt(), g.TextMatrix(row, 17), ListAmount(g.TextMatrix(row, 6)),
                          g.TextMatrix(row, 2));
     });
     if (ran)

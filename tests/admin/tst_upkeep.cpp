@@ -91,7 +91,7 @@ private:
         CurrentUser().SuperUser = true;
         p->dialogs.answer(platform::Answer::Yes);
         p->dialogs.answerPath(backup);
-        RestoreDB();
+        RestoreDB(CurrentUser());
     }
     // A stock database with many rows, most of them deleted again, so compaction has work.
     void makeWorkingDatabase()
@@ -311,7 +311,7 @@ private slots:
             p->dialogs.answerPath(path);
         const QByteArray original = Bytes(db());
         const QByteArray chosenBytes = Bytes(path);
-        RestoreDB();
+        RestoreDB(CurrentUser());
         // The chosen file is only read.
         QCOMPARE(Bytes(path), chosenBytes);
         const QStringList texts = MessageTexts(p->dialogs);

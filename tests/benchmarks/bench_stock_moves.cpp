@@ -166,7 +166,7 @@ QUELLARO_BENCHMARK(bench::Case("CancelOut of a stock-out line", [] {
                                                            "Cancel = False AND Date >= ?"),
                                             {context().day})
                                       .toInt();
-                       check(CancelOut(next++, QString(), 0, QString()), "cancellation failed");
+                       check(CancelOut(CurrentUser(), next++, QString(), 0, QString()), "cancellation failed");
                    }).limits(0, 20).repeat(Runs));
 
 // A stock-in note of 200 lines issued at once; the notes are booked in the warm-up run.

@@ -169,7 +169,7 @@ private slots:
         e.fields[14] = QStringLiteral("IMP-1");
         e.discontinued = true;
         e.noPrintBarcode = true;
-        QCOMPARE(WriteProduct(e, true, 0), 5);
+        QCOMPARE(WriteProduct(e, true, 0, CurrentUser().UserID), 5);
         const db::ResultSet row = m_f->rows(QStringLiteral("SELECT * FROM TB_PRODUCT WHERE ProductID=5"));
         const QVariantList &v = row.rows[0];
         QCOMPARE(v[1].toString(), QStringLiteral("GGT"));
@@ -191,10 +191,10 @@ private slots:
         QCOMPARE(CheckProduct(other, true, 0), 14);
 
         e.fields[2] = QStringLiteral("改名");
-        WriteProduct(e, false, 5);
+        WriteProduct(e, false, 5, CurrentUser().UserID);
         QCOMPARE(m_f->value(QStringLiteral("SELECT ProductName FROM TB_PRODUCT WHERE ProductID=5")).toString(), QStringLiteral("改名"));
         QCOMPARE(m_f->value(QStringLiteral("SELECT ProductName FROM TB_PRODUCT WHERE ProductID=4")).toString(), QStringLiteral("尿素"));
-        QVERIFY_THROWS_EXCEPTION(AppError, WriteProduct(e, false, 77));
+        QVERIFY_THROWS_EXCEPTION(AppError, WriteProduct(e, false, 77, CurrentUser().UserID));
     }
 
     void deleteRefusedWhileReferred()

@@ -263,7 +263,7 @@ private slots:
     {
         StockFixture f;
         prepare(f);
-        QCOMPARE(importer::GetScalar(QStringLiteral("SELECT CompanyName FROM TB_COMPANY")), QStringLiteral("-1"));
+        QCOMPARE(importer::ScalarOrMinusOne(QStringLiteral("SELECT CompanyName FROM TB_COMPANY")), QStringLiteral("-1"));
         QVERIFY(StockConnectionOpen()); // kept for the run's look-ups
         QStringList row = goodRow();
         row[11] = QStringLiteral("1,234.5");

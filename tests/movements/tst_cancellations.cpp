@@ -70,8 +70,8 @@ BatchHeader batchHeader()
 
 bool cancel(MovementKind kind, qint32 id, float listed = 0)
 {
-    return kind == MovementKind::Out ? CancelOut(id, QStringLiteral("管理员"), listed, QStringLiteral("葡萄糖测定试剂盒"))
-                                     : CancelScrap(id, QStringLiteral("管理员"), listed, QStringLiteral("葡萄糖测定试剂盒"));
+    return kind == MovementKind::Out ? CancelOut(CurrentUser(), id, QStringLiteral("管理员"), listed, QStringLiteral("葡萄糖测定试剂盒"))
+                                     : CancelScrap(CurrentUser(), id, QStringLiteral("管理员"), listed, QStringLiteral("葡萄糖测定试剂盒"));
 }
 } // namespace
 
@@ -95,10 +95,10 @@ void TestCancellations::ownerRule()
     f.signIn(StockFixture::Clerk);
     auto run = [&] {
         if (table == QLatin1String("IN"))
-            return CancelIn(2, QStringLiteral("管理员"), QStringLiteral("尿素"));
+            return CancelIn(CurrentUser(), 2, QStringLiteral("管理员"), QStringLiteral("尿素"));
         if (table == QLatin1String("OUT"))
-            return CancelOut(out, QStringLiteral("管理员"), 2, QString());
-        return CancelScrap(scrap, QStringLiteral("管理员"), 1, QString());
+            return CancelOut(CurrentUser(), out, QStringLiteral("管理员"), 2, QString());
+        return CancelScrap(CurrentUser(), scrap, QStringLiteral("管理员"), 1, QString());
     };
     QVERIFY(!run());
     const auto shown = f.dialogs.messages();
@@ -169,7 +169,7 @@ void TestCancellations::cancelInWhileIssued()
     StockFixture f;
     const qint32 out = issue(1, 2, StockFixture::Admin);
     const qint32 scrap = issue(1, 1, StockFixture::Admin, MovementKind::Scrap);
-    QVERIFY(!CancelIn(1, QStringLiteral("管理员"), QStringLiteral("葡萄糖测定试剂盒")));
+    QVERIFY(!CancelIn(CurrentUser(), 1, QStringLiteral("管理员"), QStringLiteral("葡萄糖测定试剂盒")));
     QCOMPARE(f.dialogs.messages().last().text,
              QStringLiteral("葡萄糖测定试剂盒 ") + GetText(1233) + QStringLiteral("\r\n\r\n") + GetText(1234));
     QVERIFY(!StockConnection().inTransaction());
@@ -179,10 +179,10 @@ void TestCancellations::cancelInWhileIssued()
     QVERIFY(cancel(MovementKind::Out, out));
     QVERIFY(cancel(MovementKind::Out, later));
     // Only scrap is left: the stock-in may go, and its stock row with it; the scrap row stays live.
-    QVERIFY(CancelIn(1, QStringLiteral("管理员"), QString()));
+    QVERIFY(CancelIn(CurrentUser(), 1, QStringLiteral("管理员"), QString()));
     QCOMPARE(f.count(QStringLiteral("TB_INVENTORY"), QStringLiteral("InID = 1")), 0);
     QCOMPARE(f.value(QStringLiteral("SELECT Cancel FROM TB_PRODUCT_SCRAP WHERE ScrapID = ?"), {scrap}).toBool(), false);
-    QVERIFY(!CancelIn(1, QStringLiteral("管理员"), QString()));
+    QVERIFY(!CancelIn(CurrentUser(), 1, QStringLiteral("管理员"), QString()));
     QCOMPARE(f.dialogs.messages().last().text, GetText(1251));
 }
 
@@ -190,7 +190,7 @@ void TestCancellations::cancelledStockInGetsNothingBack()
 {
     StockFixture f;
     const qint32 scrap = issue(1, 3, StockFixture::Admin, MovementKind::Scrap);
-    QVERIFY(CancelIn(1, QStringLiteral("管理员"), QString()));
+    QVERIFY(CancelIn(CurrentUser(), 1, QStringLiteral("管理员"), QString()));
     // The scrap row is cancelled; no stock row appears for the cancelled stock-in.
     QVERIFY(cancel(MovementKind::Scrap, scrap));
     QCOMPARE(f.count(QStringLiteral("TB_INVENTORY"), QStringLiteral("InID = 1")), 0);
