@@ -4,7 +4,7 @@
 #include "core/grid_binding.h"
 #include "core/jet_dialect.h"
 #include "labels/label_query.h"
-#include "stockout/periods.h"
+#include "movements/periods.h"
 #include "tests/benchmarks/bench_registry.h"
 #include "tests/benchmarks/text_grid.h"
 
