@@ -438,43 +438,35 @@ QString StoredDateTime(const QDateTime &value)
 
 QString StoredDate(const QDate &value) { return value.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"); }
 
-QString TranslateJet(const QString &statement, ColumnLookup *lookup)
-{
-    QList<Token> t = tokenize(statement);
+namespace {
 
-    // One statement only: a ";" may end it, nothing may follow.
+// One statement only: a ";" may end it, nothing may follow.
+QList<Token> SingleStatement(QList<Token> t)
+{
     for (int i = 0; i < t.size(); ++i) {
         if (t[i].kind == Tok::Punct && t[i].text == QLatin1String(";")) {
             if (nextSolid(t, i + 1) >= 0)
                 throw DbError(SQLITE_MISUSE, QStringLiteral("Characters found after end of SQL statement."));
-            t = t.mid(0, i);
-            break;
+            return t.mid(0, i);
         }
     }
+    return t;
+}
 
-    t = wrapConcatenation(t);
-    t = applyWriteForms(t, lookup);
-
+// The engine's text of a statement's tokens, written one token at a time.
+struct Translation {
     QString out;
-    out.reserve(statement.size() + 16);
     QList<QString> limits{QString()}; // a TOP's LIMIT per parenthesis level
     // Texts made by Left, Right and Format compare ignoring letter case, as Jet's do.
     QList<bool> collate{false};
     bool textFunction = false;
-    for (int i = 0; i < t.size(); ++i) {
-        const Token &k = t[i];
+
+    void literal(const Token &k)
+    {
         switch (k.kind) {
-        case Tok::Space:
-        case Tok::Number:
-            out += k.text;
-            break;
-        case Tok::Str:
-            out += quoteText(k.text);
-            break;
+        case Tok::Str: out += quoteText(k.text); break;
         case Tok::DStr:
-        case Tok::Bracket:
-            out += bracketName(k.text);
-            break;
+        case Tok::Bracket: out += bracketName(k.text); break;
         case Tok::Date: {
             const QDateTime d = ParseJetDateLiteral(k.text);
             if (!d.isValid())
@@ -482,75 +474,111 @@ QString TranslateJet(const QString &statement, ColumnLookup *lookup)
             out += quoteText(StoredDateTime(d));
             break;
         }
-        case Tok::Punct:
-            if (k.text == QLatin1String("(")) {
-                limits.append(QString());
-                collate.append(textFunction);
-                textFunction = false;
-                out += k.text;
-            } else if (k.text == QLatin1String(")")) {
-                bool collateAfter = false;
-                if (limits.size() > 1) {
-                    const QString limit = limits.takeLast();
-                    if (!limit.isEmpty())
-                        out += QStringLiteral(" LIMIT ") + limit;
-                    collateAfter = collate.takeLast();
-                }
-                out += k.text;
-                if (collateAfter)
-                    out += QStringLiteral(" COLLATE NOCASE");
-            } else {
-                out += k.text;
-            }
-            break;
-        case Tok::Ident: {
-            const int prev = prevSolid(t, i - 1);
-            const bool qualified = prev >= 0 && t[prev].kind == Tok::Punct && t[prev].text == QLatin1String(".");
-            const int next = nextSolid(t, i + 1);
-            if (!qualified && (isWord(k, "true") || isWord(k, "false"))) {
-                out += isWord(k, "true") ? QStringLiteral("1") : QStringLiteral("0");
-            } else if (isWord(k, "distinctrow")) {
-                // Jet's DISTINCTROW only matters for joins whose tables are not all selected;
-                // as every table here has a record number, rows are distinct already.
-                ++i;
-                while (i < t.size() && t[i].kind == Tok::Space)
-                    ++i;
-                --i;
-            } else if (isWord(k, "top") && prev >= 0
-                       && (isWord(t[prev], "select") || isWord(t[prev], "distinct") || isWord(t[prev], "distinctrow")
-                           || isWord(t[prev], "all"))
-                       && next >= 0 && t[next].kind == Tok::Number) {
-                limits.last() = t[next].text;
-                i = next;
-                int after = nextSolid(t, i + 1);
-                if (after >= 0 && isWord(t[after], "percent"))
-                    syntax(QStringLiteral("TOP n PERCENT"));
-                // swallow the space after the number
-                while (i + 1 < t.size() && t[i + 1].kind == Tok::Space)
-                    ++i;
-                out += QLatin1Char(' ');
-            } else if (isWord(k, "delete") && next >= 0 && t[next].kind == Tok::Punct
-                       && t[next].text == QLatin1String("*")) {
-                out += k.text;
-                i = next; // "Delete * From" deletes rows, the "*" says nothing more
-            } else if (!qualified && next >= 0 && t[next].kind == Tok::Punct && t[next].text == QLatin1String("(")) {
-                const QString mapped = mappedFunction(k.text);
-                out += mapped.isEmpty() ? k.text : mapped;
-                textFunction = mapped == QLatin1String("JetLeft") || mapped == QLatin1String("JetRight")
-                    || mapped == QLatin1String("JetFormat");
-            } else if (qualified) {
-                // "T.Check": after a table name every word is a column name, reserved or not.
-                out += bracketName(k.text);
-            } else {
-                out += k.text;
-            }
-            break;
-        }
+        default: out += k.text; break;
         }
     }
-    if (!limits.first().isEmpty())
-        out += QStringLiteral(" LIMIT ") + limits.first();
-    return out;
+
+    void punct(const Token &k)
+    {
+        if (k.text == QLatin1String("(")) {
+            limits.append(QString());
+            collate.append(textFunction);
+            textFunction = false;
+            out += k.text;
+        } else if (k.text == QLatin1String(")")) {
+            bool collateAfter = false;
+            if (limits.size() > 1) {
+                const QString limit = limits.takeLast();
+                if (!limit.isEmpty())
+                    out += QStringLiteral(" LIMIT ") + limit;
+                collateAfter = collate.takeLast();
+            }
+            out += k.text;
+            if (collateAfter)
+                out += QStringLiteral(" COLLATE NOCASE");
+        } else {
+            out += k.text;
+        }
+    }
+
+    // TOP n after SELECT (DISTINCT, DISTINCTROW, ALL) becomes the level's LIMIT; the index of the
+    // last token taken.
+    int top(const QList<Token> &t, int next)
+    {
+        limits.last() = t[next].text;
+        int i = next;
+        const int after = nextSolid(t, i + 1);
+        if (after >= 0 && isWord(t[after], "percent"))
+            syntax(QStringLiteral("TOP n PERCENT"));
+        // swallow the space after the number
+        while (i + 1 < t.size() && t[i + 1].kind == Tok::Space)
+            ++i;
+        out += QLatin1Char(' ');
+        return i;
+    }
+
+    // A word at t[i]; the index of the last token taken.
+    int ident(const QList<Token> &t, int i)
+    {
+        const Token &k = t[i];
+        const int prev = prevSolid(t, i - 1);
+        const bool qualified = prev >= 0 && t[prev].kind == Tok::Punct && t[prev].text == QLatin1String(".");
+        const int next = nextSolid(t, i + 1);
+        if (!qualified && (isWord(k, "true") || isWord(k, "false"))) {
+            out += isWord(k, "true") ? QStringLiteral("1") : QStringLiteral("0");
+        } else if (isWord(k, "distinctrow")) {
+            // Jet's DISTINCTROW only matters for joins whose tables are not all selected;
+            // as every table here has a record number, rows are distinct already.
+            ++i;
+            while (i < t.size() && t[i].kind == Tok::Space)
+                ++i;
+            --i;
+        } else if (isWord(k, "top") && prev >= 0
+                   && (isWord(t[prev], "select") || isWord(t[prev], "distinct") || isWord(t[prev], "distinctrow")
+                       || isWord(t[prev], "all"))
+                   && next >= 0 && t[next].kind == Tok::Number) {
+            i = top(t, next);
+        } else if (isWord(k, "delete") && next >= 0 && t[next].kind == Tok::Punct
+                   && t[next].text == QLatin1String("*")) {
+            out += k.text;
+            i = next; // "Delete * From" deletes rows, the "*" says nothing more
+        } else if (!qualified && next >= 0 && t[next].kind == Tok::Punct && t[next].text == QLatin1String("(")) {
+            const QString mapped = mappedFunction(k.text);
+            out += mapped.isEmpty() ? k.text : mapped;
+            textFunction = mapped == QLatin1String("JetLeft") || mapped == QLatin1String("JetRight")
+                || mapped == QLatin1String("JetFormat");
+        } else if (qualified) {
+            // "T.Check": after a table name every word is a column name, reserved or not.
+            out += bracketName(k.text);
+        } else {
+            out += k.text;
+        }
+        return i;
+    }
+};
+
+} // namespace
+
+QString TranslateJet(const QString &statement, ColumnLookup *lookup)
+{
+    QList<Token> t = SingleStatement(tokenize(statement));
+    t = wrapConcatenation(t);
+    t = applyWriteForms(t, lookup);
+
+    Translation w;
+    w.out.reserve(statement.size() + 16);
+    for (int i = 0; i < t.size(); ++i) {
+        const Token &k = t[i];
+        if (k.kind == Tok::Punct)
+            w.punct(k);
+        else if (k.kind == Tok::Ident)
+            i = w.ident(t, i);
+        else
+            w.literal(k);
+    }
+    if (!w.limits.first().isEmpty())
+        w.out += QStringLiteral(" LIMIT ") + w.limits.first();
+    return w.out;
 }
 
 // ---------------------------------------------------------------------------------------------
