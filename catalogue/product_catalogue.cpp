@@ -139,15 +139,11 @@ std::optional<ProductQuery> SearchQuery(const QString &typed, bool hideDiscontin
     return ProductQuery{number ? ProductFilter::Barcode : ProductFilter::Code, text, hideDiscontinued};
 }
 
-int CheckProduct(ProductEntry &entry, bool addMode, qint32 editProductId)
+namespace {
+
+// The required fields, then the name's width; the field to focus or -1.
+int CheckRequired(const QStringList &f)
 {
-    QStringList &f = entry.fields;
-    while (f.size() < ProductFieldCount)
-        f.append(QString());
-    if (!HasRight(ProductRight)) {
-        WarnNoRight(QStringLiteral(","));
-        return NoField;
-    }
     struct Required {
         int field;
         int label;
@@ -168,6 +164,13 @@ int CheckProduct(ProductEntry &entry, bool addMode, qint32 editProductId)
             == platform::Answer::Yes)
             return 2;
     }
+    return -1;
+}
+
+// The price and the two limits are numbers, the upper limit not below the lower; a refused
+// number is emptied.
+int CheckNumbers(QStringList &f)
+{
     for (int k : {9, 10, 11}) {
         if (!f[k].trimmed().isEmpty() && !ReadNumber(f[k])) {
             f[k].clear();
@@ -184,33 +187,35 @@ int CheckProduct(ProductEntry &entry, bool addMode, qint32 editProductId)
                          GetText(5031));
         return 10;
     }
-    if (TakenByAnother(QStringLiteral("Barcode"), f[1].trimmed(), addMode, editProductId)) {
-        Refuse(1021, 1022);
-        return 1;
-    }
-    if (TakenByAnother(QStringLiteral("ImportCode"), f[14].trimmed(), addMode, editProductId)) {
-        Refuse(1023, 1024);
-        return 14;
-    }
-    // The number saved must be the manufacturer shown: pasted or input-method text never went
-    // through the list that sets the number.
-    const QString maker = f[5].trimmed();
+    return -1;
+}
+
+// The number saved must be the manufacturer shown: pasted or input-method text never went through
+// the list that sets the number.
+int CheckManufacturer(ProductEntry &entry)
+{
+    const QString maker = entry.fields[5].trimmed();
     const db::ResultSet own = StockConnection().query(
         QStringLiteral("SELECT Manufacturer FROM TB_MANUFACTURER WHERE ManufacturerID=?"), {entry.manufacturerId});
-    if (own.rows.isEmpty() || own.rows[0][0].toString().trimmed() != maker) {
-        const db::ResultSet named = StockConnection().query(
-            QStringLiteral("SELECT ManufacturerID, Manufacturer FROM TB_MANUFACTURER WHERE Trim(Manufacturer)=?"), {maker});
-        QList<qint32> exact;
-        for (const QVariantList &row : named.rows)
-            if (row[1].toString().trimmed() == maker) // the column compares ignoring case; names do not
-                exact.append(qint32(row[0].toLongLong()));
-        if (exact.size() != 1) {
-            platform::msgBox(GetText(7107), platform::Icon::Warning);
-            return 5;
-        }
-        entry.manufacturerId = exact[0];
+    if (!own.rows.isEmpty() && own.rows[0][0].toString().trimmed() == maker)
+        return -1;
+    const db::ResultSet named = StockConnection().query(
+        QStringLiteral("SELECT ManufacturerID, Manufacturer FROM TB_MANUFACTURER WHERE Trim(Manufacturer)=?"), {maker});
+    QList<qint32> exact;
+    for (const QVariantList &row : named.rows)
+        if (row[1].toString().trimmed() == maker) // the column compares ignoring case; names do not
+            exact.append(qint32(row[0].toLongLong()));
+    if (exact.size() != 1) {
+        platform::msgBox(GetText(7107), platform::Icon::Warning);
+        return 5;
     }
-    // Values the columns cannot hold are refused before any write.
+    entry.manufacturerId = exact[0];
+    return -1;
+}
+
+// Values the columns cannot hold are refused before any write.
+int CheckWidths(const QStringList &f)
+{
     const QStringList texts{f[0], f[1], f[2], f[3], f[4]};
     TooLong tooLong = FirstTooLong(QStringLiteral("TB_PRODUCT"), texts, 1);
     static const int fieldOfColumn[] = {0, 1, 2, 3, 4};
@@ -224,11 +229,37 @@ int CheckProduct(ProductEntry &entry, bool addMode, qint32 editProductId)
         tooLong = FirstTooLong(QStringLiteral("TB_PRODUCT"), {f[12], f[13], f[14]}, 17);
         field = tooLong.index >= 0 ? 12 + tooLong.index : -1;
     }
-    if (field >= 0) {
+    if (field >= 0)
         WarnTooLong(GetText(labelOfField[field]), tooLong.width);
-        return field;
+    return field;
+}
+
+} // namespace
+
+int CheckProduct(ProductEntry &entry, bool addMode, qint32 editProductId)
+{
+    QStringList &f = entry.fields;
+    while (f.size() < ProductFieldCount)
+        f.append(QString());
+    if (!HasRight(ProductRight)) {
+        WarnNoRight(QStringLiteral(","));
+        return NoField;
     }
-    return -1;
+    if (const int field = CheckRequired(f); field >= 0)
+        return field;
+    if (const int field = CheckNumbers(f); field >= 0)
+        return field;
+    if (TakenByAnother(QStringLiteral("Barcode"), f[1].trimmed(), addMode, editProductId)) {
+        Refuse(1021, 1022);
+        return 1;
+    }
+    if (TakenByAnother(QStringLiteral("ImportCode"), f[14].trimmed(), addMode, editProductId)) {
+        Refuse(1023, 1024);
+        return 14;
+    }
+    if (const int field = CheckManufacturer(entry); field >= 0)
+        return field;
+    return CheckWidths(f);
 }
 
 qint32 WriteProduct(const ProductEntry &entry, bool addMode, qint32 editProductId, qint32 userId)
