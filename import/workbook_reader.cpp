@@ -282,6 +282,91 @@ int columnOf(QStringView ref)
     return letters ? column - 1 : -1;
 }
 
+// One <c> element: its type, style and value (or inline text).
+struct XlsxCell {
+    QString type;
+    int style = 0;
+    QString value;
+    QString inlineText;
+    bool hasInline = false;
+};
+
+XlsxCell readXlsxCell(QXmlStreamReader &xml)
+{
+    XlsxCell cell;
+    cell.type = attribute(xml, QLatin1String("t"));
+    cell.style = attribute(xml, QLatin1String("s")).toInt();
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("c"))
+            break;
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("v"))
+            cell.value = xml.readElementText();
+        else if (xml.name() == QLatin1String("is")) {
+            cell.inlineText = stringItem(xml);
+            cell.hasInline = true;
+        } else
+            xml.skipCurrentElement();
+    }
+    return cell;
+}
+
+// The cell's text in the row, or the reason it cannot be read.
+void storeXlsxCell(RowCollector &rows, const XlsxBook &book, int column, const XlsxCell &c)
+{
+    const QString &value = c.value;
+    if (c.type == QLatin1String("s")) {
+        const int index = value.toInt();
+        if (value.isEmpty() || index < 0 || index >= book.strings.size())
+            rows.fail(column, QStringLiteral("no such shared string"));
+        else
+            rows.set(column, book.strings.at(index));
+    } else if (c.type == QLatin1String("inlineStr")) {
+        rows.set(column, c.hasInline ? c.inlineText : value);
+    } else if (c.type == QLatin1String("str")) {
+        rows.set(column, value);
+    } else if (c.type == QLatin1String("b")) {
+        rows.set(column, value.trimmed() == QLatin1String("1") ? QStringLiteral("True") : QStringLiteral("False"));
+    } else if (c.type == QLatin1String("e")) {
+        rows.fail(column, QStringLiteral("the cell holds the error value %1").arg(value));
+    } else if (c.type == QLatin1String("d")) {
+        const QDate d = QDate::fromString(value.left(10), Qt::ISODate);
+        if (d.isValid())
+            rows.set(column, d.toString(QStringLiteral("yyyy-MM-dd")));
+        else
+            rows.fail(column, QStringLiteral("the date %1 cannot be read").arg(value));
+    } else if (!value.isEmpty()) {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (!ok)
+            rows.fail(column, QStringLiteral("the number %1 cannot be read").arg(value));
+        else if (c.style >= 0 && c.style < book.dateStyles.size() && book.dateStyles.at(c.style))
+            rows.set(column, workbook::SerialDateText(number, book.date1904));
+        else
+            rows.set(column, workbook::NumberText(number));
+    }
+}
+
+// The cells of one <row>, up to its end.
+void readXlsxRow(QXmlStreamReader &xml, RowCollector &rows, const XlsxBook &book)
+{
+    int column = -1;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("row"))
+            break;
+        if (!xml.isStartElement() || xml.name() != QLatin1String("c"))
+            continue;
+        const QString ref = attribute(xml, QLatin1String("r"));
+        column = ref.isEmpty() ? column + 1 : columnOf(ref);
+        const XlsxCell cell = readXlsxCell(xml);
+        if (column >= 0 && column < ImportColumns)
+            storeXlsxCell(rows, book, column, cell);
+    }
+}
+
 QList<QStringList> readXlsx(const QString &path, const SheetRowProgress &progress)
 {
     const Zip zip(path);
@@ -290,83 +375,19 @@ QList<QStringList> readXlsx(const QString &path, const SheetRowProgress &progres
     QXmlStreamReader xml(bytes);
     RowCollector rows(progress);
     int sheetRow = 0;
-    int column = -1;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isEndElement() && xml.name() == QLatin1String("sheetData"))
             break;
-        if (!xml.isStartElement())
+        if (!xml.isStartElement() || xml.name() != QLatin1String("row"))
             continue;
-        if (xml.name() == QLatin1String("row")) {
-            const QString r = attribute(xml, QLatin1String("r"));
-            sheetRow = r.isEmpty() ? sheetRow + 1 : r.toInt();
-            if (!rows.begin(sheetRow))
-                break;
-            column = -1;
-            // The row's cells, then its end.
-            while (!xml.atEnd()) {
-                xml.readNext();
-                if (xml.isEndElement() && xml.name() == QLatin1String("row"))
-                    break;
-                if (!xml.isStartElement() || xml.name() != QLatin1String("c"))
-                    continue;
-                const QString ref = attribute(xml, QLatin1String("r"));
-                column = ref.isEmpty() ? column + 1 : columnOf(ref);
-                const QString type = attribute(xml, QLatin1String("t"));
-                const int style = attribute(xml, QLatin1String("s")).toInt();
-                QString value;
-                QString inlineText;
-                bool hasInline = false;
-                while (!xml.atEnd()) {
-                    xml.readNext();
-                    if (xml.isEndElement() && xml.name() == QLatin1String("c"))
-                        break;
-                    if (!xml.isStartElement())
-                        continue;
-                    if (xml.name() == QLatin1String("v"))
-                        value = xml.readElementText();
-                    else if (xml.name() == QLatin1String("is")) {
-                        inlineText = stringItem(xml);
-                        hasInline = true;
-                    } else
-                        xml.skipCurrentElement();
-                }
-                if (column < 0 || column >= ImportColumns)
-                    continue;
-                if (type == QLatin1String("s")) {
-                    const int index = value.toInt();
-                    if (value.isEmpty() || index < 0 || index >= book.strings.size())
-                        rows.fail(column, QStringLiteral("no such shared string"));
-                    else
-                        rows.set(column, book.strings.at(index));
-                } else if (type == QLatin1String("inlineStr")) {
-                    rows.set(column, hasInline ? inlineText : value);
-                } else if (type == QLatin1String("str")) {
-                    rows.set(column, value);
-                } else if (type == QLatin1String("b")) {
-                    rows.set(column, value.trimmed() == QLatin1String("1") ? QStringLiteral("True") : QStringLiteral("False"));
-                } else if (type == QLatin1String("e")) {
-                    rows.fail(column, QStringLiteral("the cell holds the error value %1").arg(value));
-                } else if (type == QLatin1String("d")) {
-                    const QDate d = QDate::fromString(value.left(10), Qt::ISODate);
-                    if (d.isValid())
-                        rows.set(column, d.toString(QStringLiteral("yyyy-MM-dd")));
-                    else
-                        rows.fail(column, QStringLiteral("the date %1 cannot be read").arg(value));
-                } else if (!value.isEmpty()) {
-                    bool ok = false;
-                    const double number = value.toDouble(&ok);
-                    if (!ok)
-                        rows.fail(column, QStringLiteral("the number %1 cannot be read").arg(value));
-                    else if (style >= 0 && style < book.dateStyles.size() && book.dateStyles.at(style))
-                        rows.set(column, workbook::SerialDateText(number, book.date1904));
-                    else
-                        rows.set(column, workbook::NumberText(number));
-                }
-            }
-            if (!rows.end())
-                break;
-        }
+        const QString r = attribute(xml, QLatin1String("r"));
+        sheetRow = r.isEmpty() ? sheetRow + 1 : r.toInt();
+        if (!rows.begin(sheetRow))
+            break;
+        readXlsxRow(xml, rows, book);
+        if (!rows.end())
+            break;
     }
     checkXml(xml, book.sheetPart);
     return rows.take();
