@@ -24,6 +24,7 @@
 #include "platform/list_grid.h"
 #include "reports/ui/frm_print.h"
 #include "movements/note_numbers.h"
+#include "movements/ui/stock_window_parts.h"
 #include "stockin/stock_in_booking.h"
 #include "stockin/stock_in_check.h"
 #include "movements/stock_in_list.h"
@@ -423,10 +424,8 @@ void FrmProductIn::focusField(int index)
         CmbField(index)->setFocus();
 }
 
-void FrmProductIn::SaveClick()
+bool FrmProductIn::readLineFields(StockInFields &f)
 {
-    if (!m_loaded)
-        return;
     // The supplier and reagent count only while their fields still name the numbers taken.
     bool supplierNamed = false, productNamed = false;
     try {
@@ -436,9 +435,8 @@ void FrmProductIn::SaveClick()
                                        QStringLiteral("ProductName"), PickResult().ProductID, CmbField(5)->text());
     } catch (const std::exception &e) {
         ShowError(e);
-        return;
+        return false;
     }
-    StockInFields f;
     f.Date = m_date->date();
     f.SerialNumber = CmbField(2)->text();
     f.Supplier = supplierNamed ? CmbField(3)->text() : QString();
@@ -448,35 +446,11 @@ void FrmProductIn::SaveClick()
     f.ExpDate = m_expDate->date();
     f.Amount = CmbField(8)->text();
     f.Price = CmbField(9)->text();
-    const StockInContext ctx{AppState().StartDate, Options().ExpMinDays, storeCodeScheme()};
+    return true;
+}
 
-    LineCheck c = CheckStockInLine(f, ctx);
-    while (!c.passed()) {
-        if (!c.amountText.isEmpty())
-            CmbField(8)->setText(c.amountText);
-        if (c.question) {
-            const platform::Answer a = platform::msgBox(c.text, c.icon, platform::Buttons::YesNo, c.defaultButton);
-            if (a == c.goOnAnswer) {
-                c = CheckStockInLine(f, ctx, c.step + 1);
-                continue;
-            }
-            focusField(c.focus);
-            return;
-        }
-        platform::msgBox(c.text, c.icon);
-        for (int i : c.emptied)
-            if (CmbField(i))
-                CmbField(i)->clear();
-        if (c.action == LineAction::ListAllSuppliers)
-            AllSupplierClick();
-        else if (c.action == LineAction::ListAllProducts)
-            AllProductClick();
-        focusField(c.focus);
-        return;
-    }
-    CmbField(8)->setText(c.amountText);
-    CmbField(9)->setText(c.priceText);
-
+StockInLine FrmProductIn::lineOf(const StockInFields &f, const LineCheck &c, bool storeCodeScheme) const
+{
     StockInLine line;
     line.Date = f.Date;
     line.SerialNumber = CmbField(2)->text().trimmed();
@@ -494,10 +468,46 @@ void FrmProductIn::SaveClick()
     line.AmbientTemp = CmbField(13)->text();
     line.Appearance = m_f.choices[1]->currentText();
     line.Packing = m_f.choices[2]->currentText();
-    line.StoreCodeScheme = ctx.StoreCodeScheme;
+    line.StoreCodeScheme = storeCodeScheme;
     if (!line.StoreCodeScheme && m_outTick->isChecked())
         line.Out = ProductInDiaOut().Values();
+    return line;
+}
 
+void FrmProductIn::SaveClick()
+{
+    if (!m_loaded)
+        return;
+    StockInFields f;
+    if (!readLineFields(f))
+        return;
+    const StockInContext ctx{AppState().StartDate, Options().ExpMinDays, storeCodeScheme()};
+    const LineCheck c = RunLineChecks([&](int from) {
+        LineCheck c = CheckStockInLine(f, ctx, from);
+        if (!c.amountText.isEmpty())
+            CmbField(8)->setText(c.amountText);
+        return c;
+    });
+    if (!c.passed()) {
+        if (!c.question) {
+            for (int i : c.emptied)
+                if (CmbField(i))
+                    CmbField(i)->clear();
+            if (c.action == LineAction::ListAllSuppliers)
+                AllSupplierClick();
+            else if (c.action == LineAction::ListAllProducts)
+                AllProductClick();
+        }
+        focusField(c.focus);
+        return;
+    }
+    CmbField(8)->setText(c.amountText);
+    CmbField(9)->setText(c.priceText);
+    bookLine(lineOf(f, c, ctx.StoreCodeScheme));
+}
+
+void FrmProductIn::bookLine(const StockInLine &line)
+{
     StockInResult r;
     {
         platform::BusyCursor busy;

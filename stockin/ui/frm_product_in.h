@@ -4,6 +4,9 @@
 // thin window over stockin/ (checks, booking, note numbers, lists).
 #include "catalogue/ui/frm_set_product.h"
 
+#include "movements/line_check.h"
+#include "stockin/stock_in_booking.h"
+#include "stockin/stock_in_check.h"
 #include "stockin/ui/stock_in_parts.h"
 
 #include <QWidget>
@@ -113,6 +116,10 @@ private:
     bool storeCodeScheme() const;
     void closeWindow();
     void focusField(int index);
+    // The entry fields as the checks read them; false after an error box.
+    bool readLineFields(StockInFields &fields);
+    StockInLine lineOf(const StockInFields &fields, const LineCheck &checked, bool storeCodeScheme) const;
+    void bookLine(const StockInLine &line);
 
     QDateEdit *m_date;
     QDateEdit *m_expDate;
