@@ -92,6 +92,17 @@ void LotEntryWindow::buildForm()
 
     m_frame = new QGroupBox(this);
     auto *form = new QGridLayout(m_frame);
+    createFields();
+    const int next = layOutFields(form);
+    layOutButtons(form, next);
+    buildGrids(main);
+    buildLookups();
+    connectButtons();
+    setEntryOrder();
+}
+
+void LotEntryWindow::createFields()
+{
     for (int i = 1; i <= 8; ++i)
         m_label[size_t(i)] = new QLabel(m_frame);
     m_date = MakeDatePicker(m_frame);
@@ -120,7 +131,11 @@ void LotEntryWindow::buildForm()
     m_spin->setFocusPolicy(Qt::NoFocus);
     m_spin->setMaximumWidth(Twips(900));
     connect(m_spin, &QSpinBox::valueChanged, this, &LotEntryWindow::spinChanged);
+}
 
+// The fields in their rows; the next free row.
+int LotEntryWindow::layOutFields(QGridLayout *form)
+{
     form->addWidget(m_label[1], 0, 0);
     form->addWidget(m_date, 0, 1);
     form->addWidget(m_star[1], 0, 3);
@@ -159,7 +174,11 @@ void LotEntryWindow::buildForm()
     m_lblTipLKC->setStyleSheet(QStringLiteral("color: red;"));
     m_lblTipLKC->setMinimumHeight(Twips(615));
     form->addWidget(m_lblTipLKC, next++, 0, 1, 4);
+    return next;
+}
 
+void LotEntryWindow::layOutButtons(QGridLayout *form, int next)
+{
     auto *buttons = new QGridLayout;
     m_cmdSave = new QPushButton(m_frame);
     m_cmdCancel = new QPushButton(m_frame);
@@ -181,7 +200,10 @@ void LotEntryWindow::buildForm()
     m_labTip = new QLabel(m_frame);
     form->addWidget(m_labTip, next++, 0, 1, 4);
     form->setRowStretch(next, 1);
+}
 
+void LotEntryWindow::buildGrids(QGridLayout *main)
+{
     auto *top = new QHBoxLayout;
     m_cmdDepartment = new QPushButton(this);
     m_cmdHandling = new QPushButton(this);
@@ -194,7 +216,10 @@ void LotEntryWindow::buildForm()
     m_grids = LayOutStockGrids(this, main, m_frame, top);
     if (m_out)
         m_grids.tip->setItemDelegate(new ExpiryKeepingDelegate(m_grids.tip));
+}
 
+void LotEntryWindow::buildLookups()
+{
     // Department and claimant lookups; the lot list shares their grid under the tag "Inventory".
     m_typeAhead = MakeClaimLookups(this, m_grids.tip, m_field[3], m_field[4], m_field[5]);
     LookupSource lots;
@@ -220,7 +245,10 @@ void LotEntryWindow::buildForm()
     m_notes = new NoteList(m_grids.show, m_grids.print, m_labTip, m_cmdCancel,
                            m_out ? QStringLiteral("FrmProductOut_ShowLastOut") : QStringLiteral("FrmProductScrap_ShowLastScrap"),
                            this);
+}
 
+void LotEntryWindow::connectButtons()
+{
     connect(m_cmdSave, &QPushButton::clicked, this, [this] { if (m_loaded) CmdSave(); });
     connect(m_cmdCancel, &QPushButton::clicked, this, [this] { if (m_loaded) CmdCancelData(); });
     connect(m_cmdPrint, &QPushButton::clicked, this, [this] { if (m_loaded) CmdPrint(); });
@@ -238,7 +266,10 @@ void LotEntryWindow::buildForm()
     m_tBarCode->setSingleShot(true);
     m_tBarCode->setInterval(10);
     connect(m_tBarCode, &QTimer::timeout, this, [this] { focusField(5); });
+}
 
+void LotEntryWindow::setEntryOrder()
+{
     MarkEntryField(m_date);
     for (int i = 2; i <= 7; ++i)
         MarkEntryField(m_field[size_t(i)]);

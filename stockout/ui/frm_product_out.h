@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -81,6 +82,13 @@ protected:
 
 private:
     void buildForm();
+    void createFields();
+    int layOutFields(QGridLayout *form);
+    void layOutButtons(QGridLayout *form, int next);
+    void buildGrids(QGridLayout *main);
+    void buildLookups();
+    void connectButtons();
+    void setEntryOrder();
     void applyCaptions();
     void windowKey(int key);
     void focusField(int index);
