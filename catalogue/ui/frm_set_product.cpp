@@ -75,6 +75,18 @@ FrmSetProduct::FrmSetProduct(QWidget *parent) : QWidget(parent)
     m_panel = new QGroupBox(GetText(1013), this);
     m_panel->setObjectName(QStringLiteral("FamSet"));
     auto *form = new QGridLayout(m_panel);
+    createFields(form);
+    createButtons(form);
+    createLookups();
+    QGroupBox *searchFrame = createSearch();
+    layOutWindow(searchFrame);
+    connectFields();
+    connectButtons();
+    setAddMode();
+}
+
+void FrmSetProduct::createFields(QGridLayout *form)
+{
     for (int k = 0; k < ProductFieldCount; ++k)
         m_fields.append(nullptr);
     m_permit = new LazyCombo(
@@ -123,7 +135,10 @@ FrmSetProduct::FrmSetProduct(QWidget *parent) : QWidget(parent)
     checks->addWidget(m_noPrint);
     checks->addWidget(m_discontinued);
     form->addLayout(checks, 7, 5, 1, 2);
+}
 
+void FrmSetProduct::createButtons(QGridLayout *form)
+{
     auto *buttonRow = new QHBoxLayout;
     auto *help = new QPushButton(GetText(5012), m_panel);
     help->setObjectName(QStringLiteral("CmdHelp"));
@@ -141,7 +156,10 @@ FrmSetProduct::FrmSetProduct(QWidget *parent) : QWidget(parent)
     for (int i : {2, 3, 4, 0, 1})
         buttonRow->addWidget(m_buttons[i]);
     form->addLayout(buttonRow, 8, 0, 1, 7);
+}
 
+void FrmSetProduct::createLookups()
+{
     m_tip = new platform::ListGrid(this);
     m_tip->setObjectName(QStringLiteral("GridTip"));
     m_typeAhead = new TypeAheadList(m_tip, this);
@@ -149,7 +167,10 @@ FrmSetProduct::FrmSetProduct(QWidget *parent) : QWidget(parent)
     m_typeAhead->addField(m_fields[5], *FindReferenceList(QStringLiteral("FrmSetManufacturer")), m_fields[6]);
     m_typeAhead->addField(m_fields[7], *FindReferenceList(QStringLiteral("FrmSetStorageCondition")), m_fields[8]);
     m_typeAhead->addField(m_fields[8], *FindReferenceList(QStringLiteral("FrmSetCategory")), m_fields[9]);
+}
 
+QGroupBox *FrmSetProduct::createSearch()
+{
     auto *searchFrame = new QGroupBox(GetText(1018), this);
     searchFrame->setObjectName(QStringLiteral("FamQ"));
     auto *searchRow = new QHBoxLayout(searchFrame);
@@ -169,7 +190,11 @@ FrmSetProduct::FrmSetProduct(QWidget *parent) : QWidget(parent)
         m_options.append(o);
     }
     searchRow->addStretch();
+    return searchFrame;
+}
 
+void FrmSetProduct::layOutWindow(QGroupBox *searchFrame)
+{
     m_grid = new platform::ListGrid(this);
     m_grid->setObjectName(QStringLiteral("GridShow"));
     m_gridP = new platform::ListGrid(this);
@@ -186,7 +211,10 @@ FrmSetProduct::FrmSetProduct(QWidget *parent) : QWidget(parent)
     main->addLayout(top);
     main->addLayout(middle);
     main->addWidget(m_grid, 1);
+}
 
+void FrmSetProduct::connectFields()
+{
     for (QLineEdit *e : m_fields) {
         MarkEntryField(e);
         // A field getting the focus clears the type-ahead list.
@@ -202,7 +230,10 @@ FrmSetProduct::FrmSetProduct(QWidget *parent) : QWidget(parent)
     for (QCheckBox *c : {m_noPrint, m_discontinued})
         c->installEventFilter(new EnterAsTab(c));
     connect(m_fields[2], &QLineEdit::textChanged, this, [this](const QString &name) { m_fields[0]->setText(GetPinyinCode(name)); });
+}
 
+void FrmSetProduct::connectButtons()
+{
     connect(m_search, &QComboBox::editTextChanged, this, &FrmSetProduct::onSearch);
     connect(m_search, &QComboBox::textActivated, this, &FrmSetProduct::onSearch);
     connect(m_category, &QComboBox::editTextChanged, this, &FrmSetProduct::onCategory);
@@ -226,8 +257,6 @@ FrmSetProduct::FrmSetProduct(QWidget *parent) : QWidget(parent)
     m_enableGrid->setSingleShot(true);
     m_enableGrid->setInterval(800);
     connect(m_enableGrid, &QTimer::timeout, this, [this] { m_grid->setEnabled(true); });
-
-    setAddMode();
 }
 
 FrmSetProduct::~FrmSetProduct()

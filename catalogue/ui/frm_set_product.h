@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -67,6 +68,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void createFields(QGridLayout *form);
+    void createButtons(QGridLayout *form);
+    void createLookups();
+    QGroupBox *createSearch();
+    void layOutWindow(QGroupBox *searchFrame);
+    void connectFields();
+    void connectButtons();
     void onSearch(const QString &text);
     void onCategory(const QString &text);
     void onOption(int index);
