@@ -73,45 +73,60 @@ void LabelWindow::build()
     const bool barcode = m_kind == LabelKind::BarCode;
     setWindowTitle(GetText(barcode ? 3813 : 3851));
     setFont(SongFont(10.5));
-    const QFont frameFont = SongFont(10.5, true);
-    auto frame = [&](int textId) {
-        auto *f = new QGroupBox(textId ? GetText(textId) : QString(), this);
-        f->setFont(frameFont);
-        return f;
-    };
-    auto plain = [this](QWidget *w) { w->setFont(font()); };
+    QGroupBox *frame1 = buildQueryFrame();
+    // Frames 2 and 3: the note and invoice number look-ups.
+    QGroupBox *frame2 = buildNumberFrame(1802, 6023, LabelList::SerialNumber, m_cmbSN);
+    QGroupBox *frame3 = buildNumberFrame(1803, 6025, LabelList::InvoiceNumber, m_cmbInvoice);
+    QGroupBox *frame4 = buildCommandFrame(barcode);
+    QGroupBox *frame5 = buildPrinterFrame();
+    layOut({frame1, frame2, frame3, frame4, frame5});
+    connectControls();
+}
 
-    // Frame1: presets, pickers, the four filters, the two boxes and the query button.
-    QGroupBox *frame1 = frame(5077);
+QGroupBox *LabelWindow::makeFrame(int textId)
+{
+    auto *f = new QGroupBox(textId ? GetText(textId) : QString(), this);
+    f->setFont(SongFont(10.5, true));
+    return f;
+}
+
+void LabelWindow::useWindowFont(QWidget *w) { w->setFont(font()); }
+
+LazyCombo *LabelWindow::listCombo(LabelList list)
+{
+    return new LazyCombo(ListStatement(list, startDate()), this, ListHasBlank(list));
+}
+
+// Frame1: presets, pickers, the four filters, the two boxes and the query button.
+QGroupBox *LabelWindow::buildQueryFrame()
+{
+    QGroupBox *frame1 = makeFrame(5077);
     auto *f1 = new QGridLayout(frame1);
     static const int presetRow[6] = {0, 1, 0, 1, 0, 1}, presetCol[6] = {0, 0, 1, 1, 2, 2};
     for (int i = 0; i < 6; ++i) {
         m_opt[size_t(i)] = new QRadioButton(GetText(5080 + i), frame1);
-        plain(m_opt[size_t(i)]);
+        useWindowFont(m_opt[size_t(i)]);
         f1->addWidget(m_opt[size_t(i)], presetRow[i], presetCol[i]);
         connect(m_opt[size_t(i)], &QRadioButton::clicked, this, [this, i] { OptRQClick(i); });
     }
     for (int i = 0; i < 2; ++i) {
         auto *l = new QLabel(labelText(5086 + i), frame1);
-        plain(l);
+        useWindowFont(l);
         m_dates[size_t(i)] = platform::MakeDateEdit(frame1);
-        plain(m_dates[size_t(i)]);
+        useWindowFont(m_dates[size_t(i)]);
         f1->addWidget(l, 2 + i, 0, Qt::AlignRight);
         f1->addWidget(m_dates[size_t(i)], 2 + i, 1, 1, 2);
     }
-    auto lazy = [this](LabelList list) {
-        return new LazyCombo(ListStatement(list, startDate()), this, ListHasBlank(list));
-    };
-    m_cmbProduct = lazy(LabelList::Product);
-    m_cmbCategory = lazy(LabelList::Category);
-    m_cmbManufacturer = lazy(LabelList::Manufacturer);
-    m_cmbSupplier = lazy(LabelList::Supplier);
+    m_cmbProduct = listCombo(LabelList::Product);
+    m_cmbCategory = listCombo(LabelList::Category);
+    m_cmbManufacturer = listCombo(LabelList::Manufacturer);
+    m_cmbSupplier = listCombo(LabelList::Supplier);
     const std::pair<QComboBox *, int> filters[4] = {
         {m_cmbProduct, 6003}, {m_cmbCategory, 6010}, {m_cmbManufacturer, 5090}, {m_cmbSupplier, 6024}};
     for (int i = 0; i < 4; ++i) {
         auto *l = new QLabel(labelText(filters[i].second), frame1);
-        plain(l);
-        plain(filters[i].first);
+        useWindowFont(l);
+        useWindowFont(filters[i].first);
         f1->addWidget(l, i, 3, Qt::AlignRight);
         f1->addWidget(filters[i].first, i, 4);
     }
@@ -121,7 +136,7 @@ void LabelWindow::build()
     m_cmdQ = new QPushButton(GetText(5097), frame1);
     for (QWidget *w : {static_cast<QWidget *>(m_cheFilter), static_cast<QWidget *>(m_cheOrder),
                        static_cast<QWidget *>(m_cmdQ)})
-        plain(w);
+        useWindowFont(w);
     picture3->addWidget(m_cheFilter);
     picture3->addWidget(m_cheOrder);
     picture3->addStretch();
@@ -129,27 +144,30 @@ void LabelWindow::build()
     f1->addLayout(picture3, 4, 0, 1, 5);
     f1->setColumnStretch(4, 1);
 
-    // Frames 2 and 3: the note and invoice number look-ups.
-    auto numberFrame = [&](int frameText, int labelId, LabelList list, QComboBox *&combo) {
-        QGroupBox *f = frame(frameText);
-        auto *l = new QVBoxLayout(f);
-        auto *lbl = new QLabel(labelText(labelId), f);
-        plain(lbl);
-        combo = lazy(list);
-        plain(combo);
-        l->addWidget(lbl);
-        l->addWidget(combo);
-        l->addStretch();
-        return f;
-    };
-    QGroupBox *frame2 = numberFrame(1802, 6023, LabelList::SerialNumber, m_cmbSN);
-    QGroupBox *frame3 = numberFrame(1803, 6025, LabelList::InvoiceNumber, m_cmbInvoice);
+    return frame1;
+}
 
-    // Frame4: the tip and the command bar.
-    QGroupBox *frame4 = frame(0);
+QGroupBox *LabelWindow::buildNumberFrame(int frameText, int labelId, LabelList list, QComboBox *&combo)
+{
+    QGroupBox *f = makeFrame(frameText);
+    auto *l = new QVBoxLayout(f);
+    auto *lbl = new QLabel(labelText(labelId), f);
+    useWindowFont(lbl);
+    combo = listCombo(list);
+    useWindowFont(combo);
+    l->addWidget(lbl);
+    l->addWidget(combo);
+    l->addStretch();
+    return f;
+}
+
+// Frame4: the tip and the command bar.
+QGroupBox *LabelWindow::buildCommandFrame(bool barcode)
+{
+    QGroupBox *frame4 = makeFrame(0);
     auto *f4 = new QHBoxLayout(frame4);
     m_labTip = new QLabel(frame4);
-    plain(m_labTip);
+    useWindowFont(m_labTip);
     m_labTip->setMinimumWidth(Twips(3855));
     m_cmdHelp = new QPushButton(GetText(5012), frame4);
     m_cmdHelp->setFixedSize(Twips(285) + 8, Twips(285) + 8);
@@ -158,7 +176,7 @@ void LabelWindow::build()
     f4->addWidget(m_cmdHelp);
     auto command = [&](int textId) {
         auto *b = new QPushButton(GetText(textId), frame4);
-        plain(b);
+        useWindowFont(b);
         b->setMinimumSize(Twips(1410), Twips(435));
         f4->addWidget(b);
         return b;
@@ -169,19 +187,24 @@ void LabelWindow::build()
     m_cmdSelNot = command(3804);
     m_cmdPrint = command(5074);
 
-    // Frame5: the label printer.
-    QGroupBox *frame5 = frame(3801);
+    return frame4;
+}
+
+// Frame5: the label printer.
+QGroupBox *LabelWindow::buildPrinterFrame()
+{
+    QGroupBox *frame5 = makeFrame(3801);
     auto *f5 = new QVBoxLayout(frame5);
     auto *lblPrinter = new QLabel(GetText(2736), frame5);
-    plain(lblPrinter);
+    useWindowFont(lblPrinter);
     m_cmbPrinter = new QComboBox(frame5);
     m_cmbPrinter->setEditable(true);
     m_cmbPrinter->setInsertPolicy(QComboBox::NoInsert);
-    plain(m_cmbPrinter);
+    useWindowFont(m_cmbPrinter);
     m_cmdSetPrinter = new QPushButton(GetText(3815), frame5);
     m_cmdTestPrint = new QPushButton(GetText(3816), frame5);
     for (QPushButton *b : {m_cmdSetPrinter, m_cmdTestPrint}) {
-        plain(b);
+        useWindowFont(b);
         b->setMinimumSize(Twips(1410), Twips(435));
     }
     f5->addWidget(lblPrinter);
@@ -191,6 +214,12 @@ void LabelWindow::build()
     f5->addWidget(m_cmdTestPrint, 0, Qt::AlignHCenter);
     f5->addStretch();
 
+    return frame5;
+}
+
+void LabelWindow::layOut(const std::array<QGroupBox *, 5> &frames)
+{
+    auto [frame1, frame2, frame3, frame4, frame5] = frames;
     m_grid = new platform::ListGrid(this);
     m_grid->setObjectName(QStringLiteral("GridShow"));
 
@@ -207,6 +236,10 @@ void LabelWindow::build()
     layout->addLayout(picCmd);
     layout->addWidget(m_grid, 1);
 
+}
+
+void LabelWindow::connectControls()
+{
     connect(m_cmdQ, &QPushButton::clicked, this, &LabelWindow::CmdQClick);
     connect(m_cmbSN, &QComboBox::editTextChanged, this, &LabelWindow::CmbSNChange);
     connect(m_cmbInvoice, &QComboBox::editTextChanged, this, &LabelWindow::CmbInvoiceNumberChange);

@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class LazyCombo;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -73,6 +74,15 @@ protected:
 
 private:
     void build();
+    QGroupBox *makeFrame(int textId);
+    void useWindowFont(QWidget *w);
+    LazyCombo *listCombo(labels::LabelList list);
+    QGroupBox *buildQueryFrame();
+    QGroupBox *buildNumberFrame(int frameText, int labelId, labels::LabelList list, QComboBox *&combo);
+    QGroupBox *buildCommandFrame(bool barcode);
+    QGroupBox *buildPrinterFrame();
+    void layOut(const std::array<QGroupBox *, 5> &frames);
+    void connectControls();
     void numberLookup(labels::NumberKind kind, const QString &text);
     void selectAll(bool ticked);
     QString baseQuery() const;
