@@ -160,6 +160,17 @@ QWidget *FrmProductIn::buildEntryFrame()
 {
     m_frame = new QGroupBox(GetText(6021), this);
     auto *g = new QGridLayout(m_frame);
+    createEntryFields();
+    QWidget *spinBox = buildAmountSpin();
+    layOutEntryFields(g, spinBox);
+    layOutEntryButtons(g);
+    setEntryOrder();
+    m_frame->setFixedWidth(Twips(5400));
+    return m_frame;
+}
+
+void FrmProductIn::createEntryFields()
+{
     m_date = platform::MakeDateEdit(m_frame);
     m_expDate = platform::MakeDateEdit(m_frame);
     for (int i = 2; i <= 10; ++i)
@@ -170,7 +181,11 @@ QWidget *FrmProductIn::buildEntryFrame()
         m_add[i] = SmallButton(QStringLiteral("..."), m_frame);
     m_add[3]->setText(GetText(5205));
     m_add[3]->setFixedWidth(Twips(600));
+}
 
+// The quantity field with its unit inside; the spin buttons beside it.
+QWidget *FrmProductIn::buildAmountSpin()
+{
     // The unit lies inside the right end of the quantity field and takes its background.
     QLineEdit *amount = CmbField(8);
     m_unit = new QLineEdit(amount);
@@ -196,7 +211,12 @@ QWidget *FrmProductIn::buildEntryFrame()
         m_spin[i]->setFocusPolicy(Qt::NoFocus);
         spinLayout->addWidget(m_spin[i]);
     }
+    return spinBox;
+}
 
+void FrmProductIn::layOutEntryFields(QGridLayout *g, QWidget *spinBox)
+{
+    QLineEdit *amount = CmbField(8);
     const auto row = [&](int r, int index, QWidget *field, QList<QWidget *> extras, bool required) {
         g->addWidget(new QLabel(Label(index), m_frame), r, 0);
         g->addWidget(field, r, 1);
@@ -219,7 +239,10 @@ QWidget *FrmProductIn::buildEntryFrame()
     row(7, 8, amount, {spinBox}, true);
     row(8, 9, CmbField(9), {}, true);
     row(9, 10, CmbField(10), {m_add[2]}, false);
+}
 
+void FrmProductIn::layOutEntryButtons(QGridLayout *g)
+{
     // The in-then-out box lies on the left end of its button; the save button sits beside them or,
     // in the store-code scheme, alone across both places.
     m_outBox = new QWidget(m_frame);
@@ -256,7 +279,10 @@ QWidget *FrmProductIn::buildEntryFrame()
     tipRow->addWidget(m_more);
     g->addLayout(tipRow, 12, 0, 1, 3);
     g->setRowStretch(13, 1);
+}
 
+void FrmProductIn::setEntryOrder()
+{
     for (int i = 2; i <= 10; ++i) {
         if (QLineEdit *f = CmbField(i)) {
             MarkEntryField(f);
@@ -270,8 +296,6 @@ QWidget *FrmProductIn::buildEntryFrame()
                            CmbField(8), CmbField(9), CmbField(10), m_save};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-    m_frame->setFixedWidth(Twips(5400));
-    return m_frame;
 }
 
 QWidget *FrmProductIn::buildRightTop()

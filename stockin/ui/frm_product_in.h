@@ -17,6 +17,7 @@ class NoteList;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -104,6 +105,11 @@ protected:
 
 private:
     QWidget *buildEntryFrame();
+    void createEntryFields();
+    QWidget *buildAmountSpin();
+    void layOutEntryFields(QGridLayout *g, QWidget *spinBox);
+    void layOutEntryButtons(QGridLayout *g);
+    void setEntryOrder();
     QWidget *buildRightTop();
     QWidget *buildMoreRow();
     void addLookups();
