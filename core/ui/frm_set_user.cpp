@@ -73,14 +73,28 @@ FrmSetUser::FrmSetUser(QWidget *parent)
     setObjectName(QStringLiteral("FrmSetUser"));
     setWindowTitle(GetText(3201));
     setFixedSize(Twips(11895), Twips(8205));
-    const QString colon = QStringLiteral(":");
+    QGroupBox *famUserList = buildUserList();
+    QGridLayout *fields = buildEditFields();
+    buildEditButtons(fields);
+    QGroupBox *famQXList = buildRightsBoxes();
+    layOut(famUserList, famQXList);
+    connectButtons();
+    RefreshShow();
+}
 
+QGroupBox *FrmSetUser::buildUserList()
+{
     // Upper left: the list.
     auto *famUserList = new QGroupBox(this);
     GridShow = new platform::ListGrid(famUserList);
     GridShow->setObjectName(QStringLiteral("GridShow"));
     (new QVBoxLayout(famUserList))->addWidget(GridShow);
+    return famUserList;
+}
 
+QGridLayout *FrmSetUser::buildEditFields()
+{
+    const QString colon = QStringLiteral(":");
     // Upper right: the edit panel.
     FamSet = new QGroupBox(this);
     FamSet->setAutoFillBackground(true);
@@ -104,7 +118,11 @@ FrmSetUser::FrmSetUser(QWidget *parent)
     fields->addWidget(CheSuperUser, 2, 1);
     fields->addWidget(lblLabels[3], 3, 0);
     fields->addWidget(CheDiscontinued, 3, 1);
+    return fields;
+}
 
+void FrmSetUser::buildEditButtons(QGridLayout *fields)
+{
     const int buttonTexts[] = {3206, 3207, 3208, 3209, 3210, 3211};
     for (int i = 0; i < 6; ++i) {
         CmdSet[i] = new QPushButton(GetText(buttonTexts[i]), FamSet);
@@ -132,7 +150,10 @@ FrmSetUser::FrmSetUser(QWidget *parent)
     setLayout->addStretch();
     setLayout->addWidget(m_buttonAreas[0]);
     setLayout->addWidget(m_buttonAreas[1]);
+}
 
+QGroupBox *FrmSetUser::buildRightsBoxes()
+{
     // Below: the rights in five columns.
     auto *famQXList = new QGroupBox(GetText(3216), this);
     auto *columns = new QHBoxLayout(famQXList);
@@ -157,14 +178,21 @@ FrmSetUser::FrmSetUser(QWidget *parent)
         col->addStretch();
         columns->addWidget(pic);
     }
+    return famQXList;
+}
 
+void FrmSetUser::layOut(QGroupBox *famUserList, QGroupBox *famQXList)
+{
     auto *upper = new QHBoxLayout;
     upper->addWidget(famUserList, 3);
     upper->addWidget(FamSet, 2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(upper, 3);
     layout->addWidget(famQXList, 5);
+}
 
+void FrmSetUser::connectButtons()
+{
     connect(CmdSet[0], &QPushButton::clicked, this, [this] {
         RefreshShow();
         TxtUserSet[0]->setFocus();
@@ -177,8 +205,6 @@ FrmSetUser::FrmSetUser(QWidget *parent)
     connect(CmdHelp, &QPushButton::clicked, this,
             [] { ShowHelp(AppState().HelpFile + QStringLiteral("::/jichushujushezhi.html#211")); });
     connect(GridShow, &platform::ListGrid::Click, this, &FrmSetUser::gridClick);
-
-    RefreshShow();
 }
 
 void FrmSetUser::RefreshShow()

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -37,6 +38,12 @@ public:
     QPushButton *CmdHelp;
 
 private:
+    QGroupBox *buildUserList();
+    QGridLayout *buildEditFields();
+    void buildEditButtons(QGridLayout *fields);
+    QGroupBox *buildRightsBoxes();
+    void layOut(QGroupBox *famUserList, QGroupBox *famQXList);
+    void connectButtons();
     void gridClick();
     void saveUser();
     void deleteUser();
