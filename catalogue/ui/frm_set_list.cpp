@@ -39,6 +39,17 @@ FrmSetList::FrmSetList(const ReferenceList &list, QWidget *owner)
     setWindowTitle(GetText(list.captionText));
     const QString nameLabel = GetText(list.nameLabelText);
 
+    buildSearchAndGrid(nameLabel);
+    buildPanel(nameLabel);
+    QPushButton *help = buildButtons();
+    setEntryOrder(help);
+    connectControls();
+    RefreshShow();
+    m_fields[1]->setFocus();
+}
+
+void FrmSetList::buildSearchAndGrid(const QString &nameLabel)
+{
     auto *lblQ = FieldLabel(nameLabel, this);
     PlaceTwips(lblQ, 180, 180, 1050, 330);
     m_search = new QLineEdit(this);
@@ -48,15 +59,18 @@ FrmSetList::FrmSetList(const ReferenceList &list, QWidget *owner)
     m_grid = new platform::ListGrid(this);
     m_grid->setObjectName(QStringLiteral("GridShow"));
     PlaceTwips(m_grid, 180, 540, 4545, 6495);
+}
 
+void FrmSetList::buildPanel(const QString &nameLabel)
+{
     m_panel = new QGroupBox(this);
     m_panel->setObjectName(QStringLiteral("FamSet"));
     m_panel->setAutoFillBackground(true);
     QFont bold = font();
     bold.setBold(true);
     m_panel->setFont(bold);
-    const int fieldCount = EntryFieldCount(list);
-    if (list.contacts)
+    const int fieldCount = EntryFieldCount(m_list);
+    if (m_list.contacts)
         PlaceTwips(m_panel, 4770, 420, 3975, 4875);
     else
         PlaceTwips(m_panel, 4770, 3930, 3975, 1380);
@@ -81,7 +95,10 @@ FrmSetList::FrmSetList(const ReferenceList &list, QWidget *owner)
     placeRow(0, 750, GetText(6001), true);
     for (int k = 2; k < fieldCount; ++k)
         placeRow(k, 1140 + 390 * (k - 2), GetText(kContactLabels[k - 2]), false);
+}
 
+QPushButton *FrmSetList::buildButtons()
+{
     auto *buttons = new QGroupBox(this);
     buttons->setObjectName(QStringLiteral("FamCom"));
     PlaceTwips(buttons, 4770, 5340, 3975, 1695);
@@ -103,7 +120,7 @@ FrmSetList::FrmSetList(const ReferenceList &list, QWidget *owner)
         ShowHelp(AppState().HelpFile + QStringLiteral("::/jichushujushezhi.html") + QLatin1String(m_list.helpAnchor));
     });
 
-    if (list.contacts) {
+    if (m_list.contacts) {
         m_export = new QPushButton(GetText(5017), this);
         m_export->setObjectName(QStringLiteral("CmdExport"));
         m_export->setAutoDefault(false);
@@ -111,7 +128,12 @@ FrmSetList::FrmSetList(const ReferenceList &list, QWidget *owner)
         PlaceTwips(m_export, 2340, 60, 1410, 435);
         connect(m_export, &QPushButton::clicked, this, &FrmSetList::Export);
     }
+    return help;
+}
 
+void FrmSetList::setEntryOrder(QPushButton *help)
+{
+    const int fieldCount = EntryFieldCount(m_list);
     // Tab order: name, code, contacts, Save, Delete, New, Close, help, search, grid, bar 8 to 0.
     QList<QWidget *> order{m_fields[1], m_fields[0]};
     for (int k = 2; k < fieldCount; ++k)
@@ -124,7 +146,10 @@ FrmSetList::FrmSetList(const ReferenceList &list, QWidget *owner)
         order << navButton(i);
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
 
+void FrmSetList::connectControls()
+{
     connect(m_search, &QLineEdit::textChanged, this, &FrmSetList::RefreshShow);
     connect(m_fields[1], &QLineEdit::textChanged, this, [this](const QString &name) {
         m_fields[0]->setText(GetPinyinCode(name));
@@ -140,9 +165,6 @@ FrmSetList::FrmSetList(const ReferenceList &list, QWidget *owner)
     connect(m_buttons[3], &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &platform::ListGrid::Click, this, &FrmSetList::onGridClick);
     connect(m_grid, &platform::ListGrid::DblClick, this, &FrmSetList::onGridDoubleClick);
-
-    RefreshShow();
-    m_fields[1]->setFocus();
 }
 
 void FrmSetList::setAddMode()

@@ -35,6 +35,11 @@ public:
     qint32 editId() const { return m_editId; }
 
 private:
+    void buildSearchAndGrid(const QString &nameLabel);
+    void buildPanel(const QString &nameLabel);
+    QPushButton *buildButtons();
+    void setEntryOrder(QPushButton *help);
+    void connectControls();
     void onGridClick();
     void onGridDoubleClick();
     void setAddMode();
