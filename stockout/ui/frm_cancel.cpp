@@ -84,6 +84,27 @@ FrmCancel::FrmCancel(MovementTable table, QWidget *parent)
     auto *panel = new QHBoxLayout;
     main->addLayout(panel);
 
+    QGroupBox *search = buildSearch();
+    panel->addWidget(search);
+
+    buildNumberFrames(panel);
+    buildHint(panel);
+    m_grid = new platform::ListGrid(this);
+    m_grid->setObjectName(QStringLiteral("GridShow"));
+    main->addWidget(m_grid, 1);
+
+    connectControls();
+    // Opening: the preset of the settings, the sort box (its handler runs once more), no search.
+    const int preset = std::clamp<int>(Options().QueryDefaultDate, 0, 5);
+    m_opt[size_t(preset)]->setChecked(true);
+    m_orderByDate->setChecked(Options().OrderByDate == 1);
+    CheOrderByDateClick();
+    m_cmdCancel->setEnabled(false);
+    ResetGrid(*m_grid);
+}
+
+QGroupBox *FrmCancel::buildSearch()
+{
     auto *search = new QGroupBox(GetText(5077), this);
     auto *sg = new QGridLayout(search);
     for (int i = 0; i < 6; ++i) {
@@ -115,13 +136,17 @@ FrmCancel::FrmCancel(MovementTable table, QWidget *parent)
     m_cmdQ = new QPushButton(GetText(5097), search);
     sg->addWidget(m_orderByDate, 4, 0, 1, 2);
     sg->addWidget(m_cmdQ, 4, 4);
-    panel->addWidget(search);
+    return search;
+}
 
+void FrmCancel::buildNumberFrames(QHBoxLayout *panel)
+{
+    const Kind &k = kindOf(m_table);
     auto numberFrame = [&](int frameText, int labelText, LazyCombo *&box, bool invoice) {
         auto *frame = new QGroupBox(GetText(frameText), this);
         auto *l = new QVBoxLayout(frame);
         l->addWidget(label(labelText, frame));
-        box = new LazyCombo(CancelNumberListStatement(table, invoice, AppState().StartDate), frame);
+        box = new LazyCombo(CancelNumberListStatement(m_table, invoice, AppState().StartDate), frame);
         // The list is read on first opening: size the box for a note number, not for the empty list.
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setMinimumContentsLength(13);
@@ -133,11 +158,15 @@ FrmCancel::FrmCancel(MovementTable table, QWidget *parent)
     };
     numberFrame(k.numberFrame, k.numberLabel, m_cmbSN, false);
     m_cmbSN->setObjectName(QStringLiteral("CmbSN"));
-    if (table == MovementTable::In) {
+    if (m_table == MovementTable::In) {
         numberFrame(1803, 6025, m_cmbInvoice, true);
         m_cmbInvoice->setObjectName(QStringLiteral("CmbInvoiceNumber"));
     }
+}
 
+void FrmCancel::buildHint(QHBoxLayout *panel)
+{
+    const Kind &k = kindOf(m_table);
     auto *hint = new QGroupBox(GetText(5007), this);
     auto *hl = new QVBoxLayout(hint);
     auto *tip = new QLabel(GetText(2202), hint);
@@ -150,11 +179,11 @@ FrmCancel::FrmCancel(MovementTable table, QWidget *parent)
     hb->addWidget(m_cmdCancel);
     hl->addLayout(hb);
     panel->addWidget(hint, 1);
+}
 
-    m_grid = new platform::ListGrid(this);
-    m_grid->setObjectName(QStringLiteral("GridShow"));
-    main->addWidget(m_grid, 1);
-
+void FrmCancel::connectControls()
+{
+    const Kind &k = kindOf(m_table);
     connect(m_orderByDate, &QCheckBox::clicked, this, [this] { CheOrderByDateClick(); });
     connect(m_cmdQ, &QPushButton::clicked, this, &FrmCancel::CmdQ);
     connect(m_cmdCancel, &QPushButton::clicked, this, &FrmCancel::CmdCancelData);
@@ -172,14 +201,6 @@ FrmCancel::FrmCancel(MovementTable table, QWidget *parent)
             MarkEntryField(c);
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
-
-    // Opening: the preset of the settings, the sort box (its handler runs once more), no search.
-    const int preset = std::clamp<int>(Options().QueryDefaultDate, 0, 5);
-    m_opt[size_t(preset)]->setChecked(true);
-    m_orderByDate->setChecked(Options().OrderByDate == 1);
-    CheOrderByDateClick();
-    m_cmdCancel->setEnabled(false);
-    ResetGrid(*m_grid);
 }
 
 void FrmCancel::OptRQClick()

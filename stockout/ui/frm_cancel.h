@@ -11,6 +11,7 @@
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -48,6 +49,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QGroupBox *buildSearch();
+    void buildNumberFrames(QHBoxLayout *panel);
+    void buildHint(QHBoxLayout *panel);
+    void connectControls();
     bool cancelRow(int row);
 
     const MovementTable m_table;
