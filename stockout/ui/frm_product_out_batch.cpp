@@ -47,6 +47,19 @@ FrmProductOutBatch::FrmProductOutBatch(QWidget *parent) : QWidget(parent)
     auto *main = new QGridLayout(this);
     m_frame = new QGroupBox(GetText(1313), this);
     auto *form = new QGridLayout(m_frame);
+    createFields();
+    layOutFields(form);
+    buildButtons(form);
+    buildGrids(main);
+    connectButtons();
+    setEntryOrder();
+    m_date->setDate(AppState().StartDate);
+    m_cmdCancel->setEnabled(false);
+    QTimer::singleShot(1, this, &FrmProductOutBatch::TLoad);
+}
+
+void FrmProductOutBatch::createFields()
+{
     for (int i : {1, 2, 3, 4, 6})
         m_label[size_t(i)] = new QLabel(m_frame);
     m_label[1]->setText(GetText(6042) + QLatin1Char(':'));
@@ -69,6 +82,10 @@ FrmProductOutBatch::FrmProductOutBatch(QWidget *parent) : QWidget(parent)
         m_cmdAdd[size_t(i)]->setFocusPolicy(Qt::NoFocus);
         connect(m_cmdAdd[size_t(i)], &QPushButton::clicked, this, [this, i] { pick(i); });
     }
+}
+
+void FrmProductOutBatch::layOutFields(QGridLayout *form)
+{
     form->addWidget(m_label[1], 0, 0);
     form->addWidget(m_date, 0, 1);
     form->addWidget(m_label[2], 1, 0);
@@ -85,6 +102,10 @@ FrmProductOutBatch::FrmProductOutBatch(QWidget *parent) : QWidget(parent)
     for (int r = 0; r < 4; ++r) {
         form->addWidget(RequiredMark(m_frame), r, 3);
     }
+}
+
+void FrmProductOutBatch::buildButtons(QGridLayout *form)
+{
     // Never shown here: a batch issue does not test stock levels.
     m_lblTipLKC = new QLabel(m_frame);
     m_lblTipLKC->hide();
@@ -103,7 +124,10 @@ FrmProductOutBatch::FrmProductOutBatch(QWidget *parent) : QWidget(parent)
     m_labTip = new QLabel(m_frame);
     form->addWidget(m_labTip, 6, 0, 1, 4);
     form->setRowStretch(7, 1);
+}
 
+void FrmProductOutBatch::buildGrids(QGridLayout *main)
+{
     auto *top = new QHBoxLayout;
     m_cmdDepartment = new QPushButton(GetText(1311), this);
     m_cmdHandling = new QPushButton(GetText(5135), this);
@@ -113,7 +137,10 @@ FrmProductOutBatch::FrmProductOutBatch(QWidget *parent) : QWidget(parent)
     m_grids = LayOutStockGrids(this, main, m_frame, top);
 
     m_typeAhead = MakeClaimLookups(this, m_grids.tip, m_field[3], m_field[4], m_cmbSN);
+}
 
+void FrmProductOutBatch::connectButtons()
+{
     connect(m_cmbSN, &QComboBox::editTextChanged, this, [this] { if (m_loaded) CmbSNChange(); });
     connect(m_cmbSN, &QComboBox::activated, this, [this] { if (m_loaded) CmbSNChange(); });
     connect(m_cmdBatch, &QPushButton::clicked, this, [this] { if (m_loaded) CmdBatchOut(); });
@@ -132,7 +159,10 @@ FrmProductOutBatch::FrmProductOutBatch(QWidget *parent) : QWidget(parent)
     });
     connect(m_cmdHelp, &QPushButton::clicked, this,
             [] { ShowHelp(AppState().HelpFile + QStringLiteral("::/shijichuku.html#333")); });
+}
 
+void FrmProductOutBatch::setEntryOrder()
+{
     MarkEntryField(m_date);
     for (int i = 2; i <= 4; ++i)
         MarkEntryField(m_field[size_t(i)]);
@@ -143,10 +173,6 @@ FrmProductOutBatch::FrmProductOutBatch(QWidget *parent) : QWidget(parent)
     setTabOrder(m_field[4], m_cmbSN);
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
-
-    m_date->setDate(AppState().StartDate);
-    m_cmdCancel->setEnabled(false);
-    QTimer::singleShot(1, this, &FrmProductOutBatch::TLoad);
 }
 
 void FrmProductOutBatch::TLoad()

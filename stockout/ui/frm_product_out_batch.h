@@ -7,6 +7,7 @@
 #include <array>
 
 class QDateEdit;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -49,6 +50,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void createFields();
+    void layOutFields(QGridLayout *form);
+    void buildButtons(QGridLayout *form);
+    void buildGrids(QGridLayout *main);
+    void connectButtons();
+    void setEntryOrder();
     void focusField(int index);
     void pick(int index);
 
