@@ -46,6 +46,15 @@ FrmPrintOption::FrmPrintOption(int shownPage, QWidget *parent)
     setFont(SongFont(10.5));
     setFixedSize(Twips(6870), Twips(3435));
 
+    QGroupBox *pages = buildPages();
+    QGroupBox *copies = buildCopies();
+    QGroupBox *printer = buildPrinter();
+    layOut(pages, copies, printer);
+    connectControls();
+}
+
+QGroupBox *FrmPrintOption::buildPages()
+{
     auto *pages = new QGroupBox(GetText(2734), this);
     m_current = new QRadioButton(GetText(5113), pages);
     m_range = new QRadioButton(GetText(2729), pages);
@@ -74,7 +83,11 @@ FrmPrintOption::FrmPrintOption(int shownPage, QWidget *parent)
     between->addWidget(to);
     pagesLayout->addLayout(between, 1, 2, Qt::AlignCenter);
     pagesLayout->addWidget(m_end, 1, 3);
+    return pages;
+}
 
+QGroupBox *FrmPrintOption::buildCopies()
+{
     auto *copies = new QGroupBox(GetText(2735), this);
     m_copies = new QLineEdit(QStringLiteral("1"), copies);
     m_copies->setStyleSheet(QStringLiteral("background: white"));
@@ -96,7 +109,11 @@ FrmPrintOption::FrmPrintOption(int shownPage, QWidget *parent)
     copiesLayout->addWidget(new QLabel(GetText(5168), copies));
     copiesLayout->addWidget(m_copies, 1);
     copiesLayout->addLayout(upDown);
+    return copies;
+}
 
+QGroupBox *FrmPrintOption::buildPrinter()
+{
     auto *printer = new QGroupBox(GetText(2736), this);
     m_printer = new QComboBox(printer);
     m_printer->setEditable(true);
@@ -106,7 +123,11 @@ FrmPrintOption::FrmPrintOption(int shownPage, QWidget *parent)
     auto *printerLayout = new QHBoxLayout(printer);
     printerLayout->addWidget(new QLabel(GetText(2737) + QStringLiteral("："), printer));
     printerLayout->addWidget(m_printer, 1);
+    return printer;
+}
 
+void FrmPrintOption::layOut(QGroupBox *pages, QGroupBox *copies, QGroupBox *printer)
+{
     m_ok = new QPushButton(GetText(5015), this);
     m_ok->setDefault(true);
     m_cancel = new QPushButton(GetText(5016), this);
@@ -125,7 +146,10 @@ FrmPrintOption::FrmPrintOption(int shownPage, QWidget *parent)
     grid->addWidget(printer, 1, 0, 1, 2);
     grid->addLayout(buttons, 0, 2, 2, 1);
     grid->addWidget(m_bar, 2, 0, 1, 3);
+}
 
+void FrmPrintOption::connectControls()
+{
     connect(m_current, &QRadioButton::clicked, this, [this] {
         m_start->setCurrentIndex(m_shownPage - 1);
         m_end->setCurrentIndex(m_shownPage - 1);

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -31,6 +32,11 @@ public:
     void printRun();
 
 private:
+    QGroupBox *buildPages();
+    QGroupBox *buildCopies();
+    QGroupBox *buildPrinter();
+    void layOut(QGroupBox *pages, QGroupBox *copies, QGroupBox *printer);
+    void connectControls();
     void choosePrinter(int index);
     void copiesEdited(const QString &text);
     // The remembered report printer becomes current; tells the user when it is no longer installed.
