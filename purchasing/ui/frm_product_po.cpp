@@ -71,6 +71,36 @@ FrmProductPO::FrmProductPO(QWidget *parent)
 {
     setWindowTitle(GetText(1501));
 
+    buildOrderList();
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_frame2, 3);
+    top->addWidget(makeGenerator(), 2);
+
+    QHBoxLayout *buttons = buildCommandBar();
+    QHBoxLayout *frame4 = buildPrintBar();
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(top, 2);
+    main->addLayout(buttons);
+    main->addLayout(frame4);
+    main->addWidget(m_gridItem, 3);
+    m_gridP->hide();
+
+    connect(m_gridItem, &platform::ListGrid::Click, this, &FrmProductPO::GridPOItemClick);
+    m_gridItem->installEventFilter(this);
+
+    buildCellEditor();
+    loadLists();
+    PrintRequest().Title = GetText(1501);
+    m_state.newOrder = true;
+    enableOrderButtons(false);
+    m_labTip->clear();
+    ResetGrid(*m_gridItem);
+    ResetGrid(*m_gridP);
+    QTimer::singleShot(1, this, &FrmProductPO::TLoad);
+}
+
+void FrmProductPO::buildOrderList()
+{
     m_frame2 = new QGroupBox(GetText(1558), this);
     auto *f2 = new QVBoxLayout(m_frame2);
     auto *opts = new QHBoxLayout;
@@ -84,18 +114,21 @@ FrmProductPO::FrmProductPO(QWidget *parent)
     f2->addWidget(m_gridShow);
     connect(m_gridShow, &platform::ListGrid::Click, this, &FrmProductPO::GridShowClick);
     connect(m_gridShow, &platform::ListGrid::DblClick, this, [this] { SortByHeader(*m_gridShow); });
+}
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(m_frame2, 3);
-    top->addWidget(makeGenerator(), 2);
-
+QHBoxLayout *FrmProductPO::buildCommandBar()
+{
     auto *buttons = new QHBoxLayout;
     for (int i = 0; i < 9; ++i) {
         m_cmd[size_t(i)] = new QPushButton(GetText(CmdTexts[i]), this);
         buttons->addWidget(m_cmd[size_t(i)]);
         connect(m_cmd[size_t(i)], &QPushButton::clicked, this, [this, i] { CmdSetClick(i); });
     }
+    return buttons;
+}
 
+QHBoxLayout *FrmProductPO::buildPrintBar()
+{
     // Frame4: totals line, print options, help, print and export.
     auto *frame4 = new QHBoxLayout;
     m_labTip = new QLabel(this);
@@ -123,17 +156,11 @@ FrmProductPO::FrmProductPO(QWidget *parent)
             [] { ShowHelp(AppState().HelpFile + QStringLiteral("::/caigoudingdan.html")); });
     connect(m_print, &QPushButton::clicked, this, &FrmProductPO::Print);
     connect(m_export, &QPushButton::clicked, this, &FrmProductPO::Export);
+    return frame4;
+}
 
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(top, 2);
-    main->addLayout(buttons);
-    main->addLayout(frame4);
-    main->addWidget(m_gridItem, 3);
-    m_gridP->hide();
-
-    connect(m_gridItem, &platform::ListGrid::Click, this, &FrmProductPO::GridPOItemClick);
-    m_gridItem->installEventFilter(this);
-
+void FrmProductPO::buildCellEditor()
+{
     // The edit box floats over a cell of the item grid.
     m_txtEdit->hide();
     m_txtEdit->setFrame(false);
@@ -142,7 +169,10 @@ FrmProductPO::FrmProductPO(QWidget *parent)
     m_txtEdit->setStyleSheet(QStringLiteral("QLineEdit { background: #FFFFC0; border: none; }"));
     m_txtEdit->installEventFilter(this);
     connect(m_txtEdit, &QLineEdit::textChanged, this, [this] { enableOrderButtons(false); });
+}
 
+void FrmProductPO::loadLists()
+{
     // Load: lists, the print option and the initial state.
     m_cmbAmount->addItems({GetText(1552), GetText(1553), GetText(1554)});
     m_cmbAmount->setCurrentIndex(kindDigit(0, 3));
@@ -156,13 +186,6 @@ FrmProductPO::FrmProductPO(QWidget *parent)
     CmbAreaClick();
     CmbAmountClick();
     m_dontPrintMoney->setChecked(Options().Dont_Print_Money);
-    PrintRequest().Title = GetText(1501);
-    m_state.newOrder = true;
-    enableOrderButtons(false);
-    m_labTip->clear();
-    ResetGrid(*m_gridItem);
-    ResetGrid(*m_gridP);
-    QTimer::singleShot(1, this, &FrmProductPO::TLoad);
 }
 
 platform::FlexGrid *FrmProductPO::ItemGridOf(QWidget *owner)

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -80,6 +81,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void buildOrderList();
+    QHBoxLayout *buildCommandBar();
+    QHBoxLayout *buildPrintBar();
+    void buildCellEditor();
+    void loadLists();
     QGroupBox *makeGenerator();
     void fillGroups();
     void resetItemGrid();
