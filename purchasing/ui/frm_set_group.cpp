@@ -53,6 +53,27 @@ FrmSetGroup::FrmSetGroup(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(Twips(13170), Twips(9000));
 
+    QVBoxLayout *left = buildSearchAndList();
+    QGridLayout *right = buildItemGrids();
+    QPushButton *help = buildEditPanel();
+    auto *layout = new QGridLayout(this);
+    layout->addLayout(left, 0, 0);
+    layout->addLayout(right, 0, 1);
+    layout->addWidget(m_famSet, 1, 0, 1, 2);
+    layout->setColumnStretch(0, 2);
+    layout->setColumnStretch(1, 5);
+
+    connectControls(help);
+    for (platform::ListGrid *g : {m_gridShow, m_gridProduct, m_gridItems})
+        ResetGrid(*g);
+    const int option = std::clamp(int(Options().ShowDiscontinued), 0, 1);
+    m_opt[size_t(option)]->setChecked(true);
+    OptShowClick(option);
+    RefreshShow();
+}
+
+QVBoxLayout *FrmSetGroup::buildSearchAndList()
+{
     // FamQ: the display option and the two search boxes.
     auto *famQ = new QGroupBox(GetText(3358), this);
     auto *q = new QGridLayout(famQ);
@@ -77,14 +98,22 @@ FrmSetGroup::FrmSetGroup(QWidget *parent)
     auto *left = new QVBoxLayout;
     left->addWidget(famQ);
     left->addWidget(frame1, 1);
+    return left;
+}
 
+QGridLayout *FrmSetGroup::buildItemGrids()
+{
     auto *right = new QGridLayout;
     right->addWidget(m_gridProduct, 0, 0);
     right->addWidget(oneButtonBar(QStringLiteral("添加"), m_tb[0], this), 0, 1, Qt::AlignTop);
     right->addWidget(m_gridItems, 1, 0);
     right->addWidget(oneButtonBar(QStringLiteral("移除"), m_tb[1], this), 1, 1, Qt::AlignTop);
     right->setColumnStretch(0, 1);
+    return right;
+}
 
+QPushButton *FrmSetGroup::buildEditPanel()
+{
     // FamSet: the edit panel.
     auto *set = new QHBoxLayout(m_famSet);
     set->addWidget(new QLabel(GetText(4002) + QStringLiteral(":"), m_famSet));
@@ -106,14 +135,11 @@ FrmSetGroup::FrmSetGroup(QWidget *parent)
     set->addWidget(m_cmd[2]);
     set->addWidget(help);
     set->addWidget(m_cmd[3]);
+    return help;
+}
 
-    auto *layout = new QGridLayout(this);
-    layout->addLayout(left, 0, 0);
-    layout->addLayout(right, 0, 1);
-    layout->addWidget(m_famSet, 1, 0, 1, 2);
-    layout->setColumnStretch(0, 2);
-    layout->setColumnStretch(1, 5);
-
+void FrmSetGroup::connectControls(QPushButton *help)
+{
     connect(m_cmbQ, &QComboBox::editTextChanged, this, &FrmSetGroup::CmbQChange);
     connect(m_cmbCategory, &QComboBox::editTextChanged, this, &FrmSetGroup::CmbCategoryChange);
     connect(m_gridProduct, &platform::ListGrid::DblClick, this, &FrmSetGroup::GridProductDblClick);
@@ -128,13 +154,6 @@ FrmSetGroup::FrmSetGroup(QWidget *parent)
     connect(m_cmd[3], &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this,
             [] { ShowHelp(AppState().HelpFile + QStringLiteral("::/caigoudingdan.html#355")); });
-
-    for (platform::ListGrid *g : {m_gridShow, m_gridProduct, m_gridItems})
-        ResetGrid(*g);
-    const int option = std::clamp(int(Options().ShowDiscontinued), 0, 1);
-    m_opt[size_t(option)]->setChecked(true);
-    OptShowClick(option);
-    RefreshShow();
 }
 
 FrmSetGroup::~FrmSetGroup() = default;

@@ -9,10 +9,12 @@
 
 class QAction;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace platform {
 class FlexGrid;
@@ -51,6 +53,10 @@ public:
     qint32 CurrentGroup() const { return m_groupId; }
 
 private:
+    QVBoxLayout *buildSearchAndList();
+    QGridLayout *buildItemGrids();
+    QPushButton *buildEditPanel();
+    void connectControls(QPushButton *help);
     bool hideDiscontinued() const;
     using SearchFunction = purchasing::Search (*)(const QString &, platform::FlexGrid &, bool);
     void searchBox(QComboBox *box, QComboBox *other, SearchFunction search);
