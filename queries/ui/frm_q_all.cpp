@@ -37,6 +37,27 @@ FrmQAll::FrmQAll(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("FrmQAll"));
     setWindowTitle(GetText(3101));
 
+    createControls();
+    layOutFrame();
+    buildProgressAndGrid();
+    connect(m_export, &QPushButton::clicked, this, &FrmQAll::CmdExportClick);
+    connect(m_help, &QPushButton::clicked, this,
+            [] { ShowHelp(AppState().HelpFile + QStringLiteral("::/chaxunbaobiao.html#46")); });
+    connect(m_grid, &platform::ListGrid::DblClick, this, [this] { SortByHeader(*m_grid); });
+
+    const QDate today = AppState().StartDate.isValid() ? AppState().StartDate : platform::today();
+    const Period period = DefaultLedgerPeriod(today);
+    m_dates[0]->setDate(period.start);
+    m_dates[1]->setDate(period.end);
+
+    FillCategoryMenuAfter(AllCategoriesCaption());
+
+    // The window sees every key first, so Esc closes it from any control.
+    WatchKeys(this);
+}
+
+void FrmQAll::createControls()
+{
     const QFont buttonFont = SongFont(10.5);
     const QFont frameFont = SongFont(10.5, true);
 
@@ -64,7 +85,11 @@ FrmQAll::FrmQAll(QWidget *parent) : QWidget(parent)
         m_dates[size_t(i)] = platform::MakeDateEdit(this);
         m_dates[size_t(i)]->setFont(buttonFont);
     }
+}
 
+void FrmQAll::layOutFrame()
+{
+    const QFont buttonFont = SongFont(10.5);
     // Frame1: the two pickers above the overview and stock-take buttons, the two summary frames
     // beside them, export at the right end.
     auto *f1 = new QGridLayout(m_frames[0]);
@@ -88,7 +113,10 @@ FrmQAll::FrmQAll(QWidget *parent) : QWidget(parent)
     }
     f1->setColumnStretch(5, 1);
     f1->addWidget(m_export, 2, 6);
+}
 
+void FrmQAll::buildProgressAndGrid()
+{
     m_picState = new QFrame(this);
     m_picState->setFrameShape(QFrame::Panel);
     m_picState->setFrameShadow(QFrame::Sunken);
@@ -108,21 +136,6 @@ FrmQAll::FrmQAll(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_frames[0]);
     layout->addWidget(m_picState);
     layout->addWidget(m_grid, 1);
-
-    connect(m_export, &QPushButton::clicked, this, &FrmQAll::CmdExportClick);
-    connect(m_help, &QPushButton::clicked, this,
-            [] { ShowHelp(AppState().HelpFile + QStringLiteral("::/chaxunbaobiao.html#46")); });
-    connect(m_grid, &platform::ListGrid::DblClick, this, [this] { SortByHeader(*m_grid); });
-
-    const QDate today = AppState().StartDate.isValid() ? AppState().StartDate : platform::today();
-    const Period period = DefaultLedgerPeriod(today);
-    m_dates[0]->setDate(period.start);
-    m_dates[1]->setDate(period.end);
-
-    FillCategoryMenuAfter(AllCategoriesCaption());
-
-    // The window sees every key first, so Esc closes it from any control.
-    WatchKeys(this);
 }
 
 FrmQAll::~FrmQAll() { UnloadPopMenu(); }

@@ -39,6 +39,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void createControls();
+    void layOutFrame();
+    void buildProgressAndGrid();
     void runStockTake(const queries::Period &period);
     void showProgress(int row, int rows);
 
