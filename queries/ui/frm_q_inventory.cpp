@@ -51,6 +51,33 @@ FrmQInventory::FrmQInventory(QWidget *parent) : QWidget(parent)
         m_frames[size_t(i)] = new QGroupBox(GetText(1701 + i), this);
         m_frames[size_t(i)]->setFont(font);
     }
+    buildQueryFrames();
+    QFrame *frame4 = buildResultBar();
+    m_grid = new platform::ListGrid(this);
+    m_grid->setObjectName(QStringLiteral("GridShow"));
+
+    auto *top = new QHBoxLayout;
+    for (QGroupBox *f : m_frames)
+        top->addWidget(f);
+    top->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(frame4);
+    layout->addWidget(m_grid, 1);
+
+    connect(m_print, &QPushButton::clicked, this, &FrmQInventory::CmdPrintClick);
+    connect(m_export, &QPushButton::clicked, this, &FrmQInventory::CmdExportClick);
+    connect(m_help, &QPushButton::clicked, this,
+            [] { ShowHelp(AppState().HelpFile + QStringLiteral("::/chaxunbaobiao.html#41")); });
+    connect(m_grid, &platform::ListGrid::DblClick, this, [this] { SortByHeader(*m_grid); });
+
+    m_kind[CurrentKind() == StockKind::Summary ? 1 : 0]->setChecked(true);
+    FillCategoryMenu();
+    WatchKeys(this);
+}
+
+void FrmQInventory::buildQueryFrames()
+{
     // Frame3: the list kind.
     auto *kindLayout = new QVBoxLayout(m_frames[0]);
     for (int i = 0; i < 2; ++i) {
@@ -81,7 +108,11 @@ FrmQInventory::FrmQInventory(QWidget *parent) : QWidget(parent)
         filterLayout->addWidget(m_combo[size_t(i)], i, 1);
         connect(m_combo[size_t(i)], &QComboBox::editTextChanged, this, [this, i] { filterChanged(i); });
     }
+}
 
+QFrame *FrmQInventory::buildResultBar()
+{
+    const QFont font = SongFont(10.5);
     // Frame4: the result line and the three buttons.
     auto *frame4 = new QFrame(this);
     frame4->setFrameShape(QFrame::StyledPanel);
@@ -98,28 +129,7 @@ FrmQInventory::FrmQInventory(QWidget *parent) : QWidget(parent)
     f4->addWidget(m_help);
     f4->addWidget(m_print);
     f4->addWidget(m_export);
-
-    m_grid = new platform::ListGrid(this);
-    m_grid->setObjectName(QStringLiteral("GridShow"));
-
-    auto *top = new QHBoxLayout;
-    for (QGroupBox *f : m_frames)
-        top->addWidget(f);
-    top->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(frame4);
-    layout->addWidget(m_grid, 1);
-
-    connect(m_print, &QPushButton::clicked, this, &FrmQInventory::CmdPrintClick);
-    connect(m_export, &QPushButton::clicked, this, &FrmQInventory::CmdExportClick);
-    connect(m_help, &QPushButton::clicked, this,
-            [] { ShowHelp(AppState().HelpFile + QStringLiteral("::/chaxunbaobiao.html#41")); });
-    connect(m_grid, &platform::ListGrid::DblClick, this, [this] { SortByHeader(*m_grid); });
-
-    m_kind[CurrentKind() == StockKind::Summary ? 1 : 0]->setChecked(true);
-    FillCategoryMenu();
-    WatchKeys(this);
+    return frame4;
 }
 
 FrmQInventory::~FrmQInventory() { UnloadPopMenu(); }

@@ -7,6 +7,7 @@
 #include <array>
 
 class LazyCombo;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -47,6 +48,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildQueryFrames();
+    QFrame *buildResultBar();
     void showLevel(queries::StockLevel level);
     void filterChanged(int box);
     void clearFilters(int except = -1);
