@@ -46,6 +46,25 @@ FrmQMovement::FrmQMovement(Movement movement, QWidget *parent)
 {
     const bool in = movement == Movement::In;
 
+    QGroupBox *frame1 = buildSearchFrame(in);
+    QVBoxLayout *right = buildLookupFrames(movement);
+    auto *frames = new QHBoxLayout;
+    frames->addWidget(frame1, 3);
+    frames->addLayout(right, 1);
+    SetQueryArea(frames);
+
+    connect(m_cmdQ, &QPushButton::clicked, this, &FrmQMovement::CmdQClick);
+    connect(m_order, &QCheckBox::clicked, this, &FrmQMovement::orderClick);
+
+    // Load: the stored preset, the detail kind, the order box (written back at every load).
+    m_optKind[0]->setChecked(true);
+    m_order->setChecked(Options().OrderByDate != 0);
+    orderClick();
+    FinishLoad();
+}
+
+QGroupBox *FrmQMovement::buildSearchFrame(bool in)
+{
     auto *frame1 = new QGroupBox(GetText(5077), this);
     auto *g = new QGridLayout(frame1);
     g->addWidget(PeriodPanel(), 0, 0, 4, 1);
@@ -85,7 +104,12 @@ FrmQMovement::FrmQMovement(Movement movement, QWidget *parent)
     bottom->addWidget(m_cmdQ);
     g->addLayout(bottom, 4, 0, 1, 3);
     g->setColumnStretch(2, 1);
+    return frame1;
+}
 
+QVBoxLayout *FrmQMovement::buildLookupFrames(Movement movement)
+{
+    const bool in = movement == Movement::In;
     // The lookup frames at the right: note number, and for stock-in the invoice number.
     auto *right = new QVBoxLayout;
     const auto lookupFrame = [&](int caption, int label, NumberBox box) {
@@ -101,20 +125,7 @@ FrmQMovement::FrmQMovement(Movement movement, QWidget *parent)
     if (in)
         m_invoice = lookupFrame(1803, 6025, NumberBox::Invoice);
     right->addStretch();
-
-    auto *frames = new QHBoxLayout;
-    frames->addWidget(frame1, 3);
-    frames->addLayout(right, 1);
-    SetQueryArea(frames);
-
-    connect(m_cmdQ, &QPushButton::clicked, this, &FrmQMovement::CmdQClick);
-    connect(m_order, &QCheckBox::clicked, this, &FrmQMovement::orderClick);
-
-    // Load: the stored preset, the detail kind, the order box (written back at every load).
-    m_optKind[0]->setChecked(true);
-    m_order->setChecked(Options().OrderByDate != 0);
-    orderClick();
-    FinishLoad();
+    return right;
 }
 
 QComboBox *FrmQMovement::filterBox(PickList list)

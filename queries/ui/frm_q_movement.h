@@ -5,6 +5,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QVBoxLayout;
 
 class FrmQMovement : public MovementFrame {
     Q_OBJECT
@@ -33,6 +35,8 @@ protected:
     QString OutputTitle(const QString &computed) const override { return m_query.OutputTitle(computed); }
 
 private:
+    QGroupBox *buildSearchFrame(bool in);
+    QVBoxLayout *buildLookupFrames(queries::Movement movement);
     QComboBox *filterBox(queries::PickList list);
     QComboBox *numberBox(queries::NumberBox box);
     void orderClick();
