@@ -469,6 +469,18 @@ void FrmProductInFromPO::SaveClick()
         return;
 
     m_currentSN = NoteNumberValue(header.SerialNumber);
+    const StockInLine line = headerLine(header, ctx.StoreCodeScheme);
+    const auto [booked, failed] = bookTickedRows(line, rows);
+    ShowLastIn();
+    g.SetRows(1);
+    setExpanded(true);
+    platform::msgBox(GetText(4206) + QString::number(booked) + GetText(4207) + QStringLiteral("，") + GetText(4208)
+                     + QString::number(failed) + GetText(4207));
+}
+
+// The note's own values, the same on every booked row.
+StockInLine FrmProductInFromPO::headerLine(const POInHeader &header, bool storeCodeScheme) const
+{
     StockInLine line;
     line.Date = header.Date;
     line.SerialNumber = header.SerialNumber.trimmed();
@@ -480,8 +492,14 @@ void FrmProductInFromPO::SaveClick()
     line.AmbientTemp = CmbField(13)->text();
     line.Appearance = m_f.choices[1]->currentText();
     line.Packing = m_f.choices[2]->currentText();
-    line.StoreCodeScheme = ctx.StoreCodeScheme;
+    line.StoreCodeScheme = storeCodeScheme;
+    return line;
+}
 
+// Books the ticked rows under the progress bar; the numbers booked and failed.
+std::pair<int, int> FrmProductInFromPO::bookTickedRows(StockInLine line, const QList<POInRow> &rows)
+{
+    platform::ItemGrid &g = *m_items;
     int booked = 0, failed = 0;
     {
         const bool more = m_moreRow->isVisible();
@@ -511,11 +529,7 @@ void FrmProductInFromPO::SaveClick()
         m_moreRow->setVisible(more);
         g.SetRedraw(true);
     }
-    ShowLastIn();
-    g.SetRows(1);
-    setExpanded(true);
-    platform::msgBox(GetText(4206) + QString::number(booked) + GetText(4207) + QStringLiteral("，") + GetText(4208)
-                     + QString::number(failed) + GetText(4207));
+    return {booked, failed};
 }
 
 void FrmProductInFromPO::SchemeClick(int index) { ChooseBarCodeKind(index); }

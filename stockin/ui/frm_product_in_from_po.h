@@ -2,6 +2,8 @@
 // FrmProductInFromPO: stock-in from approved purchase orders. The note's header on the left, the
 // approved orders on the right, the clicked order's items in an editable grid below, the current
 // note's lines at the bottom. The ticked rows are booked one transaction each (stockin/po_stock_in).
+#include "stockin/po_stock_in.h"
+#include "stockin/stock_in_booking.h"
 #include "stockin/ui/stock_in_parts.h"
 
 #include <QWidget>
@@ -86,6 +88,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    StockInLine headerLine(const POInHeader &header, bool storeCodeScheme) const;
+    std::pair<int, int> bookTickedRows(StockInLine line, const QList<POInRow> &rows);
     QWidget *buildNoteFrame();
     QWidget *buildOrderFrame();
     QWidget *buildMoreRow();
