@@ -103,6 +103,14 @@ FrmProductIn::FrmProductIn(QWidget *parent)
     connect(m_gridShow, &platform::ListGrid::DblClick, this, [this] { SortByHeader(*m_gridShow); });
     addLookups();
 
+    connectButtons();
+    addShortcuts();
+    loadDefaults();
+    QTimer::singleShot(1, this, &FrmProductIn::TLoad);
+}
+
+void FrmProductIn::connectButtons()
+{
     connect(m_save, &QPushButton::clicked, this, &FrmProductIn::SaveClick);
     connect(m_cancel, &QPushButton::clicked, this, &FrmProductIn::CancelClick);
     connect(m_print, &QPushButton::clicked, this, &FrmProductIn::PrintClick);
@@ -127,7 +135,10 @@ FrmProductIn::FrmProductIn(QWidget *parent)
         connect(m_scheme[i], &QRadioButton::clicked, this, [this, i] { SchemeClick(i); });
     connect(m_spin[0], &QToolButton::clicked, this, [this] { spin(1); });
     connect(m_spin[1], &QToolButton::clicked, this, [this] { spin(-1); });
+}
 
+void FrmProductIn::addShortcuts()
+{
     const auto key = [this](QKeySequence k, auto slot) {
         auto *s = new QShortcut(k, this, slot);
         s->setContext(Qt::WidgetWithChildrenShortcut);
@@ -136,7 +147,10 @@ FrmProductIn::FrmProductIn(QWidget *parent)
     key(QKeySequence(Qt::Key_F5), [this] { focusField(5); });
     key(QKeySequence(Qt::Key_F6), [this] { m_date->setFocus(); });
     key(QKeySequence(Qt::Key_F7), [this] { CancelNewestLine(); });
+}
 
+void FrmProductIn::loadDefaults()
+{
     // The load: defaults, the search method, the scheme, the acceptance choices.
     const QDate start = AppState().StartDate;
     m_date->setDate(start);
@@ -151,7 +165,6 @@ FrmProductIn::FrmProductIn(QWidget *parent)
     m_moreRow->setVisible(Options().ShowInMore);
     m_more->setArrowType(Options().ShowInMore ? Qt::DownArrow : Qt::UpArrow);
     m_f.offerVerdicts();
-    QTimer::singleShot(1, this, &FrmProductIn::TLoad);
 }
 
 FrmProductIn::~FrmProductIn() = default;

@@ -105,6 +105,9 @@ protected:
 
 private:
     QWidget *buildEntryFrame();
+    void connectButtons();
+    void addShortcuts();
+    void loadDefaults();
     void createEntryFields();
     QWidget *buildAmountSpin();
     void layOutEntryFields(QGridLayout *g, QWidget *spinBox);
