@@ -23,6 +23,21 @@ FrmDemo::FrmDemo(QWidget *parent) : QMainWindow(parent, Qt::Window)
     setWindowTitle(GetText(3351) + QLatin1Char(' ') + GetText(1));
     resize(Twips(11355), Twips(6255));
 
+    buildMenu();
+    auto *central = new QWidget(this);
+    QWidget *banner = buildBanner(central);
+    m_web = new QTextBrowser(central);
+    m_web->setOpenExternalLinks(false);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(banner);
+    layout->addWidget(m_web, 1);
+    setCentralWidget(central);
+}
+
+void FrmDemo::buildMenu()
+{
     QMenu *menu = nullptr;
     auto addItem = [this, &menu](const MenuEntry &m) {
         const QString name = QLatin1String(m.name);
@@ -60,8 +75,10 @@ FrmDemo::FrmDemo(QWidget *parent) : QMainWindow(parent, Qt::Window)
     firstUse->setObjectName(QStringLiteral("MNU_FirstUse"));
     connect(firstUse, &QAction::triggered, this,
             [this] { NavigateDemo(DemoPage(DemoPageOf(QStringLiteral("MNU_FirstUse")))); });
+}
 
-    auto *central = new QWidget(this);
+QWidget *FrmDemo::buildBanner(QWidget *central)
+{
     auto *banner = new QWidget(central);
     banner->setFixedHeight(Twips(735));
     banner->setAutoFillBackground(true);
@@ -80,15 +97,7 @@ FrmDemo::FrmDemo(QWidget *parent) : QMainWindow(parent, Qt::Window)
     bannerLayout->addWidget(image);
     bannerLayout->addSpacing(Twips(300));
     bannerLayout->addWidget(tip, 1);
-
-    m_web = new QTextBrowser(central);
-    m_web->setOpenExternalLinks(false);
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(banner);
-    layout->addWidget(m_web, 1);
-    setCentralWidget(central);
+    return banner;
 }
 
 void FrmDemo::NavigateDemo(const QString &localDemo, const QString &)

@@ -18,5 +18,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void buildMenu();
+    QWidget *buildBanner(QWidget *central);
     QTextBrowser *m_web;
 };
