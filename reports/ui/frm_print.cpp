@@ -51,6 +51,39 @@ FrmPrint::FrmPrint(QWidget *parent)
 {
     setWindowTitle(GetText(1) + GetText(2701));
 
+    QWidget *strip = buildToolStrip();
+    // The page canvas in a viewport of the scroll-bar colour, centred when the viewport is wider.
+    m_sheet = new QLabel;
+    m_sheet->setAutoFillBackground(true);
+    m_viewport = new QScrollArea(this);
+    m_viewport->setWidget(m_sheet);
+    m_viewport->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_viewport->setBackgroundRole(QPalette::Dark);
+    m_viewport->setFrameShape(QFrame::NoFrame);
+
+    m_copy = new platform::ListGrid(this);
+    m_copy->setObjectName(QStringLiteral("GridPrintOut"));
+    m_copy->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(strip);
+    layout->addWidget(m_viewport, 1);
+
+    connect(m_pages, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            showPage(index + 1);
+    });
+    connect(m_paper, &QPushButton::clicked, this, &FrmPrint::popPaperMenu);
+    connect(m_help, &QPushButton::clicked, this,
+            [] { ShowHelp(AppState().HelpFile + QStringLiteral("::/chaxunbaobiao.html#48")); });
+
+    load();
+}
+
+QWidget *FrmPrint::buildToolStrip()
+{
     auto *strip = new QWidget(this);
     strip->setFixedHeight(Twips(555));
     auto *tools = new QHBoxLayout(strip);
@@ -89,35 +122,7 @@ FrmPrint::FrmPrint(QWidget *parent)
     m_help->setFont(SongFont(9, true));
     tools->addWidget(m_help);
     tools->addStretch();
-
-    // The page canvas in a viewport of the scroll-bar colour, centred when the viewport is wider.
-    m_sheet = new QLabel;
-    m_sheet->setAutoFillBackground(true);
-    m_viewport = new QScrollArea(this);
-    m_viewport->setWidget(m_sheet);
-    m_viewport->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_viewport->setBackgroundRole(QPalette::Dark);
-    m_viewport->setFrameShape(QFrame::NoFrame);
-
-    m_copy = new platform::ListGrid(this);
-    m_copy->setObjectName(QStringLiteral("GridPrintOut"));
-    m_copy->hide();
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(strip);
-    layout->addWidget(m_viewport, 1);
-
-    connect(m_pages, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
-            showPage(index + 1);
-    });
-    connect(m_paper, &QPushButton::clicked, this, &FrmPrint::popPaperMenu);
-    connect(m_help, &QPushButton::clicked, this,
-            [] { ShowHelp(AppState().HelpFile + QStringLiteral("::/chaxunbaobiao.html#48")); });
-
-    load();
+    return strip;
 }
 
 FrmPrint::~FrmPrint()

@@ -42,6 +42,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    QWidget *buildToolStrip();
     void load();
     void setColWideAndPage();
     void showPage(int page);
