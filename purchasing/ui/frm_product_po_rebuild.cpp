@@ -38,6 +38,22 @@ FrmProductPORebuild::FrmProductPORebuild(QWidget *parent) : QDialog(parent)
     for (auto &g : m_grid)
         g = new platform::ListGrid(this);
 
+    const auto [frame, help, close] = createControls();
+    layOut(frame, help, close);
+    connect(m_grid[0], &platform::ListGrid::Click, this, &FrmProductPORebuild::GridShowClick);
+    connect(m_grid[1], &platform::ListGrid::DblClick, this, &FrmProductPORebuild::CopyRow);
+    connect(m_grid[2], &platform::ListGrid::DblClick, this, &FrmProductPORebuild::RemoveRow);
+
+    for (auto *g : m_grid)
+        ResetGrid(*g);
+    const int area = std::clamp(int(Options().ListPODateArea), 0, 3);
+    m_opt[size_t(area)]->setChecked(true);
+    OptRQClick(area);
+}
+
+// The period frame, help and close; the other controls are members.
+std::array<QWidget *, 3> FrmProductPORebuild::createControls()
+{
     auto *frame = new QGroupBox(GetText(1558), this);
     auto *opts = new QVBoxLayout(frame);
     for (int i = 0; i < 4; ++i) {
@@ -59,7 +75,11 @@ FrmProductPORebuild::FrmProductPORebuild(QWidget *parent) : QDialog(parent)
     close->setAutoDefault(false);
     connect(help, &QPushButton::clicked, this, [] { ShowHelp(AppState().HelpFile + QStringLiteral("::/caigoudingdan.html#354")); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    return {frame, help, close};
+}
 
+void FrmProductPORebuild::layOut(QWidget *frame, QWidget *help, QWidget *close)
+{
     // The options, tip and first buttons at the top left, table ① beside them; tables ② and ③
     // across; save and merge bottom left, help and close bottom right; each table's digit at the
     // right edge.
@@ -91,16 +111,6 @@ FrmProductPORebuild::FrmProductPORebuild(QWidget *parent) : QDialog(parent)
     layout->setRowStretch(0, 2);
     layout->setRowStretch(1, 3);
     layout->setRowStretch(2, 3);
-
-    connect(m_grid[0], &platform::ListGrid::Click, this, &FrmProductPORebuild::GridShowClick);
-    connect(m_grid[1], &platform::ListGrid::DblClick, this, &FrmProductPORebuild::CopyRow);
-    connect(m_grid[2], &platform::ListGrid::DblClick, this, &FrmProductPORebuild::RemoveRow);
-
-    for (auto *g : m_grid)
-        ResetGrid(*g);
-    const int area = std::clamp(int(Options().ListPODateArea), 0, 3);
-    m_opt[size_t(area)]->setChecked(true);
-    OptRQClick(area);
 }
 
 void FrmProductPORebuild::OptRQClick(int index)

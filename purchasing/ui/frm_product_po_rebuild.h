@@ -39,6 +39,8 @@ public:
     qint32 CurrentPOID() const { return m_poid; }
 
 private:
+    std::array<QWidget *, 3> createControls();
+    void layOut(QWidget *frame, QWidget *help, QWidget *close);
     void merge();
     void showOutcome(const purchasing::SaveOutcome &out);
 
