@@ -109,6 +109,33 @@ FrmProductInFromPO::FrmProductInFromPO(QWidget *parent)
     m_gridShow->setObjectName(QStringLiteral("GridShow"));
     m_items->setObjectName(QStringLiteral("GridItemShow"));
 
+    QGridLayout *top = buildTop();
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(m_items, 1);
+    main->addWidget(buildBottom());
+
+    m_notes = new NoteList(m_gridShowIn, m_gridP, m_tip, m_cancel, QStringLiteral("FrmProductIn_ShowLastIn"), this);
+
+    connectControls();
+    // The load: defaults, the scheme, the acceptance choices, then the order list.
+    const QDate start = AppState().StartDate;
+    m_date->setDate(start);
+    CmbField(4)->setText(start.toString(QStringLiteral("yyyyMMdd")));
+    const int scheme = storeCodeScheme() ? 0 : 1;
+    m_scheme[scheme]->setChecked(true);
+    SchemeClick(scheme);
+    placeMore();
+    m_f.offerVerdicts();
+    m_cancel->setEnabled(false);
+    const int area = std::clamp(int(Options().ListPODateArea), 0, 3);
+    m_age[area]->setChecked(true);
+    AgeClick(area);
+    QTimer::singleShot(1, this, &FrmProductInFromPO::TLoad);
+}
+
+QGridLayout *FrmProductInFromPO::buildTop()
+{
     auto *top = new QGridLayout;
     top->addWidget(buildNoteFrame(), 0, 0, 2, 1);
     top->addWidget(buildOrderFrame(), 0, 1);
@@ -128,14 +155,11 @@ FrmProductInFromPO::FrmProductInFromPO(QWidget *parent)
     row->addWidget(m_selNot);
     top->addLayout(row, 1, 1);
     top->setColumnStretch(1, 1);
+    return top;
+}
 
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(top);
-    main->addWidget(m_items, 1);
-    main->addWidget(buildBottom());
-
-    m_notes = new NoteList(m_gridShowIn, m_gridP, m_tip, m_cancel, QStringLiteral("FrmProductIn_ShowLastIn"), this);
-
+void FrmProductInFromPO::connectControls()
+{
     connect(m_gridShow, &platform::ListGrid::Click, this, &FrmProductInFromPO::OrderClick);
     for (int i = 0; i < 4; ++i)
         connect(m_age[i], &QRadioButton::clicked, this, [this, i] { AgeClick(i); });
@@ -155,21 +179,6 @@ FrmProductInFromPO::FrmProductInFromPO(QWidget *parent)
             [] { ShowHelp(AppState().HelpFile + QStringLiteral("::/shijiruku.html#313")); });
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { CloseStockWindow(this); });
     esc->setContext(Qt::WidgetWithChildrenShortcut);
-
-    // The load: defaults, the scheme, the acceptance choices, then the order list.
-    const QDate start = AppState().StartDate;
-    m_date->setDate(start);
-    CmbField(4)->setText(start.toString(QStringLiteral("yyyyMMdd")));
-    const int scheme = storeCodeScheme() ? 0 : 1;
-    m_scheme[scheme]->setChecked(true);
-    SchemeClick(scheme);
-    placeMore();
-    m_f.offerVerdicts();
-    m_cancel->setEnabled(false);
-    const int area = std::clamp(int(Options().ListPODateArea), 0, 3);
-    m_age[area]->setChecked(true);
-    AgeClick(area);
-    QTimer::singleShot(1, this, &FrmProductInFromPO::TLoad);
 }
 
 FrmProductInFromPO::~FrmProductInFromPO() = default;

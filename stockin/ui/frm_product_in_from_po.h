@@ -10,6 +10,7 @@
 #include <functional>
 
 class NoteList;
+class QGridLayout;
 class QComboBox;
 class QDateEdit;
 class QFrame;
@@ -88,6 +89,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QGridLayout *buildTop();
+    void connectControls();
     StockInLine headerLine(const POInHeader &header, bool storeCodeScheme) const;
     std::pair<int, int> bookTickedRows(StockInLine line, const QList<POInRow> &rows);
     QWidget *buildNoteFrame();
