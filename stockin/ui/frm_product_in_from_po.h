@@ -10,10 +10,10 @@
 #include <functional>
 
 class NoteList;
-class QGridLayout;
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
