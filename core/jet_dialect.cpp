@@ -34,6 +34,48 @@ bool isIdentChar(QChar c)
     throw DbError(SQLITE_ERROR, QStringLiteral("Syntax error in statement: %1").arg(what));
 }
 
+// The text of a quoted literal starting at s[i] (either quote form: both are text literals in
+// Jet; a doubled quote stands for one); i moves past its closing quote.
+QString textLiteral(const QString &s, int &i)
+{
+    const QChar quote = s.at(i);
+    const int n = s.size();
+    QString value;
+    ++i;
+    while (i < n) {
+        if (s.at(i) == quote) {
+            if (i + 1 < n && s.at(i + 1) == quote) {
+                value += quote;
+                i += 2;
+                continue;
+            }
+            ++i;
+            return value;
+        }
+        value += s.at(i++);
+    }
+    syntax(QStringLiteral("unterminated text literal"));
+}
+
+// The end of the number starting at s[i]: digits and points, then an exponent if one follows.
+int numberEnd(const QString &s, int i)
+{
+    const int n = s.size();
+    while (i < n && (s.at(i).isDigit() || s.at(i) == QLatin1Char('.')))
+        ++i;
+    if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
+        int j = i + 1;
+        if (j < n && (s.at(j) == QLatin1Char('+') || s.at(j) == QLatin1Char('-')))
+            ++j;
+        if (j < n && s.at(j).isDigit()) {
+            i = j;
+            while (i < n && s.at(i).isDigit())
+                ++i;
+        }
+    }
+    return i;
+}
+
 QList<Token> tokenize(const QString &s)
 {
     QList<Token> out;
@@ -47,26 +89,7 @@ QList<Token> tokenize(const QString &s)
                 ++i;
             out.append({Tok::Space, s.mid(start, i - start)});
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // Both quote forms are text literals in Jet; a doubled quote stands for one.
-            QString value;
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                if (s.at(i) == c) {
-                    if (i + 1 < n && s.at(i + 1) == c) {
-                        value += c;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                value += s.at(i++);
-            }
-            if (!closed)
-                syntax(QStringLiteral("unterminated text literal"));
-            out.append({Tok::Str, value});
+            out.append({Tok::Str, textLiteral(s, i)});
         } else if (c == QLatin1Char('[')) {
             const int close = s.indexOf(QLatin1Char(']'), i + 1);
             if (close < 0)
@@ -80,18 +103,7 @@ QList<Token> tokenize(const QString &s)
             out.append({Tok::Date, s.mid(i + 1, close - i - 1)});
             i = close + 1;
         } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s.at(i + 1).isDigit())) {
-            while (i < n && (s.at(i).isDigit() || s.at(i) == QLatin1Char('.')))
-                ++i;
-            if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
-                int j = i + 1;
-                if (j < n && (s.at(j) == QLatin1Char('+') || s.at(j) == QLatin1Char('-')))
-                    ++j;
-                if (j < n && s.at(j).isDigit()) {
-                    i = j;
-                    while (i < n && s.at(i).isDigit())
-                        ++i;
-                }
-            }
+            i = numberEnd(s, i);
             out.append({Tok::Number, s.mid(start, i - start)});
         } else if (isIdentChar(c)) {
             while (i < n && isIdentChar(s.at(i)))
