@@ -63,22 +63,7 @@ FrmSetFridge::FrmSetFridge(QWidget *parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(GetText(3501));
-    for (int i = 0; i < FieldCount; ++i) {
-        m_field[size_t(i)] = new QLineEdit(this);
-        m_field[size_t(i)]->setObjectName(QStringLiteral("CmbField%1").arg(i));
-    }
-    for (int k = 1; k <= SlotCount; ++k) {
-        SetBase(m_field[size_t(TemperatureIndex(k))], TemperatureBg);
-        SetBase(m_field[size_t(HumidityIndex(k))], HumidityBg);
-    }
-    for (int i = 0; i < FieldCount; ++i) {
-        if (i == LabelBox)
-            continue;
-        // The design's narrow boxes: the layout may widen them, their text does not.
-        m_field[size_t(i)]->setMinimumWidth(Twips(i == TemperatureUnitBox || i == HumidityUnitBox ? 1200 : 880));
-        m_field[size_t(i)]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    }
-
+    createFields();
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(makeFridgePanel());
     m_tabs = new QTabWidget(this);
@@ -89,23 +74,7 @@ FrmSetFridge::FrmSetFridge(QWidget *parent) : QDialog(parent)
     m_tabs->setMinimumSize(Twips(6375), Twips(5955));
     layout->addWidget(m_tabs, 1);
 
-    for (int i = 0; i < int(m_cmd.size()); ++i) {
-        m_cmd[size_t(i)]->setAutoDefault(false);
-        connect(m_cmd[size_t(i)], &QPushButton::clicked, this, [this, i] { CmdSetClick(i); });
-    }
-    m_help->setAutoDefault(false);
-    connect(m_help, &QPushButton::clicked, this,
-            [] { ShowHelp(AppState().HelpFile + QStringLiteral("::/bingxiangwendujilu.html")); });
-    // Delete stays off from any change of the label until the next pick.
-    connect(m_field[LabelBox], &QLineEdit::textChanged, this, [this] { m_cmd[2]->setEnabled(false); });
-    connect(m_gridShow, &platform::ListGrid::Click, this, &FrmSetFridge::pick);
-    connect(m_date, &QDateEdit::dateChanged, this, &FrmSetFridge::loadDayRecord);
-    // Closing the calendar on the day it showed loads that day again.
-    connect(m_date->calendarWidget(), &QCalendarWidget::clicked, this, [this](QDate d) {
-        if (d == m_date->date())
-            loadDayRecord();
-    });
-
+    connectControls();
     // The dialog sees every key first: Esc, Enter and the time boxes' full stop.
     installEventFilter(this);
     for (QWidget *w : findChildren<QWidget *>())
@@ -122,6 +91,45 @@ FrmSetFridge::FrmSetFridge(QWidget *parent) : QDialog(parent)
     RefreshShow();
     const QSize hint = sizeHint();
     setFixedSize(qMax(Twips(10545), hint.width()), qMax(Twips(6480), hint.height()));
+}
+
+void FrmSetFridge::createFields()
+{
+    for (int i = 0; i < FieldCount; ++i) {
+        m_field[size_t(i)] = new QLineEdit(this);
+        m_field[size_t(i)]->setObjectName(QStringLiteral("CmbField%1").arg(i));
+    }
+    for (int k = 1; k <= SlotCount; ++k) {
+        SetBase(m_field[size_t(TemperatureIndex(k))], TemperatureBg);
+        SetBase(m_field[size_t(HumidityIndex(k))], HumidityBg);
+    }
+    for (int i = 0; i < FieldCount; ++i) {
+        if (i == LabelBox)
+            continue;
+        // The design's narrow boxes: the layout may widen them, their text does not.
+        m_field[size_t(i)]->setMinimumWidth(Twips(i == TemperatureUnitBox || i == HumidityUnitBox ? 1200 : 880));
+        m_field[size_t(i)]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+}
+
+void FrmSetFridge::connectControls()
+{
+    for (int i = 0; i < int(m_cmd.size()); ++i) {
+        m_cmd[size_t(i)]->setAutoDefault(false);
+        connect(m_cmd[size_t(i)], &QPushButton::clicked, this, [this, i] { CmdSetClick(i); });
+    }
+    m_help->setAutoDefault(false);
+    connect(m_help, &QPushButton::clicked, this,
+            [] { ShowHelp(AppState().HelpFile + QStringLiteral("::/bingxiangwendujilu.html")); });
+    // Delete stays off from any change of the label until the next pick.
+    connect(m_field[LabelBox], &QLineEdit::textChanged, this, [this] { m_cmd[2]->setEnabled(false); });
+    connect(m_gridShow, &platform::ListGrid::Click, this, &FrmSetFridge::pick);
+    connect(m_date, &QDateEdit::dateChanged, this, &FrmSetFridge::loadDayRecord);
+    // Closing the calendar on the day it showed loads that day again.
+    connect(m_date->calendarWidget(), &QCalendarWidget::clicked, this, [this](QDate d) {
+        if (d == m_date->date())
+            loadDayRecord();
+    });
 }
 
 QWidget *FrmSetFridge::makeFridgePanel()

@@ -56,6 +56,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void createFields();
+    void connectControls();
     enum { FieldCount = 39 };
     QWidget *makeFridgePanel();
     QWidget *makeDayTab();
