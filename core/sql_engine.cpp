@@ -701,13 +701,10 @@ char *Rows::room(qsizetype bytes)
 
 // Each value in the form query() has always given: the column's declared kind decides; an
 // expression column takes the kind of its first value and reads the later ones in that kind.
-void Rows::read(sqlite3_stmt *st, const std::function<void(const Rows &)> *eachRow)
+// One value of the current row, in the compact form of its column's kind; a column of no declared
+// kind takes the kind of its first value.
+void Rows::readCell(sqlite3_stmt *st, int col)
 {
-    const int cols = sqlite3_column_count(st);
-    for (int i = 0; i < cols; ++i) {
-        names.append(QString::fromUtf8(sqlite3_column_name(st, i)));
-        kinds.append(kindOfDecl(sqlite3_column_decltype(st, i)));
-    }
     const auto putReal = [this](double d) {
         char *p = room(1 + sizeof d);
         *p = TagReal;
@@ -727,62 +724,71 @@ void Rows::read(sqlite3_stmt *st, const std::function<void(const Rows &)> *eachR
             std::memcpy(p, bytes, size_t(size));
         m_at = p + size;
     };
+    const int type = sqlite3_column_type(st, col);
+    if (type == SQLITE_NULL) {
+        *room(1) = TagNull;
+        ++m_at;
+        return;
+    }
+    ColumnKind &kind = kinds[col];
+    switch (kind) {
+    case ColumnKind::YesNo:
+        *room(1) = sqlite3_column_int64(st, col) != 0 ? TagTrue : TagFalse;
+        ++m_at;
+        return;
+    case ColumnKind::Long:
+        if (type == SQLITE_FLOAT)
+            putReal(sqlite3_column_double(st, col));
+        else
+            putInt(sqlite3_column_int64(st, col));
+        return;
+    case ColumnKind::Single: putReal(double(float(sqlite3_column_double(st, col)))); return;
+    case ColumnKind::Double: putReal(sqlite3_column_double(st, col)); return;
+    case ColumnKind::Currency: putReal(std::round(sqlite3_column_double(st, col) * 10000.0) / 10000.0); return;
+    case ColumnKind::DateTime:
+    case ColumnKind::Text: {
+        const unsigned char *t = sqlite3_column_text(st, col);
+        putBytes(kind == ColumnKind::Text ? TagText : TagDateText, t, sqlite3_column_bytes(st, col));
+        return;
+    }
+    case ColumnKind::Unknown: break;
+    }
+    switch (type) {
+    case SQLITE_INTEGER:
+        putInt(sqlite3_column_int64(st, col));
+        kind = ColumnKind::Long;
+        break;
+    case SQLITE_FLOAT:
+        putReal(sqlite3_column_double(st, col));
+        kind = ColumnKind::Double;
+        break;
+    case SQLITE_BLOB:
+        putBytes(TagBlob, sqlite3_column_blob(st, col), sqlite3_column_bytes(st, col));
+        kind = ColumnKind::Text;
+        break;
+    default: {
+        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, col));
+        const int size = sqlite3_column_bytes(st, col);
+        int parts[6];
+        const bool date = StoredDateTimeParts(t, size, parts);
+        putBytes(date ? TagDateText : TagText, t, size);
+        kind = date ? ColumnKind::DateTime : ColumnKind::Text;
+    }
+    }
+}
+
+void Rows::read(sqlite3_stmt *st, const std::function<void(const Rows &)> *eachRow)
+{
+    const int cols = sqlite3_column_count(st);
+    for (int i = 0; i < cols; ++i) {
+        names.append(QString::fromUtf8(sqlite3_column_name(st, i)));
+        kinds.append(kindOfDecl(sqlite3_column_decltype(st, i)));
+    }
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         m_rowBegin = m_at;
-        for (int i = 0; i < cols; ++i) {
-            const int type = sqlite3_column_type(st, i);
-            if (type == SQLITE_NULL) {
-                *room(1) = TagNull;
-                ++m_at;
-                continue;
-            }
-            ColumnKind &kind = kinds[i];
-            switch (kind) {
-            case ColumnKind::YesNo:
-                *room(1) = sqlite3_column_int64(st, i) != 0 ? TagTrue : TagFalse;
-                ++m_at;
-                continue;
-            case ColumnKind::Long:
-                if (type == SQLITE_FLOAT)
-                    putReal(sqlite3_column_double(st, i));
-                else
-                    putInt(sqlite3_column_int64(st, i));
-                continue;
-            case ColumnKind::Single: putReal(double(float(sqlite3_column_double(st, i)))); continue;
-            case ColumnKind::Double: putReal(sqlite3_column_double(st, i)); continue;
-            case ColumnKind::Currency: putReal(std::round(sqlite3_column_double(st, i) * 10000.0) / 10000.0); continue;
-            case ColumnKind::DateTime:
-            case ColumnKind::Text: {
-                const unsigned char *t = sqlite3_column_text(st, i);
-                putBytes(kind == ColumnKind::Text ? TagText : TagDateText, t, sqlite3_column_bytes(st, i));
-                continue;
-            }
-            case ColumnKind::Unknown: break;
-            }
-            switch (type) {
-            case SQLITE_INTEGER:
-                putInt(sqlite3_column_int64(st, i));
-                kind = ColumnKind::Long;
-                break;
-            case SQLITE_FLOAT:
-                putReal(sqlite3_column_double(st, i));
-                kind = ColumnKind::Double;
-                break;
-            case SQLITE_BLOB:
-                putBytes(TagBlob, sqlite3_column_blob(st, i), sqlite3_column_bytes(st, i));
-                kind = ColumnKind::Text;
-                break;
-            default: {
-                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-                const int size = sqlite3_column_bytes(st, i);
-                int parts[6];
-                const bool date = StoredDateTimeParts(t, size, parts);
-                putBytes(date ? TagDateText : TagText, t, size);
-                kind = date ? ColumnKind::DateTime : ColumnKind::Text;
-            }
-            }
-        }
+        for (int i = 0; i < cols; ++i)
+            readCell(st, i);
         m_rowStart.push_back(m_rowBegin);
         if (eachRow) {
             (*eachRow)(*this);

@@ -61,6 +61,7 @@ public:
 private:
     friend class Connection;
     void read(sqlite3_stmt *st, const std::function<void(const Rows &)> *eachRow);
+    void readCell(sqlite3_stmt *st, int col);
     const char *cell(int row, int col) const;
     char *room(qsizetype bytes);
     void put(const QVariant &value);
