@@ -391,7 +391,7 @@ void TestJetDialect::foldedComparison_data()
     QTest::newRow("accent after the letter") << QByteArray("é") << QByteArray("e") << 1;
     QTest::newRow("greek") << QByteArray("αβ") << QByteArray("ΑΓ") << -1;
     QTest::newRow("shorter first") << QByteArray("试剂") << QByteArray("试剂盒") << -1;
-    QTest::newRow("stray continuation bytes") << QByteArray("A\x80B") << QByteArray("a\x80c") << -1;
+    QTest::newRow("stray continuation bytes") << QByteArray("A\x80" "B") << QByteArray("a\x80" "c") << -1;
     QTest::newRow("character cut short") << QByteArray("\xE8\xAF") << QByteArray("\xE8\xAF\x95") << -1;
 }
 
