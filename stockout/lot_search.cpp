@@ -79,9 +79,14 @@ LotSearchPlan PlanLotSearch(MovementKind window, const QString &fieldText, const
 
 db::ResultSet ListLots(const LotQuery &query)
 {
-    Recordset &rs = OpenRecordset(query.Statement, query.Params);
-    db::ResultSet rows = rs.Data();
-    rs.Close();
+    return FetchLots(query).toResultSet();
+}
+
+db::Rows FetchLots(const LotQuery &query)
+{
+    // Read before the shared recordset is closed: a failing statement leaves it as it was.
+    db::Rows rows = StockConnection().fetch(query.Statement, query.Params);
+    SharedRecordset().Close();
     return rows;
 }
 
@@ -89,9 +94,9 @@ LotSearchResult RunLotSearch(const LotSearchPlan &plan)
 {
     LotSearchResult r;
     for (int i = 0; i < plan.Queries.size(); ++i) {
-        r.Rows = ListLots(plan.Queries[i]);
+        r.Rows = FetchLots(plan.Queries[i]);
         r.QueryUsed = i;
-        if (!r.Rows.rows.isEmpty())
+        if (r.Rows.rowCount() > 0)
             break;
     }
     return r;
@@ -180,11 +185,11 @@ LotPick PickLot(MovementKind window, const QVariantList &row)
     return p;
 }
 
-void ScanPending::scanListed(const db::ResultSet &rows)
+void ScanPending::scanListed(const db::Rows &rows)
 {
     clear();
-    for (const QVariantList &r : rows.rows)
-        m_lots.insert(qint32(r.value(0).toLongLong()));
+    for (int r = 0; r < rows.rowCount(); ++r)
+        m_lots.insert(qint32(rows.value(r, 0).toLongLong()));
     m_set = !m_lots.isEmpty();
 }
 

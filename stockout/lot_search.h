@@ -26,7 +26,7 @@ struct LotSearchPlan {
 LotSearchPlan PlanLotSearch(MovementKind window, const QString &fieldText, const QString &method, bool storeCodeScheme);
 
 struct LotSearchResult {
-    db::ResultSet Rows;
+    db::Rows Rows; // held as read: a keystroke's list is painted without a QVariant per cell
     int QueryUsed = -1; // index of the query whose rows these are
 };
 // Runs the plan: the first query, and the second in its place when the first lists nothing.
@@ -38,6 +38,8 @@ LotQuery CategoryLotsQuery(const QString &category);
 LotQuery ExpiredLotsQuery(const QDate &startDate);
 LotQuery ExpiringLotsQuery(const QDate &startDate, int days2Exp);
 db::ResultSet ListLots(const LotQuery &query);
+// The same held as read, for painting.
+db::Rows FetchLots(const LotQuery &query);
 
 // How a lot row is coloured: expired (red) on or before the start-up date, soon (blue) within
 // Days2Exp days after it.
@@ -68,7 +70,7 @@ std::optional<double> LastIssuedAmount(qint32 productId);
 class ScanPending {
 public:
     void searchStarted() { clear(); }
-    void scanListed(const db::ResultSet &rows);
+    void scanListed(const db::Rows &rows);
     void fieldEmptied() { clear(); }
     void otherListShown() { clear(); }
     // True when this lot is to be issued at once; the flag is cleared either way.

@@ -389,7 +389,7 @@ void LotEntryWindow::listLots(const QString &text)
         m_scan.scanListed(found.Rows);
 }
 
-void LotEntryWindow::ShowInventory(const db::ResultSet &rows)
+void LotEntryWindow::ShowInventory(const db::Rows &rows)
 {
     m_lblTipLKC->hide();
     m_field[6]->clear();
@@ -401,8 +401,8 @@ void LotEntryWindow::ShowInventory(const db::ResultSet &rows)
     if (m_out) {
         const QDate start = AppState().StartDate;
         const int days = Options().Days2Exp;
-        for (int r = 0; r < rows.rows.size(); ++r) {
-            switch (ClassifyExpiry(rows.rows[r].value(8).toDateTime().date(), start, days)) {
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            switch (ClassifyExpiry(rows.value(r, 8).toDateTime().date(), start, days)) {
             case ExpiryClass::Expired: g.SetRowForeColor(r + 1, QColor(255, 0, 0)); break;
             case ExpiryClass::Soon: g.SetRowForeColor(r + 1, QColor(0, 0, 255)); break;
             case ExpiryClass::None: break;
@@ -425,7 +425,7 @@ void LotEntryWindow::showLots(const LotQuery &query, bool takeFirst)
     m_field[5]->clear();
     m_pickValid = false;
     try {
-        ShowInventory(ListLots(query));
+        ShowInventory(FetchLots(query));
     } catch (const std::exception &e) {
         ShowError(e);
         return;

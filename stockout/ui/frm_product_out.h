@@ -38,7 +38,7 @@ public:
     void GetPreRLXX();
     void ShowLastNote();
     void TipInventory();
-    void ShowInventory(const db::ResultSet &rows);
+    void ShowInventory(const db::Rows &rows);
     void TipGet();
     void CmdSave();
     void CmdCancelData();

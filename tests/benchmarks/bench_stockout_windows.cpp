@@ -53,14 +53,14 @@ const Context &context()
 }
 
 // ShowInventory: the rows bound, expired and soon-expiring rows marked, the layout applied.
-int paint(const db::ResultSet &rows)
+int paint(const db::Rows &rows)
 {
     bench::TextGrid g;
     BindGrid(g, rows);
     const QDate day = context().day;
     int marked = 0;
-    for (const QVariantList &r : rows.rows)
-        if (ClassifyExpiry(r.value(8).toDateTime().date(), day, 30) != ExpiryClass::None)
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (ClassifyExpiry(rows.value(r, 8).toDateTime().date(), day, 30) != ExpiryClass::None)
             ++marked;
     SetGridShow(QStringLiteral("FrmProductOut_ShowInventory"), g);
     return marked;
@@ -84,9 +84,9 @@ void scan()
     LotSearchResult found;
     for (int i = 1; i <= 13; ++i)
         found = keystroke(c.barcode.left(i));
-    if (found.Rows.rows.isEmpty())
+    if (found.Rows.rowCount() == 0)
         throw std::runtime_error("the scan listed no lot");
-    const LotPick p = PickLot(MovementKind::Out, found.Rows.rows.first());
+    const LotPick p = PickLot(MovementKind::Out, found.Rows.toResultSet().rows.first());
     const QString serial = NoteNumberText(GetSN(MovementTable::Out, false, c.day, 0));
     const StockOutFields fields{c.day, serial, QStringLiteral("生化组"), QStringLiteral("张三"), p.ProductName,
                                 QStringLiteral("1"), p.PriceText};

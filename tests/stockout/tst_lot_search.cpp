@@ -31,6 +31,8 @@ QStringList ids(const db::ResultSet &rs)
         out.append(r.value(0).toString());
     return out;
 }
+
+QStringList ids(const db::Rows &rows) { return ids(rows.toResultSet()); }
 } // namespace
 
 void TestLotSearch::listQueriesAsWritten()
@@ -133,7 +135,7 @@ void TestLotSearch::searchFallsBack()
     // A value that matches nothing at all lists nothing, through both queries.
     r = RunLotSearch(PlanLotSearch(MovementKind::Out, QStringLiteral("zzz'; drop"), QStringLiteral("0"), false));
     QCOMPARE(r.QueryUsed, 1);
-    QVERIFY(r.Rows.rows.isEmpty());
+    QCOMPARE(r.Rows.rowCount(), 0);
     // One space: every lot in the fixed order, the field emptied.
     const LotSearchPlan all = PlanLotSearch(MovementKind::Out, QStringLiteral(" "), QStringLiteral("0"), false);
     QVERIFY(all.EmptyField);
@@ -235,7 +237,7 @@ void TestLotSearch::scanPending()
 {
     StockFixture f;
     ScanPending scan;
-    const db::ResultSet found =
+    const db::Rows found =
         RunLotSearch(PlanLotSearch(MovementKind::Out, QStringLiteral("6907654321001"), QStringLiteral("0"), false)).Rows;
     scan.searchStarted();
     scan.scanListed(found);
@@ -247,7 +249,7 @@ void TestLotSearch::scanPending()
     QVERIFY(!scan.takeLot(2));
     // A scan that lists nothing, an emptied field and another list all clear it.
     scan.scanListed(found);
-    scan.scanListed(db::ResultSet{});
+    scan.scanListed(db::Rows{});
     QVERIFY(!scan.isSet());
     scan.scanListed(found);
     scan.fieldEmptied();
