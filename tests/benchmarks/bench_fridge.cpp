@@ -4,15 +4,19 @@
 #include "tests/benchmarks/bench_registry.h"
 
 #include <sqlite3.h>
+#include <stdexcept>
 
 namespace {
 
-// The newest day of the highest-numbered fridge: a day that has its row.
+// The newest day of the highest-numbered fridge with readings: a day that has its row. (Other
+// benchmarks add fridges without readings.)
 QVariantList dayParams()
 {
-    return {QDate::fromString(GetScalar(QStringLiteral("SELECT Max(EnterDate) FROM TB_FRIDGE_TEMPERATURE")),
+    const int fridge = GetScalar(QStringLiteral("SELECT Max(FridgeID) FROM TB_FRIDGE_TEMPERATURE")).toInt();
+    return {QDate::fromString(GetScalar(QStringLiteral("SELECT Max(EnterDate) FROM TB_FRIDGE_TEMPERATURE WHERE FridgeID = ?"),
+                                        {fridge}),
                               QStringLiteral("yyyy-MM-dd")),
-            GetScalar(QStringLiteral("SELECT Max(FridgeID) FROM TB_FRIDGE")).toInt()};
+            fridge};
 }
 
 QVariantList yearParams()
@@ -26,7 +30,10 @@ void saveSameDay()
 {
     static const QVariantList day = dayParams();
     static const std::optional<fridge::DayRecord> record = fridge::LoadDayRecord(day[1].toInt(), day[0].toDate());
-    fridge::SaveDayRecord(day[1].toInt(), day[0].toDate(), 1, *record);
+    if (!record)
+        throw std::runtime_error("the newest day has no row");
+    if (const fridge::DayProblem p = fridge::SaveDayRecord(day[1].toInt(), day[0].toDate(), 1, *record))
+        throw std::runtime_error(("the day was not saved: " + fridge::ProblemText(p)).toStdString());
 }
 
 // The same work on the engine: number, look-up and update under the write lock.
