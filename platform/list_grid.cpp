@@ -13,6 +13,7 @@
 #include <QStringEncoder>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -51,7 +52,55 @@ public:
     }
 };
 
+// A cheap guess at a text's width: digits and Latin letters one unit, Chinese two (6 and 12 pixels
+// in the face the layouts were made for).
+int estimateUnits(QStringView text)
+{
+    int units = 0;
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        units += u < 0x2E80 ? 1 : (u >= 0xDC00 && u < 0xE000) ? 0 : 2;
+    }
+    return units;
+}
+
 } // namespace
+
+// The few longest texts of a column by the cheap guess; only these are measured in the font, so a
+// list of 100,000 rows costs one pass over its texts.
+struct ColumnCandidates {
+    static constexpr int Size = 6;
+    int count = 0;
+    int units[Size] = {};
+    QString texts[Size];
+
+    void offer(QStringView text)
+    {
+        if (text.isEmpty())
+            return;
+        const int u = estimateUnits(text);
+        if (count == Size && u <= units[Size - 1])
+            return;
+        for (int i = 0; i < count && units[i] >= u; ++i)
+            if (units[i] == u && texts[i] == text)
+                return;
+        if (count < Size)
+            ++count;
+        int pos = count - 1;
+        for (; pos > 0 && units[pos - 1] < u; --pos) {
+            units[pos] = units[pos - 1];
+            texts[pos] = std::move(texts[pos - 1]);
+        }
+        units[pos] = u;
+        texts[pos] = text.toString();
+    }
+    void clear()
+    {
+        for (int i = 0; i < count; ++i)
+            texts[i].clear();
+        count = 0;
+    }
+};
 
 // One grid row holds its cells packed into one text (cell c runs from ends[c-1] to ends[c]); lists
 // of 100,000 rows × 27 columns would cost several times as much as one QString per cell.
@@ -193,6 +242,8 @@ ListGrid::ListGrid(QWidget *parent) : QTableView(parent), m_model(new ListGridMo
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
+    // Columns are widened to their widest text, so nothing is ever cut with "…".
+    setTextElideMode(Qt::ElideNone);
     verticalHeader()->hide();
     // Fixed row heights keep 100,000 rows cheap to lay out.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -232,7 +283,9 @@ int ListGrid::twipsToPixels(int twips) const { return TwipsToPixels(twips, QFont
 // the face they were made for ("包装单位" in 600 twips).
 int ListGrid::columnPixels(int col) const
 {
-    const int pixels = twipsToPixels(m_widths[col]);
+    int pixels = twipsToPixels(m_widths[col]);
+    if (size_t(col) < m_fit.size())
+        pixels = std::max(pixels, m_fit[size_t(col)]);
     if (m_model->fixedRows == 0 || m_model->lines.empty())
         return pixels;
     return std::max(pixels, CaptionPixels(*horizontalHeader(), m_model->lines[0].cell(col).toString()));
@@ -257,8 +310,86 @@ void ListGrid::changeEvent(QEvent *event)
     if (event->type() != QEvent::FontChange)
         return;
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    refitAll();
     if (!m_model->resetting)
         applyColumnWidths();
+}
+
+// A shown column is never narrower than its widest cell text either: names, barcodes and amounts
+// must read whole on screen. ColWidth keeps the layout's twips, which printing uses.
+void ListGrid::offerText(int col, QStringView text)
+{
+    if (size_t(col) >= m_candidates.size()) {
+        m_candidates.resize(size_t(Cols()));
+        m_fit.resize(size_t(Cols()), 0);
+    }
+    if (size_t(col) < m_candidates.size())
+        m_candidates[size_t(col)].offer(text);
+}
+
+// Forgets the fitted widths and measures every column's longest texts again.
+void ListGrid::refitAll()
+{
+    const size_t cols = size_t(Cols());
+    m_fit.assign(cols, 0);
+    m_candidates.assign(cols, {});
+    const auto &lines = m_model->lines;
+    for (size_t r = size_t(std::max(0, m_model->fixedRows)); r < lines.size(); ++r) {
+        const GridLine &l = lines[r];
+        const size_t n = std::min(cols, l.ends.size());
+        int start = 0;
+        for (size_t c = 0; c < n; ++c) {
+            const int end = l.ends[c];
+            if (end > start)
+                m_candidates[c].offer(QStringView(l.text).mid(start, end - start));
+            start = end;
+        }
+    }
+    measureCandidates();
+}
+
+// The candidates measured in the font; true when a column has to widen.
+bool ListGrid::measureCandidates()
+{
+    const QFontMetricsF metrics(font());
+    // The cell's text margins (the focus frame margin + 1 on each side), its grid line and a pixel
+    // for rounding.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    bool wider = false;
+    for (size_t c = 0; c < m_candidates.size() && c < m_fit.size(); ++c) {
+        ColumnCandidates &cand = m_candidates[c];
+        for (int i = 0; i < cand.count; ++i) {
+            const int px = int(std::ceil(metrics.horizontalAdvance(cand.texts[i]))) + margins;
+            if (px > m_fit[c]) {
+                m_fit[c] = px;
+                wider = true;
+            }
+        }
+        cand.clear();
+    }
+    return wider;
+}
+
+// Texts set one by one are measured once per turn of the event loop, not per call.
+void ListGrid::scheduleFit()
+{
+    if (m_fitQueued)
+        return;
+    m_fitQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fitQueued = false;
+            if (m_refitQueued) {
+                m_refitQueued = false;
+                refitAll();
+            } else if (!measureCandidates()) {
+                return;
+            }
+            if (!m_model->resetting)
+                applyColumnWidths();
+        },
+        Qt::QueuedConnection);
 }
 
 // An empty list keeps one blank row; it shows no highlighted cell.
@@ -309,6 +440,11 @@ void ListGrid::SetRows(int rows)
     if (rows == Rows())
         return;
     m_model->changing();
+    if (rows < Rows()) {
+        // Rows dropped may have held the widest texts.
+        m_refitQueued = true;
+        scheduleFit();
+    }
     m_model->lines.resize(rows);
     afterStructureChange();
 }
@@ -330,6 +466,8 @@ void ListGrid::SetCols(int cols)
     while (m_widths.size() < cols)
         m_widths.append(DefaultColWidth);
     m_widths.resize(cols);
+    m_fit.resize(size_t(cols), 0);
+    m_candidates.resize(size_t(cols));
     afterStructureChange();
 }
 
@@ -344,6 +482,8 @@ void ListGrid::SetFixedRows(int rows)
     m_model->changing();
     m_model->fixedRows = rows;
     horizontalHeader()->setVisible(rows > 0);
+    m_refitQueued = true;
+    scheduleFit();
     afterStructureChange();
 }
 
@@ -375,6 +515,10 @@ void ListGrid::SetTextMatrix(int row, int col, const QString &text)
         applySelection();
     if (row == 0 && !m_model->resetting && col < m_widths.size() && m_widths[col] > 0)
         horizontalHeader()->resizeSection(col, columnPixels(col));
+    if (row >= m_model->fixedRows && !text.isEmpty()) {
+        offerText(col, text);
+        scheduleFit();
+    }
 }
 
 int ListGrid::ColWidth(int col) const
@@ -532,6 +676,11 @@ void ListGrid::AddItem(const QString &line, int index)
     for (int c = 0; c < Cols() && c < cells.size(); ++c)
         l.setCell(c, cells[c]);
     const int fixed = m_model->fixedRows;
+    if (index >= fixed) {
+        for (int c = 0; c < Cols() && c < cells.size(); ++c)
+            offerText(c, cells[c]);
+        scheduleFit();
+    }
     const bool insertSignal = !m_model->resetting && !m_model->frozen && index >= fixed;
     if (insertSignal)
         m_model->beginInsertRows({}, index - fixed, index - fixed);
@@ -563,6 +712,9 @@ void ListGrid::Clear()
     m_model->changing();
     for (GridLine &l : m_model->lines)
         l.clearTexts();
+    m_fit.assign(size_t(Cols()), 0);
+    m_candidates.assign(size_t(Cols()), {});
+    m_refitQueued = false;
     afterStructureChange();
 }
 
@@ -581,6 +733,7 @@ void ListGrid::BeginBind(const QStringList &columnNames, int expectedRows)
         header.setCell(c, columnNames[c]);
     m_model->lines.push_back(std::move(header));
     m_widths = QList<int>(m_model->cols, DefaultColWidth);
+    m_refitQueued = false;
 }
 
 void ListGrid::BindRow(const QString *cells, int count)
@@ -617,6 +770,7 @@ void ListGrid::EndBind()
     m_col = 0;
     m_model->frozen = !m_redraw;
     setUpdatesEnabled(m_redraw);
+    refitAll();
     afterStructureChange();
     if (!m_model->resetting)
         verticalScrollBar()->setValue(0);

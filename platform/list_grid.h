@@ -5,10 +5,12 @@
 
 #include <QColor>
 #include <QTableView>
+#include <vector>
 
 namespace platform {
 
 class ListGridModel;
+struct ColumnCandidates;
 
 class ListGrid : public QTableView, public FlexGrid {
     Q_OBJECT
@@ -83,9 +85,18 @@ private:
     int twipsToPixels(int twips) const;
     int columnPixels(int col) const;
     void onCurrentChanged(const QModelIndex &current);
+    void offerText(int col, QStringView text);
+    void refitAll();
+    void scheduleFit();
+    bool measureCandidates();
 
     ListGridModel *m_model;
     QList<int> m_widths; // twips per column
+    // Pixels each column needs to show its widest text whole, and the texts still to be measured.
+    std::vector<int> m_fit;
+    std::vector<ColumnCandidates> m_candidates;
+    bool m_fitQueued = false;
+    bool m_refitQueued = false;
     QString m_tag;
     bool m_redraw = true;
     int m_row = 0;

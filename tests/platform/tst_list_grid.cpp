@@ -36,6 +36,8 @@ private slots:
     void cellsRowsAndColumns();
     void widthsInTwipsAndHiddenColumns();
     void widthsFollowTheFace();
+    void longTextsShowWhole_data();
+    void longTextsShowWhole();
     void blankListShowsNoSelection();
     void itemGridWidthsFollowTheFace();
     void redrawOffCollectsChanges();
@@ -157,7 +159,7 @@ void TestListGrid::widthsFollowTheFace()
 {
     ListGrid g;
     g.setFont(QFont(platform::SongFamily(), 9));
-    fillGrid(g, {"ID", "包装单位"}, {"1\t2027-06-30"});
+    fillGrid(g, {"ID", "包装单位"}, {"1\t盒"});
     g.SetColWidth(0, 1000);
     g.SetColWidth(1, 600);
     const QFontMetrics header = g.horizontalHeader()->fontMetrics();
@@ -172,6 +174,69 @@ void TestListGrid::widthsFollowTheFace()
         QVERIFY(g.columnWidth(0) >= m.horizontalAdvance(QStringLiteral("2027-06-30")) + 6);
         QVERIFY(g.verticalHeader()->defaultSectionSize() > m.height());
     }
+}
+
+// Names, barcodes, amounts and dates read whole on screen whatever the layout's width and however
+// the rows came in; ColWidth keeps the twips (printing uses them), a hidden column stays hidden, and
+// a column narrows again once its long text is gone.
+void TestListGrid::longTextsShowWhole_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("bind") << "bind";
+    QTest::newRow("add item") << "add";
+    QTest::newRow("set text") << "set";
+}
+
+void TestListGrid::longTextsShowWhole()
+{
+    QFETCH(QString, how);
+    ListGrid g;
+    g.setFont(QFont(platform::SongFamily(), 9));
+    const QStringList header{"名称", "条码", "金额", "时间", "备注"};
+    const QStringList shortRow{"盒", "1", "1.00", "2026-01-01", "x"};
+    const QStringList longRow{QStringLiteral("乙型肝炎病毒表面抗原检测试剂盒（酶联免疫法）样例诊断有限公司"),
+                              "6901234567892", "99,999.99", "2026-12-16 21:14:40",
+                              QStringLiteral("很长很长很长很长很长的备注")};
+    const auto narrow = [&] {
+        for (int c = 0; c < 4; ++c)
+            g.SetColWidth(c, 600);
+        g.SetColWidth(4, 0);
+    };
+    if (how == "bind") {
+        g.BeginBind(header, 2);
+        g.BindRow(shortRow.constData(), 5);
+        g.BindRow(longRow.constData(), 5);
+        g.EndBind();
+        narrow();
+    } else {
+        fillGrid(g, header, {shortRow.join('\t')});
+        narrow();
+        if (how == "add") {
+            g.AddItem(longRow.join('\t'));
+        } else {
+            g.SetRows(3);
+            for (int c = 0; c < 5; ++c)
+                g.SetTextMatrix(2, c, longRow[c]);
+        }
+        QCoreApplication::processEvents();
+    }
+    const QFontMetricsF metrics(g.font());
+    const int cellMargins = 2 * 2 + 1; // text margins and the grid line
+    for (int c = 0; c < 4; ++c) {
+        QCOMPARE(g.ColWidth(c), 600);
+        const double needed = metrics.horizontalAdvance(longRow[c]) + cellMargins;
+        QVERIFY2(g.columnWidth(c) >= needed, qPrintable(QStringLiteral("column %1: %2 px for %3").arg(c).arg(g.columnWidth(c)).arg(needed)));
+    }
+    QCOMPARE(g.ColWidth(4), 0);
+    QVERIFY(g.isColumnHidden(4));
+    QCOMPARE(g.columnWidth(4), 0);
+    QCOMPARE(g.textElideMode(), Qt::ElideNone);
+
+    g.SetRows(2);
+    QCoreApplication::processEvents();
+    QVERIFY(g.columnWidth(0) < metrics.horizontalAdvance(longRow[0]));
+    QVERIFY(g.columnWidth(1) >= metrics.horizontalAdvance(shortRow[1]) + cellMargins);
+    QVERIFY(g.isColumnHidden(4));
 }
 
 void TestListGrid::blankListShowsNoSelection()
