@@ -1,10 +1,7 @@
 #include "core/schema.h"
 
-#include "core/common.h"
 #include "core/data_access.h"
 #include "core/errors.h"
-#include "core/texts.h"
-#include "platform/dialogs.h"
 
 #include <QSet>
 #include <functional>
@@ -499,6 +496,19 @@ bool ColumnExists(const QString &table, const QString &column)
     return found;
 }
 
+namespace {
+std::function<void(const std::exception &)> &FailureNotice()
+{
+    static std::function<void(const std::exception &)> notice;
+    return notice;
+}
+} // namespace
+
+void SetUpgradeFailureNotice(std::function<void(const std::exception &)> notice)
+{
+    FailureNotice() = std::move(notice);
+}
+
 bool UpgradeDatabase()
 {
     try {
@@ -529,8 +539,8 @@ bool UpgradeDatabase()
         return true;
     } catch (const std::exception &e) {
         // The transaction has been rolled back by now; the file keeps its old version and schema.
-        ShowError(e);
-        platform::msgBox(GetText(6068), platform::Icon::Critical);
+        if (FailureNotice())
+            FailureNotice()(e);
         CloseAll();
         return false;
     }

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <exception>
+#include <functional>
 
 namespace schema {
 
@@ -49,8 +51,11 @@ void CreateStockSchema(db::Connection &c, const QString &version);
 void CreateStockDatabase(const QString &path, const QString &password, const QString &version);
 
 // Brings a stock file of version "60" to "68" to the current version in one transaction. False
-// when it failed (rolled back, error box and text 6068 shown, connections closed): the caller
-// ends the program.
+// when it failed (rolled back, the failure notice told, connections closed): the caller ends the
+// program.
 bool UpgradeDatabase();
+// How a failed upgrade is told to the user (the error box and its words live above the engine);
+// the texts register it when they are linked in.
+void SetUpgradeFailureNotice(std::function<void(const std::exception &)> notice);
 // Whether the stock database lists that column in that table (names compared ignoring case).
 bool ColumnExists(const QString &table, const QString &column);

@@ -4,7 +4,9 @@
 #include "core/connections.h"
 #include "core/error_box.h"
 #include "core/keyed_store.h"
+#include "core/schema.h"
 #include "core/sql_engine.h"
+#include "platform/dialogs.h"
 
 #include <memory>
 
@@ -12,6 +14,11 @@ namespace {
 KeyedStore g_texts;
 [[maybe_unused]] const bool g_closerAdded = AddConnectionCloser(CloseTextDB);
 void ShowOpenFailure(const std::exception &e) { ShowError(e); }
+// A failed upgrade: its error box, then text 6068 before the program ends.
+[[maybe_unused]] const bool g_upgradeNoticeSet = (SetUpgradeFailureNotice([](const std::exception &e) {
+    ShowError(e);
+    platform::msgBox(GetText(6068), platform::Icon::Critical);
+}), true);
 } // namespace
 
 QString TextDatabasePath() { return ProgramPath(QStringLiteral("Res/Res.dat")); }
