@@ -124,7 +124,7 @@ void FrmImport::ReadFile()
     if (m_busy)
         return;
     const QString path = platform::dialogs().openFileName(QStringLiteral("打开Excel文件"), QString(),
-                                                          QStringLiteral("Excel文件（*.xls;*.xlsx) (*.xls *.xlsx)"));
+                                                          QStringLiteral("Excel文件 (*.xls *.xlsx)"));
     if (path.isEmpty())
         return;
     setBusy(true);
