@@ -2,12 +2,18 @@
 
 #include "platform/face.h"
 
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QEvent>
 #include <QFont>
+#include <QPointer>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <algorithm>
 
 namespace {
 // Qt's Chinese translations lack the file type names the file dialog shows.
@@ -26,6 +32,63 @@ public:
         return names.value(sourceText);
     }
 };
+// The rows of an editable combo box's list are only as high as the face's line, so the glyphs of
+// one row touch the next; this stands in front of the combo's own delegate and gives each row the
+// height of the non-editable combos' rows.
+class ComboRowDelegate : public QAbstractItemDelegate {
+public:
+    ComboRowDelegate(QAbstractItemDelegate *inner, QObject *parent) : QAbstractItemDelegate(parent), m_inner(inner) {}
+    QAbstractItemDelegate *inner() const { return m_inner; }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (m_inner)
+            m_inner->paint(painter, option, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = m_inner ? m_inner->sizeHint(option, index) : QSize();
+        size.setHeight(std::max(size.height(), RowHeight(option.fontMetrics)));
+        return size;
+    }
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        return m_inner && m_inner->editorEvent(event, model, option, index);
+    }
+    static int RowHeight(const QFontMetrics &metrics) { return metrics.height() + 8; }
+
+private:
+    QPointer<QAbstractItemDelegate> m_inner;
+};
+
+// Puts the row delegate in front of every combo box's list before the list first opens (when the
+// combo is shown), and again before it opens should the combo have changed its delegate since.
+class ComboRows : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *combo = qobject_cast<QComboBox *>(watched);
+            if (!combo && watched->parent())
+                combo = qobject_cast<QComboBox *>(watched->parent()); // the list's pop-up frame
+            if (combo)
+                cover(combo);
+        }
+        return false;
+    }
+
+private:
+    static void cover(QComboBox *combo)
+    {
+        QAbstractItemView *view = combo->view();
+        QAbstractItemDelegate *current = view->itemDelegate();
+        if (!current || dynamic_cast<ComboRowDelegate *>(current))
+            return;
+        view->setItemDelegate(new ComboRowDelegate(current, view));
+    }
+};
+
 } // namespace
 
 void UseChineseSystemLocale()
@@ -59,4 +122,5 @@ void InstallProgramLook(QApplication &app)
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(translator);
     app.installTranslator(new FileTypeTranslator(&app));
+    app.installEventFilter(new ComboRows(&app));
 }

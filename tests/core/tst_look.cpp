@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QFontInfo>
@@ -28,6 +30,8 @@ private slots:
     void signsAreDrawn_data();
     void signsAreDrawn();
     void standardDialogsSpeakChinese();
+    void comboRowsHoldTheirGlyphs_data();
+    void comboRowsHoldTheirGlyphs();
 };
 
 void TestLook::songResolvesToTheFace()
@@ -93,6 +97,41 @@ void TestLook::standardDialogsSpeakChinese()
     QCOMPARE(Money::fromText(QStringLiteral("99999.99")).standardText(), QStringLiteral("99,999.99"));
     QCOMPARE(FormatJetDate(QDate(2026, 12, 16)), QStringLiteral("12-16-2026"));
     QCOMPARE(QString::number(1234.5), QStringLiteral("1234.5"));
+}
+
+void TestLook::comboRowsHoldTheirGlyphs_data()
+{
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<bool>("editableLater");
+    QTest::newRow("drop-down list") << false << false;
+    QTest::newRow("editable") << true << false;
+    QTest::newRow("made editable after it was shown") << false << true;
+}
+
+// Rows only as high as the face's line let the glyphs of one row touch the next: every row keeps a
+// few pixels of blank above and below the line.
+void TestLook::comboRowsHoldTheirGlyphs()
+{
+    QFETCH(bool, editable);
+    QFETCH(bool, editableLater);
+    QComboBox combo;
+    combo.setEditable(editable);
+    combo.addItems({QStringLiteral("过期"), QStringLiteral("破损"), QStringLiteral("质量问题")});
+    combo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&combo));
+    if (editableLater)
+        combo.setEditable(true);
+    combo.showPopup();
+    QAbstractItemView *list = combo.view();
+    QTRY_VERIFY(list->isVisible());
+    const int line = QFontMetrics(combo.font()).height();
+    for (int row = 0; row < 3; ++row) {
+        const QRect r = list->visualRect(combo.model()->index(row, 0));
+        QVERIFY2(r.height() >= line + 6, qPrintable(QStringLiteral("row %1: %2 of %3").arg(row).arg(r.height()).arg(line)));
+    }
+    // The list opens tall enough for its three rows.
+    QVERIFY(list->visualRect(combo.model()->index(2, 0)).bottom() < list->viewport()->height());
+    combo.hidePopup();
 }
 
 QTEST_MAIN(TestLook)
