@@ -182,47 +182,27 @@ void UpdateReferenceRow(const ReferenceList &list, qint32 id, const QStringList 
 
 QString ReferenceInUse(const ReferenceList &list, qint32 id)
 {
-    db::Connection &c = StockConnection();
-    const QString table = L(list.table), idCol = L(list.idColumn), nameCol = L(list.nameColumn);
+    // Only suppliers and manufacturers are referred to by number: deleting one would leave records
+    // pointing at no row. The other lists are referred to by name, which the records keep, so they
+    // delete freely.
+    const QString table = L(list.table);
     if (table == QLatin1String("TB_MANUFACTURER"))
         return Exists(QStringLiteral("SELECT TOP 1 ProductID FROM TB_PRODUCT WHERE ManufacturerID=?"), {id}) ? GetText(7101)
                                                                                                           : QString();
-    if (table == QLatin1String("TB_SUPPLIER")
-        && Exists(QStringLiteral("SELECT TOP 1 InID FROM TB_PRODUCT_IN WHERE SupplierID=?"), {id}))
+    if (table != QLatin1String("TB_SUPPLIER"))
+        return {};
+    if (Exists(QStringLiteral("SELECT TOP 1 InID FROM TB_PRODUCT_IN WHERE SupplierID=?"), {id}))
         return GetText(7102);
-
-    // The rest name their entry by its text: another entry of the same name keeps them attached.
-    const db::ResultSet self =
-        c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3=?").arg(nameCol, table, idCol), {id});
+    // Order lines name their supplier; another supplier of the same name keeps them attached.
+    db::Connection &c = StockConnection();
+    const db::ResultSet self = c.query(QStringLiteral("SELECT Supplier FROM TB_SUPPLIER WHERE SupplierID=?"), {id});
     if (self.rows.isEmpty())
         return {};
     const QString name = self.rows[0][0].toString();
-    if (Exists(QStringLiteral("SELECT TOP 1 %1 FROM %2 WHERE %3=? AND %1<>?").arg(idCol, table, nameCol), {name, id}))
+    if (Exists(QStringLiteral("SELECT TOP 1 SupplierID FROM TB_SUPPLIER WHERE Supplier=? AND SupplierID<>?"), {name, id}))
         return {};
-    struct Use {
-        const char *table;
-        const char *column;
-        const char *user;
-        int text;
-    };
-    static const Use uses[] = {
-        {"TB_UNIT", "Unit", "TB_PRODUCT", 7101},
-        {"TB_STORAGECONDITION", "StorageCondition", "TB_PRODUCT", 7101},
-        {"TB_CATEGORY", "Category", "TB_PRODUCT", 7101},
-        {"TB_SUPPLIER", "Supplier", "TB_PURCHASEORDER_ITEM", 7104},
-        {"TB_LOCATION", "Location", "TB_PRODUCT_IN", 7102},
-        {"TB_DEPARTMENT", "Department", "TB_PRODUCT_OUT", 7103},
-        {"TB_DEPARTMENT", "Department", "TB_PRODUCT_SCRAP", 7103},
-        {"TB_HANDLING", "Handling", "TB_PRODUCT_OUT", 7103},
-        {"TB_HANDLING", "Handling", "TB_PRODUCT_SCRAP", 7103},
-    };
-    for (const Use &u : uses) {
-        if (table != QLatin1String(u.table))
-            continue;
-        if (Exists(QStringLiteral("SELECT TOP 1 %1 FROM %2 WHERE %1=?").arg(L(u.column), L(u.user)), {name}))
-            return GetText(u.text);
-    }
-    return {};
+    return Exists(QStringLiteral("SELECT TOP 1 ItemID FROM TB_PURCHASEORDER_ITEM WHERE Supplier=?"), {name}) ? GetText(7104)
+                                                                                                          : QString();
 }
 
 void DeleteReferenceRow(const ReferenceList &list, qint32 id)

@@ -64,7 +64,7 @@ void WarnTooLong(const QString &label, int width);
 qint32 AddReferenceRow(const ReferenceList &list, const QStringList &fields);
 // Rewrites columns 1.. of the entry; throws when the entry no longer exists.
 void UpdateReferenceRow(const ReferenceList &list, qint32 id, const QStringList &fields);
-// Why the entry may not be deleted (other records refer to it); "" when it may.
+// Why the entry may not be deleted (a supplier or manufacturer that records refer to); "" when it may.
 QString ReferenceInUse(const ReferenceList &list, qint32 id);
 void DeleteReferenceRow(const ReferenceList &list, qint32 id);
 

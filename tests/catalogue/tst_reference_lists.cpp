@@ -1,4 +1,4 @@
-// Reference-list rules: listing, numbering, the save's checks in order, refused deletes, the
+// Reference-list rules: listing, numbering, the save's checks in order, deletes refused by use, the
 // laboratory details save and the remembered window position.
 #include "catalogue/master_data.h"
 #include "catalogue/reference_lists.h"
@@ -147,37 +147,48 @@ private slots:
         QCOMPARE(int(shown.last().icon), icon);
     }
 
-    void deleteIsRefusedWhileRecordsReferToTheEntry_data()
+    // Entries that records refer to by number are refused while referred to; entries that records
+    // hold by name delete, and the records keep the name.
+    void deleteRefusesOnlyEntriesReferredToByNumber_data()
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("id");
         QTest::addColumn<QStringList>("setup");
         QTest::addColumn<int>("refusal"); // text number, 0 for allowed
-        QTest::newRow("manufacturer with reagents") << "FrmSetManufacturer" << 1 << QStringList{} << 7101;
-        QTest::newRow("supplier with stock-ins") << "FrmSetSupplier" << 1 << QStringList{} << 7102;
+        QTest::addColumn<QString>("keptQuery"); // a record that names the entry, read after the delete
+        QTest::addColumn<QString>("keptName");
+        QTest::newRow("manufacturer with reagents") << "FrmSetManufacturer" << 1 << QStringList{} << 7101 << "" << "";
+        QTest::newRow("supplier with stock-ins") << "FrmSetSupplier" << 1 << QStringList{} << 7102 << "" << "";
         QTest::newRow("supplier on an order line")
             << "FrmSetSupplier" << 2
             << QStringList{"INSERT INTO TB_PURCHASEORDER_ITEM (ItemID, POID, ProductID, Supplier) VALUES (1, 1, 1, '样例供应商')"}
-            << 7104;
-        QTest::newRow("unused supplier") << "FrmSetSupplier" << 2 << QStringList{} << 0;
-        QTest::newRow("unit a reagent names") << "FrmSetUnit" << 1 << QStringList{} << 7101;
-        QTest::newRow("unit with a namesake entry")
-            << "FrmSetUnit" << 1 << QStringList{"INSERT INTO TB_UNIT (UnitID, Code, Unit) VALUES (9, 'H2', '盒')"} << 0;
-        QTest::newRow("unused unit") << "FrmSetUnit" << 3 << QStringList{} << 0;
+            << 7104 << "" << "";
+        QTest::newRow("unused supplier") << "FrmSetSupplier" << 2 << QStringList{} << 0 << "" << "";
+        QTest::newRow("unit reagents name") << "FrmSetUnit" << 1 << QStringList{} << 0
+                                            << "SELECT Unit FROM TB_PRODUCT WHERE ProductID=1" << "盒";
+        QTest::newRow("category reagents name")
+            << "FrmSetCategory" << 1 << QStringList{"INSERT INTO TB_CATEGORY (CategoryID, Code, Category) VALUES (1, 'SH', '生化')"}
+            << 0 << "SELECT Category FROM TB_PRODUCT WHERE ProductID=1" << "生化";
         QTest::newRow("location of a stock-in")
             << "FrmSetLocation" << 1 << QStringList{"INSERT INTO TB_LOCATION (LocationID, Code, Location) VALUES (1, 'BX1', '冰箱1')"}
-            << 7102;
+            << 0 << "SELECT Location FROM TB_PRODUCT_IN WHERE InID=1" << "冰箱1";
+        QTest::newRow("department of a stock-out")
+            << "FrmSetDepartment" << 2
+            << QStringList{"INSERT INTO TB_PRODUCT_OUT (OutID, Department, InID) VALUES (1, '免疫组', 1)"} << 0
+            << "SELECT Department FROM TB_PRODUCT_OUT WHERE OutID=1" << "免疫组";
         QTest::newRow("claimant on a scrap note")
             << "FrmSetHandling" << 1
-            << QStringList{"INSERT INTO TB_PRODUCT_SCRAP (ScrapID, Handling, InID) VALUES (1, '张三', 1)"} << 7103;
-        QTest::newRow("department unused") << "FrmSetDepartment" << 2 << QStringList{} << 0;
+            << QStringList{"INSERT INTO TB_PRODUCT_SCRAP (ScrapID, Handling, InID) VALUES (1, '张三', 1)"} << 0
+            << "SELECT Handling FROM TB_PRODUCT_SCRAP WHERE ScrapID=1" << "张三";
     }
-    void deleteIsRefusedWhileRecordsReferToTheEntry()
+    void deleteRefusesOnlyEntriesReferredToByNumber()
     {
         QFETCH(QString, window);
         QFETCH(int, id);
         QFETCH(QStringList, setup);
         QFETCH(int, refusal);
+        QFETCH(QString, keptQuery);
+        QFETCH(QString, keptName);
         for (const QString &s : setup)
             ExecuteSQL(s);
         const ReferenceList &list = *FindReferenceList(window);
@@ -188,6 +199,15 @@ private slots:
         const QList<platform::DialogCall> shown = m_f->dialogs.messages();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, refusal ? GetText(refusal) : GetText(5005));
+        if (refusal)
+            return;
+        DeleteReferenceRow(list, id);
+        const QString countSql = QStringLiteral("SELECT Count(*) FROM %1 WHERE %2=%3")
+                                     .arg(QLatin1String(list.table), QLatin1String(list.idColumn))
+                                     .arg(id);
+        QCOMPARE(m_f->value(countSql).toInt(), 0);
+        if (!keptQuery.isEmpty())
+            QCOMPARE(m_f->value(keptQuery).toString(), keptName);
     }
 
     void companySaveWritesTheLoadedRow()
