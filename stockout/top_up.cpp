@@ -31,6 +31,8 @@ TopUpResult TopUpNewestLine(const QString &fieldText, qint32 newestOutId, const 
             r.Outcome = TopUpResult::NoStockRow;
             return r;
         }
+        // Without this test anyone could change another user's booked line: the same owner-or-administrator
+        // rule as cancelling that line.
         if (!OwnerMayChange(CurrentUser(), qint32(owner.rows[0].value(0).toLongLong()), entryUser)) {
             r.Outcome = TopUpResult::Refused;
             return r;

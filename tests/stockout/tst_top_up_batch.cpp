@@ -18,7 +18,7 @@ class TestTopUpBatch : public QObject {
 private slots:
     void topUp_data();
     void topUp();
-    void topUpOwnerRule();
+    void topUpOfAnotherUsersLineRefusedSoNoOneChangesTheirBooking();
     void batchIssuesTheWholeNote();
     void batchRefusesATouchedNote_data();
     void batchRefusesATouchedNote();
@@ -92,7 +92,7 @@ void TestTopUpBatch::topUp()
     QCOMPARE(int(TopUpNewestLine(typed, 0, QString()).Outcome), int(TopUpResult::NotApplicable));
 }
 
-void TestTopUpBatch::topUpOwnerRule()
+void TestTopUpBatch::topUpOfAnotherUsersLineRefusedSoNoOneChangesTheirBooking()
 {
     StockFixture f;
     const qint32 in = f.addIn(StockFixture::Urea, 20, QDate(2025, 1, 1), QStringLiteral("20240105001"), 10);
