@@ -73,6 +73,11 @@ public:
     virtual QString Tag() const = 0;
     virtual void SetTag(const QString &tag) = 0;
 
+    // A number kept with a row, 0 until set: it moves with its row through AddItem, RemoveItem and
+    // Sort, and binding starts every row at 0.
+    virtual qint64 RowData(int row) const = 0;
+    virtual void SetRowData(int row, qint64 data) = 0;
+
     // Binding a result: the header row takes the column names, then one row per record. Between
     // BeginBind and EndBind the grid does not repaint; column widths return to the default.
     virtual void BeginBind(const QStringList &columnNames, int expectedRows) = 0;

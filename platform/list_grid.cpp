@@ -107,6 +107,7 @@ struct ColumnCandidates {
 struct GridLine {
     QString text;
     std::vector<int> ends;
+    qint64 data = 0;
     QRgb back = 0;
     QRgb fore = 0;
     bool hasBack = false;
@@ -705,6 +706,18 @@ void ListGrid::RemoveItem(int index)
     if (removeSignal)
         m_model->endRemoveRows();
     afterStructureChange();
+}
+
+qint64 ListGrid::RowData(int row) const
+{
+    checkRow(row);
+    return m_model->lines[size_t(row)].data;
+}
+
+void ListGrid::SetRowData(int row, qint64 data)
+{
+    checkRow(row);
+    m_model->lines[size_t(row)].data = data;
 }
 
 void ListGrid::Clear()

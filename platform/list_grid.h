@@ -49,6 +49,8 @@ public:
     void Clear() override;
     QString Tag() const override { return m_tag; }
     void SetTag(const QString &tag) override { m_tag = tag; }
+    qint64 RowData(int row) const override;
+    void SetRowData(int row, qint64 data) override;
     void BeginBind(const QStringList &columnNames, int expectedRows) override;
     void BindRow(const QString *cells, int count) override;
     void BindPackedRow(QString text, std::vector<int> ends) override;

@@ -98,30 +98,35 @@ void FillOrderItems(platform::FlexGrid &grid, qint32 poid, ItemList kind)
                      "TB_PURCHASEORDER_ITEM.InventoryAmount")
                      + (order ? QStringLiteral(", '√' AS PrintRow") : QString())
                      + QStringLiteral(
-                         " FROM (TB_MANUFACTURER INNER JOIN TB_PRODUCT ON TB_MANUFACTURER.ManufacturerID = "
+                         ", TB_PURCHASEORDER_ITEM.ItemID FROM (TB_MANUFACTURER INNER JOIN TB_PRODUCT ON TB_MANUFACTURER.ManufacturerID = "
                          "TB_PRODUCT.ManufacturerID) INNER JOIN TB_PURCHASEORDER_ITEM ON TB_PRODUCT.ProductID = "
                          "TB_PURCHASEORDER_ITEM.ProductID WHERE TB_PURCHASEORDER_ITEM.POID=? ORDER BY "
                          "TB_PURCHASEORDER_ITEM.ItemID"),
                  {poid}));
+    // Each row keeps its line's number out of sight, so a re-saved order finds what was received
+    // on that line.
+    const int idCol = grid.Cols() - 1;
+    for (int r = 1; r < grid.Rows(); ++r)
+        grid.SetRowData(r, grid.TextMatrix(r, idCol).toLongLong());
+    grid.SetCols(idCol);
     SetGridShow(order ? QStringLiteral("FrmProductPO_MakePO") : QStringLiteral("FrmProductPORebuild_POItemList"), grid);
 }
 
 namespace {
 
-// Receipts of an order's old lines per reagent, in line order.
+// Receipts of an order's old lines by line number.
 struct Receipt {
     QVariant haveIn;
     QVariant lastIn;
 };
 
-QHash<qint64, QList<Receipt>> oldReceipts(db::Connection &c, qint32 poid)
+QHash<qint64, Receipt> oldReceipts(db::Connection &c, qint32 poid)
 {
-    QHash<qint64, QList<Receipt>> out;
-    const db::ResultSet rs = c.query(QStringLiteral("SELECT ProductID, HaveInAmount, LastInDate FROM "
-                                                    "TB_PURCHASEORDER_ITEM WHERE POID=? ORDER BY ItemID"),
-                                     {poid});
+    QHash<qint64, Receipt> out;
+    const db::ResultSet rs = c.query(
+        QStringLiteral("SELECT ItemID, HaveInAmount, LastInDate FROM TB_PURCHASEORDER_ITEM WHERE POID=?"), {poid});
     for (const QVariantList &row : rs.rows)
-        out[row.value(0).toLongLong()].append({row.value(1), row.value(2)});
+        out.insert(row.value(0).toLongLong(), {row.value(1), row.value(2)});
     return out;
 }
 
@@ -129,12 +134,12 @@ QHash<qint64, QList<Receipt>> oldReceipts(db::Connection &c, qint32 poid)
 
 namespace {
 
-// Every cell a save reads, checked before anything is written; Nothing while the grid holds no
-// lines (fewer than minCols columns).
-SaveOutcome checkCells(const platform::FlexGrid &grid, int minCols)
+// True while the grid holds order lines (at least minCols columns): a save without them does nothing.
+bool holdsLines(const platform::FlexGrid &grid, int minCols) { return grid.Rows() >= 2 && grid.Cols() >= minCols; }
+
+// Every cell a save reads, checked before any line is written; Saved when all are good.
+SaveOutcome checkCells(const platform::FlexGrid &grid)
 {
-    if (grid.Rows() < 2 || grid.Cols() < minCols)
-        return {};
     const int cols = grid.Cols();
     for (int r = 1; r < grid.Rows(); ++r) {
         if (grid.TextMatrix(r, ColSupplier).size() > SupplierWidth)
@@ -177,25 +182,19 @@ SaveOutcome::Kind stampHeader(db::Connection &c, qint32 poid, qint32 userId, QSt
 }
 
 // One line per data row, numbered on from the largest ItemID, through one prepared insert.
+// A row read from a saved line (its row data) takes that line's receipt.
 void insertLines(db::Connection &c, const platform::FlexGrid &grid, qint32 poid,
-                 const QHash<qint64, QList<Receipt>> &receipts = {})
+                 const QHash<qint64, Receipt> &receipts = {})
 {
     GetNextID(QStringLiteral("Select Max(ItemID) From TB_PURCHASEORDER_ITEM"));
     qint64 itemId = NextID;
-    QHash<qint64, int> taken;
     const int cols = grid.Cols();
     db::Statement insert(c, QStringLiteral("INSERT INTO TB_PURCHASEORDER_ITEM (ItemID, POID, ProductID, Supplier, Amount, "
                                            "UnitPrice, [SUM], [Out/Days], InventoryAmount, HaveInAmount, LastInDate) "
                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int r = 1; r < grid.Rows(); ++r, ++itemId) {
         const qint64 product = qint64(StrictNumberValue(grid.TextMatrix(r, ColProductID)));
-        Receipt got;
-        const auto it = receipts.constFind(product);
-        if (it != receipts.constEnd()) {
-            const int n = taken[product]++;
-            if (n < it->size())
-                got = it->at(n);
-        }
+        const Receipt got = grid.RowData(r) > 0 ? receipts.value(grid.RowData(r)) : Receipt{};
         const QString inv = cols > ColInventory ? grid.TextMatrix(r, ColInventory) : QString();
         insert.execute({itemId, poid, product, grid.TextMatrix(r, ColSupplier),
                         SingleValue(StrictNumberValue(grid.TextMatrix(r, ColAmount))),
@@ -211,10 +210,11 @@ void insertLines(db::Connection &c, const platform::FlexGrid &grid, qint32 poid,
 
 SaveOutcome SavePO(const platform::FlexGrid &grid, OrderState &state, qint32 userId)
 {
-    if (SaveOutcome bad = checkCells(grid, 5); bad.kind != SaveOutcome::Saved)
-        return bad;
+    if (!holdsLines(grid, 5))
+        return {};
     // The current order stays the last opened one through refreshes, grid resets and approval
-    // changes: an opened order approved meanwhile is refused, whatever the grid now holds.
+    // changes: an opened order approved meanwhile is refused, whatever the grid now holds, and
+    // before any cell is checked, since no mended cell would let it be saved.
     if (!state.newOrder && state.approved)
         return {SaveOutcome::Approved};
 
@@ -223,7 +223,7 @@ SaveOutcome SavePO(const platform::FlexGrid &grid, OrderState &state, qint32 use
     db::Connection &c = StockConnection();
     db::Transaction tx(c);
     SaveOutcome out{SaveOutcome::Saved};
-    QHash<qint64, QList<Receipt>> receipts;
+    QHash<qint64, Receipt> receipts;
     if (!state.newOrder) {
         // Read again: another workstation may have approved or deleted it meanwhile.
         out.poid = state.currentPOID;
@@ -232,6 +232,11 @@ SaveOutcome SavePO(const platform::FlexGrid &grid, OrderState &state, qint32 use
             throw AppError(3021, gone); // rolled back: nothing written
         if (out.kind != SaveOutcome::Saved)
             return out;
+    }
+    // A refused cell returns before the commit: the stamp is rolled back.
+    if (SaveOutcome bad = checkCells(grid); bad.kind != SaveOutcome::Saved)
+        return bad;
+    if (!state.newOrder) {
         // Received amounts and dates survive the rewrite of the lines.
         receipts = oldReceipts(c, out.poid);
         c.execute(QStringLiteral("DELETE FROM TB_PURCHASEORDER_ITEM WHERE POID=?"), {out.poid});
@@ -246,7 +251,9 @@ SaveOutcome SavePO(const platform::FlexGrid &grid, OrderState &state, qint32 use
 
 SaveOutcome SaveAsNewPO(const platform::FlexGrid &grid, qint32 userId)
 {
-    if (SaveOutcome bad = checkCells(grid, 6); bad.kind != SaveOutcome::Saved)
+    if (!holdsLines(grid, 6))
+        return {};
+    if (SaveOutcome bad = checkCells(grid); bad.kind != SaveOutcome::Saved)
         return bad;
     const QString prefix = GetText(4108);
     db::Connection &c = StockConnection();
@@ -260,15 +267,19 @@ SaveOutcome SaveAsNewPO(const platform::FlexGrid &grid, qint32 userId)
 
 SaveOutcome AddToOldPO(const platform::FlexGrid &grid, qint32 target, qint32 userId)
 {
-    if (SaveOutcome bad = checkCells(grid, 6); bad.kind != SaveOutcome::Saved)
-        return bad;
+    if (!holdsLines(grid, 6))
+        return {};
     db::Connection &c = StockConnection();
     db::Transaction tx(c);
     SaveOutcome out{SaveOutcome::Saved};
     out.poid = target;
+    // The target's approval first, as for an opened order: a refused cell returns before the
+    // commit, so the stamp is rolled back.
     out.kind = stampHeader(c, target, userId, out.number);
     if (out.kind != SaveOutcome::Saved)
         return out;
+    if (SaveOutcome bad = checkCells(grid); bad.kind != SaveOutcome::Saved)
+        return bad;
     insertLines(c, grid, target);
     tx.commit();
     return out;

@@ -48,7 +48,7 @@ QString SavedOrderStatement(const QString &filter);
 // Binds the saved-order list, writes the approval column as texts 1564/1565 and lays it out.
 void FillSavedOrders(platform::FlexGrid &grid, const QString &filter);
 // Binds an order's lines and lays the grid out: for the order window with every line marked "√",
-// for the regrouping window without the mark column.
+// for the regrouping window without the mark column. Each row's data is its line's ItemID.
 enum class ItemList { Order, Regrouping };
 void FillOrderItems(platform::FlexGrid &grid, qint32 poid, ItemList kind = ItemList::Order);
 
@@ -86,8 +86,8 @@ QString RefusalText(const SaveOutcome &out, const platform::FlexGrid &grid, int 
 inline constexpr int SupplierWidth = 100;
 
 // Writes the grid as a new order (newOrder) or into the current order, in one writing
-// transaction. Lines of a rewritten order carry the receipts of its old lines over, the n-th line
-// of a reagent taking the n-th old line's. Updates state.currentPOID for a new order. Throws
+// transaction. A row read from a line of the rewritten order (FillOrderItems keeps the line's
+// number as its row data) carries that line's receipt over; other rows start with none. Updates state.currentPOID for a new order. Throws
 // AppError on a database failure and when the current order no longer exists (rolled back).
 SaveOutcome SavePO(const platform::FlexGrid &grid, OrderState &state, qint32 userId);
 

@@ -55,6 +55,8 @@ public:
     }
     QString Tag() const override { return m_tag; }
     void SetTag(const QString &tag) override { m_tag = tag; }
+    qint64 RowData(int row) const override { return m_rows.at(size_t(row)).data; }
+    void SetRowData(int row, qint64 data) override { m_rows.at(size_t(row)).data = data; }
     void BeginBind(const QStringList &names, int expectedRows) override
     {
         m_cols = int(names.size());
@@ -85,6 +87,7 @@ private:
     struct Line {
         QString text;
         std::vector<int> ends;
+        qint64 data = 0;
         QStringView cell(int c) const
         {
             if (c >= int(ends.size()))

@@ -45,6 +45,7 @@ private slots:
     void sort_data();
     void sort();
     void sortLeavesOtherRowsAndColours();
+    void rowDataTravelsWithItsRow();
     void rowColours();
     void wheelScrollsOneRow();
     void mouseRowsAndSelection();
@@ -353,6 +354,25 @@ void TestListGrid::sortLeavesOtherRowsAndColours()
     // the colour travels with its row
     QCOMPARE(g.RowBackColor(4), QColor(Qt::red));
     QVERIFY(!g.RowBackColor(2).isValid());
+}
+
+void TestListGrid::rowDataTravelsWithItsRow()
+{
+    ListGrid g;
+    fillGrid(g, {"v"}, {"3", "1", "2"});
+    for (int r = 1; r <= 3; ++r)
+        g.SetRowData(r, g.TextMatrix(r, 0).toLongLong() * 10);
+    g.SetRow(1);
+    g.SetRowSel(3);
+    g.Sort(GridSort::GenericAscending);
+    g.RemoveItem(1);
+    g.AddItem(QStringLiteral("9"), 1);
+    QList<qint64> data;
+    for (int r = 1; r < g.Rows(); ++r)
+        data << g.RowData(r);
+    QCOMPARE(data, (QList<qint64>{0, 20, 30}));
+    fillGrid(g, {"v"}, {"3"});
+    QCOMPARE(g.RowData(1), 0);
 }
 
 void TestListGrid::rowColours()

@@ -51,6 +51,8 @@ private slots:
     void refusedSaveWritesNothing();
     void resaveOfApprovedOrGoneOrder();
     void receiptsCarriedOver();
+    void receiptsStayOnTheirOwnLine_data();
+    void receiptsStayOnTheirOwnLine();
     void approvalAndDeletion();
     void commitCell_data();
     void commitCell();
@@ -236,18 +238,20 @@ void TestPurchaseOrders::resaveOfApprovedOrGoneOrder()
     OrderState s;
     fillItems(g, {line(1, QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("6.00"))});
     QCOMPARE(SavePO(g, s, StockFixture::Admin).kind, SaveOutcome::Saved);
-    // Approved on another workstation after this one opened it.
+    // Approved on another workstation after this one opened it: refused before the bad cell is
+    // looked at, since no mended cell would let it be saved.
     QVERIFY(ApprovePO(1, StockFixture::Admin, QStringLiteral("管理员")));
     FillOrderItems(g, 1);
     s.newOrder = false;
-    g.SetTextMatrix(1, ColAmount, QStringLiteral("5"));
+    g.SetTextMatrix(1, ColAmount, QStringLiteral("abc"));
     QCOMPARE(SavePO(g, s, StockFixture::Clerk).kind, SaveOutcome::Approved);
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_PURCHASEORDER_ITEM")).toDouble(), 2.0);
     QCOMPARE(f.value(QStringLiteral("SELECT Make_UserID FROM TB_PURCHASEORDER")).toInt(), StockFixture::Admin);
 
     // Approved in this window, then rows added to the emptied grid: still refused, no new order.
     s.approved = true;
-    fillItems(g, {line(4, QStringLiteral("1"), QStringLiteral("30"), QStringLiteral("30.00"))});
+    fillItems(g, {line(4, QStringLiteral("1"), QStringLiteral("30"), QStringLiteral("30.00")),
+                  line(4, QStringLiteral("1"), QStringLiteral("3,0"), QStringLiteral("30.00"))});
     QCOMPARE(SavePO(g, s, StockFixture::Clerk).kind, SaveOutcome::Approved);
     QCOMPARE(f.count(QStringLiteral("TB_PURCHASEORDER")), 1);
     QCOMPARE(f.count(QStringLiteral("TB_PURCHASEORDER_ITEM")), 1);
@@ -289,6 +293,44 @@ void TestPurchaseOrders::receiptsCarriedOver()
     QCOMPARE(rs.rows.size(), 2);
     QCOMPARE(rs.rows[0], (QVariantList{1, 8.0, QVariant(), QVariant()}));
     QCOMPARE(rs.rows[1], (QVariantList{1, 5.0, 4.0, QDateTime(QDate(2024, 1, 5), QTime(0, 0))}));
+}
+
+// Two lines of one reagent, the first one received: whichever line the user deletes, a receipt
+// never moves onto the other line.
+void TestPurchaseOrders::receiptsStayOnTheirOwnLine_data()
+{
+    QTest::addColumn<int>("removedRow");
+    QTest::addColumn<double>("keptAmount");
+    QTest::addColumn<QVariant>("keptReceipt");
+    QTest::newRow("received line deleted") << 1 << 5.0 << QVariant();
+    QTest::newRow("open line deleted") << 2 << 2.0 << QVariant(4.0);
+}
+
+void TestPurchaseOrders::receiptsStayOnTheirOwnLine()
+{
+    QFETCH(int, removedRow);
+    QFETCH(double, keptAmount);
+    QFETCH(QVariant, keptReceipt);
+    StockFixture f;
+    platform::ListGrid g;
+    OrderState s;
+    fillItems(g, {line(1, QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("6.00")),
+                  line(1, QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("15.00"))});
+    QCOMPARE(SavePO(g, s, StockFixture::Admin).kind, SaveOutcome::Saved);
+    f.exec(QStringLiteral("UPDATE TB_PURCHASEORDER_ITEM SET HaveInAmount=4, LastInDate='2024-01-05 00:00:00' WHERE ItemID=1"));
+
+    FillOrderItems(g, 1);
+    s.newOrder = false;
+    g.RemoveItem(removedRow);
+    g.AddItem(line(1, QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("21.00"))); // a new line: nothing received
+    QCOMPARE(SavePO(g, s, StockFixture::Admin).kind, SaveOutcome::Saved);
+    const db::ResultSet rs =
+        f.rows(QStringLiteral("SELECT Amount, HaveInAmount, LastInDate FROM TB_PURCHASEORDER_ITEM ORDER BY ItemID"));
+    QCOMPARE(rs.rows.size(), 2);
+    QCOMPARE(rs.rows[0][0].toDouble(), keptAmount);
+    QCOMPARE(rs.rows[0][1], keptReceipt);
+    QCOMPARE(rs.rows[0][2].isValid(), keptReceipt.isValid());
+    QCOMPARE(rs.rows[1], (QVariantList{7.0, QVariant(), QVariant()}));
 }
 
 void TestPurchaseOrders::approvalAndDeletion()
@@ -405,10 +447,17 @@ void TestPurchaseOrders::regroupSaves()
     QCOMPARE(f.count(QStringLiteral("TB_PURCHASEORDER_ITEM"), QStringLiteral("POID=3")), 2);
     QCOMPARE(f.value(QStringLiteral("SELECT Min(ItemID) FROM TB_PURCHASEORDER_ITEM WHERE POID=3")).toInt(), 3);
 
-    // Into an approved order: nothing written.
+    // Into an approved order, even with a bad cell: nothing written.
     QCOMPARE(AddToOldPO(g, 2, StockFixture::Clerk).kind, SaveOutcome::Approved);
     QCOMPARE(AddToOldPO(g, 9, StockFixture::Clerk).kind, SaveOutcome::Gone);
     QCOMPARE(f.count(QStringLiteral("TB_PURCHASEORDER_ITEM")), 4);
+    g.SetTextMatrix(1, ColUnitPrice, QStringLiteral("x"));
+    QCOMPARE(AddToOldPO(g, 2, StockFixture::Clerk).kind, SaveOutcome::Approved);
+    // A bad cell of an open target: the stamp is undone with everything else.
+    const db::ResultSet stamp = f.rows(QStringLiteral("SELECT PODate, Make_UserID FROM TB_PURCHASEORDER WHERE POID=1"));
+    QCOMPARE(AddToOldPO(g, 1, StockFixture::Clerk).kind, SaveOutcome::NotANumber);
+    QCOMPARE(f.rows(QStringLiteral("SELECT PODate, Make_UserID FROM TB_PURCHASEORDER WHERE POID=1")).rows, stamp.rows);
+    g.SetTextMatrix(1, ColUnitPrice, QStringLiteral("3.00"));
 
     platform::setFixedNow(QDateTime(QDate(2024, 1, 5), QTime(11, 0)));
     out = AddToOldPO(g, 1, StockFixture::Clerk);
