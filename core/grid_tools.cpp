@@ -16,6 +16,8 @@
 namespace {
 SortStateRecord g_sort;
 
+// Cells, captions and the title are written as text, not markup: a reagent named "<b>" or "A<B"
+// would otherwise break the exported table.
 QString escaped(const QString &text) { return text.toHtmlEscaped(); }
 
 QByteArray exportText(QObject *owner, platform::FlexGrid &grid, const QString &title, int firstCol)

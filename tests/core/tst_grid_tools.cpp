@@ -42,7 +42,7 @@ class TestGridTools : public QObject {
     Q_OBJECT
 private slots:
     void init();
-    void exportWritesEscapedGbkTable();
+    void exportEscapesMarkupSoANameWithLessThanCannotBreakTheTable();
     void exportFromPrintPreviewStopsAtPrintedColumns();
     void exportTitleCannotLeaveReportFolder();
     void exportNothingWithoutDataRows();
@@ -62,7 +62,7 @@ void TestGridTools::init()
     platform::setFixedNow(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
 }
 
-void TestGridTools::exportWritesEscapedGbkTable()
+void TestGridTools::exportEscapesMarkupSoANameWithLessThanCannotBreakTheTable()
 {
     TempProgram p;
     p.makeTexts({{5123, QStringLiteral("正在导出")}, {5124, QStringLiteral("制表日期：")}, {5125, QStringLiteral("已导出：")}});
