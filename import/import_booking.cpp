@@ -25,14 +25,18 @@ constexpr double kMaxWhole = 2147483647.0;
 constexpr double kMaxMoney = 922337203685477.0;
 
 // A date as the workstation's Chinese (China) regional settings read it: year, month, day, split
-// by "-", "/" or "." (2024/1/5, 2024.01.05) or written 2024年1月5日; blanks around do not count.
-// Invalid when the text is no day of the calendar.
+// by "-", "/" or "." (2024/1/5, 2024.01.05) or written 2024年1月5日, optionally followed by a time
+// of day (8:00, 10:30:15), which is dropped; blanks around do not count. Invalid when the text is
+// no day of the calendar or the time no time of day.
 QDate importDate(const QString &text)
 {
-    static const QRegularExpression form(QStringLiteral(
-        "^\\s*(\\d{4})(?:([-/.])(\\d{1,2})\\2(\\d{1,2})|年(\\d{1,2})月(\\d{1,2})日)\\s*$"));
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*(\\d{4})(?:([-/.])(\\d{1,2})\\2(\\d{1,2})|年(\\d{1,2})月(\\d{1,2})日)"
+                       "(?:\\s+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?\\s*$"));
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch())
+        return {};
+    if (m.capturedLength(7) > 0 && !QTime(m.captured(7).toInt(), m.captured(8).toInt(), m.captured(9).toInt()).isValid())
         return {};
     const bool words = m.capturedLength(2) == 0;
     return QDate(m.captured(1).toInt(), m.captured(words ? 5 : 3).toInt(), m.captured(words ? 6 : 4).toInt());

@@ -21,7 +21,7 @@ inline const QString kFailed = QStringLiteral("入库失败");
 // booking. Errors go to the caller.
 QString ScalarOrMinusOne(const QString &statement, const QVariantList &params = {});
 
-// Whether a cell holds a date in the one form the reader writes (yyyy-MM-dd).
+// Whether a cell holds a date as the regional settings read one (a time of day after it allowed).
 bool IsImportDate(const QString &text);
 
 struct RowContext {

@@ -16,7 +16,24 @@ QString NumberText(double value)
 {
     if (value == 0)
         return QStringLiteral("0");
-    return QString::number(value, 'G', 15);
+    if (!std::isfinite(value))
+        return QString::number(value);
+    // 15 significant digits, then the point placed by hand: the booking's number test reads
+    // "1E-05" as no number, so no exponent form is ever written.
+    const QString e = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde±x
+    const int ePos = int(e.indexOf(QLatin1Char('e')));
+    const int exponent = e.mid(ePos + 1).toInt();
+    QString digits = e.left(1) + e.mid(2, ePos - 2);
+    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    QString out;
+    if (exponent < 0)
+        out = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
+    else if (exponent + 1 >= digits.size())
+        out = digits + QString(exponent + 1 - digits.size(), QLatin1Char('0'));
+    else
+        out = digits.left(exponent + 1) + QLatin1Char('.') + digits.mid(exponent + 1);
+    return value < 0 ? QLatin1Char('-') + out : out;
 }
 
 QString SerialDateText(double serial, bool date1904)

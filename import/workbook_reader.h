@@ -17,8 +17,8 @@ QList<QStringList> ReadImportSheet(const QString &path, const SheetRowProgress &
 
 // Cell values as texts, shared by both file kinds.
 namespace workbook {
-// Plain number text: up to 15 significant digits, no grouping, "." decimal, no ".0";
-// E-notation beyond that.
+// Plain number text: up to 15 significant digits, no grouping, "." decimal, no ".0", never an
+// exponent (1E-05 is written 0.00001, 1E+20 as 100000000000000000000).
 QString NumberText(double value);
 // A date serial of the 1900 or 1904 system as yyyy-MM-dd; the time of day dropped.
 QString SerialDateText(double serial, bool date1904);

@@ -56,6 +56,8 @@ private slots:
         QTest::newRow("date month 13") << 1 << "2024.13.1" << false << "入库日期错误" << "3" << 0;
         QTest::newRow("date without day") << 1 << "2024/1" << false << "入库日期错误" << "3" << 0;
         QTest::newRow("expiry 2025年2月30日") << 10 << "2025年2月30日" << false << "失效日期错误" << "3" << 0;
+        QTest::newRow("date with no time of day") << 1 << "2024-01-05 24:00" << false << "入库日期错误" << "3" << 0;
+        QTest::newRow("date with a time but no minutes") << 1 << "2024-01-05 10" << false << "入库日期错误" << "3" << 0;
         QTest::newRow("empty note") << 2 << "" << false << "入库单号不能为空" << "3" << 0;
         QTest::newRow("blank note is written") << 2 << "  " << false << ok << "3.00" << 1;
         QTest::newRow("empty invoice") << 4 << "" << false << "发票号不能为空" << "3" << 0;
@@ -77,6 +79,7 @@ private slots:
         QTest::newRow("price not a number") << 13 << "¥3" << false << "单价错误" << "3.00" << 0;
         QTest::newRow("price beyond money") << 13 << "1" + QString(20, QLatin1Char('0')) << false << "单价错误" << "3.00" << 0;
         QTest::newRow("negative price") << 13 << "-1.005" << false << ok << "3.00" << 1;
+        QTest::newRow("tiny price as the reader writes it") << 13 << "0.00001" << false << ok << "3.00" << 1;
         QTest::newRow("too long a lot fails the booking") << 9 << QString(256, QLatin1Char('x')) << false
                                                          << importer::kFailed << "3.00" << 0;
     }
@@ -133,6 +136,31 @@ private slots:
         QStringList second = goodRow();
         QCOMPARE(importer::CheckAndBookRow(second, context), importer::kBooked);
         QCOMPARE(context.firstInID, 4);
+    }
+
+    // A text date followed by a time of day is that day.
+    void textDateWithTimeBooksTheDay_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("expiry");
+        QTest::newRow("hours and minutes") << "2024-01-05 10:30" << "2025/12/31 23:59:59";
+        QTest::newRow("midnight with seconds") << "2024/1/5 0:00:00" << "2025.12.31 8:00";
+        QTest::newRow("written out") << "2024年1月5日 8:00" << " 2025年12月31日 08:05 ";
+    }
+    void textDateWithTimeBooksTheDay()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, expiry);
+        StockFixture f;
+        prepare(f);
+        QStringList row = goodRow();
+        row[1] = date;
+        row[10] = expiry;
+        importer::RowContext context{false, StockFixture::Clerk, kDay, 0};
+        QCOMPARE(importer::CheckAndBookRow(row, context), importer::kBooked);
+        const db::ResultSet rs = f.rows(QStringLiteral("SELECT [Date], ExpDate FROM TB_PRODUCT_IN WHERE InID = 4"));
+        QCOMPARE(db::DisplayText(rs.rows.value(0).value(0)), QStringLiteral("2024-01-05"));
+        QCOMPARE(db::DisplayText(rs.rows.value(0).value(1)), QStringLiteral("2025-12-31"));
     }
 
     void storeCodeUnits()

@@ -27,7 +27,7 @@ QList<QVariantList> sampleRows()
     const QString s;
     return {titleRow(),
             {QDate(2026, 3, 5), QStringLiteral("20260305001"), QStringLiteral("华美"), QStringLiteral("FP1"),
-             QStringLiteral("IMP-1"), QVariant(), QVariant(), QVariant(), QStringLiteral("L1"), QDate(2027, 1, 31), 2.5,
+             QStringLiteral("IMP-1"), 1e-05, 1e20, QVariant(), QStringLiteral("L1"), QDate(2027, 1, 31), 2.5,
              QVariant(), 123456789012345.0, QVariant(), QStringLiteral("冷藏柜"), QStringLiteral("beyond O")},
             {QStringLiteral("2026-03-06"), 42, QStringLiteral("华美"), QStringLiteral(" "), QStringLiteral("IMP-2"),
              QVariant(), QVariant(), QVariant(), QStringLiteral("L2"), QStringLiteral("2027-02-01"), 200, QVariant(), 0.1},
@@ -38,7 +38,8 @@ QList<QVariantList> sampleRows()
 QList<QStringList> sampleTexts()
 {
     return {kTitles,
-            {"2026-03-05", "20260305001", "华美", "FP1", "IMP-1", "", "", "", "L1", "2027-01-31", "2.5", "",
+            {"2026-03-05", "20260305001", "华美", "FP1", "IMP-1", "0.00001", "100000000000000000000", "", "L1",
+             "2027-01-31", "2.5", "",
              "123456789012345", "", "冷藏柜"},
             {"2026-03-06", "42", "华美", " ", "IMP-2", "", "", "", "L2", "2027-02-01", "200", "", "0.1", "", ""}};
 }
@@ -144,8 +145,13 @@ private slots:
         QTest::newRow("whole") << 200.0 << "200";
         QTest::newRow("binary fraction") << 0.1 + 0.2 << "0.3";
         QTest::newRow("negative") << -3.25 << "-3.25";
-        QTest::newRow("16 digits") << 1234567890123456.0 << "1.23456789012346E+15";
-        QTest::newRow("tiny") << 0.00000123 << "1.23E-06";
+        // Never an exponent: the booking's number test would refuse it.
+        QTest::newRow("16 digits") << 1234567890123456.0 << "1234567890123460";
+        QTest::newRow("huge") << 1e20 << "100000000000000000000";
+        QTest::newRow("tiny") << 0.00000123 << "0.00000123";
+        QTest::newRow("1E-05") << 1e-05 << "0.00001";
+        QTest::newRow("tiny negative, 15 digits") << -1.23456789012345678e-7 << "-0.000000123456789012346";
+        QTest::newRow("rounds up a digit") << 9.9999999999999999e-5 << "0.0001";
         QTest::newRow("zero") << 0.0 << "0";
     }
     void numberText()
