@@ -3,6 +3,7 @@
 #include "catalogue/master_data.h"
 #include "core/pinyin.h"
 #include "catalogue/reference_lists.h"
+#include "catalogue/ui/catalogue_windows.h"
 #include "core/app_state.h"
 #include "core/common.h"
 #include "core/grid_binding.h"
@@ -214,28 +215,9 @@ void FrmSetList::onGridDoubleClick()
     const int r = m_grid->Row();
     if (r < 1)
         return;
-    const QString name = m_grid->TextMatrix(r, 2);
-    const qint32 id = m_grid->TextMatrix(r, 0).toInt();
-    PickResultRecord &pick = PickResult();
-    const QString table = QLatin1String(m_list.table);
-    if (table == QLatin1String("TB_UNIT"))
-        pick.Unit = name;
-    else if (table == QLatin1String("TB_MANUFACTURER")) {
-        pick.Manufacturer = name;
-        pick.ManufacturerID = id;
-    } else if (table == QLatin1String("TB_STORAGECONDITION"))
-        pick.StorageCondition = name;
-    else if (table == QLatin1String("TB_CATEGORY"))
-        pick.Category = name;
-    else if (table == QLatin1String("TB_SUPPLIER")) {
-        pick.Supplier = name;
-        pick.SupplierID = id;
-    } else if (table == QLatin1String("TB_LOCATION"))
-        pick.Location = name;
-    else if (table == QLatin1String("TB_DEPARTMENT"))
-        pick.Department = name;
-    else if (table == QLatin1String("TB_HANDLING"))
-        pick.Handling = name;
+    PickNameSlot(m_list) = m_grid->TextMatrix(r, 2);
+    if (qint32 *number = PickNumberSlot(m_list))
+        *number = m_grid->TextMatrix(r, 0).toInt();
     accept();
 }
 

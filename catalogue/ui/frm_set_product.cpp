@@ -447,25 +447,9 @@ void FrmSetProduct::onFieldButton(int index)
     static const char *const lists[] = {"FrmSetUnit", "FrmSetManufacturer", "FrmSetStorageCondition", "FrmSetCategory"};
     static const int fields[] = {4, 5, 7, 8};
     QLineEdit *field = m_fields[fields[index]];
-    PickResultRecord &pick = PickResult();
     m_grid->setEnabled(false);
-    PickMode() = true;
-    switch (index) {
-    case 0: pick.Unit = field->text(); break;
-    case 1: pick.Manufacturer.clear(); break;
-    case 2: pick.StorageCondition = field->text(); break;
-    default: pick.Category = field->text(); break;
-    }
-    PickFromList(QLatin1String(lists[index]), window());
-    switch (index) {
-    case 0: field->setText(pick.Unit); break;
-    case 1: field->setText(pick.Manufacturer); break;
-    case 2: field->setText(pick.StorageCondition); break;
-    default: field->setText(pick.Category); break;
-    }
-    field->setFocus();
+    PickFromList(QLatin1String(lists[index]), field, field, window());
     m_typeAhead->Reset();
-    PickMode() = false;
     m_enableGrid->start();
 }
 

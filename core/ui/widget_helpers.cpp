@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QSignalBlocker>
@@ -115,4 +116,15 @@ void CloseStockWindow(QWidget *window)
         sub->close();
     else
         window->close();
+}
+
+void FocusInWorkingWindow(QWidget *control)
+{
+    for (QWidget *w = control; w; w = w->parentWidget())
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
+            if (QMdiArea *area = sub->mdiArea())
+                area->setActiveSubWindow(sub);
+            break;
+        }
+    control->setFocus();
 }

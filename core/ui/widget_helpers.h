@@ -52,3 +52,6 @@ private:
 
 // Closes a working window from inside (its sub-window in the main window, or itself).
 void CloseStockWindow(QWidget *window);
+// Focus to a control of a working window from another one: its sub-window becomes the active one
+// first, so the closing of the other does not hand the focus elsewhere.
+void FocusInWorkingWindow(QWidget *control);

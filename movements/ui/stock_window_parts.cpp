@@ -1,7 +1,6 @@
 #include "movements/ui/stock_window_parts.h"
 
 #include "catalogue/reference_lists.h"
-#include "catalogue/ui/catalogue_windows.h"
 #include "catalogue/ui/type_ahead.h"
 #include "core/common.h"
 #include "core/dispatcher.h"
@@ -47,16 +46,6 @@ LineCheck RunLineChecks(const std::function<LineCheck(int from)> &check)
 }
 
 float ListAmount(const QString &text) { return float(NumericValue(text)); }
-
-void PickInto(QLineEdit *field, bool department, QWidget *owner)
-{
-    QString &slot = department ? PickResult().Department : PickResult().Handling;
-    PickMode() = true;
-    slot = field->text();
-    PickFromList(department ? QStringLiteral("FrmSetDepartment") : QStringLiteral("FrmSetHandling"), owner);
-    field->setText(slot);
-    PickMode() = false;
-}
 
 void SwitchWorkingWindow(const QString &name)
 {

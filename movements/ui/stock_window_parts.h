@@ -44,9 +44,5 @@ LineCheck RunLineChecks(const std::function<LineCheck(int from)> &check);
 // A list row's amount column ("Standard" text with separators) as a number.
 float ListAmount(const QString &text);
 
-// The "..." picker of a department (or claimant) field: the list opens as a picker preset with the
-// field's text, and the field takes what it returns.
-void PickInto(QLineEdit *field, bool department, QWidget *owner);
-
 // Closes every working window, this one included, then opens the named one.
 void SwitchWorkingWindow(const QString &name);

@@ -1,5 +1,6 @@
 #include "stockin/ui/frm_product_in.h"
 
+#include "catalogue/ui/catalogue_windows.h"
 #include "catalogue/reference_lists.h"
 #include "catalogue/ui/type_ahead.h"
 #include "core/app_state.h"
@@ -17,7 +18,6 @@
 #include "core/ui/look.h"
 #include "core/ui/note_list.h"
 #include "core/ui/widget_helpers.h"
-#include "core/ui/window_registry.h"
 #include "core/user_state.h"
 #include "platform/dialogs.h"
 #include "platform/date_edit.h"
@@ -700,13 +700,7 @@ void FrmProductIn::CmdAddClick(int index)
             host->openWindow(QStringLiteral("FrmSetProduct"), WindowKind::Child);
         break;
     case 2:
-        PickMode() = true;
-        PickResult().Location = CmbField(10)->text();
-        OpenModalWindow(QStringLiteral("FrmSetLocation"), this);
-        CmbField(10)->setText(PickResult().Location);
-        if (m_save->isEnabled() && m_save->isVisible())
-            m_save->setFocus();
-        PickMode() = false;
+        PickFromList(QStringLiteral("FrmSetLocation"), CmbField(10), m_save, this);
         break;
     case 3:
         PopMenu().PopUp(PopMenu().MNU_QR, m_add[3]);
@@ -722,7 +716,7 @@ void FrmProductIn::ProductPicked(qint32 productId, const QString &name, const QS
     CmbField(5)->setText(name);
     m_unit->setText(unit);
     CmbField(9)->setText(lastPrice ? db::DisplayText(*lastPrice, db::ColumnKind::Currency) : QString());
-    CmbField(6)->setFocus();
+    FocusInWorkingWindow(CmbField(6));
     m_lookup->Reset();
 }
 

@@ -1,13 +1,12 @@
 #include "stockin/ui/frm_product_in_dia_out.h"
 
+#include "catalogue/ui/catalogue_windows.h"
 #include "core/app_state.h"
 #include "core/common.h"
-#include "core/pick_result.h"
 #include "core/rights.h"
 #include "core/texts.h"
 #include "core/ui/look.h"
 #include "core/ui/widget_helpers.h"
-#include "core/ui/window_registry.h"
 #include "platform/dialogs.h"
 #include "platform/date_edit.h"
 #include "movements/note_numbers.h"
@@ -110,17 +109,8 @@ void FrmProductInDiaOut::CmdAddClick(int index)
 {
     if (!m_add[index]->isEnabled())
         return;
-    QLineEdit *field = m_fields[1 + index];
-    QString &slot = index == 0 ? PickResult().Department : PickResult().Handling;
-    PickMode() = true;
-    slot = field->text();
-    OpenModalWindow(index == 0 ? QStringLiteral("FrmSetDepartment") : QStringLiteral("FrmSetHandling"), this);
-    field->setText(slot);
-    if (index == 0)
-        m_fields[2]->setFocus();
-    else
-        m_ok->setFocus();
-    PickMode() = false;
+    PickFromList(index == 0 ? QStringLiteral("FrmSetDepartment") : QStringLiteral("FrmSetHandling"),
+                 m_fields[1 + index], index == 0 ? static_cast<QWidget *>(m_fields[2]) : m_ok, this);
 }
 
 void FrmProductInDiaOut::OKClick()

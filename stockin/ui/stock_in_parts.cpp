@@ -1,5 +1,6 @@
 #include "stockin/ui/stock_in_parts.h"
 
+#include "catalogue/ui/catalogue_windows.h"
 #include "core/app_state.h"
 #include "core/common.h"
 #include "core/dispatcher.h"
@@ -9,7 +10,6 @@
 #include "core/user_state.h"
 #include "core/ui/frm_main.h"
 #include "core/ui/note_list.h"
-#include "core/ui/window_registry.h"
 #include "platform/list_grid.h"
 #include "movements/note_numbers.h"
 #include "movements/stock_in_list.h"
@@ -82,12 +82,7 @@ void PrintStockInNote(NoteList &notes, qint64 serial, QWidget *owner, const std:
 
 void PickSupplierInto(QLineEdit *field, QWidget *next, QWidget *owner)
 {
-    PickMode() = true;
-    PickResult().Supplier.clear();
-    OpenModalWindow(QStringLiteral("FrmSetSupplier"), owner);
-    field->setText(PickResult().Supplier);
-    next->setFocus();
-    PickMode() = false;
+    PickFromList(QStringLiteral("FrmSetSupplier"), field, next, owner);
 }
 
 QLineEdit *StockInHeader::field(int index) const { return index >= 2 && index <= 15 ? text[index - 2] : nullptr; }

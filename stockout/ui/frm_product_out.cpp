@@ -546,8 +546,8 @@ void LotEntryWindow::CmdAdd(int index)
         PopMenu().PopUp(PopMenu().MNU_QR, m_cmdAdd[3]);
         return;
     }
-    PickInto(m_field[index == 0 ? 3 : 4], index == 0, window());
-    focusField(index == 0 ? 4 : 5);
+    PickFromList(index == 0 ? QStringLiteral("FrmSetDepartment") : QStringLiteral("FrmSetHandling"),
+                 m_field[index == 0 ? 3 : 4], m_field[index == 0 ? 4 : 5], window());
 }
 
 // ---- save ----

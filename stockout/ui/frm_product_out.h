@@ -66,6 +66,7 @@ public:
     QLabel *Label(int index) const { return m_label[size_t(index)]; }
     QLabel *Star(int index) const { return m_star[size_t(index)]; }
     QPushButton *CmdSaveButton() const { return m_cmdSave; }
+    QPushButton *CmdAddButton(int index) const { return m_cmdAdd[size_t(index)]; }
     QPushButton *CmdCancelDataButton() const { return m_cmdCancel; }
     QPushButton *CmdPrintButton() const { return m_cmdPrint; }
     QPushButton *CmdBatchOutButton() const { return m_cmdBatch; }

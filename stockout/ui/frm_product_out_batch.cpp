@@ -1,5 +1,6 @@
 #include "stockout/ui/frm_product_out_batch.h"
 
+#include "catalogue/ui/catalogue_windows.h"
 #include "catalogue/ui/type_ahead.h"
 #include "core/app_state.h"
 #include "core/common.h"
@@ -237,11 +238,8 @@ void FrmProductOutBatch::pick(int index)
 {
     if (!m_loaded)
         return;
-    PickInto(m_field[index == 0 ? 3 : 4], index == 0, window());
-    if (index == 0)
-        focusField(4);
-    else
-        m_cmbSN->setFocus();
+    PickFromList(index == 0 ? QStringLiteral("FrmSetDepartment") : QStringLiteral("FrmSetHandling"),
+                 m_field[index == 0 ? 3 : 4], index == 0 ? static_cast<QWidget *>(m_field[4]) : m_cmbSN, window());
 }
 
 void FrmProductOutBatch::focusField(int index)

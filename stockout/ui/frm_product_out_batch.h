@@ -40,6 +40,7 @@ public:
     LazyCombo *CmbSN() const { return m_cmbSN; }
     QPushButton *CmdBatchOutButton() const { return m_cmdBatch; }
     QPushButton *CmdSaveButton() const { return m_cmdSave; }
+    QPushButton *CmdAddButton(int index) const { return m_cmdAdd[size_t(index)]; }
     QPushButton *CmdCancelDataButton() const { return m_cmdCancel; }
     QLabel *LabTip() const { return m_labTip; }
     platform::ListGrid *GridTip() const { return m_grids.tip; }

@@ -183,9 +183,9 @@ private slots:
 
     void pickerReturnsOnlyToItsCaller()
     {
+        // Opened from the menu while the catalogue picks a reagent: a double-click does nothing.
         PickMode() = true;
         PickResult().SupplierID = 7;
-        // Opened from the menu while a caller picks: a double-click does nothing.
         OnNextModal([](QWidget *w) {
             auto *frm = qobject_cast<FrmSetList *>(w);
             DoubleClickRow(frm->grid(), 2);
@@ -195,14 +195,22 @@ private slots:
         DoIt(25);
         QCOMPARE(PickResult().SupplierID, 7);
         QVERIFY(PickResult().Supplier.isEmpty());
+        PickMode() = false;
 
-        // Opened by the caller: the double-clicked row comes back and the list closes.
-        OnNextModal([](QWidget *w) { DoubleClickRow(qobject_cast<FrmSetList *>(w)->grid(), 2); });
-        PickFromList(QStringLiteral("FrmSetSupplier"), nullptr);
+        // Opened by a caller: the double-clicked row comes back into its field and the list closes.
+        QLineEdit field;
+        field.setText(QStringLiteral("示例供应商"));
+        OnNextModal([](QWidget *w) {
+            QVERIFY(PickMode());
+            DoubleClickRow(qobject_cast<FrmSetList *>(w)->grid(), 2);
+        });
+        PickFromList(QStringLiteral("FrmSetSupplier"), &field, nullptr, nullptr);
         QCOMPARE(PickResult().SupplierID, 2);
-        QCOMPARE(PickResult().Supplier, QStringLiteral("样例供应商"));
+        QCOMPARE(field.text(), QStringLiteral("样例供应商"));
+        QVERIFY(!PickMode());
 
-        // A list reached through the bar of a picker does not pick for it.
+        // A list reached through the bar of a picker does not pick for it; the supplier field,
+        // preset empty, is left empty.
         PickResult().Unit = QStringLiteral("盒");
         OnNextModal([](QWidget *w) {
             qobject_cast<MasterDataDialog *>(w)->navButton(0)->click();
@@ -214,9 +222,10 @@ private slots:
                 frm->reject();
             });
         });
-        PickFromList(QStringLiteral("FrmSetSupplier"), nullptr);
+        PickFromList(QStringLiteral("FrmSetSupplier"), &field, nullptr, nullptr);
         QCOMPARE(PickResult().Unit, QStringLiteral("盒"));
-        PickMode() = false;
+        QCOMPARE(PickResult().SupplierID, 2);
+        QCOMPARE(field.text(), QString());
     }
 
     void barSwitchesAtTheRememberedPlace()

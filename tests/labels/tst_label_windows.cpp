@@ -8,6 +8,7 @@
 #include "platform/list_grid.h"
 #include "platform/printers.h"
 #include "tests/labels/barcode_reader.h"
+#include "tests/support/grid_mouse.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QApplication>
@@ -23,28 +24,6 @@
 #include <QUrl>
 
 using namespace labels;
-
-namespace {
-
-QPoint cellCentre(platform::ListGrid *grid, int row, int col)
-{
-    grid->scrollTo(grid->model()->index(row - 1, col));
-    return grid->visualRect(grid->model()->index(row - 1, col)).center();
-}
-
-void clickCell(platform::ListGrid *grid, int row, int col)
-{
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, col));
-}
-
-// A double-click as a mouse makes it: the first click, then the second one's double-click.
-void doubleClickCell(platform::ListGrid *grid, int row, int col)
-{
-    clickCell(grid, row, col);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, col));
-}
-
-} // namespace
 
 class TestLabelWindows : public QObject {
     Q_OBJECT
