@@ -2,6 +2,7 @@
 
 #include "core/texts.h"
 #include "labels/ean13.h"
+#include "platform/fitted_text.h"
 #include "reports/page_layout.h"
 
 #include <QFontMetricsF>
@@ -92,15 +93,20 @@ bool DrawSticker(QPainter &p, const StickerText &sticker, const std::array<QStri
     QFont captionFont = font;
     if (widest > CaptionWidth)
         captionFont.setStretch(int(std::floor(100.0 * CaptionWidth / widest)));
-    // A value wider than its line is drawn smaller, and whole in the smallest size.
+    // A value wider than its line is drawn smaller, then in two lines reaching down to the next
+    // line's place, and only then cut at its right edge: nothing runs off the sticker.
+    const QFontMetricsF metrics(font);
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
     for (int k = 0; k < 5; ++k) {
         const double y = TextTop + LineStep * k;
         p.setFont(captionFont);
         p.drawText(QRectF(TextLeft, y, CaptionWidth, LineHeight), flags, captions[size_t(k)]);
+        const QRectF box(TextLeft + ValueLeft, y, ValueWidth, LineStep);
+        const double baseline = y + (LineHeight - metrics.height()) / 2 + metrics.ascent();
         const QString &value = sticker.Values[size_t(k)];
-        p.setFont(FittedReportFont(LabelPoints, false, value, ValueWidth));
-        p.drawText(QRectF(TextLeft + ValueLeft, y, ValueWidth, LineHeight), flags, value);
+        platform::DrawFittedText(p, box, baseline,
+                                 platform::FitText(font, value, box.width(), box.height(), LegiblePixels,
+                                                   MinFittedPixels));
     }
     if (!sticker.Counter.isEmpty()) {
         QFont counter = font;

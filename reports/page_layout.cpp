@@ -7,6 +7,7 @@
 #include "core/user_state.h"
 #include "platform/clock.h"
 #include "platform/face.h"
+#include "platform/fitted_text.h"
 #include "platform/flex_grid.h"
 #include "core/print_request.h"
 
@@ -42,13 +43,22 @@ public:
     explicit PagePainter(QPainter &p) : m_p(p) {}
 
     // Text placed by its top left corner, as the page layout measures it.
-    // width > 0: a table cell, drawn smaller where it would run over the next column's rule.
-    void text(int x, int y, double points, const QString &s, bool bold = false, int width = 0)
+    void text(int x, int y, double points, const QString &s, bool bold = false)
     {
-        const QFont f = width > 0 ? FittedReportFont(points, bold, s, width) : ReportFont(points, bold);
+        const QFont f = ReportFont(points, bold);
         m_p.setFont(f);
         m_p.setPen(Qt::black);
-        m_p.drawText(QPointF(x, y + QFontMetricsF(ReportFont(points, bold)).ascent()), s);
+        m_p.drawText(QPointF(x, y + QFontMetricsF(f).ascent()), s);
+    }
+    // A table cell: its text stays inside `cell` (smaller, in two lines, or cut at the right edge),
+    // so it never runs over the next column or row. One line keeps the layout's place at (x, y).
+    void cellText(const QRectF &cell, int y, double points, const QString &s, bool bold = false)
+    {
+        const QFont f = ReportFont(points, bold);
+        m_p.setPen(Qt::black);
+        const platform::FittedText fit = platform::FitText(f, s, cell.width(), cell.height(), LegiblePixels,
+                                                                  MinFittedPixels);
+        platform::DrawFittedText(m_p, cell, y + QFontMetricsF(f).ascent(), fit);
     }
     void line(int x1, int y1, int x2, int y2)
     {
@@ -88,21 +98,6 @@ QFont ReportFont(double points, bool bold)
     return f;
 }
 
-QFont FittedReportFont(double points, bool bold, const QString &text, double width)
-{
-    QFont f = ReportFont(points, bold);
-    const double full = QFontMetricsF(f).horizontalAdvance(text);
-    if (full <= width)
-        return f;
-    // Widths grow with the size (no hinting); step down from the estimate until it fits.
-    const int smallest = int(std::lround(MinFittedPoints * 20));
-    int size = std::max(smallest, int(std::floor(f.pixelSize() * width / full)));
-    f.setPixelSize(size);
-    while (size > smallest && QFontMetricsF(f).horizontalAdvance(text) > width)
-        f.setPixelSize(--size);
-    return f;
-}
-
 Money PageSum(const platform::FlexGrid &copy, int page)
 {
     const int n = PreviewState().PrintColumnCount;
@@ -132,15 +127,18 @@ void ComposePage(const PageTarget &target, const platform::FlexGrid &copy, int p
     for (int i = 0, at = left; i < n; at += state.ColumnWidths.value(i), ++i)
         x.append(at);
 
-    // The room up to the next column's rule, less a small gap.
-    auto cellWidth = [&](int i) { return state.ColumnWidths.value(i) - 70; };
+    // A cell's room: from its place up to the next column's rule, less a small gap, and between
+    // the rules above and below its row, less a little.
+    auto cell = [&](int i, int ruleAbove, int ruleBelow) {
+        return QRectF(x[i], ruleAbove + 10, state.ColumnWidths.value(i) - 70, ruleBelow - ruleAbove - 20);
+    };
 
     const double tw = QFontMetricsF(ReportFont(11, true)).horizontalAdvance(request.Title);
     draw.text(HalfEven((target.fullWidth - tw) / 2.0) - 500, 650, 16, request.Title, true);
 
     draw.line(left - 50, 1410, left + s - 10, 1410);
     for (int i = 0; i < n; ++i)
-        draw.text(x[i], 1500, 10, copy.TextMatrix(0, i + 1), true, cellWidth(i));
+        draw.cellText(cell(i, 1410, 1785), 1500, 10, copy.TextMatrix(0, i + 1), true);
     draw.line(left - 50, 1785, left + s - 10, 1785);
 
     const bool moneyOut = MoneyLeftOut();
@@ -150,7 +148,7 @@ void ComposePage(const PageTarget &target, const platform::FlexGrid &copy, int p
         if (j > 0)
             draw.line(left - 50, y - 65, left + s - 10, y - 65);
         for (int i = 0; i < n; ++i)
-            draw.text(x[i], y, 10, copy.TextMatrix(r, i + 1), false, cellWidth(i));
+            draw.cellText(cell(i, y - 65, y + 285), y, 10, copy.TextMatrix(r, i + 1));
     }
     const int bottom = 1800 + 350 * c;
     draw.line(left - 50, bottom, left + s - 10, bottom);

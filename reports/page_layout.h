@@ -30,10 +30,10 @@ QImage RenderPageCanvas(const platform::FlexGrid &copy, int page);
 
 // The printed pages' and stickers' font, the Song face, at a size in points.
 QFont ReportFont(double points, bool bold);
-// The report font at `points`, or reduced just enough that `text` fits in `width` twips, but not
-// below MinFittedPoints: a text that needs less is drawn whole in that size and runs on.
-inline constexpr double MinFittedPoints = 6;
-QFont FittedReportFont(double points, bool bold, const QString &text, double width);
+// Sizes (twips) a printed cell or sticker line is made smaller to: on one line down to 7 points,
+// then in two lines down to 6; what two lines cannot hold then is cut off.
+inline constexpr int LegiblePixels = 140;
+inline constexpr int MinFittedPixels = 120;
 
 // The page sum: the money cells (the last printed column) of the page's rows, summed exactly.
 Money PageSum(const platform::FlexGrid &copy, int page);

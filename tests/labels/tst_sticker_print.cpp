@@ -105,6 +105,7 @@ private slots:
     void decodesAtLabelPrinterResolution_data();
     void decodesAtLabelPrinterResolution();
     void labelPrinterIsChosenByExactName();
+    void longestTextsStayOnTheSticker();
 
 private:
     std::unique_ptr<StockFixture> m_stock;
@@ -302,6 +303,53 @@ void TestStickerPrint::labelPrinterIsChosenByExactName()
     Options().PrinterBarCodeName = platform::PdfPrinterName();
     SelectLabelPrinter();
     QCOMPARE(platform::CurrentPrinter(), platform::PdfPrinterName());
+}
+
+// The longest texts a sticker meets stay on it and inside their own line: a 22-character name and
+// a 24-character maker go into two lines of a legible size, the rest reads whole, and the bars are
+// still read.
+void TestStickerPrint::longestTextsStayOnTheSticker()
+{
+    const QString name = QStringLiteral("乙型肝炎病毒表面抗原检测试剂盒（化学发光法）");
+    const QString maker = QStringLiteral("北京某某某某生物技术股份有限公司上海分公司销售部");
+    const QStringList values{name, QStringLiteral("R1:4×40ml+R2:2×20ml"), maker, QStringLiteral("UA2610-20261216"),
+                             QStringLiteral("2027-12-31")};
+    QStringList header;
+    for (int c = 0; c < LabelColumnCount; ++c)
+        header << QString::number(c);
+    platform::ListGrid grid;
+    fillGrid(grid, header,
+             {QStringLiteral("1\t1\t2024-01-04\t%1\t%2\t%3\t%4\t%5\t10.00\t盒\t6901234567892\t1\t%6")
+                  .arg(values[0], values[1], values[2], values[3], values[4], TickMark())});
+    const QString pdf = PrintStickers(LabelKind::BarCode, PlanPrintRun(grid));
+    QCOMPARE(pdfPages(pdf), 1);
+
+    // Twips from the sticker's corner: values from 1050 to 3165, line k from 150 + 255 k.
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<QStringList> lines(5);
+    const QString bbox = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    for (auto it = word.globalMatch(bbox); it.hasNext();) {
+        const auto m = it.next();
+        const double x0 = m.captured(1).toDouble() * 20, y0 = m.captured(2).toDouble() * 20,
+                     x1 = m.captured(3).toDouble() * 20, y1 = m.captured(4).toDouble() * 20;
+        QString text = m.captured(5);
+        QVERIFY2(x0 >= 0 && x1 <= 3240 && y1 <= 2250, qPrintable(text));
+        if (y0 >= 1425 || x1 < 1050)
+            continue; // the counter, the digits under the bars and captions alone
+        // A value that follows its caption closely is read as one word with it.
+        const qsizetype colon = text.indexOf(QLatin1Char(':'));
+        if (x0 < 1040 && colon >= 0)
+            text = text.mid(colon + 1);
+        QVERIFY2(x1 <= 3165 + 10, qPrintable(QStringLiteral("%1 ends at %2").arg(text).arg(x1)));
+        const int k = std::clamp(int((y0 - 150 + 10) / 255), 0, 4);
+        QVERIFY2(y1 <= 150 + 255 * (k + 1) + 10, qPrintable(QStringLiteral("%1 runs into the next line").arg(text)));
+        QVERIFY2(y1 - y0 >= 6, qPrintable(QStringLiteral("%1 is %2 points high").arg(text).arg((y1 - y0) / 20)));
+        lines[k] << text;
+    }
+    for (int k = 0; k < 5; ++k)
+        QCOMPARE(lines[k].join(QString()), values[k]);
+    QCOMPARE(DecodePdfPages(pdf, 300), QList<QStringList>{{QStringLiteral("6901234567892")}});
 }
 
 QTEST_MAIN(TestStickerPrint)

@@ -9,10 +9,12 @@
 void FillNote(platform::ListGrid &grid, int rows, const QString &money = QStringLiteral("1,234.50"));
 // The text of each page of a PDF file (pdftotext), whitespace removed.
 QStringList PdfPages(const QString &file);
-// Words of one page with their left and top edges in points (pdftotext -bbox).
+// Words of one page with their edges in points (pdftotext -bbox).
 struct PdfWord {
     QString text;
     double x = 0;
     double y = 0;
+    double xMax = 0;
+    double yMax = 0;
 };
 QList<PdfWord> PdfWords(const QString &file, int page);

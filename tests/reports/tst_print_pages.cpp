@@ -14,6 +14,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
 #include <QTest>
 
 using platform::ListGrid;
@@ -61,6 +65,8 @@ private slots:
     void copiesInOrder();
     void pageGeometry();
     void purchaseOrderWithoutMoney();
+    void longestTextsStayInTheirCells_data();
+    void longestTextsStayInTheirCells();
     void refusedRuns();
 };
 
@@ -194,7 +200,7 @@ void TestPrintPages::printedNote()
     ListGrid source, copy;
     Prepare(source, copy, 50);
     PrintRequest().Total = Money::fromUnits(qint64(50) * 12345000);
-    // a text wider than its column is drawn smaller, whole
+    // texts wider than their column go into two lines, and the rest of a longer one is cut off
     copy.SetTextMatrix(3, 5, QStringLiteral("北京某某某某生物技术股份有限公司"));
     copy.SetTextMatrix(4, 5, QStringLiteral("华康医疗器械科技"));
     const QString pdf = PrintPages(copy, {1, 2, 1});
@@ -214,9 +220,10 @@ void TestPrintPages::printedNote()
     QVERIFY(p1.contains(QStringLiteral("39")) && !p1.contains(QStringLiteral("试剂盒40")));
     QVERIFY(p2.contains(QStringLiteral("402026-12-16谷丙转氨酶测定试剂盒40")));
     QVERIFY(p2.contains(QStringLiteral("试剂盒50")));
-    // too long even at 6 points: whole, running on over the lot number
-    QVERIFY2(p1.contains(QStringLiteral("北京某某某某生物技术股份有限公司")), qPrintable(p1.left(400)));
-    QVERIFY(p1.contains(QStringLiteral("2×50ml华康医疗器械科技L0004")));
+    QVERIFY2(p1.contains(QStringLiteral("北京某某某某生")) && p1.contains(QStringLiteral("物技术股份有限L0003")),
+             qPrintable(p1.left(400)));
+    QVERIFY(!p1.contains(QStringLiteral("公司")));
+    QVERIFY(p1.contains(QStringLiteral("华康医疗器")) && p1.contains(QStringLiteral("2×50ml械科技L0004")));
     QVERIFY(p2.endsWith(QStringLiteral("负责人：验收人：保管员：制单人：张三")));
 }
 
@@ -292,7 +299,7 @@ void TestPrintPages::purchaseOrderWithoutMoney()
     PrintRequest().PONumber = QStringLiteral("CG20261216093000");
     FillNote(source, 5);
     source.SetCols(11); // an order has one report column more
-    // a 20-character reagent and a 12-character supplier print whole
+    // a 20-character reagent and a 12-character supplier print whole, in two lines
     source.SetTextMatrix(2, 2, QStringLiteral("乙型肝炎病毒表面抗原检测试剂盒化学发光法"));
     source.SetTextMatrix(2, 10, QStringLiteral("华康医疗器械科技有限公司"));
     CopyToPrint(source, copy, true, QStringLiteral("序号"));
@@ -302,11 +309,122 @@ void TestPrintPages::purchaseOrderWithoutMoney()
     QVERIFY(!page.contains(QStringLiteral("合计金额")) && !page.contains(QStringLiteral("本页小计")));
     QVERIFY(page.contains(QStringLiteral("共1页第1页")) && page.contains(QStringLiteral("打印日期")));
     QVERIFY(page.endsWith(QStringLiteral("订单号：CG20261216093000负责人：审批人：制单人：张三")));
-    QVERIFY2(page.contains(QStringLiteral("乙型肝炎病毒表面抗原检测试剂盒化学发光法")), qPrintable(page));
-    QVERIFY2(page.contains(QStringLiteral("华康医疗器械科技有限公司")), qPrintable(page));
+    QVERIFY2(page.contains(QStringLiteral("乙型肝炎病毒表面抗原检测试剂华康医疗器械")), qPrintable(page));
+    QVERIFY2(page.contains(QStringLiteral("盒化学发光法2×50ml示例生物L00021盒1,234.501,234.50科技有限公司")),
+             qPrintable(page));
     Options().Dont_Print_Money = false;
     page = PdfPages(PrintPages(copy, {1, 1, 1})).value(0);
     QVERIFY(page.contains(QStringLiteral("合计金额")) && page.contains(QStringLiteral("本页小计")));
+}
+
+// Every report layout printed with the longest texts its columns meet: no word crosses into the
+// next column, off the page or out of its row, and numbers, dates, lots and codes come back whole.
+void TestPrintPages::longestTextsStayInTheirCells_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("rowNumbers");
+    for (const char *kind : {"ProductIn", "ProductOut", "ProductScrap", "ProductInventory", "PurchaseOrder",
+                             "ProductInGather", "ProductOutGather", "ProductScrapGather"})
+        for (bool numbered : {false, true})
+            QTest::addRow("%s%s", kind, numbered ? " numbered" : "") << QString::fromLatin1(kind) << numbered;
+}
+
+void TestPrintPages::longestTextsStayInTheirCells()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, rowNumbers);
+    ReportProgram r;
+    PrintRequest().Kind = kind;
+    Options().PrintRowNumber = rowNumbers;
+
+    // What each kind's printed columns hold, at their longest.
+    const QString name = QStringLiteral("乙型肝炎病毒表面抗原检测试剂盒（化学发光法）"); // 22
+    const QString maker = QStringLiteral("北京某某某某生物技术股份有限公司上海分公司销售部"); // 24
+    const QString supplier = QStringLiteral("华东医学检测设备有限公司华东医学检测设备有限公司"); // 24
+    const QString spec = QStringLiteral("R1:4×40ml+R2:2×20ml"), lot = QStringLiteral("UA2610-20261216"),
+                  date = QStringLiteral("2026-12-16"), money = QStringLiteral("99,999.99");
+    QStringList cells;
+    if (kind == QLatin1String("ProductInventory"))
+        cells = {name, spec, lot, QStringLiteral("2027-12-31"), maker, money, QStringLiteral("人份"), money, money};
+    else if (kind == QLatin1String("PurchaseOrder"))
+        cells = {QStringLiteral("6901234567892"), name, spec, QStringLiteral("100"), maker, supplier, money,
+                 QStringLiteral("人份"), money, money};
+    else if (kind.endsWith(QLatin1String("Gather")))
+        cells = {name, spec, maker, money, QStringLiteral("人份"), money, money};
+    else
+        cells = {date, name, spec, maker, lot, money, QStringLiteral("人份"), money, money};
+    // Texts that must read whole; the long names may go into two lines, the makers may lose their end.
+    const QSet<QString> whole{spec, lot, date, money, QStringLiteral("2027-12-31"), QStringLiteral("6901234567892"),
+                              QStringLiteral("100"), QStringLiteral("人份"), name};
+
+    ListGrid source, copy;
+    QStringList header{QStringLiteral("ID")};
+    for (int c = 0; c < cells.size(); ++c)
+        header << QStringLiteral("生产厂家");
+    source.BeginBind(header, 2);
+    for (int row = 0; row < 2; ++row) {
+        QStringList line = QStringList{QStringLiteral("1")} + cells;
+        source.BindRow(line.constData(), int(line.size()));
+    }
+    source.EndBind();
+    CopyToPrint(source, copy, rowNumbers, QStringLiteral("序号"));
+    SetColWideAndPage(copy);
+    const QList<int> widths = PreviewState().ColumnWidths;
+    QCOMPARE(widths.size(), cells.size() + (rowNumbers ? 1 : 0));
+    if (rowNumbers)
+        cells.prepend(QStringLiteral("2"));
+
+    const QString pdf = PrintPages(copy, {1, 1, 1});
+    // The table starts at 343 twips in the printable area, which starts 18 points in (as above).
+    const double origin = 18 * 20 + 343;
+    QList<double> rules{origin - 50};
+    for (int w : widths)
+        rules.append(rules.last() + w);
+    rules.last() += 30; // the right rule at L + S − 20
+    const double pageRight = 11906;
+
+    QMap<QPair<int, int>, QList<PdfWord>> printed; // (row band, column) -> its words
+    for (const PdfWord &w : PdfWords(pdf, 1)) {
+        const double x0 = w.x * 20, x1 = w.xMax * 20, y0 = w.y * 20, y1 = w.yMax * 20;
+        QVERIFY2(x1 <= pageRight, qPrintable(w.text));
+        if (y0 < 18 * 20 + 1410 || y0 > 18 * 20 + 1800 + 350 * 2)
+            continue; // the page line and the signature line
+        int col = 0;
+        while (col + 1 < rules.size() - 1 && x0 >= rules[col + 1])
+            ++col;
+        QVERIFY2(x0 >= rules[col] && x1 <= rules[col + 1],
+                 qPrintable(QStringLiteral("%1 at %2–%3 crosses column %4 (%5–%6)")
+                                .arg(w.text).arg(x0).arg(x1).arg(col + 1).arg(rules[col]).arg(rules[col + 1])));
+        // Rows: the header between 1410 and 1785, data row j between 1785 + 350 × j and the next rule.
+        const double top = y0 - 18 * 20;
+        const int band = top < 1785 ? -1 : int((top - 1785) / 350);
+        const double bandTop = band < 0 ? 1410 : 1785 + 350 * band, bandBottom = band < 0 ? 1785 : bandTop + 350;
+        QVERIFY2(top >= bandTop - 10 && y1 - 18 * 20 <= bandBottom + 10,
+                 qPrintable(QStringLiteral("%1 at y %2–%3 leaves its row").arg(w.text).arg(top).arg(y1 - 18 * 20)));
+        printed[{band, col}].append(w);
+    }
+    // A cell's text: its words line by line.
+    auto cellText = [&](int band, int col) {
+        QList<PdfWord> words = printed.value({band, col});
+        std::sort(words.begin(), words.end(), [](const PdfWord &a, const PdfWord &b) {
+            return std::abs(a.y - b.y) > 1 ? a.y < b.y : a.x < b.x;
+        });
+        QString text;
+        for (const PdfWord &w : words)
+            text += w.text;
+        return text;
+    };
+    for (int row = 0; row < 2; ++row)
+        for (int c = 0; c < cells.size(); ++c) {
+            const QString got = cellText(row, c);
+            const QString &want = rowNumbers && c == 0 ? QString::number(row + 1) : cells[c];
+            if (whole.contains(want) || (rowNumbers && c == 0))
+                QVERIFY2(got == want, qPrintable(QStringLiteral("column %1: %2").arg(c + 1).arg(got)));
+            else
+                QVERIFY2(got.size() >= 12 && want.startsWith(got),
+                         qPrintable(QStringLiteral("column %1: %2").arg(c + 1).arg(got)));
+        }
+    QCOMPARE(cellText(-1, 0), rowNumbers ? QStringLiteral("序号") : QStringLiteral("生产厂家"));
 }
 
 void TestPrintPages::refusedRuns()
