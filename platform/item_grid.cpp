@@ -1,5 +1,6 @@
 #include "platform/item_grid.h"
 
+#include "platform/column_fit.h"
 #include "platform/face_widths.h"
 
 #include "platform/clock.h"
@@ -147,6 +148,10 @@ ItemGrid::ItemGrid(QWidget *parent) : QTableWidget(parent)
                     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setWordWrap(false);
     SetRowHeight(m_rowHeight);
+    // Names and makers read whole: a column widens to its widest text once the cells have changed.
+    connect(model(), &QAbstractItemModel::dataChanged, this, &ItemGrid::scheduleFit);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, &ItemGrid::scheduleFit);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, &ItemGrid::scheduleFit);
 }
 
 void ItemGrid::SetRows(int rows) { setRowCount(std::max(0, rows - 1)); }
@@ -185,17 +190,55 @@ void ItemGrid::applyWidth(int col)
     setColumnHidden(col, *it <= 0);
     if (*it > 0) {
         const QTableWidgetItem *title = horizontalHeaderItem(col);
-        setColumnWidth(col, std::max(qRound(*it * FaceScale(QFontMetricsF(font()))),
-                                     CaptionPixels(*horizontalHeader(), title ? title->text() : QString())));
+        setColumnWidth(col, std::max({qRound(*it * FaceScale(QFontMetricsF(font()))),
+                                      CaptionPixels(*horizontalHeader(), title ? title->text() : QString()),
+                                      m_fit.value(col)}));
+    }
+}
+
+// Cells change one by one while a grid fills: they are measured once per turn of the event loop.
+void ItemGrid::scheduleFit()
+{
+    if (m_fitQueued)
+        return;
+    m_fitQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fitQueued = false;
+            fitColumns();
+        },
+        Qt::QueuedConnection);
+}
+
+// Rows dropped may have held the widest texts: every column is measured afresh.
+void ItemGrid::fitColumns()
+{
+    for (int c = 0; c < columnCount(); ++c) {
+        int pixels = 0;
+        if (ColumnKind(c) != CellKind::Check) {
+            ColumnCandidates candidates;
+            for (int r = 0; r < rowCount(); ++r)
+                if (const QTableWidgetItem *i = item(r, c))
+                    candidates.offer(i->text());
+            candidates.measure(*this, pixels);
+        }
+        if (pixels != m_fit.value(c)) {
+            m_fit[c] = pixels;
+            applyWidth(c);
+        }
     }
 }
 
 void ItemGrid::changeEvent(QEvent *event)
 {
     QTableWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        m_fit.clear();
         for (auto it = m_widths.constBegin(); it != m_widths.constEnd(); ++it)
             applyWidth(it.key());
+        scheduleFit();
+    }
 }
 
 int ItemGrid::ColWidth(int col) const

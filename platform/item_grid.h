@@ -3,6 +3,7 @@
 // calendar, drop-down list that may be typed into, check box, two-decimal number) and may be locked.
 // Row 0 is the title row and counts in Rows(), as in the list grid; widths and heights are pixels.
 // A check-box cell holds a text: "True"/"1" ticked, "False"/"0" not; a click writes "1" or "0".
+// A shown column widens to its widest cell text, as the list grids do.
 #include <QColor>
 #include <QStringList>
 #include <QTableWidget>
@@ -54,6 +55,8 @@ protected:
 
 private:
     void applyWidth(int col);
+    void scheduleFit();
+    void fitColumns();
     QTableWidgetItem *cell(int row, int col) const;
     void applyLock(QTableWidgetItem *item, int col) const;
 
@@ -61,6 +64,8 @@ private:
     QList<bool> m_locked;
     QHash<int, QStringList> m_lists;
     QHash<int, int> m_widths; // pixels as set, per column
+    QHash<int, int> m_fit;    // pixels the widest cell text of a column needs
+    bool m_fitQueued = false;
     int m_rowHeight = 20;
     bool m_redraw = true;
 };

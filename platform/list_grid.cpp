@@ -1,5 +1,6 @@
 #include "platform/list_grid.h"
 
+#include "platform/column_fit.h"
 #include "platform/face_widths.h"
 
 #include <QAbstractTableModel>
@@ -52,55 +53,7 @@ public:
     }
 };
 
-// A cheap guess at a text's width: digits and Latin letters one unit, Chinese two (6 and 12 pixels
-// in the face the layouts were made for).
-int estimateUnits(QStringView text)
-{
-    int units = 0;
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        units += u < 0x2E80 ? 1 : (u >= 0xDC00 && u < 0xE000) ? 0 : 2;
-    }
-    return units;
-}
-
 } // namespace
-
-// The few longest texts of a column by the cheap guess; only these are measured in the font, so a
-// list of 100,000 rows costs one pass over its texts.
-struct ColumnCandidates {
-    static constexpr int Size = 6;
-    int count = 0;
-    int units[Size] = {};
-    QString texts[Size];
-
-    void offer(QStringView text)
-    {
-        if (text.isEmpty())
-            return;
-        const int u = estimateUnits(text);
-        if (count == Size && u <= units[Size - 1])
-            return;
-        for (int i = 0; i < count && units[i] >= u; ++i)
-            if (units[i] == u && texts[i] == text)
-                return;
-        if (count < Size)
-            ++count;
-        int pos = count - 1;
-        for (; pos > 0 && units[pos - 1] < u; --pos) {
-            units[pos] = units[pos - 1];
-            texts[pos] = std::move(texts[pos - 1]);
-        }
-        units[pos] = u;
-        texts[pos] = text.toString();
-    }
-    void clear()
-    {
-        for (int i = 0; i < count; ++i)
-            texts[i].clear();
-        count = 0;
-    }
-};
 
 // One grid row holds its cells packed into one text (cell c runs from ends[c-1] to ends[c]); lists
 // of 100,000 rows × 27 columns would cost several times as much as one QString per cell.
@@ -352,22 +305,9 @@ void ListGrid::refitAll()
 // The candidates measured in the font; true when a column has to widen.
 bool ListGrid::measureCandidates()
 {
-    const QFontMetricsF metrics(font());
-    // The cell's text margins (the focus frame margin + 1 on each side), its grid line and a pixel
-    // for rounding.
-    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
     bool wider = false;
-    for (size_t c = 0; c < m_candidates.size() && c < m_fit.size(); ++c) {
-        ColumnCandidates &cand = m_candidates[c];
-        for (int i = 0; i < cand.count; ++i) {
-            const int px = int(std::ceil(metrics.horizontalAdvance(cand.texts[i]))) + margins;
-            if (px > m_fit[c]) {
-                m_fit[c] = px;
-                wider = true;
-            }
-        }
-        cand.clear();
-    }
+    for (size_t c = 0; c < m_candidates.size() && c < m_fit.size(); ++c)
+        wider = m_candidates[c].measure(*this, m_fit[c]) || wider;
     return wider;
 }
 

@@ -40,6 +40,7 @@ private slots:
     void longTextsShowWhole();
     void blankListShowsNoSelection();
     void itemGridWidthsFollowTheFace();
+    void itemGridTextsShowWhole();
     void redrawOffCollectsChanges();
     void outOfRangeThrows();
     void sort_data();
@@ -274,6 +275,49 @@ void TestListGrid::itemGridWidthsFollowTheFace()
     g.setFont(QFont(platform::SongFamily(), 12));
     QCOMPARE(g.columnWidth(0), 120);
     QCOMPARE(g.ColWidth(0), 90);
+}
+
+// Item grid rows from an order, and a lot typed into a cell: each shown column widens to its widest
+// text, ColWidth keeps what was set, a hidden column stays hidden and the check column keeps its
+// width; once the rows are gone the columns narrow again.
+void TestListGrid::itemGridTextsShowWhole()
+{
+    platform::ItemGrid g;
+    g.setFont(QFont(platform::SongFamily(), 9));
+    g.SetCols(5);
+    g.SetColWidth(1, 0);
+    g.SetColWidth(2, 150);
+    g.SetColWidth(3, 60);
+    g.SetColWidth(4, 40);
+    g.SetColumnKind(4, platform::CellKind::Check);
+    const QString name = QStringLiteral("乙型肝炎病毒表面抗原检测试剂盒（化学发光法）");
+    const QString maker = QStringLiteral("北京某某某某生物技术股份有限公司上海分公司销售部");
+    g.AddItem(QStringLiteral("1\t%1\t示例生物\t1").arg(name));
+    g.AddItem(QStringLiteral("2\t试剂\t%1\tTrueTrueTrueTrueTrue").arg(maker));
+    QCoreApplication::processEvents();
+    const QFontMetricsF metrics(g.font());
+    QVERIFY(g.columnWidth(2) >= metrics.horizontalAdvance(name) + 4);
+    QVERIFY(g.columnWidth(3) >= metrics.horizontalAdvance(maker) + 4);
+    QCOMPARE(g.ColWidth(2), 150);
+    QVERIFY(g.isColumnHidden(1));
+    QCOMPARE(g.columnWidth(4), 40);
+
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    // A name typed over one of them.
+    const QString typed = QStringLiteral("hepatitis B surface antigen test kit (chemiluminescence)");
+    g.FocusCell(2, 2);
+    QTest::keyClick(&g, Qt::Key_H);
+    QVERIFY(QApplication::focusWidget() != &g);
+    QTest::keyClicks(QApplication::focusWidget(), typed.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(g.TextMatrix(2, 2), typed);
+    QTRY_VERIFY(g.columnWidth(2) >= metrics.horizontalAdvance(typed) + 4);
+
+    g.SetRows(1);
+    QCoreApplication::processEvents();
+    QCOMPARE(g.columnWidth(2), 150);
+    QCOMPARE(g.columnWidth(3), 60);
 }
 
 void TestListGrid::redrawOffCollectsChanges()
