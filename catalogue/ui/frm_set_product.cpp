@@ -488,12 +488,15 @@ void FrmSetProduct::SaveProduct()
         RefreshShow();
         return;
     }
-    updateEditedRow(e);
     try {
+        updateEditedRow(e);
         BindGrid(*m_gridP, ListProducts(ProductQuery{ProductFilter::All, {}, Options().ShowDiscontinued == 1}, true));
         SetGridShow(QStringLiteral("FrmSetProduct_ShowProductP"), *m_gridP);
-    } catch (const AppError &err) {
+    } catch (const std::exception &err) {
+        // The row is stored; the panel stays in edit mode with what was typed, so the user sees
+        // which reagent was saved.
         ShowError(err);
+        return;
     }
     emptyForNext(false);
 }

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -145,6 +146,26 @@ private slots:
         m_f->dialogs.answer(platform::Answer::Yes);
         w.button(2)->click();
         QCOMPARE(m_f->count(QStringLiteral("TB_PRODUCT")), 4);
+    }
+
+    // A failure after the edited row was stored (here the export list's query) shows the error
+    // box; the row stays stored and the panel stays in edit mode with what was typed.
+    void failureAfterTheRowIsStoredKeepsEditMode()
+    {
+        FrmSetProduct &w = *m_w;
+        w.grid()->SetRow(RowOf(w.grid(), QStringLiteral("尿素")));
+        emit w.grid()->Click();
+        QVERIFY(!w.addMode());
+        w.field(3)->setText(QStringLiteral("9×9ml"));
+        m_f->exec(QStringLiteral("ALTER TABLE TB_USER RENAME TO TB_USER_GONE"));
+        w.button(1)->click();
+        QCOMPARE(m_f->value(QStringLiteral("SELECT Specifications FROM TB_PRODUCT WHERE ProductID=4")).toString(),
+                 QStringLiteral("9×9ml"));
+        QVERIFY(m_f->dialogs.messages().last().text.startsWith(QStringLiteral("Error #")));
+        QVERIFY(!w.addMode());
+        QCOMPARE(w.panel()->title(), GetText(1014));
+        QCOMPARE(w.field(3)->text(), QStringLiteral("9×9ml"));
+        QCOMPARE(w.field(2)->text(), QStringLiteral("尿素"));
     }
 
     void typeAheadAddsANewUnit()
