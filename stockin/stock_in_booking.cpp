@@ -63,6 +63,15 @@ QVariantList inRow(const StockInLine &l, const QString &serial, qint32 inId, dou
 
 } // namespace
 
+namespace {
+ErrorInfo errorInfo(const std::exception &e)
+{
+    if (const auto *app = dynamic_cast<const AppError *>(&e))
+        return app->info();
+    return AppError(-1, QString::fromLocal8Bit(e.what())).info();
+}
+} // namespace
+
 StockInResult BookStockInLine(const StockInLine &line, const QDate &startDate, const StockInExtra &extra)
 {
     StockInResult result;
@@ -77,9 +86,13 @@ StockInResult BookStockInLine(const StockInLine &line, const QDate &startDate, c
         result.RefusalText = 1241;
         return result;
     }
+    bool counterUnread = false;
     try {
-        if (line.StoreCodeScheme)
+        if (line.StoreCodeScheme) {
+            counterUnread = true;
             EnsureStoreCodeDay(startDate);
+            counterUnread = false;
+        }
         db::Connection &c = StockConnection();
         db::Transaction tx(c);
         checkWidths(line);
@@ -87,7 +100,9 @@ StockInResult BookStockInLine(const StockInLine &line, const QDate &startDate, c
         const qint32 first = nextId("InID", "TB_PRODUCT_IN");
         result.FirstInID = first;
         if (line.StoreCodeScheme) {
+            counterUnread = true;
             const qint32 base = GetStoreCodeBase(startDate);
+            counterUnread = false;
             if (qint64(base) + units - 1 > LastStoreCodeCounter) {
                 result.RefusalText = 1249;
                 return result; // rolled back: nothing was written
@@ -118,17 +133,18 @@ StockInResult BookStockInLine(const StockInLine &line, const QDate &startDate, c
         tx.commit();
         result.Ok = true;
         result.Units = units;
-    } catch (const AppError &e) {
-        result.Error = e.info();
     } catch (const std::exception &e) {
-        result.Error = AppError(-1, QString::fromLocal8Bit(e.what())).info();
+        result.Error = errorInfo(e);
+        if (counterUnread)
+            result.CounterError = result.Error;
     }
     if (result.Error && line.StoreCodeScheme) {
         try {
             JumpStoreCodeCounter(startDate);
             result.CounterJumped = true;
-        } catch (const std::exception &) {
-            // the booking's own failure is what the user is told
+        } catch (const std::exception &e) {
+            // The line's own failure is what a single booking tells; a run ends on this one.
+            result.CounterError = errorInfo(e);
         }
     }
     return result;

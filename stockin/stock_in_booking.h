@@ -57,6 +57,9 @@ struct StockInResult {
     std::optional<ErrorInfo> Error;
     // The store-code counter was moved after the failure (the caller then shows text 1242).
     bool CounterJumped = false;
+    // Reading the day's store-code counter failed, or moving it after the failure did: the counter
+    // can no longer be trusted, so a run of several lines ends here.
+    std::optional<ErrorInfo> CounterError;
 };
 
 // Statements a caller adds to the line's transaction (stock-in from orders updates its order item).

@@ -479,7 +479,15 @@ void FrmProductInFromPO::SaveClick()
 
     m_currentSN = NoteNumberValue(header.SerialNumber);
     const StockInLine line = headerLine(header, ctx.StoreCodeScheme);
-    const auto [booked, failed] = bookTickedRows(line, rows);
+    std::optional<ErrorInfo> counterError;
+    const auto [booked, failed] = bookTickedRows(line, rows, counterError);
+    if (counterError) {
+        // The run ends here; the rows it booked are listed and leave the grid, so they cannot be
+        // booked twice, while the others keep what was typed into them.
+        ShowError(*counterError);
+        ShowLastIn();
+        return;
+    }
     ShowLastIn();
     g.SetRows(1);
     setExpanded(true);
@@ -505,8 +513,10 @@ StockInLine FrmProductInFromPO::headerLine(const POInHeader &header, bool storeC
     return line;
 }
 
-// Books the ticked rows under the progress bar; the numbers booked and failed.
-std::pair<int, int> FrmProductInFromPO::bookTickedRows(StockInLine line, const QList<POInRow> &rows)
+// Books the ticked rows under the progress bar; the numbers booked and failed. A failure of the
+// day's store-code counter stops the run (counterError) and takes the booked rows out of the grid.
+std::pair<int, int> FrmProductInFromPO::bookTickedRows(StockInLine line, const QList<POInRow> &rows,
+                                                       std::optional<ErrorInfo> &counterError)
 {
     platform::ItemGrid &g = *m_items;
     int booked = 0, failed = 0;
@@ -518,7 +528,8 @@ std::pair<int, int> FrmProductInFromPO::bookTickedRows(StockInLine line, const Q
         g.SetRedraw(false);
         platform::BusyCursor busy;
         const int n = g.Rows() - 1;
-        for (int r = 1; r <= n; ++r) {
+        QList<int> bookedRows;
+        for (int r = 1; r <= n && !counterError; ++r) {
             if (rows[r - 1].Selected) {
                 line.ProductID = g.TextMatrix(r, PoColProductID).toInt();
                 line.Lot = g.TextMatrix(r, PoColLot);
@@ -526,13 +537,21 @@ std::pair<int, int> FrmProductInFromPO::bookTickedRows(StockInLine line, const Q
                 line.Amount = BookedNumber(g.TextMatrix(r, PoColAmount));
                 line.UnitPrice = BookedNumber(g.TextMatrix(r, PoColUnitPrice));
                 line.Location = g.TextMatrix(r, PoColLocation);
-                if (BookPOInRow(line, g.TextMatrix(r, PoColItemID).toInt(), AppState().StartDate).Ok)
+                const StockInResult result = BookPOInRow(line, g.TextMatrix(r, PoColItemID).toInt(), AppState().StartDate);
+                if (result.Ok) {
                     ++booked;
-                else
+                    bookedRows.append(r);
+                } else {
                     ++failed;
+                }
+                counterError = result.CounterError;
             }
             m_stateBar->setFixedWidth(m_state->width() * r / n);
             m_state->repaint();
+        }
+        if (counterError) {
+            for (qsizetype i = bookedRows.size() - 1; i >= 0; --i)
+                g.removeRow(bookedRows[i] - 1);
         }
         m_state->hide();
         m_moreRow->setVisible(more);

@@ -92,7 +92,8 @@ private:
     QGridLayout *buildTop();
     void connectControls();
     StockInLine headerLine(const POInHeader &header, bool storeCodeScheme) const;
-    std::pair<int, int> bookTickedRows(StockInLine line, const QList<POInRow> &rows);
+    std::pair<int, int> bookTickedRows(StockInLine line, const QList<POInRow> &rows,
+                                       std::optional<ErrorInfo> &counterError);
     QWidget *buildNoteFrame();
     QWidget *buildOrderFrame();
     QWidget *buildMoreRow();

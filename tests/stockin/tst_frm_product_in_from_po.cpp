@@ -91,6 +91,7 @@ private slots:
     void orderItemsColouredAndPrefilled();
     void runBooksTickedRowsAndCounts();
     void storeCodeRunAfterAFailedRow();
+    void counterFailureEndsTheRunInTheErrorBox();
     void checksStopBeforeAnyBooking();
     void closingAndTheSwitchToTheManualWindow();
 };
@@ -234,6 +235,33 @@ void TestFrmProductInFromPO::storeCodeRunAfterAFailedRow()
     QCOMPARE(codes.rows.size(), 3);
     QCOMPARE(codes.rows[0][0].toString(), MakeStoreCode(today, 440002));
     QCOMPARE(codes.rows[2][0].toString(), MakeStoreCode(today, 440004));
+}
+
+void TestFrmProductInFromPO::counterFailureEndsTheRunInTheErrorBox()
+{
+    Window s(QStringLiteral("0"));
+    const QDate today(2024, 1, 5);
+    EnsureStoreCodeDay(today);
+    // Row 1 books; row 2 can neither raise the counter nor move it on after its failure.
+    s.f.execNative(QStringLiteral("CREATE TRIGGER stuck BEFORE UPDATE ON TB_STORECODE WHEN NEW.Code > 100002 BEGIN "
+                            "SELECT RAISE(ABORT, 'injected'); END"));
+    s.clickOrder(StockFixture::OrderA);
+    s.fill(1, QStringLiteral("L1"), QStringLiteral("2"));
+    s.fill(2, QStringLiteral("L2"), QStringLiteral("2"));
+    s.fill(3, QStringLiteral("L3"), QStringLiteral("3"));
+    const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
+    s.w->CmdSave()->click();
+    QVERIFY(s.lastMessage().startsWith(QStringLiteral("Error #")));
+    for (const platform::DialogCall &m : s.f.dialogs.messages())
+        QVERIFY(m.text != counts(1, 1));
+    // Row 1 stays booked and leaves the grid; rows 2 and 3 keep what was typed.
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before + 2);
+    QCOMPARE(s.f.value(QStringLiteral("SELECT HaveInAmount FROM TB_PURCHASEORDER_ITEM WHERE ItemID=1")).toDouble(), 2.0);
+    QCOMPARE(s.f.value(QStringLiteral("SELECT HaveInAmount FROM TB_PURCHASEORDER_ITEM WHERE ItemID=3")).toDouble(), 1000.0);
+    QCOMPARE(s.items().Rows(), 3);
+    QCOMPARE(s.items().TextMatrix(1, 7), QStringLiteral("L2"));
+    QCOMPARE(s.items().TextMatrix(2, 7), QStringLiteral("L3"));
+    QCOMPARE(s.w->GridShowIn()->Rows(), 3);
 }
 
 void TestFrmProductInFromPO::checksStopBeforeAnyBooking()

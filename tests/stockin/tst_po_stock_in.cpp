@@ -63,6 +63,8 @@ private slots:
     void bookingAddsToTheItem();
     void storeCodeRowOf200Units();
     void failedRowLeavesTheItem();
+    void counterFailuresAreTold_data();
+    void counterFailuresAreTold();
 };
 
 void TestPOStockIn::ageFilter_data()
@@ -288,6 +290,45 @@ void TestPOStockIn::failedRowLeavesTheItem()
     QVERIFY(r.Error);
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN")), ins);
     QCOMPARE(f.count(QStringLiteral("TB_INVENTORY"), QStringLiteral("InID=?"), {r.FirstInID}), 0);
+    QCOMPARE(f.value(QStringLiteral("SELECT HaveInAmount FROM TB_PURCHASEORDER_ITEM WHERE ItemID=2")).toDouble(), 9.0);
+}
+
+// Which failures of a row are the day's counter's: those end a run, the others only fail the row.
+void TestPOStockIn::counterFailuresAreTold_data()
+{
+    QTest::addColumn<QString>("breakage");
+    QTest::addColumn<bool>("storeCodes");
+    QTest::addColumn<bool>("counterError");
+    QTest::addColumn<bool>("jumped");
+    QTest::newRow("counter unreadable") << "ALTER TABLE TB_STORECODE RENAME TO TB_STORECODE_GONE" << true << true << false;
+    QTest::newRow("counter cannot move")
+        << "CREATE TRIGGER no_move BEFORE UPDATE ON TB_STORECODE BEGIN SELECT RAISE(ABORT, 'injected'); END" << true
+        << true << false;
+    QTest::newRow("row fails, counter moved")
+        << "CREATE TRIGGER no_item BEFORE UPDATE ON TB_PURCHASEORDER_ITEM BEGIN SELECT RAISE(ABORT, 'injected'); END"
+        << true << false << true;
+    QTest::newRow("barcode row fails")
+        << "CREATE TRIGGER no_item BEFORE UPDATE ON TB_PURCHASEORDER_ITEM BEGIN SELECT RAISE(ABORT, 'injected'); END"
+        << false << false << false;
+}
+
+void TestPOStockIn::counterFailuresAreTold()
+{
+    QFETCH(QString, breakage);
+    QFETCH(bool, storeCodes);
+    QFETCH(bool, counterError);
+    QFETCH(bool, jumped);
+    StockFixture f;
+    f.addPurchaseOrders();
+    EnsureStoreCodeDay(QDate(2024, 1, 5));
+    f.execNative(breakage);
+    const qint64 ins = f.count(QStringLiteral("TB_PRODUCT_IN"));
+    const StockInResult r = BookPOInRow(lineFor(StockFixture::Creatinine, 2, storeCodes), 2, QDate(2024, 1, 5));
+    QVERIFY(!r.Ok);
+    QVERIFY(r.Error);
+    QCOMPARE(bool(r.CounterError), counterError);
+    QCOMPARE(r.CounterJumped, jumped);
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN")), ins);
     QCOMPARE(f.value(QStringLiteral("SELECT HaveInAmount FROM TB_PURCHASEORDER_ITEM WHERE ItemID=2")).toDouble(), 9.0);
 }
 

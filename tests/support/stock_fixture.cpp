@@ -132,12 +132,17 @@ void StockFixture::addPurchaseOrders()
     item(7, OrderD, Creatinine, 2, 20, {});
 }
 
-void StockFixture::failItemUpdate(qint32 itemId)
+void StockFixture::execNative(const QString &sql)
 {
     auto c = db::Connection::open(AppState().DatabasePath, password());
-    c->executeNative(QStringLiteral("CREATE TRIGGER fail_item_%1 BEFORE UPDATE ON TB_PURCHASEORDER_ITEM WHEN "
-                                    "NEW.ItemID=%1 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
-                         .arg(itemId));
+    c->executeNative(sql);
+}
+
+void StockFixture::failItemUpdate(qint32 itemId)
+{
+    execNative(QStringLiteral("CREATE TRIGGER fail_item_%1 BEFORE UPDATE ON TB_PURCHASEORDER_ITEM WHEN "
+                              "NEW.ItemID=%1 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
+                   .arg(itemId));
 }
 
 db::ResultSet StockFixture::rows(const QString &sql, const QVariantList &params)

@@ -49,6 +49,8 @@ public:
     void addPurchaseOrders();
     // From now on an update of that order item fails in the database.
     void failItemUpdate(qint32 itemId);
+    // A statement outside the program's dialect (a trigger that injects a failure, a rename).
+    void execNative(const QString &sql);
 
     // Reads through a connection of its own, so it sees only what was committed.
     QVariant value(const QString &sql, const QVariantList &params = {});
