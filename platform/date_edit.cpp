@@ -2,11 +2,17 @@
 
 #include "platform/dialogs.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
+#include <QStyle>
 #include <QTimer>
+#include <QToolTip>
+#include <QWindow>
 
-#include <utility>
+#include <algorithm>
 
 namespace platform {
 
@@ -16,25 +22,129 @@ constexpr int SectionStart[3] = {0, 5, 8};
 constexpr int SectionDigits[3] = {4, 2, 2};
 
 bool isSeparator(QChar c) { return c == u'-' || c == u'/' || c == u'.'; }
+
+// Keys a window may have as shortcuts (F5, Alt+S, Esc …).
+bool mayBeShortcut(const QKeyEvent *key)
+{
+    return (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+           || (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35) || key->key() == Qt::Key_Escape;
+}
 } // namespace
+
+// While a refused date stands, a click elsewhere in the picker's window does nothing: the save
+// button, a grid row or another field would otherwise act on a date the user did not give.
+// Pop-ups (the calendar) and other windows are not touched.
+class DateEdit::Lock : public QObject {
+public:
+    explicit Lock(DateEdit *edit) : QObject(edit), m_edit(edit) { QCoreApplication::instance()->installEventFilter(this); }
+    ~Lock() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_edit->m_refused || !m_edit->isVisible())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            if (!outside(watched, static_cast<QMouseEvent *>(event)))
+                return false;
+            if (event->type() != QEvent::MouseButtonRelease)
+                m_edit->refuse();
+            return true;
+        case QEvent::KeyPress: {
+            // Esc gives up the refused typing before it can reach the window.
+            const auto *key = static_cast<QKeyEvent *>(event);
+            auto *w = qobject_cast<QWidget *>(watched);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && w
+                && (w == m_edit || m_edit->isAncestorOf(w))) {
+                m_edit->giveUpTyping();
+                return true;
+            }
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool outside(QObject *watched, const QMouseEvent *event) const
+    {
+        QWidget *top = m_edit->window();
+        QWidget *target = nullptr;
+        if (auto *window = qobject_cast<QWindow *>(watched)) {
+            // A click from the system reaches the window before any widget gets the focus.
+            if (window != top->windowHandle())
+                return false;
+            target = top->childAt(event->position().toPoint());
+        } else {
+            target = qobject_cast<QWidget *>(watched);
+            if (!target || target->window() != top)
+                return false;
+        }
+        return target && target != m_edit && !m_edit->isAncestorOf(target);
+    }
+
+    DateEdit *m_edit;
+};
 
 DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent)
 {
     // The value follows the typing only through the rules below, never through Qt's own reading
     // of a half-typed text.
     setKeyboardTracking(false);
+    // Qt's validator would "mend" a shown text such as 2027-02-29 into another date.
+    lineEdit()->setValidator(nullptr);
     // A click into the text places the caret for a new typing.
     lineEdit()->installEventFilter(this);
+    // A date set from outside (the calendar, the window) ends whatever was being typed.
+    connect(this, &QDateTimeEdit::dateChanged, this, [this] {
+        if (m_ownChange)
+            return;
+        m_running = false;
+        m_buffer.clear();
+        resetTyping();
+        clearRefusal();
+    });
 }
+
+DateEdit::~DateEdit() { delete m_lock; }
 
 bool DateEdit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) {
-        m_refused = false;
-        finishTyping();
+    if (watched == lineEdit()) {
+        if (event->type() == QEvent::MouseButtonPress && !m_refused) {
+            finishTyping();
+        } else if (event->type() == QEvent::MouseButtonRelease && m_refused) {
+            // The refused date is retyped from the section clicked.
+            m_section = sectionAtCaret();
+            m_buffer.clear();
+            m_justMoved = false;
+            m_typed.clear();
+            m_typedFrom = m_section;
+            selectSection(m_section);
+        }
     }
     return QDateEdit::eventFilter(watched, event);
 }
+
+bool DateEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A shortcut of the window first ends the typing; while a refused date stands, the window
+        // gets none (Esc gives up the typing, see the lock).
+        if (m_running && !m_refused && mayBeShortcut(static_cast<QKeyEvent *>(event)))
+            finishTyping();
+        if (m_refused) {
+            event->accept();
+            return true;
+        }
+    }
+    return QDateEdit::event(event);
+}
+
+QString DateEdit::refusal() const { return m_refused && m_notice ? m_notice->text() : QString(); }
 
 int DateEdit::sectionAtCaret() const
 {
@@ -45,6 +155,8 @@ int DateEdit::sectionAtCaret() const
 
 void DateEdit::selectSection(int section)
 {
+    // Qt reads the text again at every caret move and would take a half-typed date as the value.
+    const QSignalBlocker block(lineEdit());
     lineEdit()->setSelection(SectionStart[section], SectionDigits[section]);
 }
 
@@ -53,6 +165,23 @@ QDate DateEdit::composed() const { return QDate(m_part[0], m_part[1], m_part[2])
 bool DateEdit::acceptable(const QDate &d) const
 {
     return d.isValid() && d >= minimumDate() && d <= maximumDate();
+}
+
+bool DateEdit::sectionAcceptable() const
+{
+    switch (m_section) {
+    case 0: return m_part[0] >= minimumDate().year() && m_part[0] <= maximumDate().year();
+    case 1: return m_part[1] >= 1 && m_part[1] <= 12;
+    default: return acceptable(composed());
+    }
+}
+
+void DateEdit::takeDate(const QDate &d)
+{
+    m_ownChange = true;
+    if (d != date())
+        setDate(d);
+    m_ownChange = false;
 }
 
 void DateEdit::beginRun()
@@ -75,16 +204,14 @@ void DateEdit::beginRun()
 
 void DateEdit::showTyped()
 {
-    // Values the date holds so far follow the typing, so a reader of date() sees what stands there.
-    const QDate d = composed();
-    if (acceptable(d) && d != date())
-        setDate(d);
     const QString text = QStringLiteral("%1-%2-%3")
                              .arg(m_part[0], 4, 10, QLatin1Char('0'))
                              .arg(m_part[1], 2, 10, QLatin1Char('0'))
                              .arg(m_part[2], 2, 10, QLatin1Char('0'));
-    if (lineEdit()->text() != text)
+    if (lineEdit()->text() != text) {
+        const QSignalBlocker block(lineEdit());
         lineEdit()->setText(text);
+    }
     selectSection(m_section);
 }
 
@@ -117,6 +244,10 @@ void DateEdit::typeDigit(QChar digit)
         full = true;
     if (m_section == 2 && digit > u'3')
         full = true;
+    if (full && !sectionAcceptable()) {
+        refuse();
+        return;
+    }
     if (full && m_section == 2) {
         endRun();
         return;
@@ -151,27 +282,83 @@ bool DateEdit::endRun()
 {
     if (!m_running)
         return true;
+    const QDate d = composed();
+    if (!acceptable(d)) {
+        refuse();
+        return false;
+    }
     m_running = false;
     m_buffer.clear();
     m_justMoved = false;
-    const QDate d = composed();
-    if (acceptable(d)) {
-        if (d != date())
-            setDate(d);
-        lineEdit()->setText(d.toString(displayFormat()));
-        selectSection(m_section);
-        return true;
-    }
-    // Never another date in its place: the one held before the typing comes back.
-    const int section = m_section;
-    if (m_before.isValid())
-        setDate(m_before);
-    lineEdit()->setText(date().toString(displayFormat()));
-    selectSection(section);
-    resetTyping();
+    clearRefusal();
+    takeDate(d);
+    lineEdit()->setText(d.toString(displayFormat()));
+    selectSection(m_section);
+    return true;
+}
+
+void DateEdit::refuse()
+{
+    // What was typed stays in view, marked, its section selected for retyping; the date held
+    // before does not come back by itself, and no other date takes its place.
     m_refused = true;
+    m_buffer.clear();
+    m_justMoved = false;
+    showTyped();
+    QPalette p = lineEdit()->palette();
+    p.setColor(QPalette::Text, Qt::red);
+    lineEdit()->setPalette(p);
+
+    const QString typed = lineEdit()->text();
+    const QDate d = composed();
+    const QString text =
+        d.isValid() ? QStringLiteral("日期 %1 超出范围（%2 至 %3），请重新输入")
+                          .arg(typed, minimumDate().toString(displayFormat()), maximumDate().toString(displayFormat()))
+                    : QStringLiteral("没有 %1 这一天，请重新输入").arg(typed);
+    if (!m_notice) {
+        // A tip window under the picker: seen where the eyes are, and it takes no focus.
+        m_notice = new QLabel(this, Qt::ToolTip);
+        m_notice->setObjectName(QStringLiteral("dateRefusal"));
+        QPalette tip = QToolTip::palette();
+        tip.setColor(QPalette::WindowText, Qt::red);
+        m_notice->setPalette(tip);
+        m_notice->setAutoFillBackground(true);
+        m_notice->setFrameShape(QFrame::Box);
+        m_notice->setMargin(3);
+    }
+    m_notice->setText(text);
+    m_notice->adjustSize();
+    if (isVisible()) {
+        m_notice->move(mapToGlobal(QPoint(0, height())));
+        m_notice->show();
+    }
+    if (!m_lock)
+        m_lock = new Lock(this);
     dialogs().beep();
-    return false;
+}
+
+void DateEdit::clearRefusal()
+{
+    if (!m_refused)
+        return;
+    m_refused = false;
+    delete m_lock;
+    m_lock = nullptr;
+    if (m_notice)
+        m_notice->hide();
+    lineEdit()->setPalette(QPalette());
+}
+
+void DateEdit::giveUpTyping()
+{
+    const int section = m_section;
+    m_running = false;
+    m_buffer.clear();
+    resetTyping();
+    clearRefusal();
+    lineEdit()->setText(date().toString(displayFormat()));
+    if (hasFocus())
+        selectSection(section);
 }
 
 void DateEdit::resetTyping()
@@ -184,7 +371,8 @@ void DateEdit::resetTyping()
 bool DateEdit::finishTyping()
 {
     const bool ok = endRun();
-    resetTyping();
+    if (ok)
+        resetTyping();
     return ok;
 }
 
@@ -201,7 +389,6 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
         return;
     default: break;
     }
-    const bool refused = std::exchange(m_refused, false);
     if (!isReadOnly() && plain && text.size() == 1) {
         const QChar c = text.at(0);
         if (c >= u'0' && c <= u'9') {
@@ -214,61 +401,115 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
             event->accept();
             return;
         }
+        if (c.isPrint()) {
+            // Letters and other marks are no part of a date.
+            event->accept();
+            return;
+        }
+    }
+    if (m_refused) {
+        // The caret moves through the refused date for retyping; nothing steps it.
+        int section = -1;
+        switch (event->key()) {
+        case Qt::Key_Left: section = std::max(0, m_section - 1); break;
+        case Qt::Key_Right: section = std::min(2, m_section + 1); break;
+        case Qt::Key_Home: section = 0; break;
+        case Qt::Key_End: section = 2; break;
+        default:
+            if (event->matches(QKeySequence::SelectAll))
+                section = 0;
+            break;
+        }
+        if (section >= 0) {
+            m_section = section;
+            m_buffer.clear();
+            m_justMoved = false;
+            m_typed.clear();
+            m_typedFrom = section;
+            if (event->matches(QKeySequence::SelectAll))
+                lineEdit()->selectAll();
+            else
+                selectSection(section);
+            event->accept();
+            return;
+        }
     }
     switch (event->key()) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
         // Qt would blank the section and leave a text that is no date; typing over replaces it.
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // Only Up and Down step the date.
         event->accept();
         return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!finishTyping() || refused) {
-            event->accept();
-            return;
-        }
-        break;
     default:
-        finishTyping();
         break;
     }
+    if (!finishTyping()) {
+        event->accept();
+        return;
+    }
     QDateEdit::keyPressEvent(event);
-    // Enter that moved the focus on (Enter as Tab) must not leave a section highlighted here.
+    // Enter that moved the focus on must not leave a section highlighted here.
     if (!hasFocus())
         lineEdit()->deselect();
 }
 
 bool DateEdit::focusNextPrevChild(bool next)
 {
-    // Tab leaves the picker, as the system's does, instead of walking through its sections.
-    const bool refused = std::exchange(m_refused, false);
-    if (!finishTyping() || refused)
+    // Tab leaves the picker, as the system's does, instead of walking through its sections; a
+    // refused date keeps it here.
+    if (!finishTyping())
         return true;
     return QAbstractSpinBox::focusNextPrevChild(next);
 }
 
 void DateEdit::focusInEvent(QFocusEvent *event)
 {
-    m_refused = false;
-    finishTyping();
+    if (!m_refused)
+        finishTyping();
     QDateEdit::focusInEvent(event);
+    if (m_refused)
+        showTyped();
 }
 
 void DateEdit::focusOutEvent(QFocusEvent *event)
 {
-    const bool ok = finishTyping();
+    const bool toPopup = event->reason() == Qt::PopupFocusReason;
+    const bool ok = m_refused && toPopup ? false : finishTyping();
     QDateEdit::focusOutEvent(event);
+    // Qt writes the held date back into the text: a refused date stays in view.
+    if (m_refused)
+        showTyped();
     // A section left highlighted would look like the place the next keys go.
-    if (event->reason() != Qt::PopupFocusReason)
+    if (!toPopup)
         lineEdit()->deselect();
-    if (!ok && event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+    if (!ok && !toPopup && event->reason() != Qt::ActiveWindowFocusReason)
         QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
 }
 
 void DateEdit::mousePressEvent(QMouseEvent *event)
 {
-    finishTyping();
+    if (!m_refused)
+        finishTyping();
     QDateEdit::mousePressEvent(event);
+}
+
+void DateEdit::wheelEvent(QWheelEvent *event)
+{
+    // The wheel scrolls what lies under the picker and never changes the date.
+    event->ignore();
+}
+
+void DateEdit::hideEvent(QHideEvent *event)
+{
+    // A hidden picker keeps no typing half done; a refused one shows its date again.
+    if (m_running && !m_refused && acceptable(composed()))
+        finishTyping();
+    else if (m_running || m_refused)
+        giveUpTyping();
+    QDateEdit::hideEvent(event);
 }
 
 QAbstractSpinBox::StepEnabled DateEdit::stepEnabled() const
@@ -280,6 +521,10 @@ void DateEdit::stepBy(int steps)
 {
     // Up and Down step the section under the caret and wrap inside it, as the system picker does;
     // a step that would leave the range does nothing.
+    if (m_refused) {
+        refuse();
+        return;
+    }
     finishTyping();
     const int section = sectionAtCaret();
     const QDate d = date();
@@ -295,8 +540,8 @@ void DateEdit::stepBy(int steps)
         day = std::min(day, QDate(y, m, 1).daysInMonth());
     }
     const QDate n(y, m, day);
-    if (acceptable(n) && n != d)
-        setDate(n);
+    if (acceptable(n))
+        takeDate(n);
     selectSection(section);
 }
 
@@ -306,6 +551,13 @@ DateEdit *MakeDateEdit(QWidget *parent)
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     d->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
     d->setCalendarPopup(true);
+    // With the calendar pop-up, Qt reads a click on the frame as the down button (both are
+    // subcontrol 2) and steps the date back: no step buttons, the keys still step.
+    d->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    // Without step buttons the size hint leaves out the pop-up arrow, and a tight layout would cut
+    // the date's last digits.
+    d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00"))
+                       + d->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16);
     return d;
 }
 

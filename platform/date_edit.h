@@ -2,11 +2,20 @@
 // The date picker of every window and of the item grid's date cells: shown as yyyy-MM-dd with a
 // drop-down calendar, typed section by section. Digits replace the section under the caret and
 // move on when it is full; "-", "/" or "." moves to the next section; a whole date (2028-03-15,
-// 2028/3/15, 2028.3.15, 20280315) typed from anywhere sets exactly that date. A typed date that
-// does not exist or lies outside the range is refused: the date held before the typing comes
-// back and the focus stays.
+// 2028/3/15, 2028.3.15, 20280315) typed from anywhere sets exactly that date. Only typing, Up and
+// Down and the calendar change the date: a click places the caret or opens the calendar, the wheel
+// and the page keys change nothing.
+//
+// The date changes when the typing ends with a whole date. A keystroke that makes a date that does
+// not exist or lies outside the range is refused where it is typed: what was typed stays in view,
+// marked, with its section selected for retyping and a notice under the picker, and the picker
+// keeps the focus. Until a good date is typed or picked, clicks elsewhere in the window and the
+// window's shortcuts do nothing, so nothing can read a date the user did not give; Esc gives up
+// the typing and shows the date held before it again.
 #include <QDate>
 #include <QDateEdit>
+
+class QLabel;
 
 namespace platform {
 
@@ -14,22 +23,31 @@ class DateEdit : public QDateEdit {
     Q_OBJECT
 public:
     explicit DateEdit(QWidget *parent = nullptr);
+    ~DateEdit() override;
 
     // Ends the typing in progress: true when the typed date (if any) was taken, false when it was
-    // refused and the earlier date restored. Readers of date() call it before reading.
+    // refused and is waiting to be typed again.
     bool finishTyping();
     void stepBy(int steps) override;
+    // The notice of a refused date while it stands, else "".
+    QString refusal() const;
 
 protected:
+    bool event(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     StepEnabled stepEnabled() const override;
 
 private:
+    class Lock;
+    friend class Lock;
+
     int sectionAtCaret() const;
     void typeDigit(QChar digit);
     void typeSeparator();
@@ -40,24 +58,33 @@ private:
     void selectSection(int section);
     QDate composed() const;
     bool acceptable(const QDate &d) const;
+    bool sectionAcceptable() const;
+    void refuse();
+    void giveUpTyping();
+    void clearRefusal();
+    void takeDate(const QDate &d);
 
     // What was typed since the caret was last placed (focus, click, a movement key), and the date
-    // before it: a whole date is recognised from it, and a refusal goes back to that date.
+    // before it: a whole date is recognised from it.
     QString m_typed;
     QDate m_before;
     int m_typedFrom = 0;
-    // The run in progress: the date being composed, section by section.
+    // The run in progress: the date being composed, section by section. The picker's date stays
+    // the one held before until the run ends with a whole date.
     bool m_running = false;
     int m_part[3] = {0, 0, 0};
     int m_section = 0;
     QString m_buffer;
     bool m_justMoved = false;
-    // A date was just refused: the Tab or Enter that ends the typing keeps the focus here.
+    // A refused date stands, waiting to be typed again.
     bool m_refused = false;
+    bool m_ownChange = false;
+    QLabel *m_notice = nullptr;
+    Lock *m_lock = nullptr;
 };
 
-// A picker set up as every window has it: yyyy-MM-dd, the calendar drop-down, 1601-01-01 to
-// 9999-12-31.
+// A picker set up as every window has it: yyyy-MM-dd, the calendar drop-down and no step buttons,
+// 1601-01-01 to 9999-12-31.
 DateEdit *MakeDateEdit(QWidget *parent);
 
 } // namespace platform

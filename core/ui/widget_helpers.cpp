@@ -4,15 +4,65 @@
 #include "core/data_access.h"
 #include "platform/dialogs.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QWidget>
+
+namespace {
+
+// Enter on the main keys or on the keypad (which Qt marks with the keypad modifier).
+bool IsEnter(const QKeyEvent *key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+           && (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier);
+}
+
+// An entry field, date picker or combo box (or the text part inside one), not a cell editor of a
+// grid, whose Enter the grid handles.
+bool IsEntryControl(QWidget *w)
+{
+    const auto entry = [](QWidget *x) {
+        return qobject_cast<QLineEdit *>(x) || qobject_cast<QAbstractSpinBox *>(x) || qobject_cast<QComboBox *>(x);
+    };
+    if (!entry(w) && !(w->parentWidget() && entry(w->parentWidget())))
+        return false;
+    for (QWidget *p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView *>(p))
+            return false;
+    return true;
+}
+
+bool HasDefaultButton(QWidget *window)
+{
+    if (!qobject_cast<QDialog *>(window))
+        return false;
+    const auto buttons = window->findChildren<QPushButton *>();
+    return std::any_of(buttons.begin(), buttons.end(),
+                       [](const QPushButton *b) { return b->isDefault() && b->isVisible(); });
+}
+
+void InstallKeyConventions()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    app->installEventFilter(new KeyConventions(app));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(InstallKeyConventions)
 
 QLabel *RequiredMark(QWidget *parent)
 {
@@ -58,10 +108,56 @@ void EnterToTab(int keyAscii)
 
 bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier)
-            EnterToTab(13);
+    if (event->type() == QEvent::KeyPress && IsEnter(static_cast<QKeyEvent *>(event))) {
+        EnterToTab(13);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool KeyConventions::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+        // Shown children come first: a button made the default (by the dialog, by a button box)
+        // already is one. Qt would make the first other button the default now.
+        if (auto *dialog = qobject_cast<QDialog *>(watched)) {
+            for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                if (!b->isDefault())
+                    b->setAutoDefault(false);
+        }
+        break;
+    case QEvent::KeyPress: {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w || !IsEnter(static_cast<QKeyEvent *>(event)))
+            break;
+        if (auto *button = qobject_cast<QPushButton *>(w)) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
+        // Enter that went up to the window untaken.
+        if (w->isWindow() && w->windowType() != Qt::Popup && !HasDefaultButton(w)) {
+            QWidget *focus = QApplication::focusWidget();
+            if (focus && focus->window() == w && IsEntryControl(focus)) {
+                EnterToTab(13);
+                return true;
+            }
+        }
+        break;
+    }
+    case QEvent::ShortcutOverride: {
+        // A window's Esc shortcut must not fire past an open pop-up: the pop-up takes the key.
+        auto *w = qobject_cast<QWidget *>(watched);
+        QWidget *popup = QApplication::activePopupWidget();
+        if (w && popup && w->window() == popup && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }

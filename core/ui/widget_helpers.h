@@ -1,5 +1,6 @@
 #pragma once
-// Small helpers for entry windows: combo filling from a query, Enter as Tab.
+// Small helpers for entry windows: combo filling from a query, Enter as Tab, the keys every window
+// shares.
 #include <QComboBox>
 #include <QObject>
 #include <QString>
@@ -18,7 +19,8 @@ QLabel *RequiredMark(QWidget *parent);
 // Enter (13) moves the focus to the next control in tab order; any other key code does nothing.
 void EnterToTab(int keyAscii);
 
-// Installed on an entry field: Enter moves on as EnterToTab does.
+// Installed on an entry field: Enter, on the main keys or the keypad, moves on as EnterToTab does
+// and goes no further, so no button of the window takes it as well.
 class EnterAsTab : public QObject {
 public:
     using QObject::QObject;
@@ -27,6 +29,19 @@ public:
 
 // Installed on an entry field: pale yellow (&H00C0FFFF&) while it has the focus, white when left.
 class FocusBackColor : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// The keys every window of the program shares, on the application (installed when the application
+// starts, in every program that links these helpers):
+// - Enter or keypad Enter that no control has taken moves the focus on from an entry field, date
+//   picker or combo box, unless the window is a dialog with a default button of its own;
+// - Enter or keypad Enter on a focused push button presses that button;
+// - a dialog's push button is the default only when the dialog made it so, never Qt's first one;
+// - Esc with a calendar, drop-down list or menu open closes only that.
+class KeyConventions : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -8,25 +8,9 @@
 #include "core/numbers.h"
 #include "core/pick_result.h"
 #include "platform/list_grid.h"
-#include "platform/date_edit.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QStyle>
-
-QDateEdit *MakeDatePicker(QWidget *parent)
-{
-    QDateEdit *d = platform::MakeDateEdit(parent);
-    // With the calendar pop-up, Qt reads a click on the text as the spinner's down button (both
-    // are subcontrol 2) and steps the date back; the keys still step it.
-    d->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    // Without spin buttons the size hint leaves out the pop-up arrow, and a tight layout cut the
-    // date's last digits.
-    d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) +
-                       d->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16);
-    return d;
-}
 
 LineCheck RunLineChecks(const std::function<LineCheck(int from)> &check)
 {

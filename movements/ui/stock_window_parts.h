@@ -8,7 +8,6 @@
 #include <QString>
 #include <functional>
 
-class QDateEdit;
 class QGridLayout;
 class QLayout;
 class QLineEdit;
@@ -32,9 +31,6 @@ StockGrids LayOutStockGrids(QWidget *window, QGridLayout *main, QWidget *frame, 
 // moves on to next.
 TypeAheadList *MakeClaimLookups(QWidget *window, platform::ListGrid *grid, QLineEdit *department,
                                 QLineEdit *handling, QWidget *next);
-
-// A date picker of the stock windows: 1601-01-01 to 9999-12-31, a calendar to pop up.
-QDateEdit *MakeDatePicker(QWidget *parent);
 
 // Runs an entry line's checks from the first: a question answered with its go-on answer checks on
 // from the next step; a stopping check shows its message. Returns the check that stopped the save

@@ -59,7 +59,6 @@ FrmProductInDiaOut::FrmProductInDiaOut(QWidget *parent) : QDialog(parent)
     auto *buttons = new QHBoxLayout;
     m_ok = new QPushButton(GetText(3705), this);
     m_cancel = new QPushButton(GetText(3706), this);
-    m_ok->setDefault(true);
     buttons->addStretch();
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);

@@ -28,6 +28,7 @@
 #include "stockin/ui/stock_in_parts.h"
 #include "movements/cancellations.h"
 #include "movements/ui/stock_window_parts.h"
+#include "platform/date_edit.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -188,7 +189,7 @@ QWidget *FrmProductInFromPO::buildNoteFrame()
     auto *frame = new QGroupBox(GetText(4201), this);
     frame->setFixedWidth(Twips(4185));
     auto *g = new QGridLayout(frame);
-    m_date = MakeDatePicker(frame);
+    m_date = platform::MakeDateEdit(frame);
     for (int i = 2; i <= 4; ++i) {
         m_f.text[i - 2] = new QLineEdit(frame);
         m_f.text[i - 2]->installEventFilter(new FocusBackColor(m_f.text[i - 2]));

@@ -16,6 +16,7 @@
 #include "movements/cancellations.h"
 #include "movements/periods.h"
 #include "movements/ui/stock_window_parts.h"
+#include "platform/date_edit.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -114,7 +115,7 @@ QGroupBox *FrmCancel::buildSearch()
         connect(m_opt[size_t(i)], &QRadioButton::toggled, this, [this](bool on) { if (on) OptRQClick(); });
     }
     for (int i = 0; i < 2; ++i) {
-        m_date[size_t(i)] = MakeDatePicker(search);
+        m_date[size_t(i)] = platform::MakeDateEdit(search);
         m_date[size_t(i)]->setObjectName(QStringLiteral("DTPrq%1").arg(i));
         // Before any preset fills them.
         m_date[size_t(i)]->setDate(QDate(2004, 1, 25));

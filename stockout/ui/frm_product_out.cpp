@@ -23,6 +23,7 @@
 #include "movements/out_queries.h"
 #include "stockout/top_up.h"
 #include "movements/ui/stock_window_parts.h"
+#include "platform/date_edit.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -105,7 +106,7 @@ void LotEntryWindow::createFields()
 {
     for (int i = 1; i <= 8; ++i)
         m_label[size_t(i)] = new QLabel(m_frame);
-    m_date = MakeDatePicker(m_frame);
+    m_date = platform::MakeDateEdit(m_frame);
     m_date->setObjectName(QStringLiteral("DTPrq"));
     for (int i = 2; i <= 7; ++i) {
         m_field[size_t(i)] = new QLineEdit(m_frame);

@@ -23,6 +23,7 @@
 #include "movements/out_queries.h"
 #include "stockout/stock_out.h"
 #include "movements/ui/stock_window_parts.h"
+#include "platform/date_edit.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -68,7 +69,7 @@ void FrmProductOutBatch::createFields()
     m_label[3]->setText(GetText(6044) + QLatin1Char(':'));
     m_label[4]->setText(GetText(6045) + QLatin1Char(':'));
     m_label[6]->setText(QStringLiteral("入库单号:"));
-    m_date = MakeDatePicker(m_frame);
+    m_date = platform::MakeDateEdit(m_frame);
     m_date->setObjectName(QStringLiteral("DTPrq"));
     for (int i = 2; i <= 4; ++i) {
         m_field[size_t(i)] = new QLineEdit(m_frame);

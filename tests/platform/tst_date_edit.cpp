@@ -1,10 +1,13 @@
 // The shared date picker driven with real key clicks: whatever was selected before, a typed date
-// ends up exactly as typed, or is refused with the earlier date back and the focus kept.
+// ends up exactly as typed, or is refused where it is typed: the typing stays in view, marked, the
+// focus stays, and no other date takes its place.
 #include "platform/date_edit.h"
 #include "platform/item_grid.h"
 #include "platform/scripted_dialogs.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -78,7 +81,11 @@ class TstDateEdit : public QObject {
 private slots:
     void typedDates_data();
     void typedDates();
-    void clickDoesNotStep();
+    void refusedKeystrokeWaitsForRetyping_data();
+    void refusedKeystrokeWaitsForRetyping();
+    void escGivesUpRefusedTyping();
+    void onlyTypingChangesTheDate_data();
+    void onlyTypingChangesTheDate();
     void upDownStepTheSectionUnderTheCaret_data();
     void upDownStepTheSectionUnderTheCaret();
     void gridCellTakesTheTypedDate_data();
@@ -89,30 +96,31 @@ void TstDateEdit::typedDates_data()
 {
     QTest::addColumn<Caret>("caret");
     QTest::addColumn<QString>("keys");
-    QTest::addColumn<QDate>("expected"); // invalid: refused
+    QTest::addColumn<QDate>("expected"); // invalid: refused, the typing shown as below
+    QTest::addColumn<QString>("shown");
     const QDate refused;
-    QTest::newRow("Ctrl+A, dashes") << Caret::SelectAll << "2028-03-15" << QDate(2028, 3, 15);
-    QTest::newRow("Home, dashes") << Caret::Home << "2029-04-20" << QDate(2029, 4, 20);
-    QTest::newRow("Home, this year's next October") << Caret::Home << "2027-10-31" << QDate(2027, 10, 31);
-    QTest::newRow("Tab in, dashes") << Caret::TabIn << "2028-01-15" << QDate(2028, 1, 15);
-    QTest::newRow("click into the year") << Caret::ClickYear << "2028-01-15" << QDate(2028, 1, 15);
-    QTest::newRow("click into the month, whole date") << Caret::ClickMonth << "2028-01-15" << QDate(2028, 1, 15);
-    QTest::newRow("click into the day, whole date") << Caret::ClickDay << "2028-01-15" << QDate(2028, 1, 15);
-    QTest::newRow("click into the day, Feb 30th's digits are a year") << Caret::ClickDay << "2030-02-28" << QDate(2030, 2, 28);
-    QTest::newRow("Home, eight digits") << Caret::Home << "20270331" << QDate(2027, 3, 31);
-    QTest::newRow("click into the day, eight digits") << Caret::ClickDay << "20270331" << QDate(2027, 3, 31);
-    QTest::newRow("Ctrl+A, slashes") << Caret::SelectAll << "2028/3/15" << QDate(2028, 3, 15);
-    QTest::newRow("Ctrl+A, dots") << Caret::SelectAll << "2028.3.15" << QDate(2028, 3, 15);
-    QTest::newRow("one-digit month and day") << Caret::Home << "2028-1-5" << QDate(2028, 1, 5);
-    QTest::newRow("day left half typed, then Tab") << Caret::Home << "2028-12-1" << QDate(2028, 12, 1);
-    QTest::newRow("the day alone") << Caret::ClickDay << "07" << QDate(2026, 12, 7);
-    QTest::newRow("the month alone") << Caret::ClickMonth << "3" << QDate(2026, 3, 16);
-    QTest::newRow("leap day") << Caret::SelectAll << "2028-02-29" << QDate(2028, 2, 29);
-    QTest::newRow("no leap day") << Caret::SelectAll << "2027-02-29" << refused;
-    QTest::newRow("no 30th of February") << Caret::SelectAll << "2025-02-30" << refused;
-    QTest::newRow("no 13th month") << Caret::SelectAll << "2028-13-01" << refused;
-    QTest::newRow("year before the range") << Caret::SelectAll << "1500-03-15" << refused;
-    QTest::newRow("half a year") << Caret::SelectAll << "28-03-15" << refused;
+    QTest::newRow("Ctrl+A, dashes") << Caret::SelectAll << "2028-03-15" << QDate(2028, 3, 15) << QString();
+    QTest::newRow("Home, dashes") << Caret::Home << "2029-04-20" << QDate(2029, 4, 20) << QString();
+    QTest::newRow("Home, this year's next October") << Caret::Home << "2027-10-31" << QDate(2027, 10, 31) << QString();
+    QTest::newRow("Tab in, dashes") << Caret::TabIn << "2028-01-15" << QDate(2028, 1, 15) << QString();
+    QTest::newRow("click into the year") << Caret::ClickYear << "2028-01-15" << QDate(2028, 1, 15) << QString();
+    QTest::newRow("click into the month, whole date") << Caret::ClickMonth << "2028-01-15" << QDate(2028, 1, 15) << QString();
+    QTest::newRow("click into the day, whole date") << Caret::ClickDay << "2028-01-15" << QDate(2028, 1, 15) << QString();
+    QTest::newRow("click into the day, Feb 30th's digits are a year") << Caret::ClickDay << "2030-02-28" << QDate(2030, 2, 28) << QString();
+    QTest::newRow("Home, eight digits") << Caret::Home << "20270331" << QDate(2027, 3, 31) << QString();
+    QTest::newRow("click into the day, eight digits") << Caret::ClickDay << "20270331" << QDate(2027, 3, 31) << QString();
+    QTest::newRow("Ctrl+A, slashes") << Caret::SelectAll << "2028/3/15" << QDate(2028, 3, 15) << QString();
+    QTest::newRow("Ctrl+A, dots") << Caret::SelectAll << "2028.3.15" << QDate(2028, 3, 15) << QString();
+    QTest::newRow("one-digit month and day") << Caret::Home << "2028-1-5" << QDate(2028, 1, 5) << QString();
+    QTest::newRow("day left half typed, then Tab") << Caret::Home << "2028-12-1" << QDate(2028, 12, 1) << QString();
+    QTest::newRow("the day alone") << Caret::ClickDay << "07" << QDate(2026, 12, 7) << QString();
+    QTest::newRow("the month alone") << Caret::ClickMonth << "3" << QDate(2026, 3, 16) << QString();
+    QTest::newRow("leap day") << Caret::SelectAll << "2028-02-29" << QDate(2028, 2, 29) << QString();
+    QTest::newRow("no leap day") << Caret::SelectAll << "2027-02-29" << refused << "2027-02-29";
+    QTest::newRow("no 30th of February") << Caret::SelectAll << "2025-02-30" << refused << "2025-02-30";
+    QTest::newRow("no 13th month") << Caret::SelectAll << "2028-13-01" << refused << "2028-13-01";
+    QTest::newRow("year before the range") << Caret::SelectAll << "1500-03-15" << refused << "1500-03-15";
+    QTest::newRow("half a year") << Caret::SelectAll << "28-03-15" << refused << "0028-03-15";
 }
 
 void TstDateEdit::typedDates()
@@ -120,6 +128,7 @@ void TstDateEdit::typedDates()
     QFETCH(Caret, caret);
     QFETCH(QString, keys);
     QFETCH(QDate, expected);
+    QFETCH(QString, shown);
     ScriptedDialogs dialogs;
     Window win;
     const QDate start(2026, 12, 16);
@@ -135,22 +144,124 @@ void TstDateEdit::typedDates()
         QVERIFY(!win.edit->findChild<QLineEdit *>()->hasSelectedText());
         QCOMPARE(beeps(dialogs), 0);
     } else {
-        QCOMPARE(win.edit->date(), start);
-        QCOMPARE(win.edit->findChild<QLineEdit *>()->text(), QStringLiteral("2026-12-16"));
+        // Neither the date held before nor any other date comes back in its place.
+        QCOMPARE(win.edit->findChild<QLineEdit *>()->text(), shown);
+        QVERIFY(win.edit->refusal().contains(shown));
         QVERIFY(win.edit->hasFocus());
-        QCOMPARE(beeps(dialogs), 1);
+        QVERIFY(beeps(dialogs) >= 1);
     }
 }
 
-// A click into the text only places the caret; it never steps the date.
-void TstDateEdit::clickDoesNotStep()
+// The keystroke that makes an impossible date is refused where it is typed: the typed part stays,
+// the section waits selected, a notice shows why, and nothing moves the focus or the date until the
+// section is typed again.
+void TstDateEdit::refusedKeystrokeWaitsForRetyping_data()
 {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("retyped");
+    QTest::addColumn<QDate>("expected");
+    QTest::newRow("30 February") << "2025-02-30" << "2025-02-30" << "30" << "28" << QDate(2025, 2, 28);
+    QTest::newRow("31 April") << "2025-04-31" << "2025-04-31" << "31" << "30" << QDate(2025, 4, 30);
+    QTest::newRow("29 February, common year") << "2027-02-29" << "2027-02-29" << "29" << "28" << QDate(2027, 2, 28);
+    QTest::newRow("13th month") << "2025-13" << "2025-13-20" << "13" << "12" << QDate(2025, 12, 20);
+    QTest::newRow("year before the range") << "1500" << "1500-04-20" << "1500" << "2025" << QDate(2025, 4, 20);
+}
+
+void TstDateEdit::refusedKeystrokeWaitsForRetyping()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, selected);
+    QFETCH(QString, retyped);
+    QFETCH(QDate, expected);
+    ScriptedDialogs dialogs;
     Window win;
-    win.edit->setDate(QDate(2026, 12, 16));
-    for (int position : {1, 6, 9}) {
-        clickAt(win.edit, position);
-        QCOMPARE(win.edit->date(), QDate(2026, 12, 16));
+    const QDate before(2029, 4, 20);
+    win.edit->setDate(before);
+    win.place(Caret::SelectAll);
+    QTest::keyClicks(win.edit, keys);
+    QLineEdit *line = win.edit->findChild<QLineEdit *>();
+    QCOMPARE(line->text(), shown);
+    QCOMPARE(line->selectedText(), selected);
+    QVERIFY(win.edit->refusal().contains(shown));
+    QVERIFY(win.edit->findChild<QLabel *>(QStringLiteral("dateRefusal"))->isVisible());
+    QCOMPARE(beeps(dialogs), 1);
+    // Tab, Enter and a click elsewhere leave the refused date standing, never the one held before.
+    QTest::keyClick(win.edit, Qt::Key_Tab);
+    QTest::keyClick(win.edit, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::mouseClick(win.after, Qt::LeftButton);
+    QTRY_VERIFY(win.edit->hasFocus());
+    QCOMPARE(line->text(), shown);
+    QVERIFY(!win.edit->refusal().isEmpty());
+
+    QTest::keyClicks(win.edit, retyped);
+    QTest::keyClick(win.edit, Qt::Key_Tab);
+    QCOMPARE(win.edit->date(), expected);
+    QCOMPARE(line->text(), expected.toString(QStringLiteral("yyyy-MM-dd")));
+    QVERIFY(win.edit->refusal().isEmpty());
+    QVERIFY(win.after->hasFocus());
+}
+
+// Esc first gives up a refused typing and shows the date held before it; the picker keeps the focus.
+void TstDateEdit::escGivesUpRefusedTyping()
+{
+    ScriptedDialogs dialogs;
+    Window win;
+    win.edit->setDate(QDate(2029, 4, 20));
+    win.place(Caret::SelectAll);
+    QTest::keyClicks(win.edit, QStringLiteral("2025-02-30"));
+    QVERIFY(!win.edit->refusal().isEmpty());
+    QTest::keyClick(win.edit, Qt::Key_Escape);
+    QVERIFY(win.edit->refusal().isEmpty());
+    QCOMPARE(win.edit->findChild<QLineEdit *>()->text(), QStringLiteral("2029-04-20"));
+    QCOMPARE(win.edit->date(), QDate(2029, 4, 20));
+    QVERIFY(win.edit->hasFocus());
+}
+
+// A click on the frame, the text or the calendar arrow, the wheel and the page keys never change the
+// date; the arrow opens the calendar, and Esc closes it with the date as it was.
+void TstDateEdit::onlyTypingChangesTheDate_data()
+{
+    QTest::addColumn<QString>("action");
+    for (const char *a : {"frame", "text year", "text month", "text day", "arrow", "wheel", "page keys"})
+        QTest::newRow(a) << QString::fromLatin1(a);
+}
+
+void TstDateEdit::onlyTypingChangesTheDate()
+{
+    QFETCH(QString, action);
+    Window win;
+    const QDate start(2026, 12, 16);
+    win.edit->setDate(start);
+    win.edit->setFocus();
+    QLineEdit *line = win.edit->findChild<QLineEdit *>();
+    clickAt(win.edit, 2); // the year under the caret: a step would jump a year
+    if (action == QLatin1String("frame")) {
+        for (QPoint p : {QPoint(1, 1), QPoint(1, win.edit->height() - 2), QPoint(line->x() + 2, 1)})
+            QTest::mouseClick(win.edit, Qt::LeftButton, {}, p);
+    } else if (action.startsWith(QLatin1String("text"))) {
+        clickAt(win.edit, action.endsWith(QLatin1String("year")) ? 1 : action.endsWith(QLatin1String("month")) ? 6 : 9);
+    } else if (action == QLatin1String("arrow")) {
+        QTest::mouseClick(win.edit, Qt::LeftButton, {}, QPoint(win.edit->width() - 4, win.edit->height() / 2));
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    } else if (action == QLatin1String("wheel")) {
+        for (int delta : {120, -120, 120}) {
+            QWheelEvent wheel(QPointF(line->width() / 2.0, line->height() / 2.0), QPointF(), QPoint(),
+                              QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(line, &wheel);
+        }
+    } else {
+        QTest::keyClick(win.edit, Qt::Key_PageUp);
+        QTest::keyClick(win.edit, Qt::Key_PageDown);
+        QTest::keyClick(win.edit, Qt::Key_PageDown);
     }
+    QCOMPARE(win.edit->date(), start);
+    QCOMPARE(line->text(), QStringLiteral("2026-12-16"));
 }
 
 void TstDateEdit::upDownStepTheSectionUnderTheCaret_data()
