@@ -69,4 +69,18 @@ void ColumnCandidates::clear()
     count = 0;
 }
 
+void FitOncePerTurn(QObject *owner, bool &queued, std::function<void()> fit)
+{
+    if (queued)
+        return;
+    queued = true;
+    QMetaObject::invokeMethod(
+        owner,
+        [&queued, fit = std::move(fit)] {
+            queued = false;
+            fit();
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace platform

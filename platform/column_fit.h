@@ -4,8 +4,10 @@
 // 100,000 rows costs one pass over its texts.
 #include <QString>
 #include <QStringView>
+#include <functional>
 
 class QAbstractItemView;
+class QObject;
 
 namespace platform {
 
@@ -21,5 +23,9 @@ struct ColumnCandidates {
     bool measure(const QAbstractItemView &view, int &pixels);
     void clear();
 };
+
+// Cells change one by one while a grid fills: `fit` runs once on the next turn of the event loop,
+// however often it is asked for before then. `queued` is the owner's flag for it.
+void FitOncePerTurn(QObject *owner, bool &queued, std::function<void()> fit);
 
 } // namespace platform

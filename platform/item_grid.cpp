@@ -196,20 +196,7 @@ void ItemGrid::applyWidth(int col)
     }
 }
 
-// Cells change one by one while a grid fills: they are measured once per turn of the event loop.
-void ItemGrid::scheduleFit()
-{
-    if (m_fitQueued)
-        return;
-    m_fitQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_fitQueued = false;
-            fitColumns();
-        },
-        Qt::QueuedConnection);
-}
+void ItemGrid::scheduleFit() { FitOncePerTurn(this, m_fitQueued, [this] { fitColumns(); }); }
 
 // Rows dropped may have held the widest texts: every column is measured afresh.
 void ItemGrid::fitColumns()

@@ -314,23 +314,16 @@ bool ListGrid::measureCandidates()
 // Texts set one by one are measured once per turn of the event loop, not per call.
 void ListGrid::scheduleFit()
 {
-    if (m_fitQueued)
-        return;
-    m_fitQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_fitQueued = false;
-            if (m_refitQueued) {
-                m_refitQueued = false;
-                refitAll();
-            } else if (!measureCandidates()) {
-                return;
-            }
-            if (!m_model->resetting)
-                applyColumnWidths();
-        },
-        Qt::QueuedConnection);
+    FitOncePerTurn(this, m_fitQueued, [this] {
+        if (m_refitQueued) {
+            m_refitQueued = false;
+            refitAll();
+        } else if (!measureCandidates()) {
+            return;
+        }
+        if (!m_model->resetting)
+            applyColumnWidths();
+    });
 }
 
 // An empty list keeps one blank row; it shows no highlighted cell.
