@@ -61,15 +61,13 @@ QVariantList inRow(const StockInLine &l, const QString &serial, qint32 inId, dou
             accept(l.Appearance), accept(l.Packing)};
 }
 
-} // namespace
-
-namespace {
 ErrorInfo errorInfo(const std::exception &e)
 {
     if (const auto *app = dynamic_cast<const AppError *>(&e))
         return app->info();
     return AppError(-1, QString::fromLocal8Bit(e.what())).info();
 }
+
 } // namespace
 
 StockInResult BookStockInLine(const StockInLine &line, const QDate &startDate, const StockInExtra &extra)
