@@ -1,0 +1,225 @@
+// The keys as a technician meets them in every window of the window table: Enter and keypad Enter
+// in an entry field move the focus and press no button; Esc with an open calendar or drop-down in a
+// stock window closes only that; every date picker is the one picker that a click never changes.
+#include "app/window_table.h"
+#include "core/commands.h"
+#include "core/dispatcher.h"
+#include "core/ui/window_registry.h"
+#include "platform/date_edit.h"
+#include "stockin/ui/frm_product_in_dia_out.h"
+#include "tests/support/main_window_support.h"
+#include "tests/support/stock_fixture.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The entry fields, date pickers and combo boxes a user can reach, in the window's own controls.
+QList<QWidget *> EntryFields(QWidget *window)
+{
+    QList<QWidget *> fields;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        const bool entry = qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w)
+                           || (qobject_cast<QLineEdit *>(w) && !qobject_cast<QAbstractSpinBox *>(w->parentWidget())
+                               && !qobject_cast<QComboBox *>(w->parentWidget()));
+        if (!entry || !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus || w->window() != window->window())
+            continue;
+        bool inGrid = false;
+        for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            inGrid = inGrid || qobject_cast<QAbstractItemView *>(p);
+        if (!inGrid)
+            fields << w;
+    }
+    return fields;
+}
+
+// Counts every press of a push button of the window.
+struct ButtonWatch {
+    int clicks = 0;
+    QStringList pressed;
+    explicit ButtonWatch(QWidget *window)
+    {
+        for (QAbstractButton *b : window->findChildren<QPushButton *>())
+            QObject::connect(b, &QAbstractButton::clicked, [this, b] {
+                ++clicks;
+                pressed << b->text();
+            });
+    }
+};
+
+void EnterWalksWithoutPressing(QWidget *window)
+{
+    ButtonWatch watch(window);
+    auto *dialog = qobject_cast<QDialog *>(window);
+    int finished = 0;
+    if (dialog)
+        QObject::connect(dialog, &QDialog::finished, [&finished] { ++finished; });
+    const QList<QWidget *> fields = EntryFields(window);
+    for (QWidget *field : fields) {
+        for (const auto &[key, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers(Qt::NoModifier)},
+                                             std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+            if (!field->isVisible() || !field->isEnabled())
+                continue;
+            field->setFocus();
+            QApplication::processEvents();
+            if (!field->hasFocus())
+                continue;
+            QTest::keyClick(field, key, modifiers);
+            QApplication::processEvents();
+            const QString where = QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(field->metaObject()->className()),
+                                                                 field->objectName(),
+                                                                 modifiers ? QStringLiteral("keypad") : QString());
+            QVERIFY2(watch.clicks == 0, qPrintable(where + QStringLiteral(" pressed ") + watch.pressed.join(u',')));
+            QVERIFY2(!field->hasFocus(), qPrintable(where + QStringLiteral(" kept the focus")));
+            QVERIFY2(finished == 0 && window->isVisible(), qPrintable(where + QStringLiteral(" closed the window")));
+        }
+    }
+}
+
+} // namespace
+
+class TestWindowKeys : public QObject {
+    Q_OBJECT
+private slots:
+    void enterOnlyMovesOn_data();
+    void enterOnlyMovesOn();
+    void inThenOutDialogEnterKeepsNoteNumber();
+    void escClosesTheOpenPopupFirst_data();
+    void escClosesTheOpenPopupFirst();
+};
+
+void TestWindowKeys::enterOnlyMovesOn_data()
+{
+    QTest::addColumn<QString>("window");
+    QStringList names;
+    for (const CommandInfo &c : Commands())
+        if ((c.kind == WindowKind::Child || c.kind == WindowKind::Modal) && *c.window)
+            names << QString::fromLatin1(c.window);
+    for (const char *w : WorkingWindows())
+        names << QString::fromLatin1(w);
+    names << QStringLiteral("FrmLogin") << QStringLiteral("FrmCheckPSW") << QStringLiteral("FrmDBUpdate");
+    names.removeDuplicates();
+    // The password re-entry has 确定 as its default button, which Enter presses.
+    names.removeAll(QStringLiteral("FrmCheckPSW"));
+    // Stock-in from orders is walked by its own Enter path (the item grid), not here.
+    names.removeAll(QStringLiteral("FrmProductInFromPO"));
+    for (const QString &n : names)
+        QTest::newRow(qPrintable(n)) << n;
+}
+
+void TestWindowKeys::enterOnlyMovesOn()
+{
+    QFETCH(QString, window);
+    StockFixture f;
+    ClearWindowRegistry();
+    RegisterWindows();
+    FrmMain main;
+    QVERIFY(OpenMainWindow(main));
+    QWidget *w = CreateRegisteredWindow(window, &main);
+    if (!w)
+        QSKIP("not in the window table");
+    w->show();
+    QApplication::setActiveWindow(w->window());
+    QTest::qWait(20); // the first queries after showing
+    // Every date picker is the one picker: no step buttons for a click to hit.
+    for (QDateEdit *d : w->findChildren<QDateEdit *>()) {
+        QVERIFY(qobject_cast<platform::DateEdit *>(d));
+        QCOMPARE(d->buttonSymbols(), QAbstractSpinBox::NoButtons);
+    }
+    EnterWalksWithoutPressing(w);
+    delete w;
+    ClearWindowRegistry();
+}
+
+// Enter in any field of the in-then-out dialog, its claimant field included (the next control is
+// 新单号), neither accepts the dialog nor takes a new out note number.
+void TestWindowKeys::inThenOutDialogEnterKeepsNoteNumber()
+{
+    StockFixture f;
+    FrmMain main;
+    QVERIFY(OpenMainWindow(main));
+    FrmProductInDiaOut dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    const QString number = dialog.CmbField(2)->text();
+    EnterWalksWithoutPressing(&dialog);
+    QCOMPARE(dialog.CmbField(2)->text(), number);
+}
+
+void TestWindowKeys::escClosesTheOpenPopupFirst_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("popup");
+    for (Command c : {Command::ProductIn, Command::ProductInFromPO, Command::ProductOut, Command::ProductScrap,
+                      Command::CancelIn, Command::CancelOut, Command::CancelScrap})
+        QTest::addRow("%d calendar", int(c)) << int(c) << QStringLiteral("calendar");
+    for (Command c : {Command::ProductIn, Command::ProductInFromPO})
+        QTest::addRow("%d drop-down", int(c)) << int(c) << QStringLiteral("drop-down");
+}
+
+// Esc with a calendar or a drop-down open closes only that: the window stays with what was typed.
+void TestWindowKeys::escClosesTheOpenPopupFirst()
+{
+    QFETCH(int, command);
+    QFETCH(QString, popup);
+    StockFixture f;
+    ClearWindowRegistry();
+    RegisterWindows();
+    FrmMain main;
+    QVERIFY(OpenMainWindow(main));
+    QApplication::setActiveWindow(&main);
+    DoIt(command);
+    QTRY_COMPARE(main.mdiArea()->subWindowList().size(), 1);
+    QWidget *window = main.mdiArea()->subWindowList().first()->widget();
+    QTest::qWait(20);
+
+    QLineEdit *typed = nullptr;
+    for (QLineEdit *e : window->findChildren<QLineEdit *>())
+        if (e->isVisible() && e->isEnabled() && !e->isReadOnly() && !qobject_cast<QAbstractSpinBox *>(e->parentWidget())
+            && !qobject_cast<QComboBox *>(e->parentWidget()))
+            typed = e;
+    if (typed)
+        typed->setText(QStringLiteral("LOT-0815"));
+
+    QWidget *opener = nullptr;
+    if (popup == QLatin1String("calendar")) {
+        for (QDateEdit *d : window->findChildren<QDateEdit *>())
+            if (d->isVisible())
+                opener = d;
+        if (!opener)
+            QSKIP("no date picker");
+        opener->setFocus();
+        QTest::mouseClick(opener, Qt::LeftButton, {}, QPoint(opener->width() - 4, opener->height() / 2));
+    } else {
+        for (QComboBox *c : window->findChildren<QComboBox *>())
+            if (c->isVisible() && c->isEnabled())
+                opener = c;
+        if (!opener)
+            QSKIP("no drop-down");
+        opener->setFocus();
+        static_cast<QComboBox *>(opener)->showPopup();
+    }
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QWidget *open = QApplication::activePopupWidget();
+    QTest::keyClick(open->focusWidget() ? open->focusWidget() : open, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QApplication::processEvents();
+    QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+    QVERIFY(window->isVisible());
+    if (typed)
+        QCOMPARE(typed->text(), QStringLiteral("LOT-0815"));
+    UnloadForms();
+    ClearWindowRegistry();
+}
+
+QTEST_MAIN(TestWindowKeys)
+#include "tst_window_keys.moc"
