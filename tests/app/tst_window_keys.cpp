@@ -110,7 +110,7 @@ void TestWindowKeys::enterOnlyMovesOn_data()
     names.removeDuplicates();
     // The password re-entry has 确定 as its default button, which Enter presses.
     names.removeAll(QStringLiteral("FrmCheckPSW"));
-    // Stock-in from orders is walked by its own Enter path (the item grid), not here.
+    // Stock-in from orders: a drop-down of its keeps the focus on Enter, not yet looked into.
     names.removeAll(QStringLiteral("FrmProductInFromPO"));
     for (const QString &n : names)
         QTest::newRow(qPrintable(n)) << n;
