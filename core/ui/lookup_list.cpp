@@ -166,9 +166,10 @@ bool LookupList::eventFilter(QObject *watched, QEvent *event)
                 Search(field);
         }
     } else if (event->type() == QEvent::FocusOut && !m_busy) {
-        // Focus lost to another window or a pop-up is no leaving of the field.
+        // Focus lost to another window or a pop-up is no leaving of the field, and neither is the
+        // closing of its window (the field is hidden by then): that asks nothing and takes nothing.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && field->isVisible()
             && m_grid->Tag() == m_fields.value(field).tag) {
             m_busy = true;
             TipGet();

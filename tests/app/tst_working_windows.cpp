@@ -4,12 +4,16 @@
 #include "core/commands.h"
 #include "core/dispatcher.h"
 #include "core/texts.h"
+#include "core/settings.h"
 #include "core/ui/window_registry.h"
+#include "stockin/ui/frm_product_in.h"
+#include "stockout/ui/frm_product_out.h"
 #include "tests/support/main_window_support.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -47,6 +51,8 @@ class TestWorkingWindows : public QObject {
 private slots:
     void everyClosePathLeavesNoFrame_data();
     void everyClosePathLeavesNoFrame();
+    void closingTakesNothingFromALookupField_data();
+    void closingTakesNothingFromALookupField();
 };
 
 void TestWorkingWindows::everyClosePathLeavesNoFrame_data()
@@ -105,6 +111,82 @@ void TestWorkingWindows::everyClosePathLeavesNoFrame()
 
     DoIt(command);
     QTRY_COMPARE(Frames(main), QStringList{window});
+    UnloadForms();
+    ClearWindowRegistry();
+}
+
+void TestWorkingWindows::closingTakesNothingFromALookupField_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("path");
+    const struct {
+        Command command;
+        int field;
+    } fields[] = {
+        {Command::ProductIn, 5},  {Command::ProductIn, 3},  {Command::ProductIn, 10},
+        {Command::ProductOut, 5}, {Command::ProductOut, 3}, {Command::ProductOut, 4},
+        {Command::ProductScrap, 5}, {Command::ProductScrap, 3},
+    };
+    for (const auto &f : fields)
+        for (const char *path : {"Esc", "button", "frame", "another command"})
+            QTest::addRow("%d field %d %s", int(f.command), f.field, path) << int(f.command) << f.field << QString::fromLatin1(path);
+}
+
+void TestWorkingWindows::closingTakesNothingFromALookupField()
+{
+    QFETCH(int, command);
+    QFETCH(int, field);
+    QFETCH(QString, path);
+    StockFixture f;
+    ClearWindowRegistry();
+    RegisterWindows();
+    FrmMain main;
+    QVERIFY(OpenMainWindow(main));
+    QApplication::setActiveWindow(&main);
+    Options().InFromPO = false;
+    DoIt(command);
+    QMdiSubWindow *sub = nullptr;
+    QTRY_VERIFY((sub = OnlyFrame(main)) && sub->widget());
+    QWidget *w = sub->widget();
+    QLineEdit *edit = nullptr;
+    if (auto *in = qobject_cast<FrmProductIn *>(w)) {
+        QTRY_VERIFY(in->loaded());
+        edit = in->CmbField(field);
+    } else if (auto *out = qobject_cast<LotEntryWindow *>(w)) {
+        QTRY_VERIFY(out->loaded());
+        edit = out->CmbField(field);
+    }
+    QVERIFY(edit);
+    const auto rows = [&f] {
+        return QList<qint64>{f.count(QStringLiteral("TB_SUPPLIER")), f.count(QStringLiteral("TB_LOCATION")),
+                             f.count(QStringLiteral("TB_DEPARTMENT")), f.count(QStringLiteral("TB_HANDLING")),
+                             f.count(QStringLiteral("TB_PRODUCT_OUT")), f.count(QStringLiteral("TB_PRODUCT_IN"))};
+    };
+    const QList<qint64> before = rows();
+    // A name that matches nothing: leaving the field would ask to add it, or empty it.
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("qqzz"));
+    QCOMPARE(edit->text(), QStringLiteral("qqzz"));
+    const qsizetype asked = f.dialogs.messages().size();
+    f.dialogs.answer(platform::Answer::Yes);
+
+    if (path == QLatin1String("Esc"))
+        QTest::keyClick(edit, Qt::Key_Escape);
+    else if (path == QLatin1String("button")) {
+        QAbstractButton *close = CloseButton(w);
+        if (!close)
+            QSKIP("this window has no close button");
+        QTest::mouseClick(close, Qt::LeftButton);
+    }
+    else if (path == QLatin1String("frame"))
+        sub->close();
+    else
+        DoIt(command == int(Command::ProductIn) ? Command::QueryIn : Command::ProductIn);
+    QTRY_VERIFY(!main.mdiArea()->subWindowList().contains(sub));
+    QCOMPARE(f.dialogs.messages().size(), asked);
+    QCOMPARE(rows(), before);
     UnloadForms();
     ClearWindowRegistry();
 }
