@@ -757,6 +757,9 @@ QColor ListGrid::RowForeColor(int row) const
 bool ListGrid::eventFilter(QObject *watched, QEvent *event)
 {
     const bool onHeader = watched == horizontalHeader()->viewport();
+    // The scroll area also watches its scroll bars: a click there is no click on the list.
+    if (!onHeader && watched != viewport())
+        return QTableView::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

@@ -393,7 +393,9 @@ void FrmSetProduct::onOption(int index)
 
 void FrmSetProduct::onGridClick()
 {
-    if (m_grid->Cols() < 2 || m_grid->Rows() < 2 || m_grid->Row() < 1)
+    // Only a click on a data row edits it: the header and the space below the rows keep add mode
+    // and what was typed.
+    if (m_grid->Cols() < 2 || m_grid->Rows() < 2 || m_grid->Row() < 1 || m_grid->MouseRow() < 1)
         return;
     const int r = m_grid->Row();
     m_editProductId = m_grid->TextMatrix(r, 0).toInt();

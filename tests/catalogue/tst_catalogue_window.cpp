@@ -12,14 +12,17 @@
 #include "core/ui/window_registry.h"
 #include "platform/list_grid.h"
 #include "tests/catalogue/catalogue_window_fixture.h"
+#include "tests/support/grid_mouse.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -108,8 +111,7 @@ private slots:
 
         // Click the new reagent, re-sort the list so another reagent sits on that row, then save.
         const int r = RowOf(w.grid(), values[2]);
-        w.grid()->SetRow(r);
-        emit w.grid()->Click();
+        clickCell(w.grid(), r, 3);
         QVERIFY(!w.addMode());
         QVERIFY(w.button(2)->isEnabled());
         w.grid()->SetCol(3);
@@ -130,8 +132,7 @@ private slots:
         QVERIFY(w.addMode());
 
         // Copy keeps the barcode, clears tender and import codes and the flags.
-        w.grid()->SetRow(RowOf(w.grid(), values[2]));
-        emit w.grid()->Click();
+        clickCell(w.grid(), RowOf(w.grid(), values[2]), 3);
         w.button(4)->click();
         QCOMPARE(w.field(2)->text(), GetText(5028) + values[2]);
         QCOMPARE(w.field(1)->text(), values[1]);
@@ -141,8 +142,7 @@ private slots:
         QCOMPARE(m_f->dialogs.messages().last().text.left(GetText(1021).size()), GetText(1021));
 
         // Delete after the question.
-        w.grid()->SetRow(RowOf(w.grid(), values[2]));
-        emit w.grid()->Click();
+        clickCell(w.grid(), RowOf(w.grid(), values[2]), 3);
         m_f->dialogs.answer(platform::Answer::Yes);
         w.button(2)->click();
         QCOMPARE(m_f->count(QStringLiteral("TB_PRODUCT")), 4);
@@ -225,6 +225,56 @@ private slots:
         QVERIFY(!PickMode());
         QVERIFY(!w.isVisible());
         SetProductPickTarget(nullptr, nullptr);
+    }
+
+    void onlyARowClickLeavesAddMode_data()
+    {
+        QTest::addColumn<QString>("where");
+        for (const char *where : {"horizontal scrollbar", "vertical scrollbar", "header", "empty space"})
+            QTest::newRow(where) << QString::fromLatin1(where);
+    }
+    void onlyARowClickLeavesAddMode()
+    {
+        QFETCH(QString, where);
+        FrmSetProduct &w = *m_w;
+        for (int i = 0; i < 40; ++i)
+            ExecuteSQL(QStringLiteral("INSERT INTO TB_PRODUCT (ProductID, Code, ProductName, Specifications, Unit, "
+                                      "ManufacturerID, Category, UserID, Discontinued) VALUES (?, 'X', ?, '1', '盒', 1, '生化', 1, 0)"),
+                       {100 + i, QStringLiteral("填充%1").arg(i)});
+        w.button(0)->click();
+        w.resize(900, 700);
+        QTRY_VERIFY(w.grid()->Rows() > 40);
+        QTest::mouseClick(w.button(0), Qt::LeftButton);
+        QTest::keyClicks(w.field(2), QStringLiteral("abc"));
+        QVERIFY(w.addMode());
+        platform::ListGrid *grid = w.grid();
+        if (where == QLatin1String("horizontal scrollbar")) {
+            QScrollBar *bar = grid->horizontalScrollBar();
+            QTRY_VERIFY(bar->isVisible());
+            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - bar->height() * 2, bar->height() / 2));
+            QVERIFY(bar->value() > 0);
+        } else if (where == QLatin1String("vertical scrollbar")) {
+            QScrollBar *bar = grid->verticalScrollBar();
+            QTRY_VERIFY(bar->isVisible());
+            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - bar->width() * 2));
+            QVERIFY(bar->value() > 0);
+        } else if (where == QLatin1String("header")) {
+            QHeaderView *h = grid->horizontalHeader();
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(3) + 5, h->height() / 2));
+        } else {
+            // Below the last row: a short list leaves room under it.
+            w.search()->setEditText(QStringLiteral("尿素"));
+            QCOMPARE(grid->Rows(), 2);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(50, grid->viewport()->height() - 5));
+        }
+        QVERIFY(w.addMode());
+        QCOMPARE(w.field(2)->text(), QStringLiteral("abc"));
+        // A row click still edits that row.
+        const int r = RowOf(grid, QStringLiteral("尿素"));
+        QVERIFY(r > 0);
+        clickCell(grid, r, 3);
+        QVERIFY(!w.addMode());
+        QCOMPARE(w.field(2)->text(), QStringLiteral("尿素"));
     }
 
     void exportWritesTheListedRows()
