@@ -4,10 +4,12 @@
 #include "core/texts.h"
 #include "platform/dialogs.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <QWindow>
 
 HelpViewer::HelpViewer(QWidget *parent) : QWidget(parent, Qt::Window)
 {
@@ -43,7 +45,12 @@ HelpViewer *OpenHelpViewer()
     static QPointer<HelpViewer> viewer;
     if (!viewer)
         viewer = new HelpViewer;
+    // Dialogs run application-modal and would block the viewer: it stands beside the one asking
+    // for help as that window's transient, which the dialog does not block.
+    QWidget *modal = QApplication::activeModalWidget();
     viewer->show();
+    if (QWindow *window = viewer->windowHandle())
+        window->setTransientParent(modal && modal != viewer ? modal->windowHandle() : nullptr);
     viewer->raise();
     viewer->activateWindow();
     return viewer;
