@@ -276,6 +276,8 @@ void FrmSetProduct::showEvent(QShowEvent *event)
         const int shown = Options().ShowDiscontinued == 1 ? 1 : 0;
         m_options[shown]->setChecked(true);
         onOption(shown);
+        // The window opens ready for a new reagent's name.
+        m_fields[2]->setFocus();
     });
 }
 

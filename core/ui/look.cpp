@@ -4,7 +4,9 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
@@ -89,6 +91,28 @@ private:
     }
 };
 
+// A line edit given a text while the user is elsewhere shows the text's start, not its end, so a
+// long name in a narrow field reads from its first character. Date and number boxes keep their own.
+class FieldStarts : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            auto *edit = qobject_cast<QLineEdit *>(watched);
+            if (edit && !qobject_cast<QAbstractSpinBox *>(edit->parent()) && !edit->property("startsShown").toBool()) {
+                edit->setProperty("startsShown", true);
+                edit->setCursorPosition(0);
+                connect(edit, &QLineEdit::textChanged, edit, [edit] {
+                    if (!edit->hasFocus())
+                        edit->setCursorPosition(0);
+                });
+            }
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void UseChineseSystemLocale()
@@ -123,4 +147,5 @@ void InstallProgramLook(QApplication &app)
         app.installTranslator(translator);
     app.installTranslator(new FileTypeTranslator(&app));
     app.installEventFilter(new ComboRows(&app));
+    app.installEventFilter(new FieldStarts(&app));
 }

@@ -57,6 +57,7 @@ private slots:
         m_w = std::make_unique<FrmSetProduct>();
         m_w->show();
         QTRY_COMPARE(m_w->grid()->Cols(), 21);
+        QCOMPARE(m_w->focusWidget(), m_w->field(2));
     }
     void cleanup()
     {

@@ -24,6 +24,7 @@ class TestLook : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { InstallProgramLook(*qApp); }
+    void longTextsShowTheirStart();
     void songResolvesToTheFace();
     void widthsOfTheLayouts_data();
     void widthsOfTheLayouts();
@@ -132,6 +133,24 @@ void TestLook::comboRowsHoldTheirGlyphs()
     // The list opens tall enough for its three rows.
     QVERIFY(list->visualRect(combo.model()->index(2, 0)).bottom() < list->viewport()->height());
     combo.hidePopup();
+}
+
+void TestLook::longTextsShowTheirStart()
+{
+    QWidget window;
+    auto *given = new QLineEdit(&window);
+    auto *typed = new QLineEdit(&window);
+    given->setGeometry(0, 0, 60, 22);
+    typed->setGeometry(0, 30, 60, 22);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    typed->setFocus();
+    const QString name = QStringLiteral("深圳市某某医疗器械股份示范有限公司");
+    given->setText(name);
+    QCOMPARE(given->cursorPosition(), 0);
+    // Typing keeps the caret where the user types.
+    QTest::keyClicks(typed, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    QCOMPARE(typed->cursorPosition(), 26);
 }
 
 QTEST_MAIN(TestLook)
