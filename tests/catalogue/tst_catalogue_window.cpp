@@ -154,8 +154,7 @@ private slots:
     void failureAfterTheRowIsStoredKeepsEditMode()
     {
         FrmSetProduct &w = *m_w;
-        w.grid()->SetRow(RowOf(w.grid(), QStringLiteral("尿素")));
-        emit w.grid()->Click();
+        clickCell(w.grid(), RowOf(w.grid(), QStringLiteral("尿素")), 3);
         QVERIFY(!w.addMode());
         w.field(3)->setText(QStringLiteral("9×9ml"));
         m_f->exec(QStringLiteral("ALTER TABLE TB_USER RENAME TO TB_USER_GONE"));
