@@ -271,6 +271,8 @@ QWidget *FrmProductInFromPO::buildMoreRow()
         h->addWidget(new QLabel(Label(textId), m_moreRow));
         h->addWidget(w, 1);
         w->installEventFilter(new FocusBackColor(w));
+        // An editable combo takes Enter itself, so it never reaches the window's Enter-moves-on rule.
+        w->installEventFilter(new EnterAsTab(w));
     };
     field(1243, CmbField(12));
     field(1244, CmbField(13));

@@ -18,6 +18,7 @@
 #include "movements/ui/stock_window_parts.h"
 #include "platform/date_edit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -301,7 +302,8 @@ bool FrmCancel::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *k = static_cast<QKeyEvent *>(event);
-        if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
+        // An open drop-down or calendar takes its own Esc; only the next one closes the window.
+        if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier && !QApplication::activePopupWidget()) {
             CloseStockWindow(this);
             return true;
         }

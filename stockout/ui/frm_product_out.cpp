@@ -25,6 +25,7 @@
 #include "movements/ui/stock_window_parts.h"
 #include "platform/date_edit.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -727,7 +728,9 @@ bool LotEntryWindow::eventFilter(QObject *watched, QEvent *event)
         const auto *k = static_cast<QKeyEvent *>(event);
         const int key = k->key();
         if (k->modifiers() == Qt::NoModifier
-            && (key == Qt::Key_F5 || key == Qt::Key_F6 || key == Qt::Key_F7 || key == Qt::Key_Escape)) {
+            && (key == Qt::Key_F5 || key == Qt::Key_F6 || key == Qt::Key_F7 || key == Qt::Key_Escape)
+            // An open drop-down or calendar takes its own Esc; only the next one closes the window.
+            && !(key == Qt::Key_Escape && QApplication::activePopupWidget())) {
             if (!m_loaded && key != Qt::Key_Escape)
                 return true;
             windowKey(key);

@@ -25,6 +25,7 @@
 #include "movements/ui/stock_window_parts.h"
 #include "platform/date_edit.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -322,7 +323,8 @@ bool FrmProductOutBatch::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *k = static_cast<QKeyEvent *>(event);
-        if (k->modifiers() == Qt::NoModifier && k->key() == Qt::Key_Escape) {
+        // An open drop-down or calendar takes its own Esc; only the next one closes the window.
+        if (k->modifiers() == Qt::NoModifier && k->key() == Qt::Key_Escape && !QApplication::activePopupWidget()) {
             CloseStockWindow(this);
             return true;
         }

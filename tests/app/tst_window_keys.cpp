@@ -110,8 +110,6 @@ void TestWindowKeys::enterOnlyMovesOn_data()
     names.removeDuplicates();
     // The password re-entry has 确定 as its default button, which Enter presses.
     names.removeAll(QStringLiteral("FrmCheckPSW"));
-    // Stock-in from orders: a drop-down of its keeps the focus on Enter, not yet looked into.
-    names.removeAll(QStringLiteral("FrmProductInFromPO"));
     for (const QString &n : names)
         QTest::newRow(qPrintable(n)) << n;
 }
@@ -162,7 +160,8 @@ void TestWindowKeys::escClosesTheOpenPopupFirst_data()
     for (Command c : {Command::ProductIn, Command::ProductInFromPO, Command::ProductOut, Command::ProductScrap,
                       Command::CancelIn, Command::CancelOut, Command::CancelScrap})
         QTest::addRow("%d calendar", int(c)) << int(c) << QStringLiteral("calendar");
-    for (Command c : {Command::ProductIn, Command::ProductInFromPO})
+    for (Command c : {Command::ProductIn, Command::ProductInFromPO, Command::ProductOut, Command::ProductScrap,
+                      Command::CancelIn, Command::CancelOut, Command::CancelScrap})
         QTest::addRow("%d drop-down", int(c)) << int(c) << QStringLiteral("drop-down");
 }
 
@@ -207,6 +206,9 @@ void TestWindowKeys::escClosesTheOpenPopupFirst()
             QSKIP("no drop-down");
         opener->setFocus();
         static_cast<QComboBox *>(opener)->showPopup();
+        // A list with nothing to offer opens no pop-up (the cancellation windows' lists fill from data).
+        if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 500))
+            QSKIP("empty drop-down");
     }
     QTRY_VERIFY(QApplication::activePopupWidget());
     QWidget *open = QApplication::activePopupWidget();
