@@ -3,7 +3,7 @@
 // data, then, when the user wants it, orders, movements and stock. The whole run is one
 // transaction on the target, and the older edition's file is only read.
 #include "admin/migration_source.h"
-#include "core/sql_engine.h"
+#include "db/sql_engine.h"
 
 #include <QHash>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "admin/migration_source.h"
 
-#include "core/errors.h"
+#include "db/errors.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "admin/options.h"
 
-#include "core/numbers.h"
+#include "db/numbers.h"
 
 #include <QFile>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "catalogue/master_data.h"
 
 #include "catalogue/reference_lists.h"
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
-#include "core/data_access.h"
-#include "core/errors.h"
+#include "db/data_access.h"
+#include "db/errors.h"
 #include "core/settings.h"
 #include "core/texts.h"
 

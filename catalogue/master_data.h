@@ -1,7 +1,7 @@
 #pragma once
 // State shared by the master-data windows (the reference lists and the laboratory details): the
 // add-mode flag, the one remembered window position, and the laboratory's details row.
-#include "core/sql_engine.h"
+#include "db/sql_engine.h"
 
 #include <QStringList>
 

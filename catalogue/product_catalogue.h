@@ -2,7 +2,7 @@
 // The reagent catalogue's rules: the list and export queries, the search choice, the save's checks
 // in their order, the row written by column position, the delete, and the last unit price the
 // stock-in window takes for a picked reagent. QtCore only.
-#include "core/sql_engine.h"
+#include "db/sql_engine.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
 #include "catalogue/reference_lists.h"
 
 #include "core/common.h"
-#include "core/data_access.h"
-#include "core/errors.h"
+#include "db/data_access.h"
+#include "db/errors.h"
 #include "core/grid_tools.h"
 #include "core/rights.h"
-#include "core/schema.h"
+#include "db/schema.h"
 #include "core/texts.h"
 
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // The eight reference lists (units, manufacturers, storage conditions, categories, suppliers,
 // storage locations, departments, claimants): their parameters, listing, saving, deleting and the
 // new entries that type-ahead fields add. QtCore only; the windows call these.
-#include "core/sql_engine.h"
+#include "db/sql_engine.h"
 #include "platform/dialogs.h"
 
 #include <QString>

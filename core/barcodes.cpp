@@ -1,7 +1,7 @@
 #include "core/barcodes.h"
 
-#include "core/data_access.h"
-#include "core/errors.h"
+#include "db/data_access.h"
+#include "db/errors.h"
 #include "core/texts.h"
 
 namespace {

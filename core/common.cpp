@@ -3,7 +3,7 @@
 #include "core/code_page.h"
 #include "core/texts.h"
 #include "core/user_state.h"
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "platform/dialogs.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "core/dispatcher.h"
 
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/help.h"
 #include "core/pinyin.h"
 #include "core/rights.h"

@@ -1,7 +1,7 @@
 #include "core/error_box.h"
 
-#include "core/app_state.h"
-#include "core/connections.h"
+#include "db/app_state.h"
+#include "db/connections.h"
 #include "platform/dialogs.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The error box, the status line and the busy pointer: the common end of every failure. After the
-// box every connection is closed (core/connections.h), so the next use opens afresh.
-#include "core/errors.h"
+// box every connection is closed (db/connections.h), so the next use opens afresh.
+#include "db/errors.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "core/grid_binding.h"
 
-#include "core/data_access.h"
-#include "core/sql_engine.h"
+#include "db/data_access.h"
+#include "db/sql_engine.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "core/grid_tools.h"
 
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/code_page.h"
 #include "core/common.h"
-#include "core/errors.h"
+#include "db/errors.h"
 #include "core/texts.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"

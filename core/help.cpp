@@ -1,6 +1,6 @@
 #include "core/help.h"
 
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
 #include "platform/dialogs.h"
 

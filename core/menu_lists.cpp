@@ -1,8 +1,8 @@
 #include "core/menu_lists.h"
 
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 
 namespace {
 QStringList firstColumn(const QString &statement)

@@ -1,6 +1,6 @@
 #include "core/password_digest.h"
 
-#include "core/errors.h"
+#include "db/errors.h"
 
 #include <QCryptographicHash>
 #include <iconv.h>

@@ -1,7 +1,7 @@
 #include "core/passwords.h"
 
 #include "core/common.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/dispatcher.h"
 #include "core/password_digest.h"
 #include "core/sign_in.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The print request a printing window fills before it opens the preview, the report and paper
 // kinds, the print copy and the paging fixed for the current report.
-#include "core/numbers.h"
+#include "db/numbers.h"
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "core/settings.h"
 
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
-#include "core/connections.h"
-#include "core/data_access.h"
-#include "core/keyed_store.h"
-#include "core/sql_engine.h"
+#include "db/connections.h"
+#include "db/data_access.h"
+#include "db/keyed_store.h"
+#include "db/sql_engine.h"
 #include "core/texts.h"
 #include "platform/dialogs.h"
 

@@ -1,7 +1,7 @@
 #include "core/sign_in.h"
 
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "core/password_digest.h"
 #include "core/remembered_password.h"
 #include "core/texts.h"

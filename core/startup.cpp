@@ -1,8 +1,8 @@
 #include "core/startup.h"
 
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/dispatcher.h"
 #include "core/settings.h"
 #include "core/texts.h"

@@ -1,11 +1,11 @@
 #include "core/texts.h"
 
-#include "core/app_state.h"
-#include "core/connections.h"
+#include "db/app_state.h"
+#include "db/connections.h"
 #include "core/error_box.h"
-#include "core/keyed_store.h"
-#include "core/schema.h"
-#include "core/sql_engine.h"
+#include "db/keyed_store.h"
+#include "db/schema.h"
+#include "db/sql_engine.h"
 #include "platform/dialogs.h"
 
 #include <memory>

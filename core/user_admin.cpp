@@ -1,10 +1,10 @@
 #include "core/user_admin.h"
 
 #include "core/common.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/password_digest.h"
 #include "core/rights.h"
-#include "core/schema.h"
+#include "db/schema.h"
 #include "core/texts.h"
 #include "core/user_state.h"
 #include "platform/dialogs.h"

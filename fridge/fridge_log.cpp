@@ -1,8 +1,8 @@
 #include "fridge/fridge_log.h"
 
-#include "core/data_access.h"
-#include "core/errors.h"
-#include "core/schema.h"
+#include "db/data_access.h"
+#include "db/errors.h"
+#include "db/schema.h"
 #include "core/texts.h"
 
 #include <QRegularExpression>

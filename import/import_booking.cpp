@@ -1,7 +1,7 @@
 #include "import/import_booking.h"
 
-#include "core/data_access.h"
-#include "core/numbers.h"
+#include "db/data_access.h"
+#include "db/numbers.h"
 #include "stockin/stock_in_booking.h"
 #include "stockin/store_codes.h"
 

@@ -1,7 +1,7 @@
 // The import program's start-up: one instance, the shared settings and stock database, then the
 // import window behind its sign-in.
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "core/common.h"
 #include "core/startup.h"
 #include "core/ui/look.h"

@@ -1,6 +1,6 @@
 #include "import/workbook_reader.h"
 
-#include "core/errors.h"
+#include "db/errors.h"
 
 #include <QDate>
 #include <QFile>

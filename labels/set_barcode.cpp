@@ -1,8 +1,8 @@
 #include "labels/set_barcode.h"
 
 #include "core/barcodes.h"
-#include "core/data_access.h"
-#include "core/errors.h"
+#include "db/data_access.h"
+#include "db/errors.h"
 #include "core/texts.h"
 #include "labels/label_rows.h"
 

@@ -1,7 +1,7 @@
 #include "labels/sticker_print.h"
 
 #include "core/common.h"
-#include "core/errors.h"
+#include "db/errors.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "labels/ean13.h"

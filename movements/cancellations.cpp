@@ -1,8 +1,8 @@
 #include "movements/cancellations.h"
 
 #include "core/common.h"
-#include "core/data_access.h"
-#include "core/numbers.h"
+#include "db/data_access.h"
+#include "db/numbers.h"
 #include "core/texts.h"
 #include "core/user_state.h"
 #include "platform/clock.h"

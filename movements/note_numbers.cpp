@@ -1,6 +1,6 @@
 #include "movements/note_numbers.h"
 
-#include "core/data_access.h"
+#include "db/data_access.h"
 
 QString MovementTableName(MovementTable table)
 {

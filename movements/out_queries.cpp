@@ -1,6 +1,6 @@
 #include "movements/out_queries.h"
 
-#include "core/data_access.h"
+#include "db/data_access.h"
 
 namespace {
 QString movementList(const QString &table, const QString &idColumn, const QString &extraColumn)

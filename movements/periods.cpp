@@ -1,7 +1,7 @@
 #include "movements/periods.h"
 
 #include "core/common.h"
-#include "core/numbers.h"
+#include "db/numbers.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "movements/stock_in_list.h"
 
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/texts.h"
 #include "movements/note_numbers.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The stock-in list (27 columns, non-cancelled rows) and the listing of one note's lines, shared by
 // the stock-in, stock-out and scrap windows.
-#include "core/numbers.h"
-#include "core/sql_engine.h"
+#include "db/numbers.h"
+#include "db/sql_engine.h"
 
 #include <QString>
 #include <QVariantList>

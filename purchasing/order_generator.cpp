@@ -1,12 +1,12 @@
 #include "purchasing/order_generator.h"
 
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/grid_binding.h"
 #include "core/grid_tools.h"
-#include "core/jet_dialect.h"
-#include "core/numbers.h"
+#include "db/jet_dialect.h"
+#include "db/numbers.h"
 #include "purchasing/purchase_orders.h"
 
 #include <QHash>

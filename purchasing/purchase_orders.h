@@ -2,7 +2,7 @@
 // Purchase orders: numbers, the age filter of order lists, the saved-order list, opening, saving,
 // approving and deleting an order, and the item grid's cell rules, totals and print copy. QtCore
 // only; FrmProductPO is a thin window over these.
-#include "core/numbers.h"
+#include "db/numbers.h"
 #include "platform/flex_grid.h"
 
 #include <QString>

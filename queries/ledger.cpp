@@ -1,11 +1,11 @@
 #include "queries/ledger.h"
 
 #include "core/common.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/grid_binding.h"
 #include "core/grid_tools.h"
-#include "core/numbers.h"
-#include "core/sql_engine.h"
+#include "db/numbers.h"
+#include "db/sql_engine.h"
 #include "core/texts.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 // The reagent ledger: the period overview, the stock-take list and the values issued and scrapped
 // per department and claimant, each built straight into a list grid. QtCore only; FrmQAll is a thin
 // window over these.
-#include "core/sql_engine.h"
+#include "db/sql_engine.h"
 #include "platform/flex_grid.h"
 
 #include <QDate>

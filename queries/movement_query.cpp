@@ -1,8 +1,8 @@
 #include "queries/movement_query.h"
 
 #include "core/common.h"
-#include "core/data_access.h"
-#include "core/errors.h"
+#include "db/data_access.h"
+#include "db/errors.h"
 #include "core/grid_binding.h"
 #include "core/settings.h"
 #include "core/texts.h"

@@ -2,7 +2,7 @@
 // The movement query frame's rules, once for the stock-in, stock-out, scrap and cancelled-record
 // query windows: period titles, the search and lookup statements with their titles, the pick
 // lists, and the run that binds a list and totals its money column. QtCore only.
-#include "core/numbers.h"
+#include "db/numbers.h"
 #include "platform/flex_grid.h"
 #include "movements/periods.h"
 

@@ -1,10 +1,10 @@
 #include "queries/stock_query.h"
 
 #include "core/common.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/grid_binding.h"
 #include "core/grid_tools.h"
-#include "core/jet_dialect.h"
+#include "db/jet_dialect.h"
 #include "core/texts.h"
 #include "core/grid_layouts.h"
 

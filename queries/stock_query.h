@@ -2,8 +2,8 @@
 // The stock lists: the detail and summary statements with their conditions, the expiry rule, the
 // low-stock and high-stock lists and the result line. QtCore only; the stock query window and the
 // alert window are thin windows over these.
-#include "core/numbers.h"
-#include "core/sql_engine.h"
+#include "db/numbers.h"
+#include "db/sql_engine.h"
 #include "platform/flex_grid.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "reports/page_layout.h"
 
 #include "core/common.h"
-#include "core/numbers.h"
+#include "db/numbers.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/user_state.h"

@@ -2,7 +2,7 @@
 // One page of a report, composed the same way on the preview canvas and on a printer: title, page
 // line with the page count, list total, page sum and date, the ruled table of the page's rows and
 // the signature line of the report kind. Positions are twips.
-#include "core/numbers.h"
+#include "db/numbers.h"
 
 #include <QFont>
 #include <QImage>

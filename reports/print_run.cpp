@@ -1,8 +1,8 @@
 #include "reports/print_run.h"
 
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
-#include "core/errors.h"
+#include "db/errors.h"
 #include "core/grid_tools.h"
 #include "core/texts.h"
 #include "platform/clock.h"

@@ -8,6 +8,7 @@ endif()
 
 set(floors
   "platform"
+  "db"
   "core"
   "core/ui"
   "reports catalogue fridge admin movements"
@@ -42,6 +43,10 @@ foreach(folder IN LISTS folders)
     foreach(line IN LISTS lines)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
       get_filename_component(target "${header}" DIRECTORY)
+      if(folder STREQUAL "db" AND NOT target STREQUAL "" AND NOT DEFINED floor_of_${target})
+        list(APPEND faults "${folder}/${name} includes ${header}")
+        continue()
+      endif()
       if(target STREQUAL "" OR target STREQUAL folder OR NOT DEFINED floor_of_${target})
         continue()
       endif()

@@ -1,7 +1,7 @@
 #include "stockin/invoice_change.h"
 
 #include "core/common.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 
 namespace {
 constexpr int NumberListDays = 1200;

@@ -1,7 +1,7 @@
 #include "stockin/po_stock_in.h"
 
-#include "core/data_access.h"
-#include "core/numbers.h"
+#include "db/data_access.h"
+#include "db/numbers.h"
 #include "core/texts.h"
 #include "movements/note_numbers.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Stock-in from approved purchase orders: the order list, an order's items with the newest lot of
 // each reagent, the checks of a booking run over the ticked item rows and the booking of one row.
-#include "core/sql_engine.h"
+#include "db/sql_engine.h"
 #include "movements/line_check.h"
 #include "stockin/stock_in_booking.h"
 #include "stockin/stock_in_check.h"

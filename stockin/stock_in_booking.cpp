@@ -1,7 +1,7 @@
 #include "stockin/stock_in_booking.h"
 
-#include "core/data_access.h"
-#include "core/numbers.h"
+#include "db/data_access.h"
+#include "db/numbers.h"
 #include "movements/note_numbers.h"
 #include "stockin/store_codes.h"
 #include "platform/clock.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The booking of one checked stock-in line, in one writing transaction: the TB_PRODUCT_IN row(s),
 // their stock rows or the in-then-out TB_PRODUCT_OUT row, and the store-code counter.
-#include "core/errors.h"
+#include "db/errors.h"
 
 #include <QDate>
 #include <QString>

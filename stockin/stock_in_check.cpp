@@ -1,6 +1,6 @@
 #include "stockin/stock_in_check.h"
 
-#include "core/numbers.h"
+#include "db/numbers.h"
 #include "core/texts.h"
 #include "movements/note_numbers.h"
 

@@ -1,8 +1,8 @@
 #include "stockin/stock_in_lookup.h"
 
 #include "core/common.h"
-#include "core/data_access.h"
-#include "core/numbers.h"
+#include "db/data_access.h"
+#include "db/numbers.h"
 
 namespace {
 

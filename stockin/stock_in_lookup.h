@@ -2,7 +2,7 @@
 // What the stock-in window's lookup fields list: the reagent search by search method, the quick
 // lists, the prefill from a reagent's newest stock-in, and the test that a field still names the
 // number the window holds for it.
-#include "core/sql_engine.h"
+#include "db/sql_engine.h"
 
 #include <QDate>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "stockin/store_codes.h"
 
 #include "core/barcodes.h"
-#include "core/data_access.h"
-#include "core/errors.h"
+#include "db/data_access.h"
+#include "db/errors.h"
 #include "platform/clock.h"
 
 #include <algorithm>

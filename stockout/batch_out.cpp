@@ -1,8 +1,8 @@
 #include "stockout/batch_out.h"
 
 #include "core/common.h"
-#include "core/data_access.h"
-#include "core/numbers.h"
+#include "db/data_access.h"
+#include "db/numbers.h"
 #include "core/texts.h"
 #include "platform/clock.h"
 #include "movements/note_numbers.h"

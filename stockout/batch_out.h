@@ -1,6 +1,6 @@
 #pragma once
 // Issuing every line of one untouched stock-in note at once to one department and claimant.
-#include "core/errors.h"
+#include "db/errors.h"
 #include "movements/line_check.h"
 #include "movements/stock_in_list.h"
 

@@ -2,8 +2,8 @@
 
 #include "catalogue/reference_lists.h"
 #include "core/common.h"
-#include "core/data_access.h"
-#include "core/numbers.h"
+#include "db/data_access.h"
+#include "db/numbers.h"
 #include "core/pinyin.h"
 #include "movements/out_queries.h"
 

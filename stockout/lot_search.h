@@ -1,7 +1,7 @@
 #pragma once
 // Finding lots by what is typed or scanned into the reagent field, their expiry colouring, taking a
 // lot into the entry fields, and the scan that issues a lot by itself.
-#include "core/sql_engine.h"
+#include "db/sql_engine.h"
 #include "stockout/stock_out.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 // One stock-out or scrap line: its checks, its booking (the movement row and the lot's stock
 // lowered or removed) and the reagent's low-stock state afterwards.
-#include "core/errors.h"
+#include "db/errors.h"
 #include "movements/line_check.h"
 
 #include <QDate>

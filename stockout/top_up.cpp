@@ -1,8 +1,8 @@
 #include "stockout/top_up.h"
 
 #include "core/common.h"
-#include "core/data_access.h"
-#include "core/numbers.h"
+#include "db/data_access.h"
+#include "db/numbers.h"
 #include "core/user_state.h"
 #include "movements/cancellations.h"
 

@@ -6,10 +6,10 @@
 #include "tools/bench_db.h"
 
 #include "core/barcodes.h"
-#include "core/errors.h"
+#include "db/errors.h"
 #include "core/password_digest.h"
-#include "core/schema.h"
-#include "core/sql_engine.h"
+#include "db/schema.h"
+#include "db/sql_engine.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // Makes the benchmark laboratory's stock database (see bench_db.h), keyed with the installation's
 // database password.
 // Run: make_benchdb [--scale F] [--seed N] [--program <program folder>] <new file>
-#include "core/app_state.h"
-#include "core/errors.h"
+#include "db/app_state.h"
+#include "db/errors.h"
 #include "tools/bench_db.h"
 
 #include <QCoreApplication>

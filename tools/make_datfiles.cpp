@@ -2,10 +2,10 @@
 // anew) and Res/Config.dat only when missing (it holds the user's settings). With --stock it makes
 // only Data/Quellaro.dat (current schema), with --blank only Data/emptyDB.dat (the migration
 // target, oldest schema form); each only when missing, since the user's data may be in it.
-#include "core/app_state.h"
-#include "core/errors.h"
-#include "core/schema.h"
-#include "core/store_files.h"
+#include "db/app_state.h"
+#include "db/errors.h"
+#include "db/schema.h"
+#include "db/store_files.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "admin/options.h"
 #include "admin/upkeep.h"
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
 #include "core/dispatcher.h"
 #include "core/help.h"

@@ -2,7 +2,7 @@
 
 #include "catalogue/master_data.h"
 #include "catalogue/reference_lists.h"
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
 #include "core/grid_binding.h"
 #include "core/grid_tools.h"

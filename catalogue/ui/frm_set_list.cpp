@@ -4,7 +4,7 @@
 #include "core/pinyin.h"
 #include "catalogue/reference_lists.h"
 #include "catalogue/ui/catalogue_windows.h"
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
 #include "core/grid_binding.h"
 #include "core/grid_tools.h"

@@ -1,6 +1,6 @@
 #include "core/ui/frm_change_psw.h"
 
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
 #include "core/dispatcher.h"
 #include "core/help.h"

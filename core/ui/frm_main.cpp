@@ -1,7 +1,7 @@
 #include "core/ui/frm_main.h"
 
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "core/help.h"
 #include "core/rights.h"
 #include "core/settings.h"

@@ -5,7 +5,7 @@
 // field, or a click on the grid, takes the highlighted row. The grid's Tag names what it lists, so
 // a list stays clickable after its field has been left, and leaving a field takes nothing while
 // the grid lists another field's rows.
-#include "core/sql_engine.h"
+#include "db/sql_engine.h"
 
 #include <QHash>
 #include <QObject>

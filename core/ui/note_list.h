@@ -2,8 +2,8 @@
 // The current-note list of an entry window (stock-in, stock-out, scrap): the list of the note's
 // lines, its hidden print copy and the line count and money total under it; the cancel-block flow
 // over the selected lines and the print flow of the note.
-#include "core/numbers.h"
-#include "core/sql_engine.h"
+#include "db/numbers.h"
+#include "db/sql_engine.h"
 #include "platform/dialogs.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "core/ui/widget_helpers.h"
 
 #include "core/common.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "import/ui/frm_import.h"
 
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/grid_binding.h"
 #include "core/settings.h"
 #include "core/ui/look.h"

@@ -1,8 +1,8 @@
 #include "labels/ui/label_windows.h"
 
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/grid_binding.h"
 #include "core/grid_tools.h"
 #include "core/help.h"

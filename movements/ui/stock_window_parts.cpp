@@ -5,7 +5,7 @@
 #include "core/common.h"
 #include "core/dispatcher.h"
 #include "core/grid_tools.h"
-#include "core/numbers.h"
+#include "db/numbers.h"
 #include "core/pick_result.h"
 #include "platform/list_grid.h"
 

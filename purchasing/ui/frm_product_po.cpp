@@ -2,10 +2,10 @@
 
 #include "purchasing/order_generator.h"
 
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
-#include "core/data_access.h"
-#include "core/errors.h"
+#include "db/data_access.h"
+#include "db/errors.h"
 #include "core/grid_tools.h"
 #include "core/help.h"
 #include "core/settings.h"

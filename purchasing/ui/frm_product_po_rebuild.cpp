@@ -1,6 +1,6 @@
 #include "purchasing/ui/frm_product_po_rebuild.h"
 
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
 #include "core/grid_tools.h"
 #include "core/help.h"

@@ -1,11 +1,11 @@
 #include "purchasing/ui/frm_set_group.h"
 
 #include "catalogue/master_data.h"
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
 #include "core/grid_tools.h"
 #include "core/help.h"
-#include "core/numbers.h"
+#include "db/numbers.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/look.h"

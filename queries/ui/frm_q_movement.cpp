@@ -1,6 +1,6 @@
 #include "queries/ui/frm_q_movement.h"
 
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
 #include "core/settings.h"
 #include "core/texts.h"

@@ -1,8 +1,8 @@
 #include "queries/ui/frm_q_tip.h"
 
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/grid_binding.h"
 #include "core/help.h"
 #include "core/settings.h"

@@ -1,6 +1,6 @@
 #include "reports/ui/frm_print.h"
 
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
 #include "core/grid_tools.h"
 #include "core/help.h"

@@ -1,6 +1,6 @@
 #include "stockin/ui/frm_change_invoice_number.h"
 
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
 #include "core/grid_binding.h"
 #include "core/grid_tools.h"

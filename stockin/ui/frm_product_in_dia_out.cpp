@@ -1,7 +1,7 @@
 #include "stockin/ui/frm_product_in_dia_out.h"
 
 #include "catalogue/ui/catalogue_windows.h"
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
 #include "core/rights.h"
 #include "core/texts.h"

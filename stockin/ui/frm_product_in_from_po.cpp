@@ -1,8 +1,8 @@
 #include "stockin/ui/frm_product_in_from_po.h"
 
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/commands.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/common.h"
 #include "core/dispatcher.h"
 #include "core/grid_binding.h"

@@ -1,7 +1,7 @@
 #include "stockin/ui/stock_in_parts.h"
 
 #include "catalogue/ui/catalogue_windows.h"
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
 #include "core/dispatcher.h"
 #include "core/settings.h"

@@ -2,11 +2,11 @@
 
 #include "catalogue/ui/catalogue_windows.h"
 #include "catalogue/ui/type_ahead.h"
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
 #include "core/grid_binding.h"
 #include "core/help.h"
-#include "core/numbers.h"
+#include "db/numbers.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/look.h"

@@ -1,6 +1,6 @@
 #include "tests/admin/legacy_standin.h"
 
-#include "core/sql_engine.h"
+#include "db/sql_engine.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -2,7 +2,7 @@
 // A stand-in for the older edition's file: an SQLite file with its table names and Chinese column
 // names, read by position through the same interface as the Access reader.
 #include "admin/migration_source.h"
-#include "core/sql_engine.h"
+#include "db/sql_engine.h"
 
 #include <QString>
 #include <QVariantList>

@@ -1,6 +1,6 @@
 // The migration window: the path box, its buttons, and a run from the window.
 #include "admin/ui/frm_db_update.h"
-#include "core/schema.h"
+#include "db/schema.h"
 #include "tests/admin/legacy_standin.h"
 #include "tests/support/fixture.h"
 

@@ -2,8 +2,8 @@
 // the closing day, restore defaults, the label scheme and the database buttons.
 #include "admin/options.h"
 #include "admin/ui/frm_options.h"
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "core/dispatcher.h"
 #include "core/rights.h"
 #include "core/settings.h"

@@ -1,11 +1,11 @@
 // Copying the older edition's data: the maps of each step, the link repair, the run with its
 // question, failures and their rollback, and the Access reader's failures.
 #include "admin/migration.h"
-#include "core/app_state.h"
-#include "core/data_access.h"
-#include "core/errors.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
+#include "db/errors.h"
 #include "core/password_digest.h"
-#include "core/schema.h"
+#include "db/schema.h"
 #include "platform/clock.h"
 #include "tests/admin/legacy_standin.h"
 #include "tests/support/fixture.h"

@@ -1,9 +1,9 @@
 // Compaction, backup, restore and the copy at exit on real keyed files.
 #include "admin/upkeep.h"
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
-#include "core/data_access.h"
-#include "core/db_lock.h"
+#include "db/data_access.h"
+#include "db/db_lock.h"
 #include "core/dispatcher.h"
 #include "core/settings.h"
 #include "core/texts.h"

@@ -2,8 +2,8 @@
 // ends before the main window changes no database file, and the close box and command 6 end through
 // the same exit sequence.
 #include "app/program.h"
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "core/dispatcher.h"
 #include "core/texts.h"
 #include "core/ui/frm_main.h"

@@ -3,13 +3,13 @@
 // figure asked for, and the query plan of each statement.
 // Run: bench_all [--db <stock database>] [--runs N] [--only <text in the operation>]
 // Without --db it makes the default ten-year database once, in build/benchmarks/benchdb/.
-#include "core/app_state.h"
-#include "core/data_access.h"
-#include "core/db_lock.h"
-#include "core/errors.h"
-#include "core/jet_dialect.h"
-#include "core/schema.h"
-#include "core/sql_engine.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
+#include "db/db_lock.h"
+#include "db/errors.h"
+#include "db/jet_dialect.h"
+#include "db/schema.h"
+#include "db/sql_engine.h"
 #include "tests/benchmarks/bench_registry.h"
 #include "tools/bench_db.h"
 

@@ -2,7 +2,7 @@
 // field costs, and the last unit price the product picker reads.
 #include "catalogue/product_catalogue.h"
 #include "catalogue/reference_lists.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "tests/benchmarks/bench_registry.h"
 
 namespace {

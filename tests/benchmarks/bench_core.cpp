@@ -1,7 +1,7 @@
 // What the application core offers every window: opening, ExecuteSQL, GetScalar, GetNextID, a
 // durable commit, and the look-ups on the movement tables' indexes.
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "tests/benchmarks/bench_registry.h"
 
 #include <QFile>

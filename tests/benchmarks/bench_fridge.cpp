@@ -1,5 +1,5 @@
 // The fridge log on the laboratory's ten years of readings: ten fridges, every day.
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "fridge/fridge_log.h"
 #include "tests/benchmarks/bench_registry.h"
 

@@ -1,7 +1,7 @@
 // The shared list routines on the ten-year database: the pop-up menus' lists, the next internal
 // barcode, and the mnemonic code typed into a name field.
 #include "core/barcodes.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/menu_lists.h"
 #include "core/pinyin.h"
 #include "tests/benchmarks/bench_registry.h"

@@ -1,6 +1,6 @@
 // The import program on the benchmark database: reading a 5,000-row workbook, and reading, checking
 // and booking it; one 200-unit store-code row.
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "import/import_booking.h"
 #include "import/workbook_reader.h"
 #include "tests/benchmarks/bench_registry.h"

@@ -2,8 +2,8 @@
 // list grid with its layout, select all with the count, and 1,000 stickers to the PDF printer.
 // Run: build/benchmarks/bench_label_stickers [--db <stock database>] (bench_all makes the default
 // database; offscreen is fine)
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "core/grid_binding.h"
 #include "labels/label_query.h"
 #include "labels/label_rows.h"

@@ -1,8 +1,8 @@
 // The label window's statements on the benchmark database: a year of the label list, a note's and
 // an invoice's look-up (run at every keystroke) and the two 1,200-day number lists.
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/grid_binding.h"
-#include "core/jet_dialect.h"
+#include "db/jet_dialect.h"
 #include "labels/label_query.h"
 #include "movements/periods.h"
 #include "tests/benchmarks/bench_registry.h"

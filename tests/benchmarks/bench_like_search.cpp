@@ -1,8 +1,8 @@
 // Text searches on 500,000 reagent names, with the fold of every letter that = and Like use. The
 // engine's own GLOB (exact letters, no fold) runs the same scan as a yardstick.
 // Run: bench_like_search [rows]
-#include "core/data_access.h"
-#include "core/sql_engine.h"
+#include "db/data_access.h"
+#include "db/sql_engine.h"
 #include "tests/support/fixture.h"
 
 #include <QCoreApplication>

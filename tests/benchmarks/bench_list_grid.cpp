@@ -5,7 +5,7 @@
 #include "core/grid_binding.h"
 #include "core/grid_tools.h"
 #include "core/pinyin.h"
-#include "core/sql_engine.h"
+#include "db/sql_engine.h"
 #include "platform/list_grid.h"
 #include "core/grid_layouts.h"
 

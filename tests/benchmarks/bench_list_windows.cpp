@@ -4,7 +4,7 @@
 // Run: build/benchmarks/bench_list_windows [--db <stock database>] [--screenshot <png of the
 // stock-in list>] (bench_all makes the default database; offscreen is fine, the picture wants a
 // real display such as xvfb-run). Only reads the database.
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/grid_binding.h"
 #include "platform/list_grid.h"
 #include "queries/movement_query.h"

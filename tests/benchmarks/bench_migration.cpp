@@ -2,7 +2,7 @@
 // stock-out and scrap rows without their stock-in link) and 20,000 stock rows (5 % unlinked), read
 // from the SQLite stand-in and copied into a blank target. Prints the seconds the run took.
 #include "admin/migration.h"
-#include "core/schema.h"
+#include "db/schema.h"
 #include "tests/admin/legacy_standin.h"
 #include "tests/support/fixture.h"
 

@@ -1,8 +1,8 @@
 // The movement query windows on the laboratory's ten years: each detail and summary list of one
 // year run, bound and totalled as the windows do, the unlimited stock-in list, the cancelled
 // records, a note- or invoice-number keystroke and the first drop-down of the number lists.
-#include "core/data_access.h"
-#include "core/jet_dialect.h"
+#include "db/data_access.h"
+#include "db/jet_dialect.h"
 #include "queries/movement_query.h"
 #include "tests/benchmarks/bench_registry.h"
 #include "tests/benchmarks/text_grid.h"

@@ -1,8 +1,8 @@
 // Purchase orders on the ten-year laboratory: the saved-order list, opening an order and saving
 // one of 3,000 lines; generating orders and the add-products dialog's listings; the combinations
 // window's search and saves, and the regrouping saves.
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "purchasing/order_generator.h"
 #include "purchasing/purchase_groups.h"
 #include "purchasing/purchase_orders.h"

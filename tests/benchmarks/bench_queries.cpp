@@ -1,6 +1,6 @@
 // The reagent ledger on the laboratory's ten years: the overview, the stock-take of every reagent
 // and the department and claimant lists, each over the last year.
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "queries/ledger.h"
 #include "tests/benchmarks/bench_registry.h"
 #include "tests/benchmarks/text_grid.h"

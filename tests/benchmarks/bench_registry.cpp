@@ -1,7 +1,7 @@
 #include "tests/benchmarks/bench_registry.h"
 
-#include "core/data_access.h"
-#include "core/jet_dialect.h"
+#include "db/data_access.h"
+#include "db/jet_dialect.h"
 
 #include <QDateTime>
 #include <memory>

@@ -1,8 +1,8 @@
 // Stock movements on the benchmark laboratory: the lot search and pick of the busiest reagent,
 // stock-out and scrap lines with their checks, cancellations and a batch issue.
 // Work a run needs beforehand (notes to issue, lines to cancel) is made in the warm-up run.
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "core/user_state.h"
 #include "movements/note_numbers.h"
 #include "stockin/stock_in_booking.h"

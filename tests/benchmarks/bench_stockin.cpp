@@ -1,8 +1,8 @@
 // Stock-in on the benchmark database: note numbers, the supplier proposal, booking a line in both
 // schemes, the current note's listing and a year of the stock-in list. The bookings are made on
 // the database's last day, so every run adds real lines to that day's note.
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "movements/note_numbers.h"
 #include "stockin/stock_in_booking.h"
 #include "movements/stock_in_list.h"

@@ -2,7 +2,7 @@
 // items added to the copy and one approved order of 200 items of the reagents booked most: the
 // order list with maker and approver names, opening the big order with each reagent's newest lot,
 // a run of 50 barcode rows and a store-code row of 200 units. Bookings go to the last day's note.
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/grid_binding.h"
 #include "core/grid_layouts.h"
 #include "movements/note_numbers.h"

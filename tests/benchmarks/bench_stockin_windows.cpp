@@ -2,8 +2,8 @@
 // reagent and supplier type-ahead, the prefill from a reagent's newest stock-in, the window's first
 // queries, and the invoice-number change's number list and note listing.
 #include "catalogue/reference_lists.h"
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "core/menu_lists.h"
 #include "stockin/invoice_change.h"
 #include "movements/note_numbers.h"

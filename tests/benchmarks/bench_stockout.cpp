@@ -1,7 +1,7 @@
 // Stock-out and scrap on the benchmark database: a year of each list, a note's lines, the whole
 // stock, and the lot search that runs on every keystroke of the reagent field.
-#include "core/data_access.h"
-#include "core/jet_dialect.h"
+#include "db/data_access.h"
+#include "db/jet_dialect.h"
 #include "stockout/lot_search.h"
 #include "movements/out_queries.h"
 #include "tests/benchmarks/bench_registry.h"

@@ -2,10 +2,10 @@
 // the widgets: a keystroke's lot search bound into a grid and coloured by expiry, a 13-digit scan
 // through to the issue and relisting, each window's first queries, and the cancellation lists of
 // a year and of a whole table.
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "core/grid_binding.h"
-#include "core/jet_dialect.h"
+#include "db/jet_dialect.h"
 #include "core/menu_lists.h"
 #include "core/settings.h"
 #include "core/user_state.h"

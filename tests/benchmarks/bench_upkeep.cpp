@@ -1,7 +1,7 @@
 // Database upkeep on the benchmark database: compaction into a keyed copy renamed over the file,
 // and the byte copy that the manual backup, the copy at exit and the restore make.
 #include "admin/upkeep.h"
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "tests/benchmarks/bench_registry.h"
 #include "platform/scripted_dialogs.h"
 

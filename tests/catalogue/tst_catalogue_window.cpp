@@ -3,7 +3,7 @@
 #include "catalogue/ui/catalogue_windows.h"
 #include "catalogue/ui/frm_set_product.h"
 #include "catalogue/ui/type_ahead.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/pick_result.h"
 #include "core/pinyin.h"
 #include "core/rights.h"

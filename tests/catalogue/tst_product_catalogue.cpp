@@ -2,8 +2,8 @@
 // position, the delete's refusal, the last unit price.
 #include "catalogue/product_catalogue.h"
 #include "catalogue/reference_lists.h"
-#include "core/data_access.h"
-#include "core/errors.h"
+#include "db/data_access.h"
+#include "db/errors.h"
 #include "core/pick_result.h"
 #include "core/rights.h"
 #include "core/texts.h"

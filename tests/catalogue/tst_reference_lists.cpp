@@ -2,9 +2,9 @@
 // laboratory details save and the remembered window position.
 #include "catalogue/master_data.h"
 #include "catalogue/reference_lists.h"
-#include "core/app_state.h"
-#include "core/data_access.h"
-#include "core/errors.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
+#include "db/errors.h"
 #include "core/rights.h"
 #include "core/settings.h"
 #include "core/texts.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the sign-in rule and window tests share: their program folder and users written straight
 // into TB_USER.
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/password_digest.h"
 #include "tests/support/fixture.h"
 

@@ -1,7 +1,7 @@
 // Internal barcode numbering and the EAN-13 check digit.
 #include "core/barcodes.h"
-#include "core/data_access.h"
-#include "core/errors.h"
+#include "db/data_access.h"
+#include "db/errors.h"
 #include "tests/support/fixture.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 // The pieces the stock entry windows share: the lookup grid of their lookup fields and the
 // current-note list with its cancel and print flows.
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/lookup_list.h"

@@ -1,7 +1,7 @@
 // Grid export, sorting by header, display widths, emptying and copying grids.
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/code_page.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/grid_binding.h"
 #include "core/grid_tools.h"
 #include "platform/clock.h"

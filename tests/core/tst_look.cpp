@@ -1,7 +1,7 @@
 // The program's face: the Song face behind "宋体", with the widths the layouts were made for, and
 // drawing every sign the texts use.
 #include "core/common.h"
-#include "core/numbers.h"
+#include "db/numbers.h"
 #include "core/ui/look.h"
 #include "platform/face.h"
 

@@ -1,5 +1,5 @@
 // The password digest: RFC 1321's vectors, block boundaries and the code-page rules.
-#include "core/errors.h"
+#include "db/errors.h"
 #include "core/password_digest.h"
 
 #include <QTest>

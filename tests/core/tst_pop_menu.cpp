@@ -1,6 +1,6 @@
 // The pop-up menus: category and supplier fills, picks, search method and paper kind.
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "core/texts.h"
 #include "core/pick_result.h"
 #include "core/settings.h"

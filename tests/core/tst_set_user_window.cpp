@@ -1,5 +1,5 @@
 // The users and rights editor, offscreen.
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/password_digest.h"
 #include "core/rights.h"
 #include "core/sign_in.h"

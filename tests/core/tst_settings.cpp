@@ -1,6 +1,6 @@
 // The settings load: defaults, write-back rules, conversions and the data-folder steps.
-#include "core/app_state.h"
-#include "core/errors.h"
+#include "db/app_state.h"
+#include "db/errors.h"
 #include "core/settings.h"
 #include "tests/support/fixture.h"
 

@@ -1,5 +1,5 @@
 // The main window, the welcome window and the About window, offscreen.
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/commands.h"
 #include "core/dispatcher.h"
 #include "core/rights.h"

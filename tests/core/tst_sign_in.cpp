@@ -1,13 +1,13 @@
 // Sign-in rules: first-run seeding, the name and password check, the remembered password, the
 // password change and re-entry, and saving and deleting users.
 #include "core/common.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/dispatcher.h"
 #include "core/password_digest.h"
 #include "core/passwords.h"
 #include "core/remembered_password.h"
 #include "core/rights.h"
-#include "core/schema.h"
+#include "db/schema.h"
 #include "core/sign_in.h"
 #include "core/texts.h"
 #include "core/user_admin.h"

@@ -1,6 +1,6 @@
 // The sign-in, password change and password re-entry windows, offscreen.
 #include "core/common.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/dispatcher.h"
 #include "core/password_digest.h"
 #include "core/passwords.h"

@@ -1,8 +1,8 @@
 // Start counter with its compaction offer, the laboratory's name and the exit sequence.
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "core/dispatcher.h"
-#include "core/errors.h"
+#include "db/errors.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/texts.h"

@@ -1,7 +1,7 @@
 // The text store, the error box, the status line, the warnings and the small helpers.
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/texts.h"
 #include "core/user_state.h"
 #include "tests/support/fixture.h"

@@ -1,5 +1,5 @@
 // Combo filling from a query and Enter as Tab.
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/ui/widget_helpers.h"
 #include "tests/support/fixture.h"
 

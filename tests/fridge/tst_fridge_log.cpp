@@ -1,6 +1,6 @@
 // Fridges, the day record and the yearly lists, on a keyed stock database of the current form.
-#include "core/data_access.h"
-#include "core/errors.h"
+#include "db/data_access.h"
+#include "db/errors.h"
 #include "fridge/fridge_log.h"
 #include "tests/support/fixture.h"
 

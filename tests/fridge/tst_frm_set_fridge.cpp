@@ -1,7 +1,7 @@
 // The fridge log dialog offscreen: the fridge panel's modes, the pick, the day panel's keys and save,
 // the year lists.
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "core/dispatcher.h"
 #include "core/rights.h"
 #include "core/texts.h"

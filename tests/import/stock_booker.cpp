@@ -4,8 +4,8 @@
 // or refused row prints one line, a booked one once it is durable, so the test knows how far it got.
 //   stock_booker import <program folder> <workbook> <user>
 //   stock_booker main <program folder> <lines> <user>
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "import/import_booking.h"
 #include "import/workbook_reader.h"
 #include "stockin/stock_in_booking.h"

@@ -1,6 +1,6 @@
 // The import window: a workbook read into the item grid, its rows booked, the result list and the
 // messages; the scheme option stored at once.
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/settings.h"
 #include "core/user_state.h"
 #include "import/import_booking.h"

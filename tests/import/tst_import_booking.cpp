@@ -1,6 +1,6 @@
 // The checks of an import row in their order, the cells they rewrite, and the booking through
 // the stock-in engine in both schemes.
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "import/import_booking.h"
 #include "platform/clock.h"
 #include "stockin/store_codes.h"

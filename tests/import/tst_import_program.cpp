@@ -1,9 +1,9 @@
 // The import program: its start-up on the shared settings and stock database, its sign-in, the
 // program itself started twice beside the main program's files, and a kill in the middle of a
 // booking while the main program books too.
-#include "core/app_state.h"
-#include "core/data_access.h"
-#include "core/db_lock.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
+#include "db/db_lock.h"
 #include "core/password_digest.h"
 #include "core/settings.h"
 #include "core/sign_in.h"

@@ -1,5 +1,5 @@
 // The workbook reader: which rows and columns are read, and the text each kind of cell gives.
-#include "core/errors.h"
+#include "db/errors.h"
 #include "import/workbook_reader.h"
 #include "xlsx_fixture.h"
 

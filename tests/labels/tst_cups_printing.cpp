@@ -1,7 +1,7 @@
 // Printing on real queues of a private cupsd: jobs on the queue's own paper, the printer
 // preferences that the next job uses, refused and aborted jobs reported, and the default printer
 // when none was chosen.
-#include "core/errors.h"
+#include "db/errors.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "labels/sticker_print.h"

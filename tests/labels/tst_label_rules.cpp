@@ -1,7 +1,7 @@
 // The label list's rules on a small stock database: the statements of each scheme, the look-ups,
 // ticks and the copies total, and internal barcodes given to ticked rows.
-#include "core/data_access.h"
-#include "core/errors.h"
+#include "db/data_access.h"
+#include "db/errors.h"
 #include "core/grid_binding.h"
 #include "core/texts.h"
 #include "labels/label_query.h"

@@ -1,7 +1,7 @@
 // Stickers on paper: which rows a run prints and how often, the pages the PDF printer writes (their
 // size, texts and order), the barcodes a scanner reads back from them, and runs that fail halfway.
 #include "core/common.h"
-#include "core/errors.h"
+#include "db/errors.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "labels/label_rows.h"

@@ -1,6 +1,6 @@
 // Cancelling stock-in, stock-out and scrap rows: who may, what is refused, what stock comes back.
-#include "core/data_access.h"
-#include "core/numbers.h"
+#include "db/data_access.h"
+#include "db/numbers.h"
 #include "core/texts.h"
 #include "stockout/batch_out.h"
 #include "movements/cancellations.h"

@@ -1,6 +1,6 @@
 // The list grid: flex grid semantics over the table view, binding, sorting, wheel and mouse.
 #include "core/grid_binding.h"
-#include "core/sql_engine.h"
+#include "db/sql_engine.h"
 #include "platform/face.h"
 #include "platform/item_grid.h"
 #include "platform/list_grid.h"

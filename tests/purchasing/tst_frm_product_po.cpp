@@ -1,6 +1,6 @@
 // The purchase-order window offscreen: the list and its age option, opening an order, the edit
 // box, rights, deletion and the close question.
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/user_state.h"

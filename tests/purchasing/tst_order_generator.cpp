@@ -1,9 +1,9 @@
 // The order generator's figures and suggested amounts, the supplier range, the combination range
 // and the add-products dialog's listings, on the stock fixture's database.
 #include "core/common.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/grid_tools.h"
-#include "core/numbers.h"
+#include "db/numbers.h"
 #include "platform/list_grid.h"
 #include "purchasing/order_generator.h"
 #include "purchasing/purchase_orders.h"

@@ -1,7 +1,7 @@
 // Order numbers, the age filter, saving, approving and deleting orders and the item grid's cell
 // rules, on the stock fixture's database.
-#include "core/data_access.h"
-#include "core/errors.h"
+#include "db/data_access.h"
+#include "db/errors.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "platform/clock.h"

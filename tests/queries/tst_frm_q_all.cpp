@@ -1,7 +1,7 @@
 // The reagent ledger window offscreen: its default period, the refusal of a reversed period, the
 // stock-take through the category menu, the exports of each list, Esc, and command 18.
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "core/dispatcher.h"
 #include "core/pick_result.h"
 #include "core/rights.h"

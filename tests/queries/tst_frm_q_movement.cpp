@@ -2,8 +2,8 @@
 // reversed period, a lookup per keystroke and per pick, a picker click, export and print under the
 // custom title, a printed list read back, the stock-out window's own lists, the cancelled-record
 // window, Esc and the four commands.
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "core/dispatcher.h"
 #include "core/rights.h"
 #include "core/settings.h"

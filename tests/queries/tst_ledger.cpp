@@ -1,9 +1,9 @@
 // The ledger's figures on small stock databases: the default period, the overview to the cent, the
 // stock-take list against one statement per reagent, its drop rule and totals, the claim lists.
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
-#include "core/data_access.h"
-#include "core/numbers.h"
+#include "db/data_access.h"
+#include "db/numbers.h"
 #include "core/texts.h"
 #include "platform/list_grid.h"
 #include "queries/ledger.h"

@@ -1,8 +1,8 @@
 // The movement query rules: periods and their titles, the title and bound patterns of a search,
 // the refusal of a reversed period, the number lists' day limit and the lookups, what each list
 // holds on a small stock database (cancelled, orphaned and summed rows), and the run's total.
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "platform/list_grid.h"

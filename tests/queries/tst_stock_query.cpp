@@ -1,9 +1,9 @@
 // The stock lists on small stock databases: the expiry rule and its quick queries, the result
 // line, the summary grouping, the type-ahead's code-then-name choice, and the two stock-level lists
 // (the grouped low-stock list against one sum statement per reagent).
-#include "core/app_state.h"
-#include "core/data_access.h"
-#include "core/numbers.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
+#include "db/numbers.h"
 #include "core/texts.h"
 #include "platform/list_grid.h"
 #include "queries/stock_query.h"

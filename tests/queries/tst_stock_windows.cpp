@@ -1,7 +1,7 @@
 // The stock query and alert windows offscreen: marking by expiry, the list kind, the category menu,
 // the type-ahead boxes, the stock-level messages, print and export; the alert window's fill, its
 // check box, command 19, and the sign-in that shows it only when something needs attention.
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/dispatcher.h"
 #include "core/password_digest.h"
 #include "core/pick_result.h"

@@ -1,6 +1,6 @@
 // The print preview and the print options dialog, offscreen: paging and navigation, title,
 // picture, paper, export, and the print run with its checks.
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/settings.h"
 #include "core/ui/frm_pop_menu.h"
 #include "core/user_state.h"

@@ -1,6 +1,6 @@
 // Paging, the print copy, the page layout and the print run on the PDF printer, read back with
 // pdftotext.
-#include "core/errors.h"
+#include "db/errors.h"
 #include "core/settings.h"
 #include "core/user_state.h"
 #include "platform/clock.h"

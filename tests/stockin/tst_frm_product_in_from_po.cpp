@@ -1,6 +1,6 @@
 // The stock-in-from-orders window offscreen: the order list by age, an order's items coloured and
 // prefilled, the booking run with its checks and counts, closing and the switch to the manual window.
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
 #include "core/dispatcher.h"
 #include "core/rights.h"

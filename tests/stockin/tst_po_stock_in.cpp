@@ -1,8 +1,8 @@
 // Stock-in from purchase orders, the rules: the order list and its age filter, an order's items
 // with their prefill, the received state, the checks of a run and the booking of one row.
-#include "core/app_state.h"
+#include "db/app_state.h"
 #include "core/common.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "purchasing/purchase_orders.h"

@@ -1,6 +1,6 @@
 // Booking a stock-in line in both schemes, all or nothing, and the current note's list.
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "stockin/stock_in_booking.h"
 #include "movements/stock_in_list.h"
 #include "stockin/store_codes.h"

@@ -1,6 +1,6 @@
 // Note numbers, store codes and the checks of a stock-in line.
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "core/texts.h"
 #include "movements/note_numbers.h"
 #include "stockin/stock_in_check.h"

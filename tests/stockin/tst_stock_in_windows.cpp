@@ -1,7 +1,7 @@
 // The stock-in windows offscreen: opening defaults, the lookup fields, the save, the quantity keys,
 // cancelling and printing lines, the in-then-out dialog and the invoice-number change.
 #include "core/common.h"
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/pinyin.h"
 #include "core/pick_result.h"
 #include "core/rights.h"

@@ -1,5 +1,5 @@
 // Finding and taking lots: the search table, the fallback, expiry classes, the pick and the scan.
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/pinyin.h"
 #include "stockout/lot_search.h"
 #include "movements/out_queries.h"

@@ -1,8 +1,8 @@
 // Stock-out and scrap lines: their checks, the stock decrease, the low-stock state, and a lot
 // changed by another workstation between pick and save.
-#include "core/app_state.h"
-#include "core/data_access.h"
-#include "core/numbers.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
+#include "db/numbers.h"
 #include "core/texts.h"
 #include "stockout/lot_search.h"
 #include "stockout/stock_out.h"

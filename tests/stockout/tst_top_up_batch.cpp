@@ -1,5 +1,5 @@
 // Topping up the newest stock-out line by "+N", and issuing a whole stock-in note at once.
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/texts.h"
 #include "stockin/stock_in_booking.h"
 #include "stockout/batch_out.h"

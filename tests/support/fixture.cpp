@@ -1,8 +1,8 @@
 #include "tests/support/fixture.h"
 
-#include "core/app_state.h"
-#include "core/data_access.h"
-#include "core/schema.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
+#include "db/schema.h"
 #include "core/settings.h"
 #include "core/user_state.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // A temporary program folder with keyed database files, a scripted dialog seam and fresh
 // process-wide records, for one test.
-#include "core/sql_engine.h"
-#include "core/store_files.h"
+#include "db/sql_engine.h"
+#include "db/store_files.h"
 #include "platform/scripted_dialogs.h"
 
 #include <QTemporaryDir>

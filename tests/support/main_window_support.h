@@ -1,7 +1,7 @@
 #pragma once
 // The main window as the menu commands need it, for window tests that open their window by its
 // command.
-#include "core/data_access.h"
+#include "db/data_access.h"
 #include "core/rights.h"
 #include "core/ui/frm_main.h"
 #include "core/user_state.h"

@@ -1,7 +1,7 @@
 #include "tests/support/stock_fixture.h"
 
-#include "core/app_state.h"
-#include "core/data_access.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
 #include "core/settings.h"
 #include "core/user_state.h"
 #include "platform/clock.h"

@@ -1,8 +1,8 @@
 // The benchmark laboratory: stock agrees with the movements, references resolve, note numbers and
 // store codes follow the program's rules, the same seed gives the same rows, bad requests are refused.
-#include "core/errors.h"
-#include "core/schema.h"
-#include "core/sql_engine.h"
+#include "db/errors.h"
+#include "db/schema.h"
+#include "db/sql_engine.h"
 #include "tests/support/fixture.h"
 #include "tools/bench_db.h"
 

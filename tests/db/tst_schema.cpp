@@ -1,8 +1,8 @@
 // The stock database's tables, the upgrade from older versions and the shipped database files.
-#include "core/app_state.h"
-#include "core/data_access.h"
-#include "core/errors.h"
-#include "core/schema.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
+#include "db/errors.h"
+#include "db/schema.h"
 #include "core/sign_in.h"
 #include "core/texts.h"
 #include "tests/support/fixture.h"

@@ -1,4 +1,4 @@
-#include "core/numbers.h"
+#include "db/numbers.h"
 
 
 #include <QRegularExpression>

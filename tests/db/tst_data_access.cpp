@@ -1,7 +1,7 @@
 // The stock connection, the shared recordset, numbering, the start-up file check and transactions.
-#include "core/app_state.h"
-#include "core/data_access.h"
-#include "core/errors.h"
+#include "db/app_state.h"
+#include "db/data_access.h"
+#include "db/errors.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "tests/support/fixture.h"

@@ -1,4 +1,4 @@
-#include "core/connections.h"
+#include "db/connections.h"
 
 #include <vector>
 

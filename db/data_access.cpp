@@ -1,8 +1,8 @@
-#include "core/data_access.h"
-#include "core/db_lock.h"
+#include "db/data_access.h"
+#include "db/db_lock.h"
 
-#include "core/app_state.h"
-#include "core/errors.h"
+#include "db/app_state.h"
+#include "db/errors.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "core/errors.h"
+#include "db/errors.h"
 
 AppError::AppError(qint32 number, const QString &description, const QString &source)
 {

@@ -1,8 +1,8 @@
-#include "core/jet_dialect.h"
+#include "db/jet_dialect.h"
 
-#include "core/column_kind.h"
-#include "core/errors.h"
-#include "core/numbers.h"
+#include "db/column_kind.h"
+#include "db/errors.h"
+#include "db/numbers.h"
 #include "platform/clock.h"
 
 #include <QList>

@@ -2,8 +2,8 @@
 // back (the import's row-by-row booking), the other saves now and then (a window's save). Neither
 // may fail for the lock alone, and no row may be lost. The writers are this program started again
 // with --writer, so they are real processes with their own engine and locks.
-#include "core/app_state.h"
-#include "core/sql_engine.h"
+#include "db/app_state.h"
+#include "db/sql_engine.h"
 #include "tests/support/fixture.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "core/keyed_store.h"
+#include "db/keyed_store.h"
 
-#include "core/app_state.h"
+#include "db/app_state.h"
 
 bool KeyedStore::open(const QString &path, const Report &report)
 {

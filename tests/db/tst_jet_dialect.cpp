@@ -1,9 +1,9 @@
 // The Jet constructs every statement uses, run on a keyed file: each case is a statement and the
 // text of the first cell it yields.
-#include "core/data_access.h"
-#include "core/errors.h"
-#include "core/jet_dialect.h"
-#include "core/numbers.h"
+#include "db/data_access.h"
+#include "db/errors.h"
+#include "db/jet_dialect.h"
+#include "db/numbers.h"
 #include "platform/clock.h"
 #include "tests/support/fixture.h"
 

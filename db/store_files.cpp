@@ -1,7 +1,7 @@
-#include "core/store_files.h"
+#include "db/store_files.h"
 
-#include "core/errors.h"
-#include "core/sql_engine.h"
+#include "db/errors.h"
+#include "db/sql_engine.h"
 
 #include <QSet>
 #include <QStringList>

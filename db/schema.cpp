@@ -1,7 +1,7 @@
-#include "core/schema.h"
+#include "db/schema.h"
 
-#include "core/data_access.h"
-#include "core/errors.h"
+#include "db/data_access.h"
+#include "db/errors.h"
 
 #include <QSet>
 #include <functional>

@@ -1,5 +1,5 @@
 // The numeric test of entry fields, "Standard" texts read back, single precision, rounding, money.
-#include "core/numbers.h"
+#include "db/numbers.h"
 
 #include <QTest>
 

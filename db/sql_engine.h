@@ -2,7 +2,7 @@
 // The database engine: SQLCipher files keyed with the database password. The only place that
 // includes the engine's header. Statements are Jet SQL (see jet_dialect.h); values enter them only
 // as bound parameters.
-#include "core/column_kind.h"
+#include "db/column_kind.h"
 
 #include <QHash>
 #include <QList>

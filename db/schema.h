@@ -1,7 +1,7 @@
 #pragma once
 // ModUpdateDatabase and the stock database's tables: the current schema as data, the older forms
 // that the upgrade brings up to it, and the upgrade itself.
-#include "core/sql_engine.h"
+#include "db/sql_engine.h"
 
 #include <QList>
 #include <QString>

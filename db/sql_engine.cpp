@@ -1,8 +1,8 @@
-#include "core/sql_engine.h"
+#include "db/sql_engine.h"
 
-#include "core/db_lock.h"
-#include "core/errors.h"
-#include "core/jet_dialect.h"
+#include "db/db_lock.h"
+#include "db/errors.h"
+#include "db/jet_dialect.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "core/db_lock.h"
+#include "db/db_lock.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "core/app_state.h"
+#include "db/app_state.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // One of the program's own keyed files (settings, texts), opened on first use. The store shows
 // nothing: a failure to open goes to the caller's report, once, not again until an open succeeds
 // (every later read would bring the same box).
-#include "core/sql_engine.h"
+#include "db/sql_engine.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 // ModData: the stock database connection, the shared recordset and the routines every window reads
 // and writes stock data through.
-#include "core/connections.h"
-#include "core/sql_engine.h"
+#include "db/connections.h"
+#include "db/sql_engine.h"
 
 #include <QMap>
 #include <QString>
