@@ -16,7 +16,7 @@
 #include "stockout/ui/frm_product_out.h"
 #include "stockout/ui/frm_product_out_batch.h"
 #include "tests/support/grid_mouse.h"
-#include "tests/support/main_window_support.h"
+#include "tests/app/program_window_support.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QApplication>
@@ -165,11 +165,8 @@ void TestPickers::initTestCase()
         m_f->exec(QLatin1String(sql));
     m_f->addPurchaseOrders();
     Options().BarCodeKind = QStringLiteral("1");
-    ClearWindowRegistry();
-    RegisterWindows();
     m_main = std::make_unique<FrmMain>();
-    QVERIFY(OpenMainWindow(*m_main));
-    QApplication::setActiveWindow(m_main.get());
+    QVERIFY(OpenProgram(*m_main));
 }
 
 void TestPickers::cleanup()

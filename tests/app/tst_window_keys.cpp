@@ -7,7 +7,7 @@
 #include "core/ui/window_registry.h"
 #include "platform/date_edit.h"
 #include "stockin/ui/frm_product_in_dia_out.h"
-#include "tests/support/main_window_support.h"
+#include "tests/app/program_window_support.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QAbstractButton>
@@ -171,11 +171,8 @@ void TestWindowKeys::escClosesTheOpenPopupFirst()
     QFETCH(int, command);
     QFETCH(QString, popup);
     StockFixture f;
-    ClearWindowRegistry();
-    RegisterWindows();
     FrmMain main;
-    QVERIFY(OpenMainWindow(main));
-    QApplication::setActiveWindow(&main);
+    QVERIFY(OpenProgram(main));
     DoIt(command);
     QTRY_COMPARE(main.mdiArea()->subWindowList().size(), 1);
     QWidget *window = main.mdiArea()->subWindowList().first()->widget();

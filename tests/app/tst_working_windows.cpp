@@ -8,7 +8,7 @@
 #include "core/ui/window_registry.h"
 #include "stockin/ui/frm_product_in.h"
 #include "stockout/ui/frm_product_out.h"
-#include "tests/support/main_window_support.h"
+#include "tests/app/program_window_support.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QAbstractButton>
@@ -72,11 +72,8 @@ void TestWorkingWindows::everyClosePathLeavesNoFrame()
     QFETCH(int, command);
     QFETCH(QString, path);
     StockFixture f;
-    ClearWindowRegistry();
-    RegisterWindows();
     FrmMain main;
-    QVERIFY(OpenMainWindow(main));
-    QApplication::setActiveWindow(&main);
+    QVERIFY(OpenProgram(main));
 
     DoIt(command);
     QTRY_COMPARE(Frames(main).size(), 1);
@@ -139,11 +136,8 @@ void TestWorkingWindows::closingTakesNothingFromALookupField()
     QFETCH(int, field);
     QFETCH(QString, path);
     StockFixture f;
-    ClearWindowRegistry();
-    RegisterWindows();
     FrmMain main;
-    QVERIFY(OpenMainWindow(main));
-    QApplication::setActiveWindow(&main);
+    QVERIFY(OpenProgram(main));
     Options().InFromPO = false;
     DoIt(command);
     QMdiSubWindow *sub = nullptr;
