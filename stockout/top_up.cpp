@@ -6,22 +6,21 @@
 #include "core/user_state.h"
 #include "movements/cancellations.h"
 
-#include <cmath>
-
-namespace {
-double cents(double v) { return std::round(v * 100.0) / 100.0; }
-} // namespace
-
 TopUpResult TopUpNewestLine(const QString &fieldText, qint32 newestOutId, const QString &entryUser)
 {
     TopUpResult r;
     if (!fieldText.startsWith(QLatin1Char('+')) || newestOutId <= 0)
         return r;
     const QString rest = fieldText.mid(1);
-    // N of 0 or below would lower the line and raise the stock: treated as no number at all.
-    if (!IsNumeric(rest) || NumericValue(rest) <= 0)
+    if (!IsNumeric(rest))
         return r;
-    const double n = NumericValue(rest);
+    // N is taken as the amount field holds it (two decimals, "Standard") before anything is computed:
+    // rounding the line and the stock separately each against an unrounded N moved them by different
+    // cents, so stock + issued no longer matched received. This is the sound form of those roundings.
+    const double n = StandardValue(NumericValue(rest));
+    // N of 0 or below would lower the line and raise the stock: treated as no number at all.
+    if (n <= 0)
+        return r;
     r.Refocus = true;
     try {
         db::Connection &c = StockConnection();
@@ -53,14 +52,14 @@ TopUpResult TopUpNewestLine(const QString &fieldText, qint32 newestOutId, const 
             r.Outcome = TopUpResult::NotCovered;
             return r;
         }
-        const double newStock = cents(stock - n);
+        const double newStock = StandardValue(stock - n);
         if (newStock != 0)
             c.execute(QStringLiteral("UPDATE TB_INVENTORY SET Amount = ? WHERE InventoryID = ?"),
                       {newStock, line.rows[0].value(1)});
         else
             c.execute(QStringLiteral("DELETE FROM TB_INVENTORY WHERE InventoryID = ?"), {line.rows[0].value(1)});
         c.execute(QStringLiteral("UPDATE TB_PRODUCT_OUT SET Amount = ? WHERE OutID = ?"),
-                  {cents(cents(line.rows[0].value(0).toDouble()) + n), newestOutId});
+                  {StandardValue(StandardValue(line.rows[0].value(0).toDouble()) + n), newestOutId});
         tx.commit();
         r.Outcome = TopUpResult::Done;
     } catch (const std::exception &e) {

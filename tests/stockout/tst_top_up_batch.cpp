@@ -9,6 +9,7 @@
 #include "tests/support/stock_fixture.h"
 
 #include <QTest>
+#include <cmath>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,8 @@ private slots:
     void topUp_data();
     void topUp();
     void topUpOfAnotherUsersLineRefusedSoNoOneChangesTheirBooking();
+    void topUpMovesLineAndStockByTheSameRoundedAmount_data();
+    void topUpMovesLineAndStockByTheSameRoundedAmount();
     void batchIssuesTheWholeNote();
     void batchRefusesATouchedNote_data();
     void batchRefusesATouchedNote();
@@ -103,6 +106,41 @@ void TestTopUpBatch::topUpOfAnotherUsersLineRefusedSoNoOneChangesTheirBooking()
     QVERIFY(f.dialogs.messages().value(0).text.startsWith(GetText(1229) + QStringLiteral("李四")));
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_PRODUCT_OUT WHERE OutID = 1")).toDouble(), 2.0);
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID = ?"), {in}).toDouble(), 10.0);
+}
+
+void TestTopUpBatch::topUpMovesLineAndStockByTheSameRoundedAmount_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("nCents"); // N as the amount field shows it
+    QTest::newRow("0.005") << "+0.005" << qint64(1);
+    QTest::newRow("0.045") << "+0.045" << qint64(5);
+    QTest::newRow("0.125") << "+0.125" << qint64(13);
+    QTest::newRow("1.005") << "+1.005" << qint64(101);
+    QTest::newRow("0.335") << "+0.335" << qint64(34);
+    QTest::newRow("2.5") << "+2.5" << qint64(250);
+    QTest::newRow("0.01") << "+0.01" << qint64(1);
+    QTest::newRow("3") << "+3" << qint64(300);
+}
+
+// Received 10.00, issued 1.00, stock 9.00: after the top-up the line and the stock have moved by the
+// same cents, so received = issued + stock still holds to the cent.
+void TestTopUpBatch::topUpMovesLineAndStockByTheSameRoundedAmount()
+{
+    QFETCH(QString, typed);
+    QFETCH(qint64, nCents);
+    StockFixture f;
+    const qint32 in = f.addIn(StockFixture::Urea, 10, QDate(2025, 1, 1), QStringLiteral("20240105001"), 9);
+    addOut(f, 1, in, 1);
+    QCOMPARE(int(TopUpNewestLine(typed, 1, QStringLiteral("管理员")).Outcome), int(TopUpResult::Done));
+    const auto cents = [](const QVariant &v) { return qint64(std::llround(v.toDouble() * 100.0)); };
+    const qint64 received = cents(f.value(QStringLiteral("SELECT Amount FROM TB_PRODUCT_IN WHERE InID = ?"), {in}));
+    const qint64 issued = cents(f.value(QStringLiteral("SELECT Amount FROM TB_PRODUCT_OUT WHERE OutID = 1")));
+    const qint64 stock = cents(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID = ?"), {in}));
+    QCOMPARE(issued, 100 + nCents);
+    QCOMPARE(stock, 900 - nCents);
+    QCOMPARE(issued + stock, received);
+    // Stored exactly as two decimals, not a cent's fraction off.
+    QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_PRODUCT_OUT WHERE OutID = 1")).toDouble(), double(100 + nCents) / 100.0);
 }
 
 void TestTopUpBatch::batchIssuesTheWholeNote()
