@@ -22,8 +22,11 @@ bool LoadSettings()
     try {
         OptionsRecord &o = Options();
         o.LastUser = GetSetting(QStringLiteral("LastUser"));
-        if (o.LastUser.isEmpty())
-            return failStart();
+        if (o.LastUser.isEmpty()) {
+            // The data folder may well be right: only the main program's first exit is missing.
+            platform::msgBox(kNoLastUser, platform::Icon::Information);
+            return false;
+        }
         o.DBSoure = GetSetting(QStringLiteral("DBSoure"));
         if (o.DBSoure.isEmpty())
             return failStart();
@@ -42,9 +45,15 @@ bool LoadSettings()
 
 bool CheckDBFile()
 {
-    // Busy or missing alike: this program cannot choose the data folder, the main program asks.
-    if (OpenStockDatabaseFile() == StockFileOpen::Opened)
+    const StockFileOpen opened = OpenStockDatabaseFile();
+    if (opened == StockFileOpen::Opened)
         return true;
+    if (opened == StockFileOpen::Busy) {
+        // Sound but in use (a compaction, another workstation's long write): the setting stays.
+        platform::msgBox(kDatabaseInUse, platform::Icon::Information);
+        return false;
+    }
+    // Missing or unreadable: this program cannot choose the data folder, the main program asks.
     return failStart();
 }
 

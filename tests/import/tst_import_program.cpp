@@ -4,9 +4,11 @@
 #include "db/app_state.h"
 #include "db/data_access.h"
 #include "db/db_lock.h"
+#include "db/sql_engine.h"
 #include "core/password_digest.h"
 #include "core/settings.h"
 #include "core/sign_in.h"
+#include "core/texts.h"
 #include "core/user_state.h"
 #include "import/import_startup.h"
 #include "import/ui/frm_import.h"
@@ -91,14 +93,22 @@ private slots:
         QTest::addColumn<QString>("dataFolder"); // "" none, "Data" the fixture's, "Empty" one without the file
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("barCodeKind");
-        QTest::addColumn<bool>("starts");
-        QTest::newRow("usual") << "李四" << "Data" << "Quellaro.dat" << "0" << true;
-        QTest::newRow("scheme empty") << "李四" << "Data" << "Quellaro.dat" << "" << true;
-        QTest::newRow("name in other case") << "李四" << "Data" << "quellaro.DAT" << "1" << true;
-        QTest::newRow("no last user") << "" << "Data" << "Quellaro.dat" << "1" << false;
-        QTest::newRow("no data folder") << "李四" << "" << "Quellaro.dat" << "1" << false;
-        QTest::newRow("no database file") << "李四" << "Empty" << "Quellaro.dat" << "1" << false;
-        QTest::newRow("another file name") << "李四" << "Data" << "Quellaro.dat.bak" << "1" << false;
+        QTest::addColumn<bool>("held");        // another connection holds the file exclusively past the wait
+        QTest::addColumn<QString>("refusal");  // "" the program starts
+        QTest::addColumn<bool>("folderKept");  // DBSoure as it was after a refusal
+        QTest::newRow("usual") << "李四" << "Data" << "Quellaro.dat" << "0" << false << "" << true;
+        QTest::newRow("scheme empty") << "李四" << "Data" << "Quellaro.dat" << "" << false << "" << true;
+        QTest::newRow("name in other case") << "李四" << "Data" << "quellaro.DAT" << "1" << false << "" << true;
+        // The main program's first run is still open: its last user is saved only at its exit.
+        QTest::newRow("no last user keeps the folder")
+            << "" << "Data" << "Quellaro.dat" << "1" << false << importer::kNoLastUser << true;
+        QTest::newRow("held file keeps the folder")
+            << "李四" << "Data" << "Quellaro.dat" << "1" << true << importer::kDatabaseInUse << true;
+        QTest::newRow("no data folder") << "李四" << "" << "Quellaro.dat" << "1" << false << importer::kStartFailure << false;
+        QTest::newRow("no database file")
+            << "李四" << "Empty" << "Quellaro.dat" << "1" << false << importer::kStartFailure << false;
+        QTest::newRow("another file name")
+            << "李四" << "Data" << "Quellaro.dat.bak" << "1" << false << importer::kStartFailure << false;
     }
     void startUp()
     {
@@ -106,7 +116,9 @@ private slots:
         QFETCH(QString, dataFolder);
         QFETCH(QString, fileName);
         QFETCH(QString, barCodeKind);
-        QFETCH(bool, starts);
+        QFETCH(bool, held);
+        QFETCH(QString, refusal);
+        QFETCH(bool, folderKept);
         StockFixture f;
         CloseAll();
         QDir(f.path()).mkpath(QStringLiteral("Empty"));
@@ -117,15 +129,25 @@ private slots:
         SaveSetting(QStringLiteral("BarCodeKind"), barCodeKind);
         ResetOptions();
         AppState().DatabasePath.clear();
+        std::unique_ptr<db::Connection> holder;
+        if (held) {
+            holder = db::Connection::open(f.path(QStringLiteral("Data/Quellaro.dat")), TempProgram::password());
+            holder->executeNative(QStringLiteral("BEGIN EXCLUSIVE"));
+        }
         const QStringList before = QDir(f.path(dataFolder)).entryList(QDir::Files);
+        const QString folderBefore = GetSetting(QStringLiteral("DBSoure"));
 
         const bool started = importer::LoadSettings() && importer::CheckDBFile();
-        QCOMPARE(started, starts);
-        if (!starts) {
-            QCOMPARE(messageTexts(f), QStringList{importer::kStartFailure});
-            QCOMPARE(GetSetting(QStringLiteral("DBSoure")), QString());
+        QCOMPARE(started, refusal.isEmpty());
+        if (!started) {
+            QCOMPARE(messageTexts(f), QStringList{refusal});
+            QCOMPARE(GetSetting(QStringLiteral("DBSoure")), folderKept ? folderBefore : QString());
             QVERIFY(!StockConnectionOpen());
-            QCOMPARE(QDir(f.path(dataFolder)).entryList(QDir::Files), before); // nothing created
+            QStringList after = QDir(f.path(dataFolder)).entryList(QDir::Files);
+            after.removeAll(QStringLiteral("Quellaro.dat.lock")); // the workstations' lock file beside it
+            QCOMPARE(after, before); // no database created
+            if (holder)
+                holder->executeNative(QStringLiteral("ROLLBACK"));
             return;
         }
         QVERIFY(f.dialogs.messages().isEmpty());
@@ -143,6 +165,14 @@ private slots:
         FrmImport w;
         w.load();
         QCOMPARE(w.windowTitle(), QStringLiteral("Quellaro - [Excel文件导入入库] - [-1]")); // no laboratory row
+    }
+
+    // The import has no text store; its in-use message is the main program's text, word for word.
+    void inUseMessageIsTheMainProgramsText()
+    {
+        TempProgram p;
+        p.makeRealTexts();
+        QCOMPARE(importer::kDatabaseInUse, GetText(5006));
     }
 
     void signIn_data()
