@@ -3,6 +3,8 @@
 #include "db/errors.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
@@ -84,9 +86,16 @@ bool IsDateFormat(int numFmtId, const QString &formatCode)
 
 namespace {
 
-AppError readError(const QString &text) { return AppError(1004, text, QStringLiteral("导入入库")); }
+WorkbookRefusal readError(const QString &text) { return WorkbookRefusal(text); }
 
-AppError noSheet() { return readError(QStringLiteral("The workbook has no worksheet named \"Sheet1\".")); }
+WorkbookRefusal noSheet() { return readError(QStringLiteral("工作簿中没有名为“Sheet1”的工作表，无法导入！")); }
+
+WorkbookRefusal notWorkbook(const QString &path)
+{
+    return readError(QStringLiteral("文件“%1”不是Excel工作簿，无法导入！").arg(QDir::toNativeSeparators(path)));
+}
+
+WorkbookRefusal damaged(const QString &why) { return readError(QStringLiteral("工作簿已损坏，无法读取（%1）！").arg(why)); }
 
 // The rows of one sheet as they come: stops at the first empty A and fails on an unreadable
 // cell of a row that is read.
@@ -114,7 +123,7 @@ public:
     bool end()
     {
         if (m_badColumn == 0 || (m_badColumn > 0 && !m_row.first().isEmpty()))
-            throw readError(QStringLiteral("Row %1, column %2: %3")
+            throw readError(QStringLiteral("第%1行%2列无法读取：%3！")
                                 .arg(m_rows.size() + 1)
                                 .arg(QChar(QLatin1Char('A' + m_badColumn)))
                                 .arg(m_why));
@@ -144,7 +153,7 @@ public:
         int error = 0;
         m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
         if (!m_zip)
-            throw readError(QStringLiteral("The workbook %1 cannot be opened.").arg(path));
+            throw notWorkbook(path);
     }
     ~Zip() { zip_close(m_zip); }
     Zip(const Zip &) = delete;
@@ -158,7 +167,7 @@ public:
         zip_file_t *f = zip_stat(m_zip, n.constData(), 0, &st) == 0 ? zip_fopen(m_zip, n.constData(), 0) : nullptr;
         if (!f) {
             if (required)
-                throw readError(QStringLiteral("The workbook lacks its part %1.").arg(name));
+                throw damaged(QStringLiteral("缺少%1").arg(name));
             return {};
         }
         QByteArray bytes;
@@ -166,7 +175,7 @@ public:
         const zip_int64_t got = zip_fread(f, bytes.data(), st.size);
         zip_fclose(f);
         if (got != zip_int64_t(st.size))
-            throw readError(QStringLiteral("The workbook's part %1 cannot be read.").arg(name));
+            throw damaged(QStringLiteral("%1无法读取").arg(name));
         return bytes;
     }
 
@@ -177,7 +186,7 @@ private:
 void checkXml(const QXmlStreamReader &xml, const QString &part)
 {
     if (xml.hasError())
-        throw readError(QStringLiteral("The workbook's part %1 is damaged: %2").arg(part, xml.errorString()));
+        throw damaged(QStringLiteral("%1：%2").arg(part, xml.errorString()));
 }
 
 QString attribute(const QXmlStreamReader &xml, QLatin1StringView name)
@@ -337,7 +346,7 @@ void storeXlsxCell(RowCollector &rows, const XlsxBook &book, int column, const X
     if (c.type == QLatin1String("s")) {
         const int index = value.toInt();
         if (value.isEmpty() || index < 0 || index >= book.strings.size())
-            rows.fail(column, QStringLiteral("no such shared string"));
+            rows.fail(column, QStringLiteral("引用的文字不存在"));
         else
             rows.set(column, book.strings.at(index));
     } else if (c.type == QLatin1String("inlineStr")) {
@@ -347,18 +356,18 @@ void storeXlsxCell(RowCollector &rows, const XlsxBook &book, int column, const X
     } else if (c.type == QLatin1String("b")) {
         rows.set(column, value.trimmed() == QLatin1String("1") ? QStringLiteral("True") : QStringLiteral("False"));
     } else if (c.type == QLatin1String("e")) {
-        rows.fail(column, QStringLiteral("the cell holds the error value %1").arg(value));
+        rows.fail(column, QStringLiteral("单元格是错误值%1").arg(value));
     } else if (c.type == QLatin1String("d")) {
         const QDate d = QDate::fromString(value.left(10), Qt::ISODate);
         if (d.isValid())
             rows.set(column, d.toString(QStringLiteral("yyyy-MM-dd")));
         else
-            rows.fail(column, QStringLiteral("the date %1 cannot be read").arg(value));
+            rows.fail(column, QStringLiteral("日期%1无法识别").arg(value));
     } else if (!value.isEmpty()) {
         bool ok = false;
         const double number = value.toDouble(&ok);
         if (!ok)
-            rows.fail(column, QStringLiteral("the number %1 cannot be read").arg(value));
+            rows.fail(column, QStringLiteral("数字%1无法识别").arg(value));
         else if (c.style >= 0 && c.style < book.dateStyles.size() && book.dateStyles.at(c.style))
             rows.set(column, workbook::SerialDateText(number, book.date1904));
         else
@@ -419,7 +428,7 @@ public:
         if (freexl_open(QFile::encodeName(path).constData(), &m_handle) != FREEXL_OK) {
             freexl_close(m_handle);
             m_handle = nullptr;
-            throw readError(QStringLiteral("The workbook %1 cannot be opened.").arg(path));
+            throw notWorkbook(path);
         }
     }
     ~Xls()
@@ -442,7 +451,7 @@ QList<QStringList> readXls(const QString &path, const SheetRowProgress &progress
     unsigned int sheets = 0;
     unsigned int dateMode = FREEXL_BIFF_DATEMODE_1900;
     if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
-        throw readError(QStringLiteral("The workbook %1 cannot be read.").arg(path));
+        throw damaged(QStringLiteral("工作表数目无法读取"));
     freexl_get_info(h, FREEXL_BIFF_DATEMODE, &dateMode);
     int found = -1;
     for (unsigned int i = 0; i < sheets && found < 0; ++i) {
@@ -456,7 +465,7 @@ QList<QStringList> readXls(const QString &path, const SheetRowProgress &progress
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;
     if (freexl_worksheet_dimensions(h, &rowCount, &columnCount) != FREEXL_OK)
-        throw readError(QStringLiteral("The worksheet \"Sheet1\" cannot be read."));
+        throw damaged(QStringLiteral("工作表“Sheet1”的大小无法读取"));
     const int columns = std::min<int>(columnCount, ImportColumns);
     RowCollector rows(progress);
     for (unsigned int r = 0; r < rowCount; ++r) {
@@ -464,7 +473,7 @@ QList<QStringList> readXls(const QString &path, const SheetRowProgress &progress
         for (int c = 0; c < columns; ++c) {
             FreeXL_CellValue cell;
             if (freexl_get_cell_value(h, r, static_cast<unsigned short>(c), &cell) != FREEXL_OK) {
-                rows.fail(c, QStringLiteral("the cell cannot be read"));
+                rows.fail(c, QStringLiteral("单元格无法读取"));
                 continue;
             }
             switch (cell.type) {
@@ -505,7 +514,12 @@ bool isZip(const QString &path)
 
 QList<QStringList> ReadImportSheet(const QString &path, const SheetRowProgress &progress)
 {
-    if (!QFile::exists(path))
-        throw readError(QStringLiteral("The workbook %1 does not exist.").arg(path));
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!QFileInfo::exists(path))
+        throw readError(QStringLiteral("文件“%1”不存在，无法导入！").arg(shown));
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        throw readError(QStringLiteral("文件“%1”无法读取，请检查它是否被其他程序占用或没有读取权限！").arg(shown));
+    file.close();
     return isZip(path) ? readXlsx(path, progress) : readXls(path, progress);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Reads the import workbook: the worksheet named "Sheet1" of an .xls or .xlsx file, as cell texts.
 // Row 1 (the titles) and the rows below it, up to the row above the first one whose column A is
-// empty; columns A to O. Throws AppError when the file, the sheet or a cell cannot be read.
+// empty; columns A to O. Throws WorkbookRefusal when the file, the sheet or a cell cannot be read.
+#include "db/errors.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,6 +14,12 @@ constexpr int ImportColumns = 15; // A to O
 // Called after each sheet row read, with the number of rows so far and the row's 15 texts (the
 // window fills its grid and moves its bar as the rows come).
 using SheetRowProgress = std::function<void(int rowsRead, const QStringList &row)>;
+
+// A workbook the import cannot read; its text is a whole Chinese sentence for the user.
+class WorkbookRefusal : public AppError {
+public:
+    explicit WorkbookRefusal(const QString &text) : AppError(1004, text, QStringLiteral("导入入库")) {}
+};
 
 QList<QStringList> ReadImportSheet(const QString &path, const SheetRowProgress &progress = {});
 

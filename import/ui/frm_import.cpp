@@ -151,7 +151,12 @@ void FrmImport::ReadFile()
         GridTip->SetRedraw(true);
         PicState->hide();
         setBusy(false);
-        ShowError(e);
+        // The workbook's own faults read as the import's other messages do; anything else is a fault
+        // of the program and goes to the error box.
+        if (const auto *refusal = dynamic_cast<const WorkbookRefusal *>(&e))
+            platform::msgBox(refusal->info().Description, platform::Icon::Information);
+        else
+            ShowError(e);
         return;
     }
     PicState->hide();

@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN")), rows + 0);
     }
 
-    void badWorkbookShowsTheErrorBox()
+    void badWorkbookIsRefusedInChinese()
     {
         StockFixture f(kDay);
         FrmImport w;
@@ -120,7 +120,8 @@ private slots:
         f.dialogs.answerPath(path);
         w.ReadFile();
         QCOMPARE(f.dialogs.messages().size(), 1);
-        QVERIFY(f.dialogs.messages().first().text.contains(QLatin1String("Sheet1")));
+        // The refusal reads as the import's other messages: a Chinese sentence, no error number.
+        QCOMPARE(f.dialogs.messages().first().text, QStringLiteral("工作簿中没有名为“Sheet1”的工作表，无法导入！"));
         QVERIFY(w.CmdReadFile->isEnabled());
         QVERIFY(w.PicState->isHidden());
     }

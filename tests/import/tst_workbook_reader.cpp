@@ -3,6 +3,8 @@
 #include "import/workbook_reader.h"
 #include "xlsx_fixture.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -82,16 +84,41 @@ private slots:
         QCOMPARE(ReadImportSheet(path).size(), read);
     }
 
-    void withoutSheet1Fails()
+    // The refusals the user sees: whole Chinese sentences that name the fault.
+    void badWorkbooksAreRefusedInChinese_data()
     {
-        const QString path = file(QStringLiteral("nosheet.xlsx"));
-        QVERIFY(WriteXlsx(path, {{QStringLiteral("sheet1x"), {titleRow()}}}));
-        QVERIFY_THROWS_EXCEPTION(AppError, ReadImportSheet(path));
-        QVERIFY_THROWS_EXCEPTION(AppError, ReadImportSheet(file(QStringLiteral("missing.xlsx"))));
-        QFile junk(file(QStringLiteral("junk.xls")));
-        QVERIFY(junk.open(QIODevice::WriteOnly) && junk.write("not a workbook") > 0);
-        junk.close();
-        QVERIFY_THROWS_EXCEPTION(AppError, ReadImportSheet(junk.fileName()));
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("no Sheet1") << QStringLiteral("nosheet.xlsx") << QStringLiteral("没有名为“Sheet1”的工作表");
+        QTest::newRow("not a workbook") << QStringLiteral("junk.xls") << QStringLiteral("不是Excel工作簿");
+        QTest::newRow("unreadable file") << QStringLiteral("folder.xlsx") << QStringLiteral("无法读取");
+        QTest::newRow("missing file") << QStringLiteral("missing.xlsx") << QStringLiteral("不存在");
+    }
+    void badWorkbooksAreRefusedInChinese()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, says);
+        const QString path = file(name);
+        if (name == QLatin1String("nosheet.xlsx")) {
+            QVERIFY(WriteXlsx(path, {{QStringLiteral("sheet1x"), {titleRow()}}}));
+        } else if (name == QLatin1String("junk.xls")) {
+            QFile junk(path);
+            QVERIFY(junk.open(QIODevice::WriteOnly) && junk.write("not a workbook") > 0);
+        } else if (name == QLatin1String("folder.xlsx")) {
+            QVERIFY(QDir().mkpath(path));
+        }
+        try {
+            ReadImportSheet(path);
+            QFAIL("the workbook was read");
+        } catch (const WorkbookRefusal &e) {
+            const QString text = e.info().Description;
+            QVERIFY2(text.contains(says), qPrintable(text));
+            // No English beside the file's name and the two names the user knows.
+            QString words = text;
+            words.remove(QDir::toNativeSeparators(path)).remove(QLatin1String("Sheet1")).remove(QLatin1String("Excel"));
+            QVERIFY2(!words.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(text));
+            QVERIFY(text.endsWith(QStringLiteral("！")));
+        }
     }
 
     // Booleans, formulas' cached values, inline strings and error values patched into the sheet.
@@ -113,7 +140,12 @@ private slots:
         QVERIFY(PatchXlsxPart(path, QStringLiteral("xl/worksheets/sheet1.xml"), [](QByteArray x) {
             return x.replace(R"(<c r="B3"><v>9</v></c>)", R"(<c r="B3" t="e"><v>#N/A</v></c>)");
         }));
-        QVERIFY_THROWS_EXCEPTION(AppError, ReadImportSheet(path));
+        try {
+            ReadImportSheet(path);
+            QFAIL("an error value was read");
+        } catch (const WorkbookRefusal &e) {
+            QCOMPARE(e.info().Description, QStringLiteral("第3行B列无法读取：单元格是错误值#N/A！"));
+        }
     }
 
     void dateSystems_data()
