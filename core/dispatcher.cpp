@@ -190,6 +190,12 @@ bool RunOwnAction(const CommandInfo &cmd)
 
 } // namespace
 
+bool MayRunCommand(Command command)
+{
+    const CommandInfo *cmd = FindCommand(command);
+    return cmd && MayRun(*cmd);
+}
+
 void DoIt(Command command)
 {
     ShowStatus(QString());

@@ -22,6 +22,10 @@ ServiceHooks &Services();
 void ResetServices();
 
 void DoIt(Command command);
+// Whether the signed-in user may run the command (its right, and the administrator where it needs
+// him); false after the refusal was shown. A working window's button that opens another command
+// asks this before closing anything, so a refused user keeps the window and what was typed.
+bool MayRunCommand(Command command);
 // The command of that number, as the menus number them (1 to 47).
 inline void DoIt(int number) { DoIt(Command(number)); }
 void UnloadForms();

@@ -31,8 +31,10 @@ LineCheck RunLineChecks(const std::function<LineCheck(int from)> &check)
 
 float ListAmount(const QString &text) { return float(NumericValue(text)); }
 
-void SwitchWorkingWindow(const QString &name)
+void SwitchWorkingWindow(const QString &name, Command rightOf)
 {
+    if (!MayRunCommand(rightOf))
+        return;
     UnloadForms();
     if (ShellHost *host = CurrentShellHost())
         host->openWindow(name, WindowKind::Child);

@@ -2,6 +2,7 @@
 // Pieces the stock-in, stock-out, scrap, batch and cancellation windows share beside the
 // entry-window pieces of core/ui: the date pickers, the checks' questions, drop-down lists filled
 // once, the pickers of the claim fields, and the switch between working windows.
+#include "core/commands.h"
 #include "platform/dialogs.h"
 #include "movements/line_check.h"
 
@@ -40,5 +41,6 @@ LineCheck RunLineChecks(const std::function<LineCheck(int from)> &check);
 // A list row's amount column ("Standard" text with separators) as a number.
 float ListAmount(const QString &text);
 
-// Closes every working window, this one included, then opens the named one.
-void SwitchWorkingWindow(const QString &name);
+// Closes every working window, this one included, then opens the named one, which needs the
+// command's right: that right is tested first, and a refusal leaves every window as it was.
+void SwitchWorkingWindow(const QString &name, Command rightOf);

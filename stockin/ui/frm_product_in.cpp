@@ -720,7 +720,12 @@ void FrmProductIn::ProductPicked(qint32 productId, const QString &name, const QS
     m_lookup->Reset();
 }
 
-void FrmProductIn::InFromPOClick() { DoIt(Command::ProductInFromPO); }
+void FrmProductIn::InFromPOClick()
+{
+    // Refused before this window closes, so the typed line stays.
+    if (MayRunCommand(Command::ProductInFromPO))
+        DoIt(Command::ProductInFromPO);
+}
 
 void FrmProductIn::stepQuantity(int step)
 {

@@ -597,15 +597,8 @@ void FrmProductInFromPO::PrintClick()
 
 void FrmProductInFromPO::CommonInClick()
 {
-    // Closing this window saves InFromPO True first; the manual window then needs its own right.
-    UnloadForms();
-    const CommandInfo *manual = FindCommand(Command::ProductIn);
-    if (manual && !HasRight(manual->right)) {
-        WarnNoRight(QStringLiteral("，"));
-        return;
-    }
-    if (ShellHost *host = CurrentShellHost())
-        host->openWindow(QStringLiteral("FrmProductIn"), WindowKind::Child);
+    // The manual window needs its own right; closing this one saves InFromPO True first.
+    SwitchWorkingWindow(QStringLiteral("FrmProductIn"), Command::ProductIn);
 }
 
 void FrmProductInFromPO::closeEvent(QCloseEvent *event)

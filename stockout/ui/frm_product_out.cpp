@@ -191,7 +191,7 @@ void LotEntryWindow::layOutButtons(QGridLayout *form, int next)
         buttons->addWidget(m_cmdBatch, 0, 0);
         buttons->addWidget(m_cmdSave, 0, 1);
         connect(m_cmdBatch, &QPushButton::clicked, this,
-                [this] { if (m_loaded) SwitchWorkingWindow(QStringLiteral("FrmProductOutBatch")); });
+                [this] { if (m_loaded) SwitchWorkingWindow(QStringLiteral("FrmProductOutBatch"), Command::ProductOut); });
     } else {
         buttons->addWidget(m_cmdSave, 0, 0, 1, 2);
     }

@@ -147,7 +147,7 @@ void FrmProductOutBatch::connectButtons()
     connect(m_cmbSN, &QComboBox::editTextChanged, this, [this] { if (m_loaded) CmbSNChange(); });
     connect(m_cmbSN, &QComboBox::activated, this, [this] { if (m_loaded) CmbSNChange(); });
     connect(m_cmdBatch, &QPushButton::clicked, this, [this] { if (m_loaded) CmdBatchOut(); });
-    connect(m_cmdSave, &QPushButton::clicked, this, [] { SwitchWorkingWindow(QStringLiteral("FrmProductOut")); });
+    connect(m_cmdSave, &QPushButton::clicked, this, [] { SwitchWorkingWindow(QStringLiteral("FrmProductOut"), Command::ProductOut); });
     connect(m_cmdNewSN, &QPushButton::clicked, this, [this] { if (m_loaded) CmdNewSN(); });
     connect(m_cmdDepartment, &QPushButton::clicked, this, [this] { if (m_loaded) CmdDepartment(); });
     connect(m_cmdHandling, &QPushButton::clicked, this, [this] { if (m_loaded) CmdHandling(); });

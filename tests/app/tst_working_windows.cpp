@@ -6,12 +6,16 @@
 #include "core/texts.h"
 #include "core/settings.h"
 #include "core/ui/window_registry.h"
+#include "core/common.h"
 #include "stockin/ui/frm_product_in.h"
+#include "stockin/ui/frm_product_in_from_po.h"
 #include "stockout/ui/frm_product_out.h"
+#include "stockout/ui/frm_product_out_batch.h"
 #include "tests/app/program_window_support.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -53,6 +57,8 @@ private slots:
     void everyClosePathLeavesNoFrame();
     void closingTakesNothingFromALookupField_data();
     void closingTakesNothingFromALookupField();
+    void aRefusedSwitchKeepsTheWindowAndItsTyping_data();
+    void aRefusedSwitchKeepsTheWindowAndItsTyping();
 };
 
 void TestWorkingWindows::everyClosePathLeavesNoFrame_data()
@@ -181,6 +187,85 @@ void TestWorkingWindows::closingTakesNothingFromALookupField()
     QTRY_VERIFY(!main.mdiArea()->subWindowList().contains(sub));
     QCOMPARE(f.dialogs.messages().size(), asked);
     QCOMPARE(rows(), before);
+    UnloadForms();
+    ClearWindowRegistry();
+}
+
+void TestWorkingWindows::aRefusedSwitchKeepsTheWindowAndItsTyping_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<QList<int>>("fields");
+    // The buttons inside a working window that open another one, and the right that one needs.
+    QTest::newRow("从订单入库") << QStringLiteral("FrmProductIn") << 33 << QList<int>{6, 8};
+    QTest::newRow("转到常规入库") << QStringLiteral("FrmProductInFromPO") << 4 << QList<int>{4};
+    QTest::newRow("批量出库") << QStringLiteral("FrmProductOut") << 6 << QList<int>{2, 6};
+    QTest::newRow("单个出库") << QStringLiteral("FrmProductOutBatch") << 6 << QList<int>{2};
+}
+
+void TestWorkingWindows::aRefusedSwitchKeepsTheWindowAndItsTyping()
+{
+    QFETCH(QString, window);
+    QFETCH(int, right);
+    QFETCH(QList<int>, fields);
+    StockFixture f;
+    FrmMain main;
+    QVERIFY(OpenProgram(main));
+    Options().InFromPO = window == QLatin1String("FrmProductInFromPO");
+    DoIt(window.startsWith(QLatin1String("FrmProductOut")) ? Command::ProductOut : Command::ProductIn);
+    QMdiSubWindow *sub = nullptr;
+    QTRY_VERIFY((sub = OnlyFrame(main)) && sub->widget());
+    if (window == QLatin1String("FrmProductOutBatch")) {
+        auto *out = qobject_cast<FrmProductOut *>(sub->widget());
+        QVERIFY(out);
+        QTRY_VERIFY(out->loaded());
+        QTest::mouseClick(out->CmdBatchOutButton(), Qt::LeftButton);
+        QTRY_COMPARE(Frames(main), QStringList{window});
+        QTRY_VERIFY((sub = OnlyFrame(main)) && sub->widget());
+    }
+    QWidget *w = sub->widget();
+    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), window);
+    QLineEdit *(*field)(QWidget *, int) = nullptr;
+    QAbstractButton *button = nullptr;
+    if (auto *in = qobject_cast<FrmProductIn *>(w)) {
+        QTRY_VERIFY(in->loaded());
+        field = [](QWidget *x, int i) { return static_cast<FrmProductIn *>(x)->CmbField(i); };
+        button = in->CmdInFromPO();
+    } else if (auto *po = qobject_cast<FrmProductInFromPO *>(w)) {
+        QTRY_VERIFY(po->loaded());
+        field = [](QWidget *x, int i) { return static_cast<FrmProductInFromPO *>(x)->CmbField(i); };
+        button = po->CmdCommonIn();
+    } else if (auto *out = qobject_cast<FrmProductOut *>(w)) {
+        QTRY_VERIFY(out->loaded());
+        field = [](QWidget *x, int i) { return static_cast<FrmProductOut *>(x)->CmbField(i); };
+        button = out->CmdBatchOutButton();
+    } else if (auto *batch = qobject_cast<FrmProductOutBatch *>(w)) {
+        QTRY_VERIFY(batch->loaded());
+        field = [](QWidget *x, int i) { return static_cast<FrmProductOutBatch *>(x)->CmbField(i); };
+        button = batch->CmdSaveButton();
+    }
+    QVERIFY(field && button);
+    QStringList typed;
+    for (int i : fields) {
+        QLineEdit *edit = field(w, i);
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("%1").arg(700 + i));
+        typed << edit->text();
+    }
+
+    CurrentUser().UserRight[right - 1] = QLatin1Char('0');
+    ApplyRights();
+    const qsizetype before = f.dialogs.messages().size();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(f.dialogs.messages().size(), before + 1);
+    QCOMPARE(f.dialogs.messages().last().text,
+             GetText(6063) + QStringLiteral("：") + CurrentUser().UserName + QStringLiteral("，") + GetText(6064));
+    QTest::qWait(50);
+    QCOMPARE(Frames(main), QStringList{window});
+    QCOMPARE(OnlyFrame(main), sub);
+    for (int k = 0; k < fields.size(); ++k)
+        QCOMPARE(field(w, fields.at(k))->text(), typed.at(k));
     UnloadForms();
     ClearWindowRegistry();
 }

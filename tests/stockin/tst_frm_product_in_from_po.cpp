@@ -319,7 +319,7 @@ void TestFrmProductInFromPO::closingAndTheSwitchToTheManualWindow()
     DoIt(7);
     QCOMPARE(open(), QStringList{"FrmProductInFromPO"});
 
-    // Without the stock-in right the switch closes this window and opens none.
+    // Without the stock-in right the switch is refused before anything closes: this window stays.
     CurrentUser().UserRight[3] = QLatin1Char('0');
     ApplyRights();
     const auto window = [&main] {
@@ -330,16 +330,15 @@ void TestFrmProductInFromPO::closingAndTheSwitchToTheManualWindow()
     QVERIFY(w);
     QTRY_VERIFY(w->loaded());
     w->CmdCommonIn()->click();
-    QTRY_VERIFY(open().isEmpty());
     QCOMPARE(f.dialogs.messages().last().text,
              GetText(6063) + QStringLiteral("：") + CurrentUser().UserName + QStringLiteral("，") + GetText(6064));
+    QTest::qWait(50);
+    QCOMPARE(open(), QStringList{"FrmProductInFromPO"});
+    QCOMPARE(window(), w);
     // With it, the manual window opens.
     CurrentUser().UserRight[3] = QLatin1Char('1');
     ApplyRights();
-    DoIt(47);
-    QVERIFY(window());
-    QTRY_VERIFY(window()->loaded());
-    window()->CmdCommonIn()->click();
+    w->CmdCommonIn()->click();
     QTRY_COMPARE(open(), QStringList{"FrmProductIn"});
 }
 
