@@ -31,12 +31,21 @@ qint32 highestCodeOfDay(db::Connection &c, const QDate &startDate)
     return code.size() == 13 ? code.mid(6, 6).toInt() : 0;
 }
 
+// Makes the day's counter row, starting from `value` but above every code the day already has (a
+// row made again must not hand out its codes a second time). Rows older than the day before go:
+// a workstation still on yesterday's start date books under yesterday's row, so that one and
+// today's live side by side, and deleting either would restart its counter into codes in use.
+void makeDayRow(db::Connection &c, const QDate &startDate, qint32 value)
+{
+    c.execute(QStringLiteral("DELETE FROM TB_STORECODE WHERE SDate < ?"), {startDate.addDays(-1)});
+    c.execute(QStringLiteral("INSERT INTO TB_STORECODE (SDate, Code) VALUES (?, ?)"),
+              {startDate, std::max(value, highestCodeOfDay(c, startDate))});
+}
+
 void writeCounter(db::Connection &c, const QDate &startDate, qint32 value)
 {
-    if (c.execute(QStringLiteral("UPDATE TB_STORECODE SET Code = ? WHERE SDate = ?"), {value, startDate}) == 0) {
-        c.execute(QStringLiteral("DELETE FROM TB_STORECODE"));
-        c.execute(QStringLiteral("INSERT INTO TB_STORECODE (SDate, Code) VALUES (?, ?)"), {startDate, value});
-    }
+    if (c.execute(QStringLiteral("UPDATE TB_STORECODE SET Code = ? WHERE SDate = ?"), {value, startDate}) == 0)
+        makeDayRow(c, startDate, value);
 }
 } // namespace
 
@@ -50,12 +59,9 @@ void EnsureStoreCodeDay(const QDate &startDate)
 {
     db::Connection &c = StockConnection();
     db::Transaction tx(c);
-    if (storedCounter(c, startDate) < 0) {
-        c.execute(QStringLiteral("DELETE FROM TB_STORECODE"));
-        // The first booking of the day starts at the stored value + 1.
-        c.execute(QStringLiteral("INSERT INTO TB_STORECODE (SDate, Code) VALUES (?, ?)"),
-                  {startDate, FirstStoreCodeCounter - 1});
-    }
+    // The first booking of the day starts at the stored value + 1.
+    if (storedCounter(c, startDate) < 0)
+        makeDayRow(c, startDate, FirstStoreCodeCounter - 1);
     tx.commit();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Store codes: 13 digits, the start-up date as yymmdd, the day's six-digit counter and the EAN-13
-// check digit. The counter lives in the one row of TB_STORECODE (the start-up date's).
+// check digit. The counter of each start-up date lives in its own row of TB_STORECODE; yesterday's
+// and today's rows stand side by side, since workstations started on either day may still book.
 #include <QDate>
 #include <QString>
 
@@ -9,8 +10,8 @@ constexpr qint32 LastStoreCodeCounter = 999999;
 
 QString MakeStoreCode(const QDate &startDate, qint32 counter);
 
-// Makes the start-up date's counter row when there is none, deleting the rows of other days;
-// commits at once (a failed booking does not undo it).
+// Makes the start-up date's counter row when there is none (above any code the day already has),
+// deleting the rows older than the day before; commits at once (a failed booking does not undo it).
 void EnsureStoreCodeDay(const QDate &startDate);
 // The counter for the first unit of a booking (the stored Code + 1). Read inside the booking's
 // transaction, so two workstations never start from the same value.

@@ -170,11 +170,11 @@ private slots:
         QStringList row = goodRow();
         row[11] = QStringLiteral("200");
         importer::RowContext context{true, StockFixture::Clerk, kDay, 0};
-        const qint64 code = f.value(QStringLiteral("SELECT Code FROM TB_STORECODE")).toLongLong();
+        const qint64 code = f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-05 00:00:00'")).toLongLong();
         QCOMPARE(importer::CheckAndBookRow(row, context), importer::kBooked);
         QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("InID >= 4 AND Amount = 1")), 200);
         QCOMPARE(f.count(QStringLiteral("TB_INVENTORY"), QStringLiteral("InID >= 4 AND Amount = 1")), 200);
-        QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE")).toLongLong(), code + 200);
+        QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-05 00:00:00'")).toLongLong(), code + 200);
         QCOMPARE(f.value(QStringLiteral("SELECT StoreCode FROM TB_PRODUCT_IN WHERE InID = 203")).toString(),
                  MakeStoreCode(kDay, qint32(code + 200)));
     }
@@ -193,7 +193,7 @@ private slots:
         StockFixture f;
         prepare(f);
         platform::setFixedNow(QDateTime(kDay, QTime(10, 20, second)));
-        const qint32 next = qint32(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE")).toLongLong()) + 1;
+        const qint32 next = qint32(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-05 00:00:00'")).toLongLong()) + 1;
         const qint32 taken = f.addIn(StockFixture::Urea, 1, QDate(2025, 1, 1), QStringLiteral("X"), 1, 1, kDay, 1,
                                      MakeStoreCode(kDay, next + 150));
         const qint64 inRows = f.count(QStringLiteral("TB_PRODUCT_IN"));
@@ -205,20 +205,20 @@ private slots:
         QCOMPARE(context.firstInID, taken + 1);
         QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN")), inRows);
         QCOMPARE(f.count(QStringLiteral("TB_INVENTORY")), stockRows);
-        QTEST(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE")).toLongLong(), "jumped");
+        QTEST(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-05 00:00:00'")).toLongLong(), "jumped");
     }
 
     void counterFullBooksNothing()
     {
         StockFixture f;
         prepare(f);
-        f.exec(QStringLiteral("UPDATE TB_STORECODE SET Code = 999999"));
+        f.exec(QStringLiteral("UPDATE TB_STORECODE SET Code = 999999 WHERE SDate = '2024-01-05 00:00:00'"));
         QStringList row = goodRow();
         importer::RowContext context{true, StockFixture::Clerk, kDay, 0};
         const qint64 inRows = f.count(QStringLiteral("TB_PRODUCT_IN"));
         QCOMPARE(importer::CheckAndBookRow(row, context), importer::kFailed);
         QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN")), inRows);
-        QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE")).toLongLong(), 999999);
+        QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-05 00:00:00'")).toLongLong(), 999999);
     }
 
     // A run books its rows in one transaction committed now and then: a failing row is undone
@@ -228,7 +228,7 @@ private slots:
         StockFixture f;
         prepare(f);
         const qint64 inRows = f.count(QStringLiteral("TB_PRODUCT_IN"));
-        const qint64 code = f.value(QStringLiteral("SELECT Code FROM TB_STORECODE")).toLongLong();
+        const qint64 code = f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-05 00:00:00'")).toLongLong();
         importer::RowContext context{false, StockFixture::Clerk, kDay, 0};
         {
             importer::BookingRun run(context);
@@ -246,7 +246,7 @@ private slots:
             QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN")), inRows + 1 + 3);
             QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("InvoiceNumber = 'FAILS'")), 0);
             // The failed store-code row jumped the counter (seconds end in 7); the next row went on from there.
-            QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE")).toLongLong(), 770001 + 3);
+            QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-05 00:00:00'")).toLongLong(), 770001 + 3);
             QVERIFY(code < 770001);
 
             // The connection closed under the run (the error box closes it): rows 4 and 5 were never
@@ -265,7 +265,7 @@ private slots:
         }
         QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("InvoiceNumber = 'LOST'")), 0);
         QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("InvoiceNumber = 'AFTER'")), 3);
-        QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE")).toLongLong(), 880001 + 3);
+        QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-05 00:00:00'")).toLongLong(), 880001 + 3);
         QCOMPARE(context.firstInID, int(inRows) + 1);
     }
 

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "tests/support/stock_fixture.h"
 
+#include <QSet>
 #include <QTest>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@ private slots:
     void inThenOut();
     void storeCodeUnits();
     void storeCodeCounterFull();
+    void yesterdaysAndTodaysWorkstationsKeepTheirOwnCounters();
     void failureRollsBackAndJumps_data();
     void failureRollsBackAndJumps();
     void killedProcessLeavesAllOrNothing();
@@ -72,6 +74,7 @@ void TestStockInBooking::barcodeRowColumnByColumn()
     QCOMPARE(rowTexts(f, QStringLiteral("SELECT * FROM TB_INVENTORY WHERE InID = 4")), (QStringList{"4", "2.5", "4"}));
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0);
     // The barcode scheme never touches the store-code counter.
+    QCOMPARE(f.count(QStringLiteral("TB_STORECODE")), 1);
     QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE")).toLongLong(), 100124);
 }
 
@@ -120,14 +123,15 @@ void TestStockInBooking::storeCodeUnits()
              (QStringList{"203", "2024-01-05", "20240105001", "1", "FP-7", "1", "L99", "2025-07-01", "1", "12.5", "冰箱3", "2",
                           "2024-01-05 10:20:34", "False", "", " 合格 ", MakeStoreCode(kDay, 100200), "4℃", "22℃", "完好",
                           "无破损"}));
-    // Yesterday's counter row made way for today's, which holds the last counter used.
-    QCOMPARE(f.count(QStringLiteral("TB_STORECODE")), 1);
+    // Today's counter row holds the last counter used; yesterday's stays beside it, untouched.
+    QCOMPARE(f.count(QStringLiteral("TB_STORECODE")), 2);
     QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-05 00:00:00'")).toLongLong(), 100200);
+    QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-04 00:00:00'")).toLongLong(), 100124);
     r = BookStockInLine(line(2, true), kDay);
     QVERIFY(r.Ok);
     QCOMPARE(f.value(QStringLiteral("SELECT StoreCode FROM TB_PRODUCT_IN WHERE InID = 204")).toString(),
              MakeStoreCode(kDay, 100201));
-    QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE")).toLongLong(), 100202);
+    QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-05 00:00:00'")).toLongLong(), 100202);
     // A fractional quantity never reaches the table.
     r = BookStockInLine(line(2.5, true), kDay);
     QVERIFY(!r.Ok);
@@ -144,9 +148,41 @@ void TestStockInBooking::storeCodeCounterFull()
     QCOMPARE(r.RefusalText, 1249);
     QVERIFY(!r.Error);
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN")), 3);
-    QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE")).toLongLong(), 999990);
+    QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-05 00:00:00'")).toLongLong(), 999990);
     QVERIFY(BookStockInLine(line(9, true), kDay).Ok);
-    QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE")).toLongLong(), 999999);
+    QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-05 00:00:00'")).toLongLong(), 999999);
+}
+
+// One workstation still on yesterday's start date, one started today, booking in turn: neither
+// resets the other's counter, so no code is handed out twice and no line is refused.
+void TestStockInBooking::yesterdaysAndTodaysWorkstationsKeepTheirOwnCounters()
+{
+    StockFixture f;
+    const QDate yesterday = kDay.addDays(-1);
+    f.exec(QStringLiteral("INSERT INTO TB_STORECODE (SDate, Code) VALUES ('2024-01-02 00:00:00', 100050)"));
+    for (int round = 0; round < 4; ++round) {
+        for (const QDate &day : {yesterday, kDay}) {
+            const StockInResult r = BookStockInLine(line(3, true), day);
+            QVERIFY2(r.Ok, qPrintable(QStringLiteral("round %1, %2").arg(round).arg(day.toString(Qt::ISODate))));
+        }
+    }
+    const db::ResultSet codes = f.rows(QStringLiteral("SELECT StoreCode FROM TB_PRODUCT_IN WHERE StoreCode IS NOT NULL"));
+    QSet<QString> unique;
+    for (const QVariantList &row : codes.rows)
+        unique.insert(row.value(0).toString());
+    QCOMPARE(codes.rows.size(), 2 + 4 * 2 * 3);
+    QCOMPARE(unique.size(), codes.rows.size());
+    // Each day's codes run on from its own counter; only the row older than yesterday went.
+    QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-04 00:00:00'")).toLongLong(), 100124 + 12);
+    QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-05 00:00:00'")).toLongLong(), 100000 + 12);
+    QCOMPARE(f.count(QStringLiteral("TB_STORECODE")), 2);
+
+    // A day's row made again (deleted by a workstation two days on) starts above the day's codes.
+    f.exec(QStringLiteral("DELETE FROM TB_STORECODE WHERE SDate = '2024-01-05 00:00:00'"));
+    const StockInResult again = BookStockInLine(line(1, true), kDay);
+    QVERIFY(again.Ok);
+    QCOMPARE(f.value(QStringLiteral("SELECT StoreCode FROM TB_PRODUCT_IN WHERE InID = ?"), {again.FirstInID}).toString(),
+             MakeStoreCode(kDay, 100013));
 }
 
 void TestStockInBooking::failureRollsBackAndJumps_data()
@@ -166,8 +202,10 @@ void TestStockInBooking::failureRollsBackAndJumps()
     StockInExtra extra;
     if (fault == QLatin1String("long"))
         l.Packing = QString(101, QLatin1Char('x'));
-    if (fault == QLatin1String("taken")) // another workstation took the third code
+    if (fault == QLatin1String("taken")) { // another workstation took the third code after the day's row was made
+        EnsureStoreCodeDay(kDay);
         f.addIn(StockFixture::Urea, 1, QDate(2025, 1, 1), QStringLiteral("20240105077"), 1, 1, kDay, 1, MakeStoreCode(kDay, 100003));
+    }
     if (fault == QLatin1String("extra"))
         extra = [](db::Connection &c, qint32) { c.execute(QStringLiteral("UPDATE TB_NOPE SET x = 1")); };
     const qint64 inRows = f.count(QStringLiteral("TB_PRODUCT_IN"));
@@ -180,7 +218,7 @@ void TestStockInBooking::failureRollsBackAndJumps()
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN")), inRows);
     QCOMPARE(f.count(QStringLiteral("TB_INVENTORY")), stockRows);
     QVERIFY(r.CounterJumped);
-    QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE")).toLongLong(), 770001);
+    QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-05 00:00:00'")).toLongLong(), 770001);
     QVERIFY(!StockConnection().inTransaction());
     // The next line goes on from the jumped counter.
     const StockInResult next = BookStockInLine(line(1, true), kDay);
@@ -206,7 +244,7 @@ void TestStockInBooking::killedProcessLeavesAllOrNothing()
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN")), 3);
     QCOMPARE(f.count(QStringLiteral("TB_INVENTORY")), 3);
     // The day's counter row was made before the line's transaction began; the line itself is gone.
-    QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE")).toLongLong(), 100000);
+    QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-05 00:00:00'")).toLongLong(), 100000);
     QVERIFY(BookStockInLine(line(200, true), kDay).Ok);
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN")), 203);
 }

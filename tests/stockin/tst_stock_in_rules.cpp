@@ -89,9 +89,11 @@ void TestStockInRules::storeCodes()
     QCOMPARE(MakeStoreCode(day, 100009), QStringLiteral("2401051000090"));
 
     StockFixture f;
-    // A new day replaces yesterday's row.
+    // A new day's row comes beside yesterday's; older rows go.
+    f.exec(QStringLiteral("INSERT INTO TB_STORECODE (SDate, Code) VALUES ('2024-01-03 00:00:00', 100007)"));
     EnsureStoreCodeDay(day);
-    QCOMPARE(f.count(QStringLiteral("TB_STORECODE")), 1);
+    QCOMPARE(f.count(QStringLiteral("TB_STORECODE")), 2);
+    QCOMPARE(f.count(QStringLiteral("TB_STORECODE"), QStringLiteral("SDate = '2024-01-04 00:00:00'")), 1);
     QCOMPARE(GetStoreCodeBase(day), FirstStoreCodeCounter);
     EnsureStoreCodeDay(day); // the day's row is kept as it is
     QCOMPARE(GetStoreCodeBase(day), FirstStoreCodeCounter);
@@ -104,11 +106,11 @@ void TestStockInRules::storeCodes()
     QCOMPARE(JumpStoreCodeCounter(day), 990001);
     platform::setFixedNow(QDateTime(day, QTime(10, 0, 7)));
     QCOMPARE(JumpStoreCodeCounter(day), 990001);
-    f.exec(QStringLiteral("UPDATE TB_STORECODE SET Code = 100000"));
+    f.exec(QStringLiteral("UPDATE TB_STORECODE SET Code = 100000 WHERE SDate = '2024-01-05 00:00:00'"));
     f.addIn(StockFixture::Urea, 1, QDate(2025, 1, 1), QStringLiteral("20240105001"), 1, 10, day, StockFixture::Admin,
             MakeStoreCode(day, 770300));
     QCOMPARE(JumpStoreCodeCounter(day), 770300);
-    QCOMPARE(f.count(QStringLiteral("TB_STORECODE")), 1);
+    QCOMPARE(f.count(QStringLiteral("TB_STORECODE")), 2);
 }
 
 void TestStockInRules::checks_data()
