@@ -102,6 +102,8 @@ QUrl MakerPage(const QString &path)
     return url;
 }
 
+QString MakerWebAddress() { return MakerPage(QStringLiteral("/")).toString(); }
+
 bool OpenMakerPage(const QString &path)
 {
     const QUrl url = MakerPage(path);

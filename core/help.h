@@ -26,6 +26,8 @@ QString MakerWebHost();
 QString MakerWebHostFile(const QString &programFolder);
 // The host's page at an absolute path ("/", "/quellaronew/"); empty while no host is set.
 QUrl MakerPage(const QString &path);
+// The maker's web page as the web links show it; empty while no host is set.
+QString MakerWebAddress();
 // Opens the page in the desktop's browser; false (and nothing requested) while no host is set.
 bool OpenMakerPage(const QString &path);
 // A mail message to the address with the subject.

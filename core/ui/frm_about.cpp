@@ -3,6 +3,7 @@
 #include "core/help.h"
 #include "core/texts.h"
 #include "core/ui/look.h"
+#include "core/ui/maker_pages.h"
 #include "core/ui/window_registry.h"
 #include "core/user_state.h"
 #include "platform/dialogs.h"
@@ -11,6 +12,8 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -34,6 +37,23 @@ QLabel *Caption(const QString &text, QWidget *parent)
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
+
+// The web link shows and opens the maker's page; without a host it says so and opens nothing.
+QLabel *WebLinkLabel(QWidget *parent)
+{
+    const QString address = MakerWebAddress();
+    if (!address.isEmpty())
+        return LinkLabel(address, 4, parent);
+    return new QLabel(QStringLiteral("（未设置网址）"), parent);
+}
+
+// The maker's page is shown as text only: it loads no pictures or style sheets, so a page cannot
+// make the window read local files.
+class PageArea : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+    QVariant loadResource(int, const QUrl &) override { return {}; }
+};
 
 Qt::WindowFlags FixedDialog()
 {
@@ -70,7 +90,7 @@ FrmAbout::FrmAbout(QWidget *parent) : QDialog(parent, FixedDialog())
     m_titles[3] = new QLabel(GetText(3605), frame);
     m_titles[3]->setFont(SongFont(10.5, true));
     m_titles[3]->setWordWrap(true);
-    m_titles[4] = LinkLabel(GetText(3607), 4, frame);
+    m_titles[4] = WebLinkLabel(frame);
     m_titles[5] = new QLabel(GetText(3609), frame);
     m_titles[6] = LinkLabel(GetText(3611), 6, frame);
 
@@ -128,6 +148,11 @@ void FrmAbout::keyPressEvent(QKeyEvent *event)
         QDialog::keyPressEvent(event);
 }
 
+QString FailedPageHtml()
+{
+    return QStringLiteral("<h3>无法显示此网页</h3><p>未设置官方网址、无法连接到网站，或网页不存在。</p>");
+}
+
 FrmCheckNew::FrmCheckNew(QWidget *parent) : QDialog(parent, FixedDialog())
 {
     setWindowTitle(GetText(3378));
@@ -140,21 +165,25 @@ FrmCheckNew::FrmCheckNew(QWidget *parent) : QDialog(parent, FixedDialog())
     auto *grid = new QGridLayout(frame);
     m_titles.resize(7);
     m_titles[0] = new QLabel(ProgramVersion(), frame);
-    m_titles[4] = LinkLabel(GetText(3607), 4, frame);
+    m_titles[4] = WebLinkLabel(frame);
     m_titles[5] = new QLabel(GetText(3609), frame);
     m_titles[6] = LinkLabel(GetText(3611), 6, frame);
     grid->addWidget(new QLabel(GetText(3379) + colon, frame), 0, 0);
     grid->addWidget(m_titles[0], 0, 1);
 
-    // No web engine: the maker's new-version page opens in the desktop's browser, and only when
-    // a host is configured. The usage-count page is not requested.
-    m_browser = new QTextBrowser(frame);
+    m_browser = new PageArea(frame);
     m_browser->setOpenLinks(false);
-    const QUrl page = MakerPage(QStringLiteral("/quellaronew/"));
-    if (!page.isEmpty())
-        m_browser->setHtml(QStringLiteral("<p><a href=\"%1\">%1</a></p>").arg(page.toString().toHtmlEscaped()));
-    connect(m_browser, &QTextBrowser::anchorClicked, this,
-            [] { OpenMakerPage(QStringLiteral("/quellaronew/")); });
+    connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) {
+        const QUrl url = m_browser->document()->baseUrl().resolved(link);
+        if (url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == m_browser->document()->baseUrl()) {
+            m_browser->scrollToAnchor(url.fragment());
+            return;
+        }
+        // Only web and mail links go to the desktop: a page must not start local files or programs.
+        const QString scheme = url.scheme();
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
+            platform::dialogs().openUrl(url);
+    });
     grid->addWidget(m_browser, 1, 0, 1, 2);
     grid->addWidget(new QLabel(GetText(3606) + colon, frame), 2, 0);
     grid->addWidget(m_titles[4], 2, 1);
@@ -164,10 +193,68 @@ FrmCheckNew::FrmCheckNew(QWidget *parent) : QDialog(parent, FixedDialog())
     grid->addWidget(m_titles[6], 4, 1);
     grid->setColumnStretch(1, 1);
 
-    auto *ok = new QPushButton(GetText(5015), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    m_ok = new QPushButton(GetText(5015), this);
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame, 1);
-    layout->addWidget(ok, 0, Qt::AlignRight);
+    layout->addWidget(m_ok, 0, Qt::AlignRight);
+
+    // The window sees every key before its controls, so Esc closes it from the page too.
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+
+    // Both pages are asked for without waiting; the window shows at once.
+    m_network = new QNetworkAccessManager(this);
+    const QUrl page = MakerPage(QStringLiteral("/quellaronew/"));
+    if (page.isEmpty()) {
+        m_browser->setHtml(FailedPageHtml());
+        return;
+    }
+    m_browser->document()->setBaseUrl(page);
+    m_page = GetMakerPage(*m_network, page);
+    connect(m_page, &QNetworkReply::finished, this, &FrmCheckNew::showPage);
+    // The usage count's answer is not shown.
+    m_count = GetMakerPage(*m_network, MakerPage(QStringLiteral("/quellarocount/")));
+    connect(m_count, &QNetworkReply::finished, m_count, &QObject::deleteLater);
+}
+
+FrmCheckNew::~FrmCheckNew() { stopLoading(); }
+
+void FrmCheckNew::showPage()
+{
+    if (!m_page)
+        return;
+    const std::optional<QString> html = MakerPageHtml(*m_page);
+    m_browser->setHtml(html ? *html : FailedPageHtml());
+    m_page->deleteLater();
+}
+
+void FrmCheckNew::stopLoading()
+{
+    // The new-version page first, then the usage count; nothing is shown after the window closes.
+    for (QPointer<QNetworkReply> *reply : {&m_page, &m_count}) {
+        if (!*reply)
+            continue;
+        (*reply)->disconnect(this);
+        (*reply)->abort();
+        (*reply)->deleteLater();
+        *reply = nullptr;
+    }
+}
+
+void FrmCheckNew::done(int result)
+{
+    stopLoading();
+    QDialog::done(result);
+}
+
+bool FrmCheckNew::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        reject();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
