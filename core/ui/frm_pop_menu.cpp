@@ -94,6 +94,12 @@ void FrmPopMenu::SetQueryReagentItems()
 
 void FrmPopMenu::PopUp(QMenu *menu, QWidget *under)
 {
+    // The holder is shared, and a window closing after the next one has loaded unloads it: the
+    // lists a window set up at its load are set up again here, whatever windows came and went.
+    if (menu == MNU_QR)
+        SetQueryReagentItems();
+    else if (menu == MNU_SPL)
+        FillSupplierMenu();
     const QPoint at = under ? under->mapToGlobal(QPoint(0, under->height())) : QCursor::pos();
     runner()(menu, at);
 }
@@ -134,6 +140,15 @@ void FillCategoryMenuAfter(const QString &first)
     } catch (const std::exception &e) {
         ShowError(e);
     }
+}
+
+void PopUpCategoryMenu(QWidget *under, const QString &first)
+{
+    if (first.isEmpty())
+        FillCategoryMenu();
+    else
+        FillCategoryMenuAfter(first);
+    PopMenu().PopUp(PopMenu().MNU_CG, under);
 }
 
 void FillSupplierMenu()

@@ -32,6 +32,7 @@ public:
     void SetQueryReagentItems();
 
     // Pops a menu up under a widget and returns once it has closed (a chosen item's click has run).
+    // The search-method and supplier menus are set up anew first.
     void PopUp(QMenu *menu, QWidget *under);
 
 private:
@@ -54,6 +55,10 @@ void FillCategoryMenu();
 void FillSupplierMenu();
 // The category menu with a first item of the caller's own (the ledger's "all categories").
 void FillCategoryMenuAfter(const QString &first);
+// Pops the category menu up under a widget, filled anew just before (after the caller's own first
+// item, when one is given): the holder is shared, and a window closing late may have unloaded it
+// or another window refilled it since this window's load.
+void PopUpCategoryMenu(QWidget *under, const QString &first = QString());
 
 // How a menu runs: the real one shows it; tests choose an item (and trigger it) or none.
 using MenuRunner = std::function<QAction *(QMenu *menu, const QPoint &at)>;

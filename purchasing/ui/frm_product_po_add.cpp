@@ -106,7 +106,7 @@ void FrmProductPOAdd::Search()
 void FrmProductPOAdd::ProductOfCategory()
 {
     PickResult().Category.clear();
-    PopMenu().PopUp(PopMenu().MNU_CG, m_cmdCategory);
+    PopUpCategoryMenu(m_cmdCategory);
     const QString category = PickResult().Category;
     if (category.isEmpty())
         return;

@@ -167,7 +167,7 @@ void FrmQAll::CmdQAllClick(int index)
 void FrmQAll::runStockTake(const Period &period)
 {
     PickResult().Category.clear();
-    PopMenu().PopUp(PopMenu().MNU_CG, m_cmd[1]);
+    PopUpCategoryMenu(m_cmd[1], AllCategoriesCaption());
     const QString category = PickResult().Category;
     if (category.isEmpty())
         return;

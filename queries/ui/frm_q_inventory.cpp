@@ -161,7 +161,7 @@ void FrmQInventory::CmdQFastClick(int index)
         break;
     case 1: {
         PickResult().Category.clear();
-        PopMenu().PopUp(PopMenu().MNU_CG, m_fast[1]);
+        PopUpCategoryMenu(m_fast[1]);
         const QString category = PickResult().Category;
         if (category.isEmpty())
             return;

@@ -659,7 +659,7 @@ void FrmProductIn::ProductOfCategoryClick()
     if (!m_loaded)
         return;
     PickResult().Category.clear();
-    PopMenu().PopUp(PopMenu().MNU_CG, m_quick[2]);
+    PopUpCategoryMenu(m_quick[2]);
     if (!PickResult().Category.isEmpty())
         listProducts([] { return ProductsOfCategoryRows(PickResult().Category); });
 }

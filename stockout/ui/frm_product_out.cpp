@@ -453,7 +453,7 @@ void LotEntryWindow::CmdProductOfCategory()
         return;
     }
     PickResult().Category.clear();
-    PopMenu().PopUp(PopMenu().MNU_CG, m_cmdCategory);
+    PopUpCategoryMenu(m_cmdCategory);
     const QString category = PickResult().Category;
     if (category.isEmpty())
         return;

@@ -112,6 +112,13 @@ void TestPopMenu::supplierMenuListsRecentUncancelled()
     choose(QStringLiteral("甲公司"));
     PopMenu().PopUp(PopMenu().MNU_SPL, nullptr);
     QCOMPARE(PickResult().Supplier, QStringLiteral("甲公司"));
+    // A window closing late unloads the holder after the stock-in window filled it: the menu still
+    // lists the suppliers.
+    UnloadPopMenu();
+    PickResult().Supplier.clear();
+    choose(QStringLiteral("丁公司"));
+    PopMenu().PopUp(PopMenu().MNU_SPL, nullptr);
+    QCOMPARE(PickResult().Supplier, QStringLiteral("丁公司"));
 }
 
 void TestPopMenu::fillFailureKeepsItems()
@@ -153,16 +160,27 @@ void TestPopMenu::searchMethodAndPaper()
     h.PopUp(h.MNU_QR, nullptr);
     QVERIFY(h.MNU_QueryReagent[2]->isChecked());
     QCOMPARE(Options().Query_Reagent_Kind, QStringLiteral("2"));
+    // unloaded by a window closing late: the next pop-up still shows the captions and the mark
+    UnloadPopMenu();
+    QStringList shown;
+    SetMenuRunner([&shown](QMenu *menu, const QPoint &) -> QAction * {
+        for (QAction *a : menu->actions())
+            shown << a->text() + (a->isChecked() ? QStringLiteral("*") : QString());
+        return nullptr;
+    });
+    PopMenu().PopUp(PopMenu().MNU_QR, nullptr);
+    QCOMPARE(shown, (QStringList{GetText(5200), GetText(5201), GetText(5202) + QStringLiteral("*"), GetText(5203)}));
 
+    FrmPopMenu &holder = PopMenu();
     QPushButton cmdPage(QStringLiteral("A4打印纸"));
-    h.CmdPage = &cmdPage;
+    holder.CmdPage = &cmdPage;
     choose(GetText(6214));
-    h.PopUp(h.MNU_PG, &cmdPage);
+    holder.PopUp(holder.MNU_PG, &cmdPage);
     QCOMPARE(cmdPage.text(), GetText(6214));
     QCOMPARE(Options().PageKind, QStringLiteral("D3"));
     QCOMPARE(p.configRows().value(QStringLiteral("PageKind")), QString()); // not saved by the click
     choose(QString(), true);
-    h.PopUp(h.MNU_PG, &cmdPage);
+    holder.PopUp(holder.MNU_PG, &cmdPage);
     QCOMPARE(Options().PageKind, QStringLiteral("D3"));
     QCOMPARE(PaperKindCodes(), (QStringList{"A4", "A5", "D1", "D2", "D3", "U1"}));
 }

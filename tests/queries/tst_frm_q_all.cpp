@@ -12,6 +12,7 @@
 #include "core/user_state.h"
 #include "platform/list_grid.h"
 #include "queries/ui/frm_q_all.h"
+#include "queries/ui/frm_q_inventory.h"
 #include "tests/queries/query_window_checks.h"
 #include "tests/support/main_window_support.h"
 #include "tests/support/stock_fixture.h"
@@ -38,6 +39,7 @@ private slots:
     void exports();
     void escCloses();
     void commandOpensTheLedger();
+    void stockTakeAfterTheStockQuery();
 
 private:
     std::unique_ptr<StockFixture> m_stock;
@@ -182,6 +184,42 @@ void TestFrmQAll::commandOpensTheLedger()
     QVERIFY(OpenMainWindow(main));
     DoIt(18);
     QVERIFY(qobject_cast<FrmQAll *>(main.workingWindow(QStringLiteral("FrmQAll"))));
+    ClearWindowRegistry();
+}
+
+// The stock query shares the category menu and unloads it as it goes, after the ledger has loaded:
+// the ledger's menu still lists every category, and a pick makes the list.
+void TestFrmQAll::stockTakeAfterTheStockQuery()
+{
+    ResetRights();
+    ClearWindowRegistry();
+    RegisterWindow(QStringLiteral("FrmQAll"), [](QWidget *owner) { return new FrmQAll(owner); });
+    RegisterWindow(QStringLiteral("FrmQInventory"), [](QWidget *owner) { return new FrmQInventory(owner); });
+    FrmMain main;
+    QVERIFY(OpenMainWindow(main));
+    DoIt(14);
+    QVERIFY(qobject_cast<FrmQInventory *>(main.workingWindow(QStringLiteral("FrmQInventory"))));
+    DoIt(18);
+    auto *w = qobject_cast<FrmQAll *>(main.workingWindow(QStringLiteral("FrmQAll")));
+    QVERIFY(w);
+    QTRY_VERIFY(!main.workingWindow(QStringLiteral("FrmQInventory")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList listed;
+    SetMenuRunner([&listed](QMenu *menu, const QPoint &) -> QAction * {
+        for (QAction *a : menu->actions())
+            listed << a->text();
+        for (QAction *a : menu->actions())
+            if (a->text() == QStringLiteral("免疫")) {
+                a->trigger();
+                return a;
+            }
+        return nullptr;
+    });
+    w->CmdQAll(1)->click();
+    QCOMPARE(listed, (QStringList{GetText(3107), QStringLiteral("免疫"), QStringLiteral("生化")}));
+    QCOMPARE(w->GridShow()->Cols(), 22);
+    QCOMPARE(w->GridShow()->TextMatrix(1, 1), QStringLiteral("尿素"));
+    UnloadForms();
     ClearWindowRegistry();
 }
 
