@@ -192,6 +192,8 @@ QString BookingRun::Book(int number, QStringList &row)
     if (status == kBooked && m_open.isValid()) {
         m_booked.append(number);
         m_storeCodes = m_storeCodes || m_context.storeCodeScheme;
+        // Not durable until the group commits: a kill or a failed commit would take it back.
+        return kBooking;
     }
     return status;
 }
@@ -212,7 +214,7 @@ QList<int> BookingRun::Commit()
         if (committed) {
             m_open.invalidate();
             m_lookups.clear();
-            m_booked.clear();
+            m_committed += std::exchange(m_booked, {});
             m_storeCodes = false;
         } else {
             try {
@@ -225,6 +227,10 @@ QList<int> BookingRun::Commit()
     }
     return std::exchange(m_undone, {});
 }
+
+QList<int> BookingRun::TakeCommitted() { return std::exchange(m_committed, {}); }
+
+QList<int> BookingRun::TakeUndone() { return std::exchange(m_undone, {}); }
 
 QString ResultListStatement()
 {

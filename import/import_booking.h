@@ -14,6 +14,8 @@ namespace importer {
 inline const QString kWaiting = QStringLiteral("等待入库");
 inline const QString kBooked = QStringLiteral("入库成功");
 inline const QString kFailed = QStringLiteral("入库失败");
+// Booked into the run's open group, not yet committed: it may still be undone.
+inline const QString kBooking = QStringLiteral("正在入库");
 
 // The import program's single-value query: the first field of the first row as text, "-1" when
 // there is no row or it is Null (core's GetScalar answers "0"). The stock connection stays open: a
@@ -55,15 +57,23 @@ public:
     BookingRun &operator=(const BookingRun &) = delete;
 
     // CheckAndBookRow for grid row `number` inside the run's transaction; returns the row's status.
+    // A row booked into the open group reads kBooking, never kBooked: only its group's commit makes
+    // it booked (TakeCommitted), and a failed commit makes it failed. A row booked in a transaction
+    // of its own (the group could not begin) is committed already and reads kBooked.
     // Errors of the look-ups go to the caller, as there; the group stays open for Commit().
     QString Book(int number, QStringList &row);
     // Whether the open group is due to be committed.
     bool CommitDue() const;
     // Makes the bookings so far durable; call it before anything that waits for the user. Returns
-    // the rows reported booked whose bookings were undone since, because the commit (or the engine)
-    // failed: they read kFailed, and a store-code row among them moved the counter as a failed
-    // booking does. Never throws.
+    // the rows reported kBooking whose bookings were undone since, because the commit (or the
+    // engine) failed: they read kFailed, and a store-code row among them moved the counter as a
+    // failed booking does. Never throws.
     QList<int> Commit();
+    // The rows reported kBooking whose group has been committed since the last call: kBooked now.
+    QList<int> TakeCommitted();
+    // The rows reported kBooking that were undone since the last call, without committing anything
+    // (the engine gave the group up while a row was booked): kFailed now.
+    QList<int> TakeUndone();
 
 private:
     void undoGroup();
@@ -74,6 +84,7 @@ private:
     bool m_storeCodes = false; // a store-code row among them
     QHash<QString, QString> m_lookups; // while it is open
     QList<int> m_undone;
+    QList<int> m_committed;
 };
 
 // The result list of a run: the stock-in records from firstInID on, newest first.

@@ -185,12 +185,28 @@ void FrmImport::fillResultList(qint32 firstInID)
     }
 }
 
+void FrmImport::settleRows(const QList<int> &failed)
+{
+    for (int r : failed)
+        GridTip->SetTextMatrix(r, 0, importer::kFailed);
+    for (int r : m_run->TakeCommitted())
+        GridTip->SetTextMatrix(r, 0, importer::kBooked);
+}
+
 void FrmImport::commitRun()
 {
     if (!m_run)
         return;
-    for (int r : m_run->Commit())
-        GridTip->SetTextMatrix(r, 0, importer::kFailed);
+    settleRows(m_run->Commit());
+}
+
+// The grid stays frozen through a run (a repaint per row would cost more than the booking); it is
+// painted once around each group's commit, so the user sees which rows are still being booked.
+void FrmImport::showStatuses()
+{
+    GridTip->SetRedraw(true);
+    GridTip->viewport()->repaint();
+    GridTip->SetRedraw(false);
 }
 
 void FrmImport::BookRows()
@@ -216,8 +232,12 @@ void FrmImport::BookRows()
             if (GridTip->Cols() > 13)
                 GridTip->SetTextMatrix(r, 13, row.at(13));
             GridTip->SetTextMatrix(r, 0, status);
-            if (run.CommitDue())
+            settleRows(run.TakeUndone()); // a group the engine gave up reads failed at once
+            if (run.CommitDue()) {
+                showStatuses();
                 commitRun();
+                showStatuses();
+            }
             showProgress(double(r) / n);
             QCoreApplication::processEvents();
         }

@@ -43,8 +43,11 @@ private:
     void showProgress(double fraction);
     void setBusy(bool busy);
     void fillResultList(qint32 firstInID);
-    // Commits the run's pending bookings; rows a failed commit undid read as failed.
+    // Commits the run's pending bookings: its rows read booked, or failed when the commit failed.
     void commitRun();
+    // Rows of the run whose fate is known: `failed` read failed, the committed ones booked.
+    void settleRows(const QList<int> &failed);
+    void showStatuses();
     importer::BookingRun *m_run = nullptr; // the run under way
     bool m_busy = false;
     bool m_canBook = true;

@@ -45,7 +45,8 @@ int main(int argc, char **argv)
             for (int r = 1; r < rows.size(); ++r) {
                 QStringList cells = QStringList{importer::kWaiting} + rows.at(r);
                 context.storeCodeScheme = r % 4 == 0;
-                pending.append({r, run.Book(r, cells) == importer::kBooked});
+                const QString status = run.Book(r, cells);
+                pending.append({r, status == importer::kBooking || status == importer::kBooked});
                 if (run.CommitDue())
                     commit();
             }

@@ -5,6 +5,7 @@
 #include "core/user_state.h"
 #include "import/import_booking.h"
 #include "import/ui/frm_import.h"
+#include "db/sql_engine.h"
 #include "platform/clock.h"
 #include "platform/list_grid.h"
 #include "stockin/store_codes.h"
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <memory>
 
 namespace {
 const QDate kDay(2024, 1, 5);
@@ -108,6 +111,84 @@ private slots:
         const qint64 rows = f.count(QStringLiteral("TB_PRODUCT_IN"));
         w.BookRows();
         QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN")), rows + 0);
+    }
+
+    void rowShownBookedOnlyOnceCommitted_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("commit goes through") << false;
+        // Another program reads the file through the commit and past the wait (as an exit copy
+        // does): the commit fails and takes the group's bookings back.
+        QTest::newRow("commit fails on a held file") << true;
+    }
+    void rowShownBookedOnlyOnceCommitted()
+    {
+        QFETCH(bool, held);
+        StockFixture f(kDay);
+        f.exec(QStringLiteral("UPDATE TB_PRODUCT SET ImportCode = 'GLU' WHERE ProductID = 1"));
+        AppState().StartDate = kDay;
+        CurrentUser().UserID = StockFixture::Clerk;
+        Options().BarCodeKind = QStringLiteral("1");
+        const int n = 6;
+        QList<QVariantList> sheet{{QStringLiteral("入库日期")}};
+        for (int r = 1; r <= n; ++r) {
+            QVariantList cells = row(QStringLiteral("示例供应商"), r);
+            cells[8] = QStringLiteral("ROW-%1").arg(r); // the lot tells the rows apart
+            sheet.append(cells);
+        }
+        const QString book = f.path(QStringLiteral("rows.xlsx"));
+        QVERIFY(WriteXlsx(book, {{QStringLiteral("Sheet1"), sheet}}));
+        FrmImport w;
+        w.load();
+        w.resize(1000, 700);
+        w.show();
+        f.dialogs.answerPath(book);
+        QTest::mouseClick(w.CmdReadFile, Qt::LeftButton);
+        QCOMPARE(w.GridTip->Rows(), n + 1);
+
+        std::unique_ptr<db::Connection> reader;
+        if (held) {
+            reader = db::Connection::open(f.path(QStringLiteral("Data/Quellaro.dat")), TempProgram::password());
+            reader->executeNative(QStringLiteral("BEGIN"));
+            reader->query(QStringLiteral("SELECT Count(*) FROM TB_PRODUCT_IN"));
+        }
+        // Whenever the run lets events through: a row that reads booked is committed (another
+        // connection sees it), and every row's statuses are kept.
+        QList<QStringList> seen(n + 1);
+        QStringList early;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            for (int r = 1; r <= n; ++r) {
+                const QString status = w.GridTip->TextMatrix(r, 0);
+                if (seen[r].isEmpty() || seen[r].last() != status)
+                    seen[r].append(status);
+                if (status == importer::kBooked &&
+                    f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("Lot = ?"), {QStringLiteral("ROW-%1").arg(r)}) == 0)
+                    early.append(QString::number(r));
+            }
+        });
+        watch.start();
+        QTest::mouseClick(w.CmdIn, Qt::LeftButton);
+        watch.stop();
+        if (reader)
+            reader->executeNative(QStringLiteral("ROLLBACK"));
+
+        QVERIFY2(early.isEmpty(), qPrintable(early.join(QLatin1Char(' '))));
+        const QString final = held ? importer::kFailed : importer::kBooked;
+        bool shownBooking = false;
+        for (int r = 1; r <= n; ++r) {
+            QCOMPARE(w.GridTip->TextMatrix(r, 0), final);
+            // Waiting, being booked, then the outcome: never booked and then failed.
+            const QString trail = seen[r].join(QLatin1Char(','));
+            for (const QString &status : seen[r])
+                QVERIFY2(status == importer::kWaiting || status == importer::kBooking || status == final, qPrintable(trail));
+            shownBooking = shownBooking || seen[r].contains(importer::kBooking);
+        }
+        QVERIFY(shownBooking);
+        QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("Lot LIKE 'ROW-%'")), held ? 0 : n);
+        QCOMPARE(f.dialogs.messages().last().text, importer::RunSummary(held ? 0 : n, held ? n : 0));
+        shot(w, held ? QStringLiteral("frm_import_commit_failed") : QStringLiteral("frm_import_committed"));
     }
 
     void badWorkbookIsRefusedInChinese()

@@ -236,12 +236,15 @@ private slots:
             rows[1][9] = QString(256, QLatin1Char('x')); // too long a lot: the booking fails
             rows[1][4] = QStringLiteral("FAILS");
             rows[2][4] = QStringLiteral("UNITS");
-            QCOMPARE(run.Book(1, rows[0]), importer::kBooked);
+            // Rows of the open group are being booked, not booked, until their commit.
+            QCOMPARE(run.Book(1, rows[0]), importer::kBooking);
             context.storeCodeScheme = true;
             QCOMPARE(run.Book(2, rows[1]), importer::kFailed);
-            QCOMPARE(run.Book(3, rows[2]), importer::kBooked);
+            QCOMPARE(run.Book(3, rows[2]), importer::kBooking);
             QVERIFY(StockConnection().inTransaction());
+            QVERIFY(run.TakeCommitted().isEmpty());
             QVERIFY(run.Commit().isEmpty());
+            QCOMPARE(run.TakeCommitted(), (QList<int>{1, 3}));
             QVERIFY(!StockConnection().inTransaction());
             QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN")), inRows + 1 + 3);
             QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("InvoiceNumber = 'FAILS'")), 0);
@@ -256,12 +259,15 @@ private slots:
             more[0][4] = more[1][4] = QStringLiteral("LOST");
             more[2][4] = QStringLiteral("AFTER");
             context.storeCodeScheme = false;
-            QCOMPARE(run.Book(4, more[0]), importer::kBooked);
+            QCOMPARE(run.Book(4, more[0]), importer::kBooking);
             context.storeCodeScheme = true;
-            QCOMPARE(run.Book(5, more[1]), importer::kBooked);
+            QCOMPARE(run.Book(5, more[1]), importer::kBooking);
             CloseStockConnection();
-            QCOMPARE(run.Book(6, more[2]), importer::kBooked);
-            QCOMPARE(run.Commit(), (QList<int>{4, 5}));
+            QCOMPARE(run.Book(6, more[2]), importer::kBooking);
+            QCOMPARE(run.TakeUndone(), (QList<int>{4, 5})); // told at once, before any commit
+            QVERIFY(run.TakeCommitted().isEmpty());
+            QVERIFY(run.Commit().isEmpty());
+            QCOMPARE(run.TakeCommitted(), (QList<int>{6}));
         }
         QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("InvoiceNumber = 'LOST'")), 0);
         QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("InvoiceNumber = 'AFTER'")), 3);
@@ -282,7 +288,7 @@ private slots:
         QCOMPARE(run.Book(1, rows[0]), QStringLiteral("未找到匹配的试剂"));
         QVERIFY(run.Commit().isEmpty());
         f.exec(QStringLiteral("UPDATE TB_PRODUCT SET ImportCode = 'NEW' WHERE ProductID = 4"));
-        QCOMPARE(run.Book(2, rows[1]), importer::kBooked);
+        QCOMPARE(run.Book(2, rows[1]), importer::kBooking);
         QVERIFY(run.Commit().isEmpty());
         QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("ProductID = 4 AND InvoiceNumber = 'FP-9'")), 1);
     }
