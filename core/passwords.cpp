@@ -1,6 +1,8 @@
 #include "core/passwords.h"
 
 #include "core/common.h"
+#include "core/remembered_password.h"
+#include "db/app_state.h"
 #include "db/data_access.h"
 #include "core/dispatcher.h"
 #include "core/password_digest.h"
@@ -16,7 +18,7 @@ ChangePasswordResult ChangePassword(qint32 userId, const QString &oldPassword, c
         return ChangePasswordResult::ConfirmationDiffers;
     db::Connection &c = StockConnection();
     const db::ResultSet rs =
-        c.query(QStringLiteral("SELECT [PassWord] FROM TB_USER WHERE UserID = ?"), {userId});
+        c.query(QStringLiteral("SELECT [PassWord], RememberPSW FROM TB_USER WHERE UserID = ?"), {userId});
     if (rs.rows.isEmpty())
         throw AppError(3021, QStringLiteral("没有找到当前用户的记录，请先登录。"), QStringLiteral("FrmChangePSW"));
     if (rs.rows.first().value(0).toString() != GetMD5(oldPassword.trimmed()))
@@ -24,7 +26,13 @@ ChangePasswordResult ChangePassword(qint32 userId, const QString &oldPassword, c
     if (refuseInitial && IsInitialPassword(newPassword))
         return ChangePasswordResult::StillInitial;
     const QString digest = GetMD5(newPassword.trimmed());
-    c.execute(QStringLiteral("UPDATE TB_USER SET [PassWord] = ? WHERE UserID = ?"), {digest, userId});
+    if (rs.rows.first().value(1).toString().isEmpty()) {
+        c.execute(QStringLiteral("UPDATE TB_USER SET [PassWord] = ? WHERE UserID = ?"), {digest, userId});
+    } else {
+        // A remembered password follows the change, or the sign-in would offer the old one.
+        c.execute(QStringLiteral("UPDATE TB_USER SET [PassWord] = ?, RememberPSW = ? WHERE UserID = ?"),
+                  {digest, ProtectRememberedPassword(newPassword.trimmed(), AppState().DatabasePassword), userId});
+    }
     if (CurrentUser().UserID == userId)
         CurrentUser().PassWord = digest;
     return ChangePasswordResult::Changed;

@@ -7,7 +7,8 @@ enum class ChangePasswordResult { Incomplete, ConfirmationDiffers, WrongOldPassw
 
 // Changes the password of a user's row: nothing when a box is empty, refused when the confirmation
 // differs or the old password is wrong, and (when refuseInitial) when the new one is the
-// installation's initial password. CurrentUser.PassWord follows when the row is his. Throws AppError
+// installation's initial password. CurrentUser.PassWord follows when the row is his, and so does a
+// remembered password (the change needs the old password, so it is the user's own). Throws AppError
 // when a password cannot be digested, the row is missing or the database fails.
 ChangePasswordResult ChangePassword(qint32 userId, const QString &oldPassword, const QString &newPassword,
                                     const QString &confirmation, bool refuseInitial = false);

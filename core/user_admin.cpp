@@ -3,6 +3,8 @@
 #include "core/common.h"
 #include "db/data_access.h"
 #include "core/password_digest.h"
+#include "core/remembered_password.h"
+#include "db/app_state.h"
 #include "core/rights.h"
 #include "db/schema.h"
 #include "core/texts.h"
@@ -93,9 +95,21 @@ SaveUserResult SaveUser(bool addMode, qint32 pickedUserId, const UserEdit &edit)
                                      "Discontinued = ? WHERE UserID = ?"),
                       {name, rights, superUser, discontinued, pickedUserId});
         } else {
+            // A remembered password must not outlive the change: the editor's own one follows it,
+            // another user's is forgotten (he types the new one and may tick the box again).
+            QString remembered;
+            if (own) {
+                const QString old = c.query(QStringLiteral("SELECT RememberPSW FROM TB_USER WHERE UserID = ?"),
+                                            {pickedUserId})
+                                        .rows.value(0)
+                                        .value(0)
+                                        .toString();
+                if (!old.isEmpty())
+                    remembered = ProtectRememberedPassword(password, AppState().DatabasePassword);
+            }
             c.execute(QStringLiteral("UPDATE TB_USER SET UserName = ?, [PassWord] = ?, UserRight = ?, "
-                                     "SuperUser = ?, Discontinued = ? WHERE UserID = ?"),
-                      {name, digest, rights, superUser, discontinued, pickedUserId});
+                                     "SuperUser = ?, Discontinued = ?, RememberPSW = ? WHERE UserID = ?"),
+                      {name, digest, rights, superUser, discontinued, remembered, pickedUserId});
         }
         if (!duplicate)
             tx.commit();

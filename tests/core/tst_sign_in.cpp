@@ -1,6 +1,7 @@
 // Sign-in rules: first-run seeding, the name and password check, the remembered password, the
 // password change and re-entry, and saving and deleting users.
 #include "core/common.h"
+#include "db/app_state.h"
 #include "db/data_access.h"
 #include "core/dispatcher.h"
 #include "core/password_digest.h"
@@ -224,8 +225,11 @@ void TestSignIn::changePassword()
     QCOMPARE(int(ChangePassword(1, oldPw, newPw, confirm)), result);
     QCOMPARE(CheckSignIn(QStringLiteral("anna"), signsInWith).result, SignInResult::Ok);
     QCOMPARE(CurrentUser().PassWord, GetMD5(signsInWith.trimmed()));
-    // The remembered password is left as it was.
-    QCOMPARE(RememberedPasswordFor(QStringLiteral("anna")), QStringLiteral("pw"));
+    // The remembered password follows a change (the one of spaces only is not remembered), kept
+    // protected.
+    QCOMPARE(RememberedPasswordFor(QStringLiteral("anna")), signsInWith.trimmed());
+    if (result == int(ChangePasswordResult::Changed) && !signsInWith.trimmed().isEmpty())
+        QVERIFY(!FirstCell(QStringLiteral("SELECT RememberPSW FROM TB_USER")).contains(signsInWith.trimmed()));
 }
 
 void TestSignIn::changeRefusesTheInitialPasswordWhenForced()
@@ -288,17 +292,22 @@ void TestSignIn::saveUser_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("expectedName");   // user 2's name, or the new user's
     QTest::addColumn<QString>("signsInWith");
+    QTest::addColumn<QString>("carlRemembers"); // user 2's remembered password afterwards
     const int saved = int(SaveUserResult::Saved);
-    QTest::newRow("new user") << true << 0 << "  ben " << " b1 " << saved << "ben" << "b1";
-    QTest::newRow("new without password") << true << 0 << "ben" << "  " << int(SaveUserResult::EmptyPassword) << "" << "";
-    QTest::newRow("name of spaces") << true << 0 << "   " << "b1" << int(SaveUserResult::EmptyName) << "" << "";
-    QTest::newRow("same name exactly") << true << 0 << "carl" << "b1" << int(SaveUserResult::DuplicateName) << "" << "";
-    QTest::newRow("name in other case") << true << 0 << "Carl" << "b1" << saved << "Carl" << "b1";
-    QTest::newRow("edit keeps digest") << false << 2 << "carla" << "" << saved << "carla" << "c";
-    QTest::newRow("edit sets password") << false << 2 << "carl" << "c2" << saved << "carl" << "c2";
+    QTest::newRow("new user") << true << 0 << "  ben " << " b1 " << saved << "ben" << "b1" << "c";
+    QTest::newRow("new without password") << true << 0 << "ben" << "  " << int(SaveUserResult::EmptyPassword) << ""
+                                           << "" << "c";
+    QTest::newRow("name of spaces") << true << 0 << "   " << "b1" << int(SaveUserResult::EmptyName) << "" << ""
+                                    << "c";
+    QTest::newRow("same name exactly") << true << 0 << "carl" << "b1" << int(SaveUserResult::DuplicateName) << ""
+                                       << "" << "c";
+    QTest::newRow("name in other case") << true << 0 << "Carl" << "b1" << saved << "Carl" << "b1" << "c";
+    QTest::newRow("edit keeps digest") << false << 2 << "carla" << "" << saved << "carla" << "c" << "c";
+    // Set by someone else: the remembered old one is forgotten.
+    QTest::newRow("edit sets password") << false << 2 << "carl" << "c2" << saved << "carl" << "c2" << "";
     QTest::newRow("edit to another's name") << false << 2 << "anna" << "" << int(SaveUserResult::DuplicateName)
-                                            << "carl" << "c";
-    QTest::newRow("double-byte password") << true << 0 << "ben" << "密" << -1 << "" << "";
+                                            << "carl" << "c" << "c";
+    QTest::newRow("double-byte password") << true << 0 << "ben" << "密" << -1 << "" << "" << "c";
 }
 
 void TestSignIn::saveUser()
@@ -310,8 +319,10 @@ void TestSignIn::saveUser()
     QFETCH(int, result);
     QFETCH(QString, expectedName);
     QFETCH(QString, signsInWith);
+    QFETCH(QString, carlRemembers);
     AddUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
     AddUser(2, QStringLiteral("carl"), QStringLiteral("c"));
+    StoreRememberedPassword(2, QStringLiteral("c"));
     signInAs(1);
     const CurrentUserRecord before = CurrentUser();
     const UserEdit edit{name, password, false, false, QStringLiteral("1010")};
@@ -321,6 +332,9 @@ void TestSignIn::saveUser()
         return;
     }
     QCOMPARE(int(SaveUser(addMode, picked, edit)), result);
+    QCOMPARE(RevealRememberedPassword(FirstCell(QStringLiteral("SELECT RememberPSW FROM TB_USER WHERE UserID = 2")),
+                                      AppState().DatabasePassword),
+             carlRemembers);
     const int expectedRows = addMode && result == int(SaveUserResult::Saved) ? 3 : 2;
     QCOMPARE(FirstCell(QStringLiteral("SELECT Count(*) FROM TB_USER")).toInt(), expectedRows);
     if (!expectedName.isEmpty()) {
@@ -340,6 +354,7 @@ void TestSignIn::saveUser()
 void TestSignIn::ownRecordStaysAnActiveAdministrator()
 {
     AddUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
+    StoreRememberedPassword(1, QStringLiteral("pw"));
     signInAs(1);
     // Unticked administrator, ticked discontinued, no right at all, a new name and password.
     QCOMPARE(SaveUser(false, 1, UserEdit{QStringLiteral(" Anna B "), QStringLiteral("np"), false, true, QString()}),
@@ -350,6 +365,8 @@ void TestSignIn::ownRecordStaysAnActiveAdministrator()
     QCOMPARE(check.user.UserRight, QString(27, QLatin1Char('0')) + QLatin1Char('1') + QString(7, QLatin1Char('0')));
     QCOMPARE(CurrentUser().UserName, QStringLiteral("Anna B"));
     QCOMPARE(CurrentUser().PassWord, GetMD5(QStringLiteral("np")));
+    // Her own remembered password follows the change she made.
+    QCOMPARE(RememberedPasswordFor(QStringLiteral("Anna B")), QStringLiteral("np"));
     // The menus follow at once.
     QVERIFY(!HasRight(1));
     QVERIFY(HasRight(RightSetUser));

@@ -11,6 +11,8 @@
 #include "core/user_state.h"
 #include "core/ui/frm_change_psw.h"
 #include "core/ui/frm_login.h"
+#include "core/ui/frm_set_user.h"
+#include "platform/list_grid.h"
 #include "tests/core/sign_in_fixture.h"
 
 #include <QApplication>
@@ -46,6 +48,8 @@ private slots:
     void refusalsChangeNothing();
     void rememberedPasswordFillsTheBox();
     void passwordChangeSignsOut();
+    void rememberedPasswordFollowsAChange_data();
+    void rememberedPasswordFollowsAChange();
     void checkWindow_data();
     void checkWindow();
 
@@ -219,6 +223,70 @@ void TestSignInWindows::passwordChangeSignsOut()
     QVERIFY(!CurrentUser().LoggedIn); // command 2 signed him out
     QVERIFY(!CurrentUser().PasswordVerified);
     QCOMPARE(CurrentUser().PassWord, GetMD5(QStringLiteral("n1")));
+}
+
+void TestSignInWindows::rememberedPasswordFollowsAChange_data()
+{
+    QTest::addColumn<bool>("byTheUser");
+    QTest::newRow("own change") << true;
+    QTest::newRow("users editor") << false;
+}
+
+// Both users remember their passwords; one changes his own, or the administrator sets bert's. The
+// next sign-in fills in no old password and the remembered box works.
+void TestSignInWindows::rememberedPasswordFollowsAChange()
+{
+    QFETCH(bool, byTheUser);
+    AddUser(1, QStringLiteral("anna"), QStringLiteral("pw"));
+    AddUser(2, QStringLiteral("bert"), QStringLiteral("b"));
+    StoreRememberedPassword(1, QStringLiteral("pw"));
+    StoreRememberedPassword(2, QStringLiteral("b"));
+    const QString who = byTheUser ? QStringLiteral("anna") : QStringLiteral("bert");
+    TakeSignedInUser(CheckSignIn(QStringLiteral("anna"), QStringLiteral("pw")).user);
+    ApplyRights();
+    if (byTheUser) {
+        FrmChangePSW change;
+        change.show();
+        QTest::keyClicks(change.TxtFileld[0], QStringLiteral("pw"));
+        QTest::keyClicks(change.TxtFileld[1], QStringLiteral("n1"));
+        QTest::keyClicks(change.TxtFileld[2], QStringLiteral("n1"));
+        QTest::mouseClick(change.CmdCHPW, Qt::LeftButton);
+        QVERIFY(!CurrentUser().LoggedIn);
+    } else {
+        FrmSetUser users;
+        users.show();
+        int row = 1;
+        while (row < users.GridShow->Rows() && users.GridShow->TextMatrix(row, 1) != who)
+            ++row;
+        QVERIFY(row < users.GridShow->Rows());
+        users.GridShow->SetRow(row);
+        emit users.GridShow->Click();
+        QTest::keyClicks(users.TxtUserSet[1], QStringLiteral("b2"));
+        QTest::mouseClick(users.CmdSet[1], Qt::LeftButton);
+        QCOMPARE(CheckSignIn(who, QStringLiteral("b2")).result, SignInResult::Ok);
+    }
+    // Anna's own remembered password stays hers when the editor changed bert's.
+    if (!byTheUser)
+        QCOMPARE(RememberedPasswordFor(QStringLiteral("anna")), QStringLiteral("pw"));
+
+    Options().LastUser = who;
+    FrmLogin w;
+    w.show();
+    if (byTheUser) {
+        QCOMPARE(w.txtPassWord->text(), QStringLiteral("n1"));
+        QVERIFY(w.CheRememberPSW->isChecked());
+    } else {
+        QVERIFY(w.txtPassWord->text().isEmpty());
+        QVERIFY(!w.CheRememberPSW->isChecked());
+        QTest::keyClicks(w.txtPassWord, QStringLiteral("b2"));
+        w.CheRememberPSW->setFocus();
+        QTest::keyClick(w.CheRememberPSW, Qt::Key_Space);
+        QVERIFY(w.CheRememberPSW->isChecked());
+    }
+    QTest::mouseClick(w.CmdOK, Qt::LeftButton);
+    QVERIFY(CurrentUser().LoggedIn);
+    QCOMPARE(CurrentUser().UserName, who);
+    QCOMPARE(RememberedPasswordFor(who), byTheUser ? QStringLiteral("n1") : QStringLiteral("b2"));
 }
 
 void TestSignInWindows::checkWindow_data()
