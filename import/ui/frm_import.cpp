@@ -241,6 +241,7 @@ void FrmImport::BookRows()
             showProgress(double(r) / n);
             QCoreApplication::processEvents();
         }
+        showStatuses(); // the last group may wait for the file before it is committed
         commitRun();
         m_run = nullptr;
         PicState->hide();
