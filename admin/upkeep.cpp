@@ -105,28 +105,29 @@ QString ExitCopyFileName(const QDate &startDate, const QTime &clock)
 void CopyDatabaseFile(const QString &source, const QString &target, const QString &password,
                       const std::function<void()> &beforeRename)
 {
-    auto conn = db::Connection::open(source, password);
-    // A read transaction with its shared lock: no writer commits until the copy is complete.
-    conn->executeNative(QStringLiteral("BEGIN"));
-    conn->queryNative(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        Fail(QStringLiteral("无法读取文件：") + source);
     QSaveFile out(target); // a temporary file beside the target, synced and renamed over it
     if (!out.open(QIODevice::WriteOnly))
         Fail(QStringLiteral("无法写入文件：") + target);
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size())
+    {
+        // Read a chunk at a time, so a workstation saving meanwhile waits for one chunk, not for
+        // the whole copy.
+        auto conn = db::Connection::open(source, password);
+        db::FileCopySteps steps;
+        steps.afterChunk = UpkeepTestSeams().afterCopyChunk;
+        const db::FileCopyResult copied = conn->copyFile(
+            [&](qint64 at, const QByteArray &bytes) {
+                if ((out.pos() != at && !out.seek(at)) || out.write(bytes) != bytes.size())
+                    Fail(QStringLiteral("无法写入文件：") + target);
+            },
+            steps);
+        // A pass begun again after a longer one leaves no tail of it.
+        if (out.size() != copied.bytes && !out.resize(copied.bytes))
             Fail(QStringLiteral("无法写入文件：") + target);
     }
-    if (in.error() != QFileDevice::NoError)
-        Fail(QStringLiteral("无法读取文件：") + source);
     if (beforeRename)
         beforeRename();
     if (!out.commit())
         Fail(QStringLiteral("无法写入文件：") + target);
-    conn->executeNative(QStringLiteral("COMMIT"));
 }
 
 bool CompactDB()

@@ -19,9 +19,9 @@ QString ChooseBackupFolder();
 QString BackupFileName(const QDate &startDate);
 QString ExitCopyFileName(const QDate &startDate, const QTime &clock);
 
-// Copies a database file byte for byte while a read transaction keeps writers from committing;
-// the target is written beside itself, synced and renamed over. beforeRename runs last, when the
-// copy is complete. Throws AppError.
+// Copies a database file byte for byte as it stands at one commit, while other programs go on
+// saving (they wait for one chunk at most); the target is written beside itself, synced and renamed
+// over. beforeRename runs last, when the copy is complete. Throws AppError.
 void CopyDatabaseFile(const QString &source, const QString &target, const QString &password,
                       const std::function<void()> &beforeRename = {});
 
@@ -30,6 +30,8 @@ void CopyDatabaseFile(const QString &source, const QString &target, const QStrin
 struct UpkeepSeams {
     std::function<void(const QString &tmpPath)> afterExport;
     std::function<void()> beforeReplace;
+    // Between two chunks of a file copy, with no lock held.
+    std::function<void(qint64 copied, qint64 total)> afterCopyChunk;
 };
 UpkeepSeams &UpkeepTestSeams();
 

@@ -95,6 +95,26 @@ int keyAndProbe(sqlite3 *db, const QByteArray &key)
     return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
 }
 
+// The engine's own descriptor of a handle's main file. The process reads the file only through it:
+// closing another descriptor on the file would drop every POSIX lock the process holds on it.
+sqlite3_file *mainFile(sqlite3 *db)
+{
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return nullptr;
+    return file;
+}
+
+// The salt the key is derived with: the file's first bytes, read before the handle is keyed.
+QByteArray saltOf(sqlite3 *db)
+{
+    sqlite3_file *file = mainFile(db);
+    QByteArray salt(SaltBytes, Qt::Uninitialized);
+    if (!file || file->pMethods->xRead(file, salt.data(), SaltBytes, 0) != SQLITE_OK)
+        return {};
+    return salt;
+}
+
 bool isBusy(int rc) { return rc == SQLITE_BUSY || rc == SQLITE_LOCKED; }
 
 // When the last writing transaction of this process ended, for giving other writers a turn.
@@ -417,14 +437,12 @@ std::unique_ptr<Connection> Connection::openKeyed(const QString &path, const QSt
     const QFileInfo fi(path);
     if (path.isEmpty() || !fi.isFile())
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
-    QFile f(path);
-    QByteArray salt;
-    if (f.open(QIODevice::ReadOnly))
-        salt = f.read(SaltBytes);
-    if (salt.size() != SaltBytes)
-        throw DbError(SQLITE_NOTADB, QStringLiteral("Unrecognized database format '%1'.").arg(path));
-
     sqlite3 *db = openHandle(path, flags);
+    const QByteArray salt = saltOf(db);
+    if (salt.size() != SaltBytes) {
+        sqlite3_close(db);
+        throw DbError(SQLITE_NOTADB, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+    }
     int rc = keyAndProbe(db, rawKeyFor(password, salt));
     if (rc != SQLITE_OK && !isBusy(rc)) {
         // Not a file keyed the usual way: try the passphrase itself once.
@@ -1223,6 +1241,65 @@ void Connection::exportTo(const QString &targetPath, const QString &password)
         throw;
     }
     simple(m_db, "DETACH DATABASE quellaro_export");
+}
+
+FileCopyResult Connection::copyFile(const std::function<void(qint64, const QByteArray &)> &write,
+                                    const FileCopySteps &steps)
+{
+    if (inTransaction())
+        throw DbError(SQLITE_MISUSE, QStringLiteral("A file copy cannot run inside a transaction."));
+    sqlite3_file *file = mainFile(m_db);
+    if (!file)
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("No file under '%1'.").arg(m_path));
+    const qint64 chunk = std::max<qint64>(steps.chunkBytes, PageSize);
+    const auto dataVersion = [this] { return runRows(QStringLiteral("PRAGMA data_version"), {}).rows.value(0).value(0).toLongLong(); };
+    FileCopyResult result;
+    for (;;) {
+        const bool oneLock = result.restarts >= steps.restartsBeforeOneLock;
+        qint64 version = 0, size = 0, offset = 0;
+        bool changed = false;
+        do {
+            // The read lock lasts from the version check to COMMIT: no commit lands inside a chunk.
+            QByteArray last;
+            qint64 lastAt = 0;
+            simple(m_db, "BEGIN");
+            try {
+                const qint64 now = dataVersion();
+                if (offset == 0) {
+                    version = now;
+                    sqlite3_int64 length = 0;
+                    if (file->pMethods->xFileSize(file, &length) != SQLITE_OK)
+                        throw DbError(SQLITE_IOERR, QStringLiteral("Cannot read '%1'.").arg(m_path));
+                    size = length;
+                } else if (now != version) {
+                    changed = true;
+                }
+                while (!changed && offset < size && (oneLock || last.isEmpty())) {
+                    if (!last.isEmpty())
+                        write(lastAt, last);
+                    last.resize(int(std::min(chunk, size - offset)));
+                    if (file->pMethods->xRead(file, last.data(), last.size(), offset) != SQLITE_OK)
+                        throw DbError(SQLITE_IOERR, QStringLiteral("Cannot read '%1'.").arg(m_path));
+                    lastAt = offset;
+                    offset += last.size();
+                }
+                simple(m_db, "COMMIT");
+            } catch (...) {
+                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+            // Written once the lock is gone: a slow target does not hold up other programs.
+            if (!last.isEmpty())
+                write(lastAt, last);
+            if (!changed && offset < size && steps.afterChunk)
+                steps.afterChunk(offset, size);
+        } while (!changed && offset < size);
+        if (!changed) {
+            result.bytes = size;
+            return result;
+        }
+        ++result.restarts;
+    }
 }
 
 } // namespace db

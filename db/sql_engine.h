@@ -90,6 +90,20 @@ QVariant StorageValue(const QVariant &value, ColumnKind kind);
 // "True"/"Yes"/"On" and "False"/"No"/"Off" in any case, spaces trimmed; nothing for other texts.
 std::optional<bool> YesNoWord(const QString &text);
 
+// How Connection::copyFile reads a live file.
+struct FileCopySteps {
+    qint64 chunkBytes = 1 << 20;
+    // A file committed to this often in a row is read whole under one lock.
+    int restartsBeforeOneLock = 3;
+    // Runs between chunks, while no lock is held: the bytes read so far and the file's length.
+    std::function<void(qint64 copied, qint64 total)> afterChunk;
+};
+
+struct FileCopyResult {
+    qint64 bytes = 0;
+    int restarts = 0; // passes begun again because another program committed meanwhile
+};
+
 class Connection {
 public:
     // Opens an existing keyed file; a missing path is an error (never created here).
@@ -138,6 +152,14 @@ public:
     // Copies the whole database into a new keyed file (compaction, copies of a live file); the
     // target must not exist and is removed again when the copy fails.
     void exportTo(const QString &targetPath, const QString &password);
+    // The file's bytes as they stand at one commit, read through the engine's own descriptor (one of
+    // our own on the file would drop this process's locks on it when closed). Each chunk is read
+    // under a read lock of its own, so another program's writer waits at most one chunk; a commit
+    // between chunks begins the copy again. write gets each chunk at its offset; a pass begun again
+    // writes every offset anew, so only the last pass's bytes remain below the returned length.
+    // Not inside a transaction: the lock must go between chunks.
+    FileCopyResult copyFile(const std::function<void(qint64 offset, const QByteArray &bytes)> &write,
+                            const FileCopySteps &steps = {});
     // The record number of the row the last INSERT added.
     qint64 lastInsertRowId() const;
 

@@ -2,6 +2,7 @@
 // and the byte copy that the manual backup, the copy at exit and the restore make.
 #include "admin/upkeep.h"
 #include "db/app_state.h"
+#include "db/sql_engine.h"
 #include "tests/benchmarks/bench_registry.h"
 #include "platform/scripted_dialogs.h"
 
@@ -33,8 +34,8 @@ QUELLARO_BENCHMARK(bench::Case("Compaction of the stock database", [] { RunQuiet
                        .limits(0, 30000)
                        .repeat(1));
 
-// A backup or the copy at exit: the file's bytes under a read transaction, synced and renamed into
-// place. The engine's figure is a plain file copy.
+// A backup or the copy at exit: the file's bytes a chunk at a time, each under a read lock of its
+// own, synced and renamed into place. The engine's figure is a plain file copy.
 QUELLARO_BENCHMARK(bench::Case(
     "Backup or exit copy of the stock database", [] {
         RunQuiet([] {
@@ -48,3 +49,19 @@ QUELLARO_BENCHMARK(bench::Case(
         QFile::copy(AppState().DatabasePath, target);
         QFile::remove(target);
     }).limits(0, 10000).repeat(3));
+
+// The same bytes read under one read lock, as the copy does once a file keeps changing: the longest
+// another workstation's save may then wait, well inside its busy timeout.
+QUELLARO_BENCHMARK(bench::Case("Exit copy of the stock database under one lock", [] {
+    const QString target = Beside(QStringLiteral("one-lock-copy.dat"));
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the copy");
+    auto c = db::Connection::open(AppState().DatabasePath, AppState().DatabasePassword);
+    db::FileCopySteps steps;
+    steps.restartsBeforeOneLock = 0;
+    c->copyFile([&](qint64, const QByteArray &bytes) { out.write(bytes); }, steps);
+    out.close();
+    QFile::remove(target);
+}).limits(0, 1000).repeat(3));
+

@@ -1,17 +1,22 @@
 // Two programs writing the same stock database at once: one commits one-row transactions back to
 // back (the import's row-by-row booking), the other saves now and then (a window's save). Neither
 // may fail for the lock alone, and no row may be lost. The writers are this program started again
-// with --writer, so they are real processes with their own engine and locks.
+// with --writer, so they are real processes with their own engine and locks. Reading the file
+// (its salt at an open, its bytes for a copy) leaves the locks a program holds on it in place.
 #include "db/app_state.h"
 #include "db/sql_engine.h"
 #include "tests/support/fixture.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -51,11 +56,84 @@ int Writer(const QStringList &args)
     return failed ? 2 : 0;
 }
 
+// SQLite's lock bytes: a writer takes the reserved byte first; readers hold bytes of the shared
+// range, which a commit needs to itself.
+constexpr off_t PendingByte = 0x40000000;
+constexpr off_t ReservedByte = PendingByte + 1;
+constexpr off_t SharedFirst = PendingByte + 2;
+constexpr off_t SharedSize = 510;
+
+// Whether another process could take a write lock on these bytes of the file now.
+bool OtherProcessCanLock(const QString &path, off_t start, off_t length)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(name.constData(), O_RDWR);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = start;
+        fl.l_len = length;
+        ::_exit(fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
 
 class TestTwoWriters : public QObject {
     Q_OBJECT
 private slots:
+    // Opening a file reads its salt, and a copy reads the whole file: neither may close a
+    // descriptor of its own on the file, which would drop every lock this process holds on it.
+    void locksOutliveReadingTheFile_data()
+    {
+        QTest::addColumn<bool>("writing");
+        QTest::addColumn<QString>("read");
+        for (const bool writing : {true, false}) {
+            const char *held = writing ? "write transaction, " : "read transaction, ";
+            QTest::newRow(QByteArray(held).append("open").constData()) << writing << QStringLiteral("open");
+            QTest::newRow(QByteArray(held).append("open read-only").constData()) << writing << QStringLiteral("read-only");
+            QTest::newRow(QByteArray(held).append("copy").constData()) << writing << QStringLiteral("copy");
+        }
+    }
+    void locksOutliveReadingTheFile()
+    {
+        QFETCH(bool, writing);
+        QFETCH(QString, read);
+        TempProgram p;
+        p.makeStock({QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, Who TEXT, N INTEGER)")});
+        const QString db = AppState().DatabasePath;
+        auto holder = db::Connection::open(db, TempProgram::password());
+        if (writing) {
+            holder->begin();
+            holder->execute(QStringLiteral("INSERT INTO T (Who, N) VALUES ('holder', 1)"));
+        } else {
+            holder->executeNative(QStringLiteral("BEGIN"));
+            holder->queryNative(QStringLiteral("SELECT count(*) FROM T"));
+        }
+        const off_t start = writing ? ReservedByte : SharedFirst;
+        const off_t length = writing ? 1 : SharedSize;
+        QVERIFY(!OtherProcessCanLock(db, start, length));
+
+        if (read == QLatin1String("open")) {
+            db::Connection::open(db, TempProgram::password());
+        } else if (read == QLatin1String("read-only")) {
+            db::Connection::openReadOnly(db, TempProgram::password());
+        } else {
+            auto reader = db::Connection::open(db, TempProgram::password());
+            qint64 copied = 0;
+            reader->copyFile([&](qint64, const QByteArray &bytes) { copied += bytes.size(); });
+            QCOMPARE(copied, QFileInfo(db).size());
+        }
+        QVERIFY2(!OtherProcessCanLock(db, start, length), "the lock was dropped");
+        holder->rollback();
+        QVERIFY(OtherProcessCanLock(db, start, length));
+    }
+
     void neitherWriterFailsNorLosesARow()
     {
         TempProgram p;
