@@ -29,6 +29,11 @@ bool mayBeShortcut(const QKeyEvent *key)
     return (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
            || (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35) || key->key() == Qt::Key_Escape;
 }
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+           || key == Qt::Key_AltGr;
+}
 } // namespace
 
 // While a refused date stands, a click elsewhere in the picker's window does nothing: the save
@@ -41,7 +46,7 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!m_edit->m_refused || !m_edit->isVisible())
+        if (!active || !m_edit->m_refused || !m_edit->isVisible())
             return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -49,9 +54,11 @@ public:
         case QEvent::MouseButtonRelease:
             if (!outside(watched, static_cast<QMouseEvent *>(event)))
                 return false;
-            if (event->type() != QEvent::MouseButtonRelease)
-                m_edit->refuse();
-            return true;
+            if (event->type() == QEvent::MouseButtonRelease)
+                return true;
+            // A date retyped since the refusal is taken first, and the click goes where it was
+            // aimed; only a date still refused holds the focus.
+            return !(m_edit->finishTyping() && !m_edit->m_refused);
         case QEvent::KeyPress: {
             // Esc gives up the refused typing before it can reach the window.
             const auto *key = static_cast<QKeyEvent *>(event);
@@ -67,6 +74,9 @@ public:
             return false;
         }
     }
+
+    // Cleared when the refusal ends: the lock may be ending inside its own filter.
+    bool active = true;
 
 private:
     bool outside(QObject *watched, const QMouseEvent *event) const
@@ -132,9 +142,12 @@ bool DateEdit::eventFilter(QObject *watched, QEvent *event)
 bool DateEdit::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
-        // A shortcut of the window first ends the typing; while a refused date stands, the window
-        // gets none (Esc gives up the typing, see the lock).
-        if (m_running && !m_refused && mayBeShortcut(static_cast<QKeyEvent *>(event)))
+        // A shortcut of the window first ends the typing, a date retyped after a refusal too;
+        // while a refused date stands, the window gets none (Esc gives up the typing, see the
+        // lock).
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (m_running && mayBeShortcut(key) && !isModifierKey(key->key())
+            && !(m_refused && key->key() == Qt::Key_Escape))
             finishTyping();
         if (m_refused) {
             event->accept();
@@ -342,8 +355,11 @@ void DateEdit::clearRefusal()
     if (!m_refused)
         return;
     m_refused = false;
-    delete m_lock;
-    m_lock = nullptr;
+    if (m_lock) {
+        m_lock->active = false;
+        m_lock->deleteLater();
+        m_lock = nullptr;
+    }
     if (m_notice)
         m_notice->hide();
     lineEdit()->setPalette(QPalette());
@@ -521,11 +537,8 @@ void DateEdit::stepBy(int steps)
 {
     // Up and Down step the section under the caret and wrap inside it, as the system picker does;
     // a step that would leave the range does nothing.
-    if (m_refused) {
-        refuse();
+    if (!finishTyping())
         return;
-    }
-    finishTyping();
     const int section = sectionAtCaret();
     const QDate d = date();
     int y = d.year(), m = d.month(), day = d.day();

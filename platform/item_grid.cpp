@@ -51,6 +51,40 @@ public:
         if (e->finishTyping())
             model->setData(index, e->date().toString(DateForm), Qt::EditRole);
     }
+
+protected:
+    // The editor is the picker and keeps its rule: Enter, Tab or the focus leaving end the
+    // editing only with a date taken. A refused one stays in the editor, marked, until it is
+    // typed again or Esc gives it up; closing the editor would show the date held before.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *e = qobject_cast<DateEdit *>(object);
+        if (!e)
+            return QStyledItemDelegate::eventFilter(object, event);
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            switch (static_cast<QKeyEvent *>(event)->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                if (!e->finishTyping())
+                    return true;
+                break;
+            default:
+                break;
+            }
+            break;
+        case QEvent::FocusOut:
+            // The picker takes the focus back itself (the window lost it, or a pop-up took it).
+            if (!e->refusal().isEmpty() || !e->finishTyping())
+                return false;
+            break;
+        default:
+            break;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
 };
 
 class ListDelegate : public QStyledItemDelegate {
@@ -326,6 +360,21 @@ void ItemGrid::FocusCell(int row, int col)
     setCurrentCell(row - 1, col);
     scrollToItem(item(row - 1, col));
     setFocus();
+}
+
+bool ItemGrid::CommitEditor()
+{
+    if (state() != EditingState)
+        return true;
+    QWidget *editor = QApplication::focusWidget();
+    while (editor && editor->parentWidget() != viewport())
+        editor = editor->parentWidget();
+    if (!editor)
+        return true;
+    if (auto *date = qobject_cast<DateEdit *>(editor); date && !date->finishTyping())
+        return false;
+    commitData(editor);
+    return true;
 }
 
 void ItemGrid::paintEvent(QPaintEvent *event)

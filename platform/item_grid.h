@@ -43,6 +43,10 @@ public:
     QColor CellBackColor(int row, int col) const;
     // Puts the focus on a cell and makes it current.
     void FocusCell(int row, int col);
+    // Writes what an open cell editor holds into its cell, the editor staying open, so a button
+    // pressed by its key reads what was typed. False while the editor holds a refused date: then
+    // nothing is written.
+    bool CommitEditor();
 
     // Off: nothing repaints until it is switched on again.
     void SetRedraw(bool on);

@@ -459,6 +459,10 @@ void FrmProductInFromPO::SaveClick()
     platform::ItemGrid &g = *m_items;
     if (!m_loaded || g.Rows() < 2 || g.Cols() < 10)
         return;
+    // 入库 pressed by its key leaves a cell editor open: the booking reads what was typed there,
+    // and never with a refused date standing in it.
+    if (!g.CommitEditor())
+        return;
     const POInHeader header{m_date->date(), CmbField(2)->text(), CmbField(3)->text(), CmbField(4)->text()};
     QList<POInRow> rows;
     for (int r = 1; r < g.Rows(); ++r)

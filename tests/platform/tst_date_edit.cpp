@@ -4,6 +4,7 @@
 #include "platform/date_edit.h"
 #include "platform/item_grid.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/system_click.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -84,6 +85,7 @@ private slots:
     void refusedKeystrokeWaitsForRetyping_data();
     void refusedKeystrokeWaitsForRetyping();
     void escGivesUpRefusedTyping();
+    void clickElsewhereTakesTheRetypedDate();
     void onlyTypingChangesTheDate_data();
     void onlyTypingChangesTheDate();
     void upDownStepTheSectionUnderTheCaret_data();
@@ -220,6 +222,28 @@ void TstDateEdit::escGivesUpRefusedTyping()
     QVERIFY(win.edit->hasFocus());
 }
 
+// A click outside the picker first ends the typing: a date retyped after a refusal is taken and the
+// click goes on to where it was aimed; a date still refused keeps the focus, its notice saying why.
+void TstDateEdit::clickElsewhereTakesTheRetypedDate()
+{
+    ScriptedDialogs dialogs;
+    Window win;
+    win.edit->setDate(QDate(2029, 4, 20));
+    win.place(Caret::SelectAll);
+    QTest::keyClicks(win.edit, QStringLiteral("2025-02-30"));
+    systemClick(win.after);
+    QTRY_VERIFY(win.edit->hasFocus());
+    QVERIFY(win.edit->refusal().startsWith(QStringLiteral("没有 2025-02-30 这一天")));
+
+    QTest::keyClick(win.edit, Qt::Key_3);
+    systemClick(win.after);
+
+    QVERIFY(win.edit->refusal().isEmpty());
+    QCOMPARE(win.edit->date(), QDate(2025, 2, 3));
+    QCOMPARE(win.edit->findChild<QLineEdit *>()->text(), QStringLiteral("2025-02-03"));
+    QTRY_VERIFY(win.after->hasFocus());
+}
+
 // A click on the frame, the text or the calendar arrow, the wheel and the page keys never change the
 // date; the arrow opens the calendar, and Esc closes it with the date as it was.
 void TstDateEdit::onlyTypingChangesTheDate_data()
@@ -338,6 +362,19 @@ void TstDateEdit::gridCellTakesTheTypedDate()
         QTest::keyClick(editor, Qt::Key_Return);
     }
     QTRY_COMPARE(grid.TextMatrix(1, 2), expected);
+    if (!dialogs.calls.isEmpty()) {
+        // Refused: Enter ended nothing; the typing stays in the open editor, never the date before.
+        QApplication::processEvents();
+        auto *editor = qobject_cast<DateEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->findChild<QLineEdit *>()->text(), keys);
+        // Esc gives the typing up, a second Esc the editing.
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(editor->findChild<QLineEdit *>()->text(), QStringLiteral("2027-06-30"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!qobject_cast<DateEdit *>(QApplication::focusWidget()));
+        QCOMPARE(grid.TextMatrix(1, 2), expected);
+    }
 }
 
 QTEST_MAIN(TstDateEdit)

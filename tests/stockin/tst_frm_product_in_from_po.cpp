@@ -9,6 +9,7 @@
 #include "core/ui/frm_main.h"
 #include "core/ui/window_registry.h"
 #include "core/user_state.h"
+#include "platform/date_edit.h"
 #include "platform/item_grid.h"
 #include "platform/list_grid.h"
 #include "stockin/store_codes.h"
@@ -16,6 +17,7 @@
 #include "stockin/ui/frm_product_in_from_po.h"
 #include "tests/support/grid_support.h"
 #include "tests/support/stock_fixture.h"
+#include "tests/support/system_click.h"
 
 #include <QApplication>
 #include <QDir>
@@ -93,6 +95,8 @@ private slots:
     void storeCodeRunAfterAFailedRow();
     void counterFailureEndsTheRunInTheErrorBox();
     void checksStopBeforeAnyBooking();
+    void refusedExpiryIsNeverBooked_data();
+    void refusedExpiryIsNeverBooked();
     void closingAndTheSwitchToTheManualWindow();
 };
 
@@ -288,6 +292,68 @@ void TestFrmProductInFromPO::checksStopBeforeAnyBooking()
     QCOMPARE(s.lastMessage(), GetText(4210));
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
     QCOMPARE(s.items().Rows(), 4);
+}
+
+// A refused expiry typed into a line stays in the cell's editor whatever ends the editing: Enter,
+// Tab, a click on another cell or on 入库, 入库's key. Neither the prefilled date nor any other comes
+// back in its place, and nothing is booked until the date is typed again; then the retyped one is.
+void TestFrmProductInFromPO::refusedExpiryIsNeverBooked_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("retyped");
+    QTest::addColumn<QString>("booked");
+    QTest::newRow("30 February") << "2027-02-30" << "28" << "2027-02-28";
+    QTest::newRow("31 April") << "2027-04-31" << "30" << "2027-04-30";
+    QTest::newRow("29 February, common year") << "2027-02-29" << "3" << "2027-02-03";
+    QTest::newRow("13th month") << "2027-13" << "11" << "2027-11-30";
+}
+
+void TestFrmProductInFromPO::refusedExpiryIsNeverBooked()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, retyped);
+    QFETCH(QString, booked);
+    Window s;
+    QApplication::setActiveWindow(s.w.get());
+    s.clickOrder(StockFixture::OrderA);
+    s.w->CmdSelNot()->click();
+    s.items().SetTextMatrix(1, 16, QStringLiteral("1"));
+    s.fill(1, QStringLiteral("L1"), QStringLiteral("1"), QStringLiteral("2028-06-30"));
+    const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
+    platform::ItemGrid &g = s.items();
+    g.FocusCell(1, 8);
+    // The first digit opens the cell's editor and is typed into it.
+    QTest::keyClick(g.viewport(), typed.at(0).toLatin1());
+    auto *editor = qobject_cast<platform::DateEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClicks(editor, typed.mid(1));
+    QLineEdit *line = editor->findChild<QLineEdit *>();
+    const QString shown = line->text();
+    QVERIFY(shown.startsWith(typed));
+    QVERIFY(!editor->refusal().isEmpty());
+
+    const QRect otherCell = g.visualItemRect(g.item(1, 7));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    systemClick(g.viewport(), otherCell.center());
+    systemClick(s.w->CmdSave());
+    QTest::keyClick(editor, Qt::Key_S, Qt::AltModifier);
+    QApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QCOMPARE(line->text(), shown);
+    QVERIFY(!editor->refusal().isEmpty());
+    QCOMPARE(g.currentRow(), 0);
+    QCOMPARE(g.currentColumn(), 8);
+    QVERIFY(s.f.dialogs.messages().isEmpty());
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
+
+    // Retyped, then 入库 by its key: the retyped date is the one booked.
+    QTest::keyClicks(editor, retyped);
+    QTest::keyClick(editor, Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before + 1);
+    QCOMPARE(s.f.value(QStringLiteral("SELECT ExpDate FROM TB_PRODUCT_IN WHERE Lot='L1'")).toDate(),
+             QDate::fromString(booked, Qt::ISODate));
 }
 
 void TestFrmProductInFromPO::closingAndTheSwitchToTheManualWindow()
