@@ -12,13 +12,17 @@
 #include "core/ui/frm_welcome.h"
 #include "core/ui/window_registry.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QShortcut>
+#include <QShortcutEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -71,10 +75,21 @@ FrmMain::FrmMain(QWidget *parent) : QMainWindow(parent)
     m_panels[0]->setText(QStringLiteral("待命"));
     SetStatusSink(this);
     SetShellHost(this);
+    qApp->installEventFilter(this);
+    // F10 reaches the menus from anywhere in the window, a working window's field included.
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] {
+        for (QAction *a : menuBar()->actions())
+            if (a->isVisible() && a->isEnabled()) {
+                menuBar()->setActiveAction(a);
+                return;
+            }
+    });
 }
 
 FrmMain::~FrmMain()
 {
+    qApp->removeEventFilter(this);
     if (CurrentShellHost() == this)
         SetShellHost(nullptr);
     SetStatusSink(nullptr);
@@ -104,6 +119,44 @@ void FrmMain::buildMenus()
         connect(a, &QAction::triggered, this, [command] { DoIt(command); });
         m_menu.insert(name, a);
     }
+}
+
+// Alt+letter presses the working window's own button before the menu bar's same letter. Both
+// mnemonics live in this one window, so Qt finds the key ambiguous and, press after press, only
+// moves the focus to the button or opens the menu in turn. The menus keep every letter that the
+// working window does not use, and F10.
+bool FrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Shortcut) {
+        const auto *shortcut = static_cast<QShortcutEvent *>(event);
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (shortcut->isAmbiguous() && w && w->window() == this) {
+            if (QAbstractButton *button = workingWindowButton(shortcut->key())) {
+                button->animateClick();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The one shown, enabled button of the working window that holds the focus whose mnemonic is
+// the key; none when two share it (then Qt's turn-taking stays).
+QAbstractButton *FrmMain::workingWindowButton(const QKeySequence &key) const
+{
+    QMdiSubWindow *sub = m_mdi->activeSubWindow();
+    QWidget *focus = QApplication::focusWidget();
+    if (!sub || !sub->widget() || !focus || !sub->isAncestorOf(focus))
+        return nullptr;
+    QAbstractButton *found = nullptr;
+    for (QAbstractButton *b : sub->widget()->findChildren<QAbstractButton *>()) {
+        if (!b->isVisible() || !b->isEnabled() || b->window() != this || QKeySequence::mnemonic(b->text()) != key)
+            continue;
+        if (found)
+            return nullptr;
+        found = b;
+    }
+    return found;
 }
 
 void FrmMain::buildToolbar()

@@ -49,8 +49,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class QAbstractButton *workingWindowButton(const QKeySequence &key) const;
     void buildMenus();
     void buildToolbar();
     QMdiArea *m_mdi;

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -95,6 +97,9 @@ private slots:
     void inThenOutDialogEnterKeepsNoteNumber();
     void escClosesTheOpenPopupFirst_data();
     void escClosesTheOpenPopupFirst();
+    void altLetterPressesTheWindowsButtonFirst_data();
+    void altLetterPressesTheWindowsButtonFirst();
+    void menusKeepTheirOtherLettersAndF10();
 };
 
 void TestWindowKeys::enterOnlyMovesOn_data()
@@ -216,6 +221,103 @@ void TestWindowKeys::escClosesTheOpenPopupFirst()
     QVERIFY(window->isVisible());
     if (typed)
         QCOMPARE(typed->text(), QStringLiteral("LOT-0815"));
+    UnloadForms();
+    ClearWindowRegistry();
+}
+
+namespace {
+
+// The letters of the main menu's titles (数据库(&D), 基础数据设置(&S) …).
+QList<QKeySequence> MenuLetters(FrmMain &main)
+{
+    QList<QKeySequence> keys;
+    for (QAction *a : main.menuBar()->actions())
+        if (const QKeySequence k = QKeySequence::mnemonic(a->text()); !k.isEmpty())
+            keys << k;
+    return keys;
+}
+
+QWidget *OpenByCommand(FrmMain &main, int command)
+{
+    DoIt(command);
+    if (!QTest::qWaitFor([&main] { return main.mdiArea()->activeSubWindow() != nullptr; }))
+        return nullptr;
+    QWidget *window = main.mdiArea()->activeSubWindow()->widget();
+    QTest::qWait(20); // the first queries after showing
+    // The focus in the window, where the technician works.
+    if (!window->isAncestorOf(QApplication::focusWidget()))
+        window->nextInFocusChain()->setFocus();
+    return window;
+}
+
+} // namespace
+
+void TestWindowKeys::altLetterPressesTheWindowsButtonFirst_data()
+{
+    QTest::addColumn<int>("command");
+    for (const CommandInfo &c : Commands())
+        if (c.kind == WindowKind::Child)
+            QTest::addRow("%d", int(c.command)) << int(c.command);
+}
+
+// Every button of a working window whose letter is also a menu's: its first Alt+letter presses it
+// and opens no menu.
+void TestWindowKeys::altLetterPressesTheWindowsButtonFirst()
+{
+    QFETCH(int, command);
+    StockFixture f;
+    FrmMain main;
+    QVERIFY(OpenProgram(main));
+    QWidget *window = OpenByCommand(main, command);
+    QVERIFY(window);
+    const QList<QKeySequence> menuLetters = MenuLetters(main);
+    int clashes = 0;
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        const QKeySequence key = QKeySequence::mnemonic(b->text());
+        if (!b->isVisible() || !b->isEnabled() || !menuLetters.contains(key))
+            continue;
+        ++clashes;
+        // Counted only: what the button does is its window's own test.
+        QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
+        int presses = 0;
+        QObject::connect(b, &QAbstractButton::clicked, [&presses] { ++presses; });
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(window->isAncestorOf(focus));
+        QTest::keyClick(focus, Qt::Key(key[0].key()), Qt::AltModifier);
+        QTRY_COMPARE(presses, 1);
+        QVERIFY2(!QApplication::activePopupWidget(), qPrintable(b->text()));
+    }
+    if (clashes == 0)
+        QSKIP("no button shares a menu's letter");
+    UnloadForms();
+    ClearWindowRegistry();
+}
+
+// The letters no working window's button uses still open their menu, and F10 reaches the menus.
+void TestWindowKeys::menusKeepTheirOtherLettersAndF10()
+{
+    StockFixture f;
+    FrmMain main;
+    QVERIFY(OpenProgram(main));
+    QWidget *window = OpenByCommand(main, int(Command::ProductIn));
+    QVERIFY(window);
+    QList<QKeySequence> free = MenuLetters(main);
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+        if (b->isVisible())
+            free.removeAll(QKeySequence::mnemonic(b->text()));
+    QVERIFY(!free.isEmpty());
+    QVERIFY(!main.menuBar()->activeAction());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    QTRY_VERIFY(main.menuBar()->activeAction());
+    if (QApplication::activePopupWidget())
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTest::keyClick(main.menuBar(), Qt::Key_Escape);
+    QTRY_VERIFY(!main.menuBar()->activeAction());
+    window->nextInFocusChain()->setFocus();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(free.first()[0].key()), Qt::AltModifier);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    QCOMPARE(QKeySequence::mnemonic(main.menuBar()->activeAction()->text()), free.first());
     UnloadForms();
     ClearWindowRegistry();
 }
