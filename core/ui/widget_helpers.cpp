@@ -176,7 +176,11 @@ bool FocusBackColor::eventFilter(QObject *watched, QEvent *event)
 
 void MarkEntryField(QWidget *field)
 {
-    field->installEventFilter(new FocusBackColor(field));
+    // An editable combo box takes the focus events of its own line edit: the colour goes with the
+    // combo box.
+    auto *combo = qobject_cast<QComboBox *>(field->parentWidget());
+    QWidget *focused = combo && combo->lineEdit() == field ? combo : field;
+    focused->installEventFilter(new FocusBackColor(field));
     field->installEventFilter(new EnterAsTab(field));
 }
 

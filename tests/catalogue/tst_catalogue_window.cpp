@@ -277,6 +277,26 @@ private slots:
         QCOMPARE(w.field(2)->text(), QStringLiteral("尿素"));
     }
 
+    // Every field of the panel turns pale yellow while it has the focus, the permit and methodology
+    // drop-downs' text too, and white again when left.
+    void focusColourOnEveryField()
+    {
+        FrmSetProduct &w = *m_w;
+        const QColor paleYellow(255, 255, 192), white(Qt::white);
+        QLineEdit *before = nullptr;
+        for (int k = 0; w.field(k); ++k) {
+            QLineEdit *e = w.field(k);
+            if (!e->isVisible() || !e->isEnabled())
+                continue;
+            QTest::mouseClick(e, Qt::LeftButton);
+            QVERIFY2(e->hasFocus(), qPrintable(QString::number(k)));
+            QVERIFY2(e->palette().color(QPalette::Base) == paleYellow, qPrintable(QString::number(k)));
+            if (before)
+                QVERIFY2(before->palette().color(QPalette::Base) == white, qPrintable(QString::number(k)));
+            before = e;
+        }
+    }
+
     void exportWritesTheListedRows()
     {
         m_w->Export();

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
 #include <QTest>
 
 using namespace purchasing;
@@ -88,6 +89,15 @@ void TestFrmSetGroup::searchBoxes()
     s.w->CmbQ()->showPopup();
     QCOMPARE(s.w->CmbQ()->count(), 4);
     s.w->CmbQ()->hidePopup();
+
+    // The combination's name box turns pale yellow while it has the focus, white when left.
+    QLineEdit *name = s.w->CmbField()->lineEdit();
+    QApplication::setActiveWindow(s.w.get());
+    QTest::mouseClick(name, Qt::LeftButton);
+    QVERIFY(name->hasFocus());
+    QCOMPARE(name->palette().color(QPalette::Base), QColor(255, 255, 192));
+    QTest::mouseClick(s.w->CmbQ()->lineEdit(), Qt::LeftButton);
+    QCOMPARE(name->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
 void TestFrmSetGroup::buildSaveAndDelete()
