@@ -419,6 +419,9 @@ void FrmSetProduct::onGridClick()
 
 void FrmSetProduct::onGridDoubleClick()
 {
+    // A double-click on a column title sorts, as everywhere else, even while the catalogue picks:
+    // picking the current row there would send the stock-in window a reagent the pointer was not on,
+    // to someone who only meant to sort the list to find one.
     if (m_grid->Cols() <= 3 || m_grid->Rows() < 2 || !PickMode() || m_grid->MouseRow() == 0) {
         SortByHeader(*m_grid);
         return;

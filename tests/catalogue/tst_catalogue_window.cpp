@@ -227,6 +227,44 @@ private slots:
         SetProductPickTarget(nullptr, nullptr);
     }
 
+    // While the catalogue picks, a double-click on a column title still sorts instead of picking the
+    // current row, a reagent the pointer was not on; a double-click on a row picks that row.
+    void pickerHeaderDoubleClickSortsWithoutPicking()
+    {
+        FrmSetProduct &w = *m_w;
+        StandIn stockIn;
+        PickMode() = true;
+        SetProductPickTarget(&stockIn, &stockIn);
+        platform::ListGrid *grid = w.grid();
+        clickCell(grid, RowOf(grid, QStringLiteral("尿素")), 3);
+        QHeaderView *h = grid->horizontalHeader();
+        const QPoint title(h->sectionViewportPosition(3) + 5, h->height() / 2);
+        const auto names = [grid] {
+            QStringList list;
+            for (int r = 1; r < grid->Rows(); ++r)
+                list << grid->TextMatrix(r, 3);
+            return list;
+        };
+        QList<QStringList> orders;
+        for (int i = 0; i < 2; ++i) {
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, title);
+            QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, title);
+            QVERIFY(stockIn.picked.isEmpty());
+            QVERIFY(PickMode());
+            QVERIFY(w.isVisible());
+            orders << names();
+        }
+        // Sorted one way, then the other.
+        QVERIFY(orders[0].size() > 2);
+        QStringList reversed(orders[0].rbegin(), orders[0].rend());
+        QCOMPARE(orders[1], reversed);
+
+        doubleClickCell(grid, RowOf(grid, QStringLiteral("葡萄糖测定试剂盒")), 3);
+        QVERIFY(stockIn.picked.startsWith(QStringLiteral("1|葡萄糖测定试剂盒|")));
+        QVERIFY(!PickMode());
+        SetProductPickTarget(nullptr, nullptr);
+    }
+
     void onlyARowClickLeavesAddMode_data()
     {
         QTest::addColumn<QString>("where");
