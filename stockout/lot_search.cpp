@@ -63,9 +63,11 @@ LotSearchPlan PlanLotSearch(MovementKind window, const QString &fieldText, const
         plan.Queries = {contains(kCode, text), contains(kName, text)};
     } else if (method == QLatin1String("0") && out) {
         plan.Scan = true;
+        plan.CodeSearch = true;
         plan.Queries = codes(equals);
     } else if (method == QLatin1String("0") || method == QLatin1String("1")) {
         plan.Scan = out;
+        plan.CodeSearch = true;
         plan.Queries = codes(contains);
     } else if (method == QLatin1String("2")) {
         plan.Queries = {contains(kCode, text)};

@@ -19,6 +19,7 @@ struct LotSearchPlan {
     bool Search = false;      // false: nothing is listed (empty field, unknown method)
     bool EmptyField = false;  // the field held one space: it is emptied, every lot listed
     bool Scan = false;        // the search counts as a scan (stock-out only)
+    bool CodeSearch = false;  // searched as a barcode or store code, as a scan is (both windows)
     QList<LotQuery> Queries;  // the second runs only when the first lists no row
 };
 

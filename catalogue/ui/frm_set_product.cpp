@@ -82,6 +82,10 @@ FrmSetProduct::FrmSetProduct(QWidget *parent) : QWidget(parent)
     layOutWindow(searchFrame);
     connectFields();
     connectButtons();
+    // Down the left column, down the right one, the two boxes, then 保存.
+    ChainTabOrder({m_fields[2], m_fields[0], m_fields[1], m_fields[3], m_fields[4], m_fields[5], m_fields[8], m_fields[7],
+                   m_permit, m_fields[9], m_fields[10], m_fields[11], m_fields[12], m_methodology, m_fields[14], m_noPrint,
+                   m_discontinued, m_buttons[1]});
     setAddMode();
 }
 

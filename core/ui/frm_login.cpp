@@ -89,6 +89,12 @@ void FrmLogin::loadUsers()
     if (!CurrentUser().LoggedIn)
         ApplyRights();
     ShowStatus(GetText(106));
+    // With the last user's name filled in, a password typed at once belongs in the password box,
+    // not in the name box where it would show in clear.
+    if (CmbUserName->currentText().trimmed().isEmpty())
+        CmbUserName->setFocus();
+    else
+        txtPassWord->setFocus();
 }
 
 void FrmLogin::signIn()

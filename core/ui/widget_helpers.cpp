@@ -5,12 +5,14 @@
 #include "platform/dialogs.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +60,7 @@ void InstallKeyConventions()
 {
     QCoreApplication *app = QCoreApplication::instance();
     app->installEventFilter(new KeyConventions(app));
+    app->installEventFilter(new SelectOnEntry(app));
 }
 
 } // namespace
@@ -172,6 +175,57 @@ bool FocusBackColor::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool SelectOnEntry::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+        return QObject::eventFilter(watched, event);
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    if (event->type() == QEvent::FocusOut) {
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            m_leftForWindow = watched;
+        return QObject::eventFilter(watched, event);
+    }
+    const QObject *left = std::exchange(m_leftForWindow, nullptr);
+    if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason
+        || (reason == Qt::ActiveWindowFocusReason && left == watched))
+        return QObject::eventFilter(watched, event);
+    // A line edit of its own or an editable drop-down's; a date picker keeps its sections, a grid
+    // cell editor its own selection.
+    QLineEdit *edit = nullptr;
+    if (auto *combo = qobject_cast<QComboBox *>(watched))
+        edit = combo->lineEdit();
+    else if (auto *line = qobject_cast<QLineEdit *>(watched); line && !qobject_cast<QAbstractSpinBox *>(line->parentWidget())
+                                                               && !qobject_cast<QComboBox *>(line->parentWidget()))
+        edit = line;
+    if (!edit || !IsEntryControl(edit))
+        return QObject::eventFilter(watched, event);
+    edit->selectAll();
+    return QObject::eventFilter(watched, event);
+}
+
+void RefocusEntry(QWidget *field)
+{
+    field->setFocus();
+    if (!field->hasFocus())
+        return;
+    if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+    else if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->selectAll();
+}
+
+void ChainTabOrder(std::initializer_list<QWidget *> controls)
+{
+    QWidget *before = nullptr;
+    for (QWidget *w : controls) {
+        if (!w)
+            continue;
+        if (before)
+            QWidget::setTabOrder(before, w);
+        before = w;
+    }
 }
 
 void MarkEntryField(QWidget *field)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <initializer_list>
 
 class QLabel;
 class QWidget;
@@ -46,6 +47,26 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
+
+// Installed on the application with KeyConventions: an entry field reached without the mouse (Enter,
+// Tab, a picker or a window's own refocus) selects its whole text, so typing or a scan replaces
+// it instead of landing in front of it. A click places the caret as usual, and a window that comes
+// back to the front leaves the field it had as it was.
+class SelectOnEntry : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QObject *m_leftForWindow = nullptr; // the field that lost the focus to another window or pop-up
+};
+
+// The program's own refocus of an entry field (after a scan, a question): the field's whole text
+// is selected, also when it has the focus already and no focus event comes.
+void RefocusEntry(QWidget *field);
+
+// Tab (and so Enter) order: each control after the one before it.
+void ChainTabOrder(std::initializer_list<QWidget *> controls);
 
 // An entry field's usual pair: the focus colour and Enter as Tab (filters owned by the field).
 void MarkEntryField(QWidget *field);

@@ -65,6 +65,8 @@ FrmProductPOAdd::FrmProductPOAdd(QWidget *owner, platform::FlexGrid *target)
     connect(m_cmdAll, &QPushButton::clicked, this, &FrmProductPOAdd::AllProduct);
     connect(m_cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &platform::ListGrid::DblClick, this, &FrmProductPOAdd::AddProductToPO);
+    // The dialog opens ready for the reagent's name.
+    m_cmbQ->setFocus();
 
     try {
         FillCategoryMenu();

@@ -49,6 +49,8 @@ FrmSetGroup::FrmSetGroup(QWidget *parent)
       m_cmbCategory(new LazyCombo(QStringLiteral("SELECT Category FROM TB_CATEGORY ORDER BY Category"), this)),
       m_cmbField(new QComboBox(this)), m_famSet(new QGroupBox(GetText(4003), this))
 {
+    // Editable before anything else is made, so its text box sits beside it in the tab order.
+    m_cmbField->setEditable(true);
     setWindowTitle(GetText(4001));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(Twips(13170), Twips(9000));
@@ -56,6 +58,10 @@ FrmSetGroup::FrmSetGroup(QWidget *parent)
     QVBoxLayout *left = buildSearchAndList();
     QGridLayout *right = buildItemGrids();
     QPushButton *help = buildEditPanel();
+    m_cmbQ->setObjectName(QStringLiteral("CmbQ"));
+    m_cmbCategory->setObjectName(QStringLiteral("CmbCategory"));
+    // Enter from the name reaches 保存.
+    ChainTabOrder({m_cmbField, m_cmd[1], m_cmd[0], m_cmd[2], help, m_cmd[3]});
     auto *layout = new QGridLayout(this);
     layout->addLayout(left, 0, 0);
     layout->addLayout(right, 0, 1);

@@ -102,6 +102,7 @@ FrmProductIn::FrmProductIn(QWidget *parent)
     m_notes = new NoteList(m_gridShow, m_gridP, m_tip, m_cancel, QStringLiteral("FrmProductIn_ShowLastIn"), this);
     connect(m_gridShow, &platform::ListGrid::DblClick, this, [this] { SortByHeader(*m_gridShow); });
     addLookups();
+    chainEntryOrder();
 
     connectButtons();
     addShortcuts();
@@ -304,11 +305,15 @@ void FrmProductIn::setEntryOrder()
     }
     MarkEntryField(m_date);
     MarkEntryField(m_expDate);
-    // Enter and Tab go down the fields, then to the save button.
-    QList<QWidget *> order{m_date, CmbField(2), CmbField(3), CmbField(4), CmbField(5), CmbField(6), m_expDate,
-                           CmbField(8), CmbField(9), CmbField(10), m_save};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+}
+
+void FrmProductIn::chainEntryOrder()
+{
+    // Enter and Tab go down the fields and the acceptance row, then to the save button; 新单号,
+    // which starts another note, comes only after it.
+    ChainTabOrder({m_date, CmbField(2), CmbField(3), CmbField(4), CmbField(5), CmbField(6), m_expDate, CmbField(8),
+                   CmbField(9), CmbField(10), CmbField(12), CmbField(13), m_f.choices[1], m_f.choices[2],
+                   m_f.choices[0], m_save, m_newSN, m_outIm, m_outTick});
 }
 
 QWidget *FrmProductIn::buildRightTop()
@@ -349,9 +354,12 @@ QWidget *FrmProductIn::buildMoreRow()
     h->addWidget(schemes);
     for (int i = 12; i <= 13; ++i)
         m_f.text[i - 2] = new QLineEdit(m_moreRow);
-    m_f.choices[0] = new QComboBox(m_moreRow);
-    m_f.choices[1] = new QComboBox(m_moreRow);
-    m_f.choices[2] = new QComboBox(m_moreRow);
+    // Each drop-down is made editable at once: its text box then sits beside it in the tab order,
+    // which the order set below needs (set later, the combo and its box part in the chain).
+    for (QComboBox *&c : m_f.choices) {
+        c = new QComboBox(m_moreRow);
+        c->setEditable(true);
+    }
     const auto field = [&](int index, QWidget *w) {
         h->addWidget(new QLabel(Label(index), m_moreRow));
         h->addWidget(w, 1);
@@ -362,8 +370,6 @@ QWidget *FrmProductIn::buildMoreRow()
     field(14, m_f.choices[1]);
     field(15, m_f.choices[2]);
     field(11, m_f.choices[0]);
-    for (QComboBox *c : m_f.choices)
-        c->setEditable(true);
     return m_moreRow;
 }
 
@@ -436,6 +442,12 @@ void FrmProductIn::TLoad()
     GetPreSupplier();
     ShowLastIn();
     m_loaded = true;
+    // Ready for what is still to be typed: the first required field left empty.
+    for (int i : {2, 3, 4, 5, 6, 8, 9})
+        if (CmbField(i)->text().trimmed().isEmpty()) {
+            focusField(i);
+            break;
+        }
 }
 
 void FrmProductIn::GetSN(bool newDH) { m_currentSN = ShowStockInNoteNumber(CmbField(2), newDH, m_currentSN); }

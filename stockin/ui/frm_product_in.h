@@ -113,6 +113,7 @@ private:
     void layOutEntryFields(QGridLayout *g, QWidget *spinBox);
     void layOutEntryButtons(QGridLayout *g);
     void setEntryOrder();
+    void chainEntryOrder();
     QWidget *buildRightTop();
     QWidget *buildMoreRow();
     void addLookups();

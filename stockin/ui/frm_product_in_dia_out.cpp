@@ -69,10 +69,11 @@ FrmProductInDiaOut::FrmProductInDiaOut(QWidget *parent) : QDialog(parent)
         GetSN(true);
         m_fields[1]->setFocus();
     });
+    // 部门 → 认领人 → 确定: Enter from the claimant reaches OK, never 新单号 first.
+    ChainTabOrder({m_date, m_fields[0], m_fields[1], m_fields[2], m_ok, m_cancel, m_newSN, m_add[0], m_add[1]});
 
-    // The load, once: the pickers by the list rights, the defaults.
-    m_add[0]->setEnabled(HasRight(DepartmentRight));
-    m_add[1]->setEnabled(HasRight(HandlingRight));
+    // The load, once: the pickers by the list rights (again at every showing), the defaults.
+    refreshRights();
     m_date->setDate(AppState().StartDate);
     GetSN(false);
     GetPreRLXX();
@@ -104,8 +105,16 @@ void FrmProductInDiaOut::GetPreRLXX()
     }
 }
 
+void FrmProductInDiaOut::refreshRights()
+{
+    m_add[0]->setEnabled(HasRight(DepartmentRight));
+    m_add[1]->setEnabled(HasRight(HandlingRight));
+}
+
 void FrmProductInDiaOut::CmdAddClick(int index)
 {
+    // The dialog lives for the whole run: the right is the one of whoever is signed in now.
+    refreshRights();
     if (!m_add[index]->isEnabled())
         return;
     PickFromList(index == 0 ? QStringLiteral("FrmSetDepartment") : QStringLiteral("FrmSetHandling"),
@@ -162,6 +171,7 @@ void FrmProductInDiaOut::restore(const Snapshot &s)
 void FrmProductInDiaOut::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    refreshRights();
     m_fields[1]->setFocus();
 }
 

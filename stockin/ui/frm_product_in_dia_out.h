@@ -45,6 +45,8 @@ private:
         QDate date;
         QString number, department, handling;
     };
+    // The pickers' buttons by the signed-in user's rights to the two lists.
+    void refreshRights();
     Snapshot snapshot() const;
     void restore(const Snapshot &s);
 

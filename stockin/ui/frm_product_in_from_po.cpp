@@ -119,6 +119,9 @@ FrmProductInFromPO::FrmProductInFromPO(QWidget *parent)
     m_notes = new NoteList(m_gridShowIn, m_gridP, m_tip, m_cancel, QStringLiteral("FrmProductIn_ShowLastIn"), this);
 
     connectControls();
+    // Enter from the note's fields and the acceptance row reaches 入库 before 新单号.
+    ChainTabOrder({m_date, CmbField(2), CmbField(3), CmbField(4), CmbField(12), CmbField(13), m_f.choices[1],
+                   m_f.choices[2], m_f.choices[0], m_save, m_newSN, m_add});
     // The load: defaults, the scheme, the acceptance choices, then the order list.
     const QDate start = AppState().StartDate;
     m_date->setDate(start);

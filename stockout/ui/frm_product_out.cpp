@@ -277,11 +277,10 @@ void LotEntryWindow::setEntryOrder()
         MarkEntryField(m_field[size_t(i)]);
     if (m_cause)
         MarkEntryField(m_cause);
-    setTabOrder(m_date, m_field[2]);
-    for (int i = 2; i < 7; ++i)
-        setTabOrder(m_field[size_t(i)], m_field[size_t(i + 1)]);
-    if (m_cause)
-        setTabOrder(m_field[7], m_cause);
+    // The booking button follows the last field, so Enter after Enter books the line; 新单号, which
+    // starts another note, comes only after it.
+    ChainTabOrder({m_date, m_field[2], m_field[3], m_field[4], m_field[5], m_field[6], m_field[7], m_cause, m_cmdSave,
+                   m_cmdBatch, m_cmdNewSN, m_cmdCancel, m_cmdPrint, m_cmdHelp});
     // The window sees the keys of its controls first (F5, F6, F7, Esc).
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
@@ -325,6 +324,8 @@ void LotEntryWindow::TLoad()
         ShowError(e);
     }
     m_loaded = true;
+    // Ready for the first scan, where F5 puts the focus.
+    focusField(5);
 }
 
 void LotEntryWindow::GetSN(bool newDH)
@@ -371,7 +372,7 @@ void LotEntryWindow::focusField(int index)
     if (index == 1)
         m_date->setFocus();
     else if (index >= 2 && index <= 7)
-        m_field[size_t(index)]->setFocus();
+        RefocusEntry(m_field[size_t(index)]);
 }
 
 // ---- the lot list ----
@@ -381,6 +382,7 @@ void LotEntryWindow::TipInventory() { m_typeAhead->Search(m_field[5]); }
 void LotEntryWindow::listLots(const QString &text)
 {
     m_scan.searchStarted();
+    m_noLotCode.clear();
     const LotSearchPlan plan =
         PlanLotSearch(m_kind, text, Options().Query_Reagent_Kind, Options().BarCodeKind.trimmed().toInt() == 0);
     if (!plan.Search)
@@ -389,6 +391,24 @@ void LotEntryWindow::listLots(const QString &text)
     ShowInventory(found.Rows);
     if (plan.Scan)
         m_scan.scanListed(found.Rows);
+    if (plan.CodeSearch && found.Rows.rowCount() == 0)
+        m_noLotCode = text;
+}
+
+bool LotEntryWindow::refuseScan()
+{
+    QLineEdit *field = m_field[5];
+    if (m_noLotCode.isEmpty() || field->text() != m_noLotCode || m_grids.tip->Tag() != kInventory
+        || m_grids.tip->Rows() > 1)
+        return false;
+    // Enter would move on and empty the field, and a scanner user cannot see where the focus went:
+    // the next scan then lands in the amount, the next Enter starts a new note, and a later scan
+    // books a line under a department with the code in front of it. The code stays, selected, so
+    // the next scan replaces it.
+    field->selectAll();
+    ShowStatus(GetText(7201).arg(m_noLotCode.trimmed()));
+    platform::dialogs().beep();
+    return true;
 }
 
 void LotEntryWindow::ShowInventory(const db::Rows &rows)
@@ -727,6 +747,9 @@ bool LotEntryWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const auto *k = static_cast<QKeyEvent *>(event);
         const int key = k->key();
+        if (watched == m_field[5] && (key == Qt::Key_Return || key == Qt::Key_Enter)
+            && (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier) && refuseScan())
+            return true;
         if (k->modifiers() == Qt::NoModifier
             && (key == Qt::Key_F5 || key == Qt::Key_F6 || key == Qt::Key_F7 || key == Qt::Key_Escape)
             // An open drop-down or calendar takes its own Esc; only the next one closes the window.

@@ -103,6 +103,8 @@ private:
     void showStoredStock(const StockOutResult &result);
     void runAction(int action);
     void listLots(const QString &text);
+    // Enter on a scanned code that listed no lot: true when the field keeps it.
+    bool refuseScan();
 
     const MovementKind m_kind;
     const bool m_out;
@@ -139,6 +141,8 @@ private:
     QString m_pickedName;
     bool m_pickValid = false;
     ScanPending m_scan;
+    // The reagent field's text whose code search listed no lot; empty after any other search.
+    QString m_noLotCode;
     bool m_loaded = false;
 };
 

@@ -170,10 +170,9 @@ void FrmProductOutBatch::setEntryOrder()
     for (int i = 2; i <= 4; ++i)
         MarkEntryField(m_field[size_t(i)]);
     MarkEntryField(m_cmbSN);
-    setTabOrder(m_date, m_field[2]);
-    setTabOrder(m_field[2], m_field[3]);
-    setTabOrder(m_field[3], m_field[4]);
-    setTabOrder(m_field[4], m_cmbSN);
+    // After the note's stock-in number comes the button that issues it; 新单号 only after that.
+    ChainTabOrder({m_date, m_field[2], m_field[3], m_field[4], m_cmbSN, m_cmdBatch, m_cmdSave, m_cmdNewSN, m_cmdCancel,
+                   m_cmdPrint, m_cmdHelp});
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
 }

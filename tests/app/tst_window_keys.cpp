@@ -4,9 +4,14 @@
 #include "app/window_table.h"
 #include "core/commands.h"
 #include "core/dispatcher.h"
+#include "core/texts.h"
 #include "core/ui/window_registry.h"
 #include "platform/date_edit.h"
 #include "stockin/ui/frm_product_in_dia_out.h"
+#include "stockin/ui/frm_product_in.h"
+#include "purchasing/ui/frm_product_po_add.h"
+#include "core/ui/frm_login.h"
+#include "core/settings.h"
 #include "tests/app/program_window_support.h"
 #include "tests/support/stock_fixture.h"
 
@@ -87,6 +92,27 @@ void EnterWalksWithoutPressing(QWidget *window)
     }
 }
 
+// Presses Enter in the focused control until a push button has the focus: the first button an
+// Enter sequence from the field reaches, or null when the focus stops elsewhere.
+QAbstractButton *ButtonEnterReaches(QWidget *field, QString *trail)
+{
+    field->setFocus();
+    QApplication::processEvents();
+    for (int i = 0; i < 40; ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus)
+            return nullptr;
+        *trail += QString::fromLatin1(focus->metaObject()->className()) + u':' + focus->objectName() + u' ';
+        if (auto *button = qobject_cast<QPushButton *>(focus))
+            return button;
+        QTest::keyClick(focus, Qt::Key_Return);
+        QApplication::processEvents();
+        if (QApplication::focusWidget() == focus)
+            return nullptr;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestWindowKeys : public QObject {
@@ -95,6 +121,10 @@ private slots:
     void enterOnlyMovesOn_data();
     void enterOnlyMovesOn();
     void inThenOutDialogEnterKeepsNoteNumber();
+    void enterReachesTheBookingButton_data();
+    void enterReachesTheBookingButton();
+    void firstFocus_data();
+    void firstFocus();
     void escClosesTheOpenPopupFirst_data();
     void escClosesTheOpenPopupFirst();
     void altLetterPressesTheWindowsButtonFirst_data();
@@ -156,6 +186,95 @@ void TestWindowKeys::inThenOutDialogEnterKeepsNoteNumber()
     const QString number = dialog.CmbField(2)->text();
     EnterWalksWithoutPressing(&dialog);
     QCOMPARE(dialog.CmbField(2)->text(), number);
+}
+
+void TestWindowKeys::enterReachesTheBookingButton_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("button");          // the booking button's caption
+    QTest::addColumn<QStringList>("ignored"); // search boxes, which book nothing
+    const QStringList none;
+    const QStringList search{QStringLiteral("CmbQ"), QStringLiteral("CmbCategory")};
+    QTest::newRow("stock-in") << QStringLiteral("FrmProductIn") << 1212 << none;
+    QTest::newRow("stock-in from orders") << QStringLiteral("FrmProductInFromPO") << 1212 << none;
+    QTest::newRow("stock-out") << QStringLiteral("FrmProductOut") << 1307 << none;
+    QTest::newRow("batch stock-out") << QStringLiteral("FrmProductOutBatch") << 1308 << none;
+    QTest::newRow("scrap") << QStringLiteral("FrmProductScrap") << 1408 << none;
+    QTest::newRow("purchase order generator") << QStringLiteral("FrmProductPO") << 1508 << none;
+    QTest::newRow("catalogue") << QStringLiteral("FrmSetProduct") << 5009 << search;
+    QTest::newRow("purchase combinations") << QStringLiteral("FrmSetGroup") << 5009 << search;
+    QTest::newRow("in-then-out") << QStringLiteral("FrmProductInDiaOut") << 3705 << none;
+}
+
+// From every entry field of a window, Enter after Enter reaches the button that books or saves
+// before any other: never 新单号, which would start a new note under the next scan.
+void TestWindowKeys::enterReachesTheBookingButton()
+{
+    QFETCH(QString, window);
+    QFETCH(int, button);
+    QFETCH(QStringList, ignored);
+    StockFixture f;
+    FrmMain main;
+    QVERIFY(OpenProgram(main));
+    QWidget *w = window == QLatin1String("FrmProductInDiaOut") ? new FrmProductInDiaOut
+                                                                : CreateRegisteredWindow(window, &main);
+    QVERIFY(w);
+    w->show();
+    QApplication::setActiveWindow(w->window());
+    QTest::qWait(20);
+    const QString booking = GetText(button);
+    for (QWidget *field : EntryFields(w)) {
+        if (!field->isVisible() || !field->isEnabled() || ignored.contains(field->objectName()))
+            continue;
+        QString trail;
+        QAbstractButton *reached = ButtonEnterReaches(field, &trail);
+        QVERIFY2(reached && reached->text() == booking,
+                 qPrintable(QStringLiteral("%1 %2: %3 (%4)")
+                                .arg(QString::fromLatin1(field->metaObject()->className()), field->objectName(),
+                                     reached ? reached->text() : QStringLiteral("no button"), trail)));
+    }
+    delete w;
+    ClearWindowRegistry();
+}
+
+void TestWindowKeys::firstFocus_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("sign-in, last user filled in: password") << QStringLiteral("FrmLogin") << QStringLiteral("last user");
+    QTest::newRow("stock-in, supplier proposed: reagent") << QStringLiteral("FrmProductIn") << QString();
+    QTest::newRow("stock-in, no earlier stock-in: supplier") << QStringLiteral("FrmProductIn") << QStringLiteral("empty");
+    QTest::newRow("add products: search box") << QStringLiteral("FrmProductPOAdd") << QString();
+}
+
+// Each window opens where its user starts typing (the stock-out and scrap windows: their own test).
+void TestWindowKeys::firstFocus()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, state);
+    StockFixture f;
+    FrmMain main;
+    QVERIFY(OpenProgram(main));
+    if (state == QLatin1String("last user"))
+        Options().LastUser = QStringLiteral("管理员");
+    if (state == QLatin1String("empty"))
+        f.exec(QStringLiteral("UPDATE TB_PRODUCT_IN SET Cancel=1"));
+    QWidget *w = CreateRegisteredWindow(window, &main);
+    QVERIFY(w);
+    w->show();
+    QApplication::setActiveWindow(w->window());
+    QTest::qWait(20); // the first queries after showing
+    QWidget *expected = nullptr;
+    if (auto *login = qobject_cast<FrmLogin *>(w))
+        expected = login->txtPassWord;
+    else if (auto *in = qobject_cast<FrmProductIn *>(w))
+        expected = in->CmbField(state.isEmpty() ? 5 : 3);
+    else if (auto *add = qobject_cast<FrmProductPOAdd *>(w))
+        expected = add->CmbQ();
+    QVERIFY(expected);
+    QTRY_COMPARE(QApplication::focusWidget(), expected);
+    delete w;
+    ClearWindowRegistry();
 }
 
 void TestWindowKeys::escClosesTheOpenPopupFirst_data()

@@ -15,6 +15,8 @@ private slots:
     void fillCombo();
     void fillComboFailureKeepsItems();
     void enterMovesFocus();
+    void fieldReachedWithoutMouseSelectsAll_data();
+    void fieldReachedWithoutMouseSelectsAll();
 };
 
 void TestWidgetHelpers::fillCombo()
@@ -63,6 +65,55 @@ void TestWidgetHelpers::enterMovesFocus()
     QVERIFY(a->hasFocus());
     QTest::keyClick(a, Qt::Key_Return);
     QTRY_VERIFY(b->hasFocus());
+}
+
+void TestWidgetHelpers::fieldReachedWithoutMouseSelectsAll_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("Enter") << "Enter" << true;
+    QTest::newRow("Tab") << "Tab" << true;
+    QTest::newRow("the program's focus") << "program" << true;
+    QTest::newRow("the program's refocus of the focused field") << "refocus" << true;
+    QTest::newRow("click") << "click" << false;
+}
+
+// Typing or a scan replaces a field's text reached without the mouse; a click places the caret.
+void TestWidgetHelpers::fieldReachedWithoutMouseSelectsAll()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, selected);
+    QWidget w;
+    auto *layout = new QVBoxLayout(&w);
+    auto *a = new QLineEdit(&w);
+    auto *combo = new QComboBox(&w);
+    combo->setEditable(true);
+    layout->addWidget(a);
+    layout->addWidget(combo);
+    MarkEntryField(a);
+    MarkEntryField(combo);
+    combo->setEditText(QStringLiteral("免疫组"));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    a->setFocus();
+    QTRY_VERIFY(a->hasFocus());
+    if (how == QLatin1String("Enter"))
+        QTest::keyClick(a, Qt::Key_Return);
+    else if (how == QLatin1String("Tab"))
+        QTest::keyClick(a, Qt::Key_Tab);
+    else if (how == QLatin1String("program"))
+        combo->setFocus();
+    else if (how == QLatin1String("refocus")) {
+        combo->setFocus();
+        combo->lineEdit()->end(false);
+        RefocusEntry(combo);
+    } else
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton, {}, QPoint(4, combo->lineEdit()->height() / 2));
+    QTRY_VERIFY(combo->hasFocus());
+    QCOMPARE(combo->lineEdit()->selectedText(), selected ? QStringLiteral("免疫组") : QString());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    QCOMPARE(combo->currentText(), selected ? QStringLiteral("12") : QStringLiteral("12免疫组"));
 }
 
 QTEST_MAIN(TestWidgetHelpers)

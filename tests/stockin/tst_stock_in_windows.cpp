@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/widget_helpers.h"
+#include "core/ui/window_registry.h"
 #include "core/user_state.h"
 #include "platform/list_grid.h"
 #include "platform/printers.h"
@@ -26,6 +27,8 @@
 #include <QInputMethodEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,6 +99,7 @@ private slots:
     void printTheNote();
     void inThenOutDialog();
     void dialogRightsAndDefaults();
+    void dialogRightsFollowTheSignedInUser();
     void invoiceChange();
 };
 
@@ -374,6 +378,41 @@ void TestStockInWindows::dialogRightsAndDefaults()
     QCOMPARE(f.dialogs.messages().last().text, StripTitleSpaces(GetText(6045)) + GetText(5014));
     QCOMPARE(d.result(), 0);
     UnloadProductInDiaOut();
+}
+
+// The dialog stays loaded for the whole run: the pickers follow whoever is signed in now, at each
+// showing and at the click itself.
+void TestStockInWindows::dialogRightsFollowTheSignedInUser()
+{
+    StockFixture f;
+    FrmProductInDiaOut &d = ProductInDiaOut(); // loaded by a user with every right
+    QVERIFY(d.CmdAdd(0)->isEnabled());
+    CurrentUser().UserRight = QString(25, QLatin1Char('1')) + QStringLiteral("01") + QString(8, QLatin1Char('1'));
+    ApplyRights();
+    d.CmbField(3)->setText(QStringLiteral("生化组"));
+    int pickers = 0; // a stand-in department list that closes at once
+    RegisterWindow(QStringLiteral("FrmSetDepartment"), [&pickers](QWidget *owner) {
+        ++pickers;
+        auto *list = new QDialog(owner);
+        QTimer::singleShot(0, list, &QDialog::reject);
+        return list;
+    });
+    d.CmdAdd(0)->click(); // still enabled from the load
+    QCOMPARE(pickers, 0);
+    QCOMPARE(d.CmbField(3)->text(), QStringLiteral("生化组"));
+    d.show();
+    QVERIFY(!d.CmdAdd(0)->isEnabled());
+    QVERIFY(d.CmdAdd(1)->isEnabled());
+    d.hide();
+    // Signed in again with the right: the next showing offers the picker.
+    CurrentUser().UserRight = QString(35, QLatin1Char('1'));
+    ApplyRights();
+    d.show();
+    QVERIFY(d.CmdAdd(0)->isEnabled());
+    d.CmdAdd(0)->click();
+    QCOMPARE(pickers, 1);
+    UnloadProductInDiaOut();
+    ClearWindowRegistry();
 }
 
 void TestStockInWindows::invoiceChange()

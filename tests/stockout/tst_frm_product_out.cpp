@@ -2,6 +2,8 @@
 // with its refusals and low-stock label, the scrap proposal and causes, the batch issue.
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/common.h"
+#include "platform/scripted_dialogs.h"
 #include "platform/list_grid.h"
 #include "stockout/ui/frm_product_out.h"
 #include "stockout/ui/frm_product_out_batch.h"
@@ -71,6 +73,10 @@ private slots:
     void init() { ResetOptions(); }
     void scanIssuesEarliestLot();
     void scanFindingNothingIssuesNothing();
+    void scanChainBooksOnlyGoodScans_data();
+    void scanChainBooksOnlyGoodScans();
+    void refusedCodeStaysSelected_data();
+    void refusedCodeStaysSelected();
     void lotColours();
     void typedNameIsNoPick();
     void topUp();
@@ -120,6 +126,121 @@ void TestFrmProductOut::scanFindingNothingIssuesNothing()
     // The save's all-lots list took its first lot, yet nothing went out.
     QVERIFY(!w->CmbField(5)->text().isEmpty());
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0);
+}
+
+namespace {
+// A scanner: the digits and Enter go to whatever has the focus, then the refocus after a booking.
+void scan(const QString &code)
+{
+    QTest::keyClicks(QApplication::focusWidget(), code);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(30);
+}
+
+int beeps(const platform::ScriptedDialogs &d)
+{
+    return int(std::count_if(d.calls.begin(), d.calls.end(), [](const platform::DialogCall &c) { return c.kind == "beep"; }));
+}
+} // namespace
+
+void TestFrmProductOut::scanChainBooksOnlyGoodScans_data()
+{
+    QTest::addColumn<bool>("storeCodes");
+    QTest::addColumn<bool>("earlierLot"); // an earlier-expiring urea lot makes a scan of the others ask
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<int>("booked");
+    const QString issued = QStringLiteral("2401041001250"), unknown = QStringLiteral("6900000000000");
+    const QString urea1 = QStringLiteral("2401041001236"), urea2 = QStringLiteral("2401041001243"),
+                  urea3 = QStringLiteral("2401051001005"), early = QStringLiteral("2401051001012");
+    const QString glucose = QStringLiteral("6901234567892");
+    QTest::newRow("store codes: an issued code, then three good ones")
+        << true << false << QStringList{issued, urea1, urea2, urea3} << 3;
+    QTest::newRow("store codes: two refusals in a row, then a good one")
+        << true << false << QStringList{issued, unknown, urea1} << 1;
+    QTest::newRow("barcodes: an unknown code, then three scans")
+        << false << false << QStringList{unknown, glucose, glucose, glucose} << 3;
+    QTest::newRow("store codes: the earlier-expiring question answered No, then a good code")
+        << true << true << QStringList{urea1, early} << 1;
+}
+
+// Whatever a refused scan leaves behind, every good scan books one line on the same note, under
+// the department and claimant that were filled.
+void TestFrmProductOut::scanChainBooksOnlyGoodScans()
+{
+    QFETCH(bool, storeCodes);
+    QFETCH(bool, earlierLot);
+    QFETCH(QStringList, codes);
+    QFETCH(int, booked);
+    StockFixture f;
+    Options().BarCodeKind = storeCodes ? QStringLiteral("0") : QStringLiteral("1");
+    f.addIn(StockFixture::Urea, 1, QDate(2025, 3, 31), QStringLiteral("20240105001"), -1, 30, kDay, StockFixture::Admin,
+            QStringLiteral("2401041001250")); // issued already: no stock row
+    f.addIn(StockFixture::Urea, 1, QDate(2025, 3, 31), QStringLiteral("20240105001"), -2, 30, kDay, StockFixture::Admin,
+            QStringLiteral("2401051001005"));
+    if (earlierLot)
+        f.addIn(StockFixture::Urea, 1, QDate(2024, 6, 30), QStringLiteral("20240105001"), -2, 30, kDay,
+                StockFixture::Admin, QStringLiteral("2401051001012"));
+    auto w = openWindow<FrmProductOut>();
+    w->CmbField(3)->setText(QStringLiteral("免疫组"));
+    w->CmbField(4)->setText(QStringLiteral("张三"));
+    const QString note = w->CmbField(2)->text();
+    QTRY_VERIFY(w->CmbField(5)->hasFocus());
+    for (const QString &code : codes)
+        scan(code);
+
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), booked);
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("Department='免疫组' AND Handling='张三' AND "
+                                                                      "SerialNumber=? AND Amount=1"),
+                     {note}),
+             booked);
+    QCOMPARE(w->CmbField(2)->text(), note);
+    QCOMPARE(w->CmbField(3)->text(), QStringLiteral("免疫组"));
+    QCOMPARE(w->CmbField(4)->text(), QStringLiteral("张三"));
+    QTRY_VERIFY(w->CmbField(5)->hasFocus());
+}
+
+void TestFrmProductOut::refusedCodeStaysSelected_data()
+{
+    QTest::addColumn<bool>("scrap");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("stock-out, a 13-digit code") << false << QStringLiteral("0") << QStringLiteral("6900000000000");
+    QTest::newRow("stock-out, method 1, a short code") << false << QStringLiteral("1") << QStringLiteral("77");
+    QTest::newRow("scrap, a 13-digit code") << true << QStringLiteral("0") << QStringLiteral("6900000000000");
+}
+
+// Enter on a scanned code that lists no lot keeps the focus and the code, selected, says so and
+// beeps: a scanner user cannot see where the focus went. A code typed by name moves on as usual.
+void TestFrmProductOut::refusedCodeStaysSelected()
+{
+    QFETCH(bool, scrap);
+    QFETCH(QString, method);
+    QFETCH(QString, code);
+    StockFixture f;
+    Options().Query_Reagent_Kind = method;
+    // Both windows open where F5 puts the focus, ready for a scan.
+    std::unique_ptr<LotEntryWindow> w;
+    if (scrap)
+        w = openWindow<FrmProductScrap>();
+    else
+        w = openWindow<FrmProductOut>();
+    QTRY_VERIFY(w->CmbField(5)->hasFocus());
+    scan(code);
+    QVERIFY(w->CmbField(5)->hasFocus());
+    QCOMPARE(w->CmbField(5)->text(), code);
+    QCOMPARE(w->CmbField(5)->selectedText(), code);
+    QVERIFY(CurrentStatusText().contains(code));
+    QCOMPARE(beeps(f.dialogs), 1);
+    // The next scan replaces it.
+    QTest::keyClicks(w->CmbField(5), QStringLiteral("12"));
+    QCOMPARE(w->CmbField(5)->text(), QStringLiteral("12"));
+    if (method == QLatin1String("0")) {
+        // Typed, not scanned: Enter moves on as in any field.
+        QTest::keyClicks(w->CmbField(5), QStringLiteral("zz"));
+        QTest::keyClick(w->CmbField(5), Qt::Key_Return);
+        QVERIFY(w->CmbField(6)->hasFocus());
+    }
+    QCOMPARE(beeps(f.dialogs), 1);
 }
 
 void TestFrmProductOut::lotColours()
