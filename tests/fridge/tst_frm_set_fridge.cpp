@@ -134,7 +134,8 @@ void TestFrmSetFridge::fridgePanelModes()
     QCOMPARE(w->CmbField(2)->text(), QStringLiteral("9:5"));
 
     // Any change of the label turns Delete off; Save renames the picked fridge and returns to add mode.
-    w->CmbField(1)->setFocus();
+    w->CmbField(1)->setFocus(); // reached without the mouse: the whole label selected
+    QTest::keyClick(w->CmbField(1), Qt::Key_End);
     QTest::keyClicks(w->CmbField(1), QStringLiteral("2"));
     QVERIFY(!w->CmdSet(2)->isEnabled());
     w->CmdSet(1)->click();
