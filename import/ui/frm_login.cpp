@@ -89,7 +89,7 @@ bool FrmLogin::signIn()
             case SignInResult::NoSuchUser:
                 return signInMessage(QStringLiteral("无此用户或此用户已被废止！"));
             default:
-                return signInMessage(QStringLiteral("密码不符，重新登陆"));
+                return signInMessage(QStringLiteral("密码不符，重新登录"));
             }
         });
         if (check.result != SignInResult::Ok)

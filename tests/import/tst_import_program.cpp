@@ -189,7 +189,7 @@ private slots:
         QTest::newRow("no password") << "anna" << "" << "请输入密码" << 0 << "";
         QTest::newRow("discontinued") << "gone" << "pw" << "无此用户或此用户已被废止！" << 0 << "";
         QTest::newRow("another letter case") << "ANNA" << "pw" << "无此用户或此用户已被废止！" << 0 << "";
-        QTest::newRow("wrong password") << "anna" << "px" << "密码不符，重新登陆" << 0 << "";
+        QTest::newRow("wrong password") << "anna" << "px" << "密码不符，重新登录" << 0 << "";
         QTest::newRow("rights 0000") << "r0000" << "pw" << "用户：r0000，没有入库权限！" << 13 << "pw";
         QTest::newRow("rights 000") << "r000" << "pw" << "用户：r000，没有入库权限！" << 14 << "pw";
         QTest::newRow("rights 000x") << "r000x" << "pw" << "用户：r000x，没有入库权限！" << 15 << "pw";
