@@ -9,6 +9,13 @@
 
 namespace platform {
 
+// A title bar with the close button only: a window manager that also draws minimise and maximise
+// buttons cuts a short box's title to a few letters, and neither button means anything here.
+Qt::WindowFlags RealDialogs::boxFlags()
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
 QWidget *RealDialogs::owner() const
 {
     if (QWidget *w = QApplication::activeModalWidget())
@@ -22,6 +29,7 @@ Answer RealDialogs::message(const QString &text, const QString &title, Icon icon
                             Answer defaultButton)
 {
     QMessageBox box(owner());
+    box.setWindowFlags(boxFlags());
     box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
     box.setText(text);
     switch (icon) {
@@ -73,7 +81,8 @@ std::optional<QString> RealDialogs::input(const QString &prompt, const QString &
 {
     bool ok = false;
     const QString s = QInputDialog::getText(owner(), title.isEmpty() ? applicationTitle() : title, prompt,
-                                            password ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
+                                            password ? QLineEdit::Password : QLineEdit::Normal, initial, &ok,
+                                            boxFlags());
     if (!ok)
         return std::nullopt;
     return s;

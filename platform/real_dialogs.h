@@ -3,6 +3,8 @@
 // QProcess (argument lists only, never a shell command line).
 #include "platform/dialogs.h"
 
+#include <qnamespace.h>
+
 class QWidget;
 
 namespace platform {
@@ -24,6 +26,9 @@ public:
     bool startProgram(const QString &program, const QStringList &arguments) override;
     void beep() override;
     void setBusyCursor(bool busy) override;
+
+    // Window flags of the message and input boxes.
+    static Qt::WindowFlags boxFlags();
 
 private:
     QWidget *owner() const;
