@@ -238,8 +238,12 @@ int ListGrid::twipsToPixels(int twips) const { return TwipsToPixels(twips, QFont
 int ListGrid::columnPixels(int col) const
 {
     int pixels = twipsToPixels(m_widths[col]);
-    if (size_t(col) < m_fit.size())
-        pixels = std::max(pixels, m_fit[size_t(col)]);
+    if (size_t(col) < m_fit.size()) {
+        int fit = m_fit[size_t(col)];
+        if (const int limit = m_fitLimits.value(col); limit > 0)
+            fit = std::min(fit, twipsToPixels(limit));
+        pixels = std::max(pixels, fit);
+    }
     if (m_model->fixedRows == 0 || m_model->lines.empty())
         return pixels;
     return std::max(pixels, CaptionPixels(*horizontalHeader(), m_model->lines[0].cell(col).toString()));
@@ -453,6 +457,16 @@ void ListGrid::SetTextMatrix(int row, int col, const QString &text)
         offerText(col, text);
         scheduleFit();
     }
+}
+
+void ListGrid::SetColFitLimit(int col, int twips)
+{
+    checkCol(col);
+    if (m_fitLimits.size() <= col)
+        m_fitLimits.resize(col + 1, 0);
+    m_fitLimits[col] = std::max(0, twips);
+    if (!m_model->resetting)
+        applyColumnWidths();
 }
 
 int ListGrid::ColWidth(int col) const

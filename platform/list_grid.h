@@ -62,6 +62,10 @@ public:
     QColor RowBackColor(int row) const;
     QColor RowForeColor(int row) const;
 
+    // Twips a column's texts may widen it to at most (0: as wide as they need); longer texts show
+    // their start. Set before the grid is filled.
+    void SetColFitLimit(int col, int twips);
+
     // Width of a new column, in twips.
     static constexpr int DefaultColWidth = 960;
 
@@ -94,6 +98,7 @@ private:
 
     ListGridModel *m_model;
     QList<int> m_widths; // twips per column
+    QList<int> m_fitLimits; // twips per column, 0 for none
     // Pixels each column needs to show its widest text whole, and the texts still to be measured.
     std::vector<int> m_fit;
     std::vector<ColumnCandidates> m_candidates;

@@ -60,6 +60,8 @@ void FrmSetList::buildSearchAndGrid(const QString &nameLabel)
     m_grid = new platform::ListGrid(this);
     m_grid->setObjectName(QStringLiteral("GridShow"));
     PlaceTwips(m_grid, 180, 540, 4545, 6495);
+    // A long code shows its start rather than push the name, which a picker is read by, out of view.
+    m_grid->SetColFitLimit(1, 2000);
 }
 
 void FrmSetList::buildPanel(const QString &nameLabel)

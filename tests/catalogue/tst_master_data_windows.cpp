@@ -228,6 +228,36 @@ private slots:
         QCOMPARE(field.text(), QString());
     }
 
+    void nameStaysInViewBesideLongCodes_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("insert");
+        QTest::newRow("suppliers") << "FrmSetSupplier"
+                                   << "INSERT INTO TB_SUPPLIER (SupplierID, Code, Supplier) VALUES (9, ?, ?)";
+        QTest::newRow("manufacturers") << "FrmSetManufacturer"
+                                       << "INSERT INTO TB_MANUFACTURER (ManufacturerID, Code, Manufacturer) VALUES (9, ?, ?)";
+    }
+    void nameStaysInViewBesideLongCodes()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, insert);
+        ExecuteSQL(insert, {QStringLiteral("SUP-BJMMSWKJGFYXGS-HBFGS-2026-000123-ZZZZ"),
+                            QStringLiteral("北京某某生物科技股份有限公司")});
+        FrmSetList w(*FindReferenceList(window), nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::processEvents();
+        platform::ListGrid *grid = w.grid();
+        const int viewport = grid->viewport()->width();
+        // The name column starts well inside the list, so its first characters read.
+        QVERIFY2(grid->columnViewportPosition(2) + viewport / 3 <= viewport,
+                 qPrintable(QStringLiteral("name at %1 of %2").arg(grid->columnViewportPosition(2)).arg(viewport)));
+        // A short code still reads whole.
+        const QString shortCode = grid->TextMatrix(1, 1);
+        QVERIFY(!shortCode.isEmpty());
+        QVERIFY(grid->columnWidth(1) >= grid->fontMetrics().horizontalAdvance(shortCode));
+    }
+
     void barSwitchesAtTheRememberedPlace()
     {
         // A clerk without the manufacturer right: its button is disabled; button 8 is refused.
