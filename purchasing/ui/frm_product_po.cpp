@@ -215,6 +215,10 @@ QGroupBox *FrmProductPO::makeGenerator()
     const int listWidth = Twips(2400);
     for (QComboBox *c : {m_cmbArea, m_cmbCategory, m_cmbSupplier[1], m_cmbGroup[1]})
         c->setMinimumWidth(listWidth);
+    // These lists are filled after the window is first shown: they follow their longest name, so a
+    // supplier's name reads whole.
+    for (QComboBox *c : {m_cmbCategory, m_cmbSupplier[1], m_cmbGroup[1]})
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     row0->addWidget(m_lbl[0]);
     row0->addWidget(m_cmbArea);
     row0->addWidget(m_lblAreaS);

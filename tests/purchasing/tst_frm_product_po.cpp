@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 
@@ -42,9 +44,11 @@ void clickCell(platform::ListGrid *grid, int row, int col)
 struct Setup {
     StockFixture f;
     std::unique_ptr<FrmProductPO> w;
-    explicit Setup(const QString &poKind = QStringLiteral("020"))
+    explicit Setup(const QString &poKind = QStringLiteral("020"), const QString &supplier = {})
     {
         Options().POKind = poKind;
+        if (!supplier.isEmpty())
+            f.exec(QStringLiteral("INSERT INTO TB_SUPPLIER (SupplierID, Code, Supplier) VALUES (9, 'SZ', ?)"), {supplier});
         // Order 1 by the clerk with two lines, order 2 by the administrator, approved.
         f.exec(QStringLiteral("INSERT INTO TB_PURCHASEORDER (POID, PONumber, PODate, Make_UserID, [Check]) VALUES "
                               "(1, 'PO1', '2024-01-02 09:00:00', 2, 0), (2, 'PO2', '2024-01-03 09:00:00', 1, 1)"));
@@ -74,6 +78,7 @@ private slots:
     void printedOrder();
     void generatorChoices_data();
     void generatorChoices();
+    void supplierNameReadsWhole();
     void generateOrder();
     void addProducts();
 };
@@ -261,6 +266,23 @@ void TestFrmProductPO::generatorChoices()
     QVERIFY(s.w->CmbGroup(1)->isVisible() && !s.w->CmbSupplier(1)->isVisible());
     s.w->close();
     QCOMPARE(s.f.configRows().value(QStringLiteral("POKind")), poKind.left(2) + QStringLiteral("3"));
+}
+
+// The supplier list is filled after the window is shown with the supplier scope chosen.
+void TestFrmProductPO::supplierNameReadsWhole()
+{
+    const QString name = QStringLiteral("深圳市某某医疗器械股份示范有限公司");
+    Setup s(QStringLiteral("022"), name);
+    QComboBox *box = s.w->CmbSupplier(1);
+    box->setCurrentIndex(box->findText(name));
+    QCOMPARE(box->currentText(), name);
+    QApplication::processEvents();
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = false;
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    QVERIFY2(field.width() >= box->fontMetrics().horizontalAdvance(name),
+             qPrintable(QStringLiteral("%1 < %2").arg(field.width()).arg(box->fontMetrics().horizontalAdvance(name))));
 }
 
 void TestFrmProductPO::generateOrder()
