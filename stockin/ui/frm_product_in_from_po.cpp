@@ -229,14 +229,14 @@ QWidget *FrmProductInFromPO::buildNoteFrame()
         legend->addWidget(t);
     legend->addStretch();
     g->addLayout(legend, 5, 0, 1, 3);
-    auto *note = new QHBoxLayout;
-    auto *lbl = new QLabel(QStringLiteral("注：已入库数量仅供参考，详见说明书"), frame);
-    lbl->setWordWrap(true);
-    note->addWidget(lbl, 1);
+    // The note has the frame's whole width to itself (beside the button its last character broke
+    // onto a line of its own); the button keeps the frame's lower right corner.
+    m_note = new QLabel(QStringLiteral("注：已入库数量仅供参考，详见说明书"), frame);
+    m_note->setWordWrap(true);
+    g->addWidget(m_note, 6, 0, 1, 3);
     m_more = new QToolButton(frame);
     m_more->setFocusPolicy(Qt::NoFocus);
-    note->addWidget(m_more, 0, Qt::AlignBottom);
-    g->addLayout(note, 6, 0, 1, 3);
+    g->addWidget(m_more, 8, 0, 1, 3, Qt::AlignRight | Qt::AlignBottom);
     g->setRowStretch(7, 1);
     g->setColumnStretch(1, 1);
     return frame;

@@ -73,6 +73,7 @@ public:
     platform::ListGrid *GridShowIn() const { return m_gridShowIn; }
     platform::ListGrid *GridP() const { return m_gridP; }
     QLabel *LabTip() const { return m_tip; }
+    QLabel *Lbl() const { return m_note; }
     QPushButton *CmdSave() const { return m_save; }
     QPushButton *CmdCommonIn() const { return m_commonIn; }
     QPushButton *CmdPrint() const { return m_print; }
@@ -124,6 +125,7 @@ private:
     QPushButton *m_selAll;
     QPushButton *m_selNot;
     QLabel *m_tip;
+    QLabel *m_note = nullptr;
     platform::ListGrid *m_gridShow;
     platform::ItemGrid *m_items;
     platform::ListGrid *m_gridShowIn;

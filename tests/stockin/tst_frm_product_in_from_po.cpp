@@ -24,7 +24,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -90,6 +92,7 @@ class TestFrmProductInFromPO : public QObject {
 private slots:
     void cleanup();
     void orderListByAge();
+    void noteReadsOnOneLine();
     void orderItemsColouredAndPrefilled();
     void runBooksTickedRowsAndCounts();
     void storeCodeRunAfterAFailedRow();
@@ -354,6 +357,22 @@ void TestFrmProductInFromPO::refusedExpiryIsNeverBooked()
     QTRY_COMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before + 1);
     QCOMPARE(s.f.value(QStringLiteral("SELECT ExpDate FROM TB_PRODUCT_IN WHERE Lot='L1'")).toDate(),
              QDate::fromString(booked, Qt::ISODate));
+}
+
+void TestFrmProductInFromPO::noteReadsOnOneLine()
+{
+    Window s;
+    QLabel *note = s.w->Lbl();
+    QApplication::processEvents();
+    QVERIFY2(note->fontMetrics().horizontalAdvance(note->text()) <= note->contentsRect().width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(note->fontMetrics().horizontalAdvance(note->text()))
+                            .arg(note->contentsRect().width())));
+    // The more button stays in the frame's lower right corner, clear of the note.
+    QWidget *frame = note->parentWidget();
+    const QRect more = s.w->Toolbar1()->geometry();
+    QVERIFY(!more.intersects(note->geometry()));
+    QVERIFY(more.right() >= note->geometry().right() - 2);
+    QVERIFY(frame->contentsRect().contains(more));
 }
 
 void TestFrmProductInFromPO::closingAndTheSwitchToTheManualWindow()
