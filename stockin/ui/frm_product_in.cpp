@@ -262,8 +262,9 @@ void FrmProductIn::layOutEntryButtons(QGridLayout *g)
     m_outBox = new QWidget(m_frame);
     auto *out = new QHBoxLayout(m_outBox);
     out->setContentsMargins(0, 0, 0, 0);
-    out->setSpacing(0);
     m_outTick = new QCheckBox(m_outBox);
+    // The box keeps its own width beside the button, which used to cover its right edge.
+    m_outTick->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_outIm = new QPushButton(GetText(1240), m_outBox);
     out->addWidget(m_outTick);
     out->addWidget(m_outIm, 1);

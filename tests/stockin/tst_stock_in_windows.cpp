@@ -136,6 +136,13 @@ void TestStockInWindows::schemeAndMoreRow()
     s.w->OptBarCode(1)->click();
     QCOMPARE(s.f.configRows().value(QStringLiteral("BarCodeKind")), QStringLiteral("1"));
     QVERIFY(s.w->CmdOutIm()->isVisible());
+    // The in-then-out box shows whole, with a gap before its button: flush against it, the
+    // button's frame hid the box's right edge.
+    QApplication::processEvents();
+    const QRect tick = s.w->CheOutIm()->geometry();
+    QVERIFY(tick.width() >= s.w->CheOutIm()->sizeHint().width());
+    QVERIFY2(s.w->CmdOutIm()->geometry().left() - tick.right() > 2,
+             qPrintable(QStringLiteral("box ends at %1, button starts at %2").arg(tick.right()).arg(s.w->CmdOutIm()->geometry().left())));
     const bool more = Options().ShowInMore;
     QCOMPARE(s.w->MoreRow()->isVisible(), more);
     s.w->Toolbar1()->click();
