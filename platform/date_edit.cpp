@@ -2,10 +2,13 @@
 
 #include "platform/dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
@@ -33,6 +36,41 @@ bool isModifierKey(int key)
 {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
            || key == Qt::Key_AltGr;
+}
+
+// Screen rectangles of the window's other entry fields and buttons, which the notice must not hide.
+QList<QRect> otherFields(const QWidget *picker)
+{
+    QList<QRect> rects;
+    for (const QWidget *w : picker->window()->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w == picker || picker->isAncestorOf(w) || w->isAncestorOf(picker))
+            continue;
+        if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+            || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractButton *>(w))
+            rects << QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
+    return rects;
+}
+
+// Under the picker, else right of it, above it or left of it: the first place on the screen that
+// hides no other field; under it when there is none.
+QPoint noticePlace(const QWidget *picker, QSize size)
+{
+    const QPoint at = picker->mapToGlobal(QPoint(0, 0));
+    const int gap = 2;
+    const QPoint below(at.x(), at.y() + picker->height());
+    const QPoint places[] = {below, QPoint(at.x() + picker->width() + gap, at.y()),
+                             QPoint(at.x(), at.y() - size.height()), QPoint(at.x() - size.width() - gap, at.y())};
+    const QList<QRect> fields = otherFields(picker);
+    const QScreen *screen = picker->screen();
+    for (const QPoint &p : places) {
+        const QRect r(p, size);
+        if (screen && !screen->availableGeometry().contains(r))
+            continue;
+        if (std::none_of(fields.begin(), fields.end(), [&r](const QRect &f) { return f.intersects(r); }))
+            return p;
+    }
+    return below;
 }
 } // namespace
 
@@ -342,7 +380,7 @@ void DateEdit::refuse()
     m_notice->setText(text);
     m_notice->adjustSize();
     if (isVisible()) {
-        m_notice->move(mapToGlobal(QPoint(0, height())));
+        m_notice->move(noticePlace(this, m_notice->size()));
         m_notice->show();
     }
     if (!m_lock)

@@ -86,6 +86,7 @@ private slots:
     void refusedKeystrokeWaitsForRetyping();
     void escGivesUpRefusedTyping();
     void clickElsewhereTakesTheRetypedDate();
+    void refusalNoticeHidesNoField();
     void onlyTypingChangesTheDate_data();
     void onlyTypingChangesTheDate();
     void upDownStepTheSectionUnderTheCaret_data();
@@ -242,6 +243,22 @@ void TstDateEdit::clickElsewhereTakesTheRetypedDate()
     QCOMPARE(win.edit->date(), QDate(2025, 2, 3));
     QCOMPARE(win.edit->findChild<QLineEdit *>()->text(), QStringLiteral("2025-02-03"));
     QTRY_VERIFY(win.after->hasFocus());
+}
+
+// In a column of fields the notice sits beside the picker, not over the field below or above it.
+void TstDateEdit::refusalNoticeHidesNoField()
+{
+    ScriptedDialogs dialogs;
+    Window win;
+    QVERIFY(QTest::qWaitForWindowExposed(&win.w));
+    win.place(Caret::SelectAll);
+    QTest::keyClicks(win.edit, QStringLiteral("2025-02-30"));
+    auto *notice = win.edit->findChild<QLabel *>(QStringLiteral("dateRefusal"));
+    QVERIFY(notice && notice->isVisible());
+    const QRect shown(notice->pos(), notice->size());
+    for (QWidget *field : {static_cast<QWidget *>(win.before), static_cast<QWidget *>(win.after)})
+        QVERIFY(!shown.intersects(QRect(field->mapToGlobal(QPoint(0, 0)), field->size())));
+    QVERIFY(!shown.intersects(QRect(win.edit->mapToGlobal(QPoint(0, 0)), win.edit->size())));
 }
 
 // A click on the frame, the text or the calendar arrow, the wheel and the page keys never change the
