@@ -425,7 +425,17 @@ void LabelWindow::CmdPrintClick()
             return;
         }
     }
-    if (!pdf.isEmpty())
+    tellPdf(pdf);
+}
+
+// The PDF printer's file lies in Report/: say where, and open it only when asked, as reports do.
+void LabelWindow::tellPdf(const QString &pdf)
+{
+    if (pdf.isEmpty())
+        return;
+    if (platform::msgBox(GetText(3821) + QStringLiteral("\n\n") + pdf + QStringLiteral("\n\n") + GetText(2724),
+                         platform::Icon::Question, platform::Buttons::YesNo, platform::Answer::Yes)
+        == platform::Answer::Yes)
         platform::dialogs().openUrl(QUrl::fromLocalFile(pdf));
 }
 
@@ -439,8 +449,7 @@ void LabelWindow::CmdTestPrintClick()
         ShowError(e);
         return;
     }
-    if (!pdf.isEmpty())
-        platform::dialogs().openUrl(QUrl::fromLocalFile(pdf));
+    tellPdf(pdf);
 }
 
 void LabelWindow::CmdSetPrinterClick()

@@ -74,6 +74,7 @@ protected:
 
 private:
     void build();
+    void tellPdf(const QString &pdf);
     QGroupBox *makeFrame(int textId);
     void useWindowFont(QWidget *w);
     LazyCombo *listCombo(labels::LabelList list);

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -167,14 +168,29 @@ void TestLabelWindows::printRunAsksAndPrints()
     QVERIFY(QDir(m_stock->path(QStringLiteral("Report"))).isEmpty());
     // Yes: the saved printer is not installed, so the current (PDF) printer takes the run; only the
     // glucose row has a valid EAN-13 (urea's check digit is wrong): 10 stickers.
+    // The run tells where the PDF file went and opens it when asked.
+    m_stock->dialogs.answer(platform::Answer::Yes);
     m_stock->dialogs.answer(platform::Answer::Yes);
     w.CmdPrint()->click();
     const platform::DialogCall opened = m_stock->dialogs.calls.last();
     QCOMPARE(opened.kind, QStringLiteral("url"));
     const QString pdf = QUrl(opened.text).toLocalFile();
+    QCOMPARE(QFileInfo(pdf).absolutePath(), QDir(m_stock->path(QStringLiteral("Report"))).absolutePath());
+    QCOMPARE(m_stock->dialogs.messages().last().text,
+             GetText(3821) + QStringLiteral("\n\n") + pdf + QStringLiteral("\n\n") + GetText(2724));
     const QList<QStringList> pages = DecodePdfPages(pdf, 200);
     QCOMPARE(pages.size(), 10);
     QCOMPARE(pages.first(), QStringList{QStringLiteral("6901234567892")});
+    // No: told, not opened; the file stays.
+    const int calls = int(m_stock->dialogs.calls.size());
+    m_stock->dialogs.answer(platform::Answer::Yes);
+    m_stock->dialogs.answer(platform::Answer::No);
+    w.CmdPrint()->click();
+    const QStringList told = m_stock->dialogs.messages().last().text.split(QStringLiteral("\n\n"));
+    QCOMPARE(told.value(0), GetText(3821));
+    QVERIFY(QFileInfo::exists(told.value(1)));
+    for (int i = calls; i < int(m_stock->dialogs.calls.size()); ++i)
+        QVERIFY(m_stock->dialogs.calls[i].kind != QStringLiteral("url"));
 }
 
 void TestLabelWindows::setBarcodeCommand()
