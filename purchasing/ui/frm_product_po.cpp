@@ -48,6 +48,13 @@ int kindDigit(int pos, int count)
     return d >= 0 && d < count ? d : 0;
 }
 
+// A name list never narrower than its longest name, so the frame makes room for it rather than
+// cut a supplier's name ("…有限公" and half a character).
+void FitToLongest(QComboBox *names)
+{
+    names->setMinimumWidth(std::max(Twips(2400), names->sizeHint().width()));
+}
+
 // The id and name combos of a paired list filled from a two-column statement.
 void fillPair(QComboBox *ids, QComboBox *names, const QString &statement)
 {
@@ -62,6 +69,7 @@ void fillPair(QComboBox *ids, QComboBox *names, const QString &statement)
     }
     if (names->count() > 0)
         names->setCurrentIndex(0);
+    FitToLongest(names);
 }
 } // namespace
 
@@ -215,8 +223,7 @@ QGroupBox *FrmProductPO::makeGenerator()
     const int listWidth = Twips(2400);
     for (QComboBox *c : {m_cmbArea, m_cmbCategory, m_cmbSupplier[1], m_cmbGroup[1]})
         c->setMinimumWidth(listWidth);
-    // These lists are filled after the window is first shown: they follow their longest name, so a
-    // supplier's name reads whole.
+    // These lists are filled after the window is first shown: their size follows the names filled.
     for (QComboBox *c : {m_cmbCategory, m_cmbSupplier[1], m_cmbGroup[1]})
         c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     row0->addWidget(m_lbl[0]);
@@ -302,6 +309,7 @@ void FrmProductPO::TLoad()
     try {
         fillGroups();
         FillCombo(m_cmbCategory, QStringLiteral("SELECT DISTINCT Category FROM TB_PRODUCT ORDER BY Category"), false);
+        FitToLongest(m_cmbCategory);
         if (m_cmbCategory->count() > 0)
             m_cmbCategory->setCurrentIndex(0);
         fillPair(m_cmbSupplier[0], m_cmbSupplier[1], QStringLiteral("SELECT SupplierID, Supplier FROM TB_SUPPLIER"));
