@@ -115,6 +115,13 @@ QByteArray saltOf(sqlite3 *db)
     return salt;
 }
 
+// The file's length in bytes; -1 when it cannot be told.
+qint64 fileLength(sqlite3_file *file)
+{
+    sqlite3_int64 length = 0;
+    return file->pMethods->xFileSize(file, &length) == SQLITE_OK ? qint64(length) : -1;
+}
+
 bool isBusy(int rc) { return rc == SQLITE_BUSY || rc == SQLITE_LOCKED; }
 
 // When the last writing transaction of this process ended, for giving other writers a turn.
@@ -1254,23 +1261,31 @@ FileCopyResult Connection::copyFile(const std::function<void(qint64, const QByte
     const qint64 chunk = std::max<qint64>(steps.chunkBytes, PageSize);
     const auto dataVersion = [this] { return runRows(QStringLiteral("PRAGMA data_version"), {}).rows.value(0).value(0).toLongLong(); };
     FileCopyResult result;
+    QElapsedTimer running, locked;
+    running.start();
+    qint64 lockedNs = 0, lockedBytes = 0; // read speed under the lock, for judging one long lock
     for (;;) {
-        const bool oneLock = result.restarts >= steps.restartsBeforeOneLock;
+        const bool oneLock = result.restarts >= steps.restartsBeforeOneLock
+            && (result.restarts == 0 // asked for at once
+                || double(lockedNs) / 1e6 * double(std::max<qint64>(fileLength(file), 0)) / double(lockedBytes)
+                    <= double(steps.oneLockMs));
+        if (!oneLock && result.restarts >= steps.restartsBeforeOneLock && running.elapsed() > steps.giveUpMs)
+            throw DbError(SQLITE_BUSY, QStringLiteral("The file kept changing while it was copied: '%1'.").arg(m_path));
         qint64 version = 0, size = 0, offset = 0;
         bool changed = false;
         do {
             // The read lock lasts from the version check to COMMIT: no commit lands inside a chunk.
             QByteArray last;
             qint64 lastAt = 0;
+            locked.start();
             simple(m_db, "BEGIN");
             try {
                 const qint64 now = dataVersion();
                 if (offset == 0) {
                     version = now;
-                    sqlite3_int64 length = 0;
-                    if (file->pMethods->xFileSize(file, &length) != SQLITE_OK)
+                    size = fileLength(file);
+                    if (size < 0)
                         throw DbError(SQLITE_IOERR, QStringLiteral("Cannot read '%1'.").arg(m_path));
-                    size = length;
                 } else if (now != version) {
                     changed = true;
                 }
@@ -1282,8 +1297,10 @@ FileCopyResult Connection::copyFile(const std::function<void(qint64, const QByte
                         throw DbError(SQLITE_IOERR, QStringLiteral("Cannot read '%1'.").arg(m_path));
                     lastAt = offset;
                     offset += last.size();
+                    lockedBytes += last.size();
                 }
                 simple(m_db, "COMMIT");
+                lockedNs += locked.nsecsElapsed();
             } catch (...) {
                 sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
                 throw;

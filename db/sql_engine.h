@@ -93,8 +93,12 @@ std::optional<bool> YesNoWord(const QString &text);
 // How Connection::copyFile reads a live file.
 struct FileCopySteps {
     qint64 chunkBytes = 1 << 20;
-    // A file committed to this often in a row is read whole under one lock.
+    // A file committed to this often in a row is read whole under one lock, but only when that
+    // lock would last no longer than oneLockMs (judged by the reads so far), well inside another
+    // writer's busy timeout; else the copy keeps beginning again, and gives up after giveUpMs.
     int restartsBeforeOneLock = 3;
+    qint64 oneLockMs = 1000;
+    qint64 giveUpMs = 60000;
     // Runs between chunks, while no lock is held: the bytes read so far and the file's length.
     std::function<void(qint64 copied, qint64 total)> afterChunk;
 };

@@ -64,4 +64,3 @@ QUELLARO_BENCHMARK(bench::Case("Exit copy of the stock database under one lock",
     out.close();
     QFile::remove(target);
 }).limits(0, 1000).repeat(3));
-

@@ -134,6 +134,53 @@ private slots:
         QVERIFY(OtherProcessCanLock(db, start, length));
     }
 
+    // Another connection commits between every two chunks: the copy begins again each time, then
+    // reads the small file whole under one lock; a file too slow for that is given up, never
+    // copied torn.
+    void copyOfAFileThatKeepsChanging_data()
+    {
+        QTest::addColumn<qint64>("oneLockMs");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("read whole at last") << qint64(1000) << true;
+        QTest::newRow("too slow for one lock") << qint64(0) << false;
+    }
+    void copyOfAFileThatKeepsChanging()
+    {
+        QFETCH(qint64, oneLockMs);
+        QFETCH(bool, copied);
+        TempProgram p;
+        p.makeStock({QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, Who TEXT, N INTEGER)"),
+                     QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
+                                    "INSERT INTO T (Who, N) SELECT hex(randomblob(200)), i FROM n")});
+        const QString db = AppState().DatabasePath;
+        auto writer = db::Connection::open(db, TempProgram::password());
+        auto reader = db::Connection::open(db, TempProgram::password());
+        db::FileCopySteps steps;
+        steps.chunkBytes = 64 * 1024;
+        steps.oneLockMs = oneLockMs;
+        steps.giveUpMs = 0;
+        int saves = 0;
+        steps.afterChunk = [&](qint64, qint64) {
+            db::Transaction tx(*writer);
+            writer->execute(QStringLiteral("INSERT INTO T (Who, N) VALUES ('writer', ?)"), {++saves});
+            tx.commit();
+        };
+        QByteArray copy;
+        const auto write = [&](qint64 at, const QByteArray &bytes) {
+            copy.resize(std::max<qsizetype>(copy.size(), at + bytes.size()));
+            std::copy(bytes.begin(), bytes.end(), copy.begin() + at);
+        };
+        if (copied) {
+            const db::FileCopyResult r = reader->copyFile(write, steps);
+            QCOMPARE(r.restarts, steps.restartsBeforeOneLock);
+            copy.truncate(r.bytes);
+            QCOMPARE(copy, FileBytes(db));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(std::exception, reader->copyFile(write, steps));
+        }
+        QCOMPARE(saves, steps.restartsBeforeOneLock);
+    }
+
     void neitherWriterFailsNorLosesARow()
     {
         TempProgram p;
