@@ -20,6 +20,30 @@ void WarnNoRight(const QString &separator)
                      platform::Icon::Critical);
 }
 
+QString WithoutAccessKey(const QString &caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        const QChar c = caption.at(i);
+        if (c != QLatin1Char('&')) {
+            out += c;
+            continue;
+        }
+        if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        // "(&Q)": the bracketed key goes with its brackets.
+        if (out.endsWith(QLatin1Char('(')) && i + 2 < caption.size() && caption.at(i + 2) == QLatin1Char(')')) {
+            out.chop(1);
+            i += 2;
+        }
+    }
+    return out;
+}
+
 QString StripTitleSpaces(const QString &caption)
 {
     // A double-byte first character in code page 936 means the spaces only align it.

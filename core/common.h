@@ -11,6 +11,9 @@ void WarnNoRight(const QString &separator);
 
 // A label's caption without the spaces that align it, when it begins with a double-byte character.
 QString StripTitleSpaces(const QString &caption);
+// A button's caption as a column header shows it: without its access key, "(&Q)" or a lone "&"
+// ("&&" stays one "&").
+QString WithoutAccessKey(const QString &caption);
 
 QString AddSlash(const QString &path);
 QString BrowseForFolder(const QString &title);

@@ -220,7 +220,8 @@ void DrawOverview(FlexGrid &grid, const Overview &overview, const Period &period
     grid.SetRows(3);
     const std::array<int, 7> headers{3105, 3118, 3112, 3113, 3114, 3119, 3115};
     for (int c = 0; c < 7; ++c) {
-        grid.SetTextMatrix(0, c, GetText(headers[size_t(c)]));
+        // The first header is the overview button's caption, access key and all.
+        grid.SetTextMatrix(0, c, WithoutAccessKey(GetText(headers[size_t(c)])));
         grid.SetColWidth(c, OverviewWidth);
     }
     grid.SetTextMatrix(1, 0, GetText(3116));

@@ -52,6 +52,25 @@ QStyle::StandardPixmap ButtonIcon(const QString &key)
     return icons.value(key, QStyle::SP_FileIcon);
 }
 
+// The toolbar button whose command shows a working window; "" for a window no button opens. The
+// stock-in and stock-out commands also lead to their second windows, the label command to either
+// label window.
+QString ButtonOfWindow(const QString &window)
+{
+    static const QHash<QString, QString> others{
+        {QStringLiteral("FrmProductInFromPO"), QStringLiteral("ProductIn")},
+        {QStringLiteral("FrmProductOutBatch"), QStringLiteral("ProductOut")},
+        {QStringLiteral("FrmPrintBarCode"), QStringLiteral("PrintBarCode")},
+        {QStringLiteral("FrmPrintStoreCode"), QStringLiteral("PrintBarCode")},
+    };
+    if (const auto it = others.constFind(window); it != others.constEnd())
+        return *it;
+    for (const CommandInfo &c : Commands())
+        if (*c.toolbarKey && c.kind == WindowKind::Child && window == QLatin1String(c.window))
+            return QLatin1String(c.toolbarKey);
+    return {};
+}
+
 } // namespace
 
 FrmMain::FrmMain(QWidget *parent) : QMainWindow(parent)
@@ -85,11 +104,14 @@ FrmMain::FrmMain(QWidget *parent) : QMainWindow(parent)
                 return;
             }
     });
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &FrmMain::showCurrentCommand);
 }
 
 FrmMain::~FrmMain()
 {
     qApp->removeEventFilter(this);
+    // The working windows close after this object's members are gone: no more toolbar updates.
+    disconnect(m_mdi, nullptr, this, nullptr);
     if (CurrentShellHost() == this)
         SetShellHost(nullptr);
     SetStatusSink(nullptr);
@@ -177,8 +199,26 @@ void FrmMain::buildToolbar()
             if (const Command command = ToolbarCommand(key); command != Command::None)
                 DoIt(command);
         });
+        // Pressed while its window is the current one; a click never unpresses it on its own.
+        if (const CommandInfo *c = FindCommand(ToolbarCommand(key)); c && c->kind == WindowKind::Child) {
+            a->setCheckable(true);
+            connect(a, &QAction::triggered, this, &FrmMain::showCurrentCommand);
+        }
         m_buttons.insert(key, a);
     }
+}
+
+void FrmMain::showCurrentCommand()
+{
+    // The current window stays current while a dialog is over the main window.
+    QString key;
+    if (const QMdiSubWindow *sub = m_mdi->currentSubWindow(); sub && !sub->isHidden())
+        for (auto it = m_children.constBegin(); it != m_children.constEnd(); ++it)
+            if (it.value() == sub)
+                key = ButtonOfWindow(it.key());
+    for (auto it = m_buttons.constBegin(); it != m_buttons.constEnd(); ++it)
+        if (it.value()->isCheckable())
+            it.value()->setChecked(it.key() == key);
 }
 
 bool FrmMain::load()
@@ -241,6 +281,7 @@ void FrmMain::closeWorkingWindows(const QStringList &order)
         if (sub && sub->close())
             m_children.remove(name);
     }
+    showCurrentCommand();
 }
 
 bool FrmMain::openWindow(const QString &name, WindowKind kind)
@@ -264,6 +305,7 @@ bool FrmMain::openWindow(const QString &name, WindowKind kind)
         m_children.insert(name, sub);
         sub->showMaximized();
         m_mdi->setActiveSubWindow(sub);
+        showCurrentCommand();
         return true;
     }
     return OpenModalWindow(name, this);

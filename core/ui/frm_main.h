@@ -55,6 +55,8 @@ private:
     class QAbstractButton *workingWindowButton(const QKeySequence &key) const;
     void buildMenus();
     void buildToolbar();
+    // The toolbar button of the current working window's command is shown pressed, no other.
+    void showCurrentCommand();
     QMdiArea *m_mdi;
     QHash<QString, QAction *> m_menu;
     QHash<QString, QAction *> m_buttons;

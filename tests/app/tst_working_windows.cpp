@@ -20,7 +20,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 
 namespace {
 
@@ -59,6 +61,9 @@ private slots:
     void closingTakesNothingFromALookupField();
     void aRefusedSwitchKeepsTheWindowAndItsTyping_data();
     void aRefusedSwitchKeepsTheWindowAndItsTyping();
+    void exportButtonsShowTheirWholeCaption_data();
+    void exportButtonsShowTheirWholeCaption();
+    void toolbarPressesTheCurrentWindowsCommand();
 };
 
 void TestWorkingWindows::everyClosePathLeavesNoFrame_data()
@@ -267,6 +272,101 @@ void TestWorkingWindows::aRefusedSwitchKeepsTheWindowAndItsTyping()
     for (int k = 0; k < fields.size(); ++k)
         QCOMPARE(field(w, fields.at(k))->text(), typed.at(k));
     UnloadForms();
+    ClearWindowRegistry();
+}
+
+void TestWorkingWindows::exportButtonsShowTheirWholeCaption_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const CommandInfo &c : Commands())
+        if (c.kind == WindowKind::Child && *c.window)
+            QTest::newRow(c.window) << QString::fromLatin1(c.window);
+    // Dialogs with an export button: the fridge log and the laboratory's details.
+    for (const char *dialog : {"FrmSetFridge", "FrmSetCompany"})
+        QTest::newRow(dialog) << QString::fromLatin1(dialog);
+}
+
+// Every export button shows its whole caption: nothing of it is cut off by the place it stands in.
+void TestWorkingWindows::exportButtonsShowTheirWholeCaption()
+{
+    QFETCH(QString, window);
+    StockFixture f;
+    FrmMain main;
+    QVERIFY(OpenProgram(main));
+    main.resize(1280, 800);
+    QWidget *w = nullptr;
+    std::unique_ptr<QWidget> dialog;
+    if (window.startsWith(QLatin1String("FrmSet")) && window != QLatin1String("FrmSetProduct")) {
+        dialog.reset(CreateRegisteredWindow(window, &main));
+        w = dialog.get();
+        QVERIFY(w);
+        w->show();
+    } else {
+        QVERIFY(main.openWindow(window, WindowKind::Child));
+        QTRY_VERIFY((w = main.workingWindow(window)));
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTest::qWait(20);
+    QList<QPushButton *> buttons;
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+        if (b->toolTip() == QStringLiteral("导出为HTML格式文档") || b->text().startsWith(QStringLiteral("导")))
+            buttons << b;
+    if (buttons.isEmpty())
+        QSKIP("this window has no export button");
+    for (QPushButton *b : buttons) {
+        // The fridge's second list stands on its own tab.
+        for (QWidget *p = b->parentWidget(); p && p != w; p = p->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+                tabs->setCurrentWidget(p);
+        QTRY_VERIFY(b->isVisible());
+        QVERIFY2(b->text().startsWith(QStringLiteral("导出")), qPrintable(b->text()));
+        QVERIFY2(b->width() >= b->sizeHint().width() && b->height() >= b->sizeHint().height(),
+                 qPrintable(QStringLiteral("%1: %2x%3 for %4x%5").arg(b->text()).arg(b->width()).arg(b->height())
+                                .arg(b->sizeHint().width()).arg(b->sizeHint().height())));
+    }
+    dialog.reset();
+    UnloadForms();
+    ClearWindowRegistry();
+}
+
+// The toolbar shows pressed the button of the current working window's command, and only that one.
+void TestWorkingWindows::toolbarPressesTheCurrentWindowsCommand()
+{
+    StockFixture f;
+    FrmMain main;
+    QVERIFY(OpenProgram(main));
+    Options().InFromPO = false;
+    auto *bar = main.findChild<QToolBar *>(QStringLiteral("TbMaster"));
+    QVERIFY(bar);
+    const auto pressed = [&main] {
+        QStringList keys;
+        for (const ToolButtonInfo &b : Toolbar())
+            if (QAction *a = main.toolButton(QLatin1String(b.key)); a && a->isChecked())
+                keys << QLatin1String(b.key);
+        return keys;
+    };
+    const auto click = [&](const char *key) {
+        QTest::mouseClick(bar->widgetForAction(main.toolButton(QLatin1String(key))), Qt::LeftButton);
+    };
+    QCOMPARE(pressed(), QStringList());
+    click("ProductIn");
+    QTRY_COMPARE(pressed(), QStringList{"ProductIn"});
+    main.menuItem(QStringLiteral("MNU_DO_ProductOut"))->trigger();
+    QTRY_COMPARE(pressed(), QStringList{"ProductOut"});
+    click("QOut");
+    QTRY_COMPARE(pressed(), QStringList{"QOut"});
+    click("QOut"); // the open window's button again: it stays pressed
+    QTRY_COMPARE(pressed(), QStringList{"QOut"});
+    // The catalogue opens beside the current window and becomes the current one.
+    click("SetProduct");
+    QTRY_COMPARE(pressed(), QStringList{"SetProduct"});
+    // A window without a button of its own presses none.
+    main.menuItem(QStringLiteral("MNU_QUERY_All"))->trigger();
+    QTRY_COMPARE(pressed(), QStringList());
+    click("ProductOut");
+    QTRY_COMPARE(pressed(), QStringList{"ProductOut"});
+    UnloadForms();
+    QTRY_COMPARE(pressed(), QStringList());
     ClearWindowRegistry();
 }
 

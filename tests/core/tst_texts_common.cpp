@@ -35,6 +35,8 @@ private slots:
     void formatJetDate();
     void stripTitleSpaces_data();
     void stripTitleSpaces();
+    void withoutAccessKey_data();
+    void withoutAccessKey();
 };
 
 void TestTextsCommon::getText()
@@ -195,6 +197,26 @@ void TestTextsCommon::stripTitleSpaces()
     QFETCH(QString, in);
     QFETCH(QString, out);
     QCOMPARE(StripTitleSpaces(in), out);
+}
+
+void TestTextsCommon::withoutAccessKey_data()
+{
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("bracketed key") << QStringLiteral("概况(&Q)") << QStringLiteral("概况");
+    QTest::newRow("key then dots") << QStringLiteral("注销(&O)...") << QStringLiteral("注销...");
+    QTest::newRow("key inside a word") << QStringLiteral("&File") << QStringLiteral("File");
+    QTest::newRow("doubled ampersand") << QStringLiteral("A&&B") << QStringLiteral("A&B");
+    QTest::newRow("bracket with more than a key") << QStringLiteral("(&AB)") << QStringLiteral("(AB)");
+    QTest::newRow("trailing ampersand") << QStringLiteral("x&") << QStringLiteral("x");
+    QTest::newRow("no key") << QStringLiteral("试剂盘点") << QStringLiteral("试剂盘点");
+}
+
+void TestTextsCommon::withoutAccessKey()
+{
+    QFETCH(QString, in);
+    QFETCH(QString, out);
+    QCOMPARE(WithoutAccessKey(in), out);
 }
 
 QTEST_GUILESS_MAIN(TestTextsCommon)

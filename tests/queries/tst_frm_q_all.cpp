@@ -82,6 +82,9 @@ void TestFrmQAll::reversedPeriodKeepsTheList()
     w.CmdQAll(0)->click();
     const QString title = w.GridShow()->Tag();
     QCOMPARE(w.GridShow()->TextMatrix(1, 3), QStringLiteral("25.00"));
+    // The overview's first header is its button's caption without the access key.
+    QCOMPARE(w.CmdQAll(0)->text(), QStringLiteral("概况(&Q)"));
+    QCOMPARE(w.GridShow()->TextMatrix(0, 0), QStringLiteral("概况"));
     w.DTPrq(0)->setDate(QDate(2024, 3, 1));
     w.CmdQAll(2)->click();
     QCOMPARE(m_stock->dialogs.messages().size(), 1);

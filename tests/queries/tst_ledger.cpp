@@ -125,7 +125,7 @@ void TestLedger::overviewToTheCent()
         QCOMPARE(g.TextMatrix(2, c), counts[c]);
         QCOMPARE(g.ColWidth(c), 1400);
     }
-    QCOMPARE(g.TextMatrix(0, 0), GetText(3105));
+    QCOMPARE(g.TextMatrix(0, 0), WithoutAccessKey(GetText(3105))); // a header shows no access key
     QCOMPARE(g.TextMatrix(0, 6), GetText(3115));
     QCOMPARE(g.Tag(), QStringLiteral("02-01-2024") + GetText(5101) + QStringLiteral("02-29-2024") + GetText(3120));
 }
