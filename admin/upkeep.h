@@ -30,7 +30,7 @@ void CopyDatabaseFile(const QString &source, const QString &target, const QStrin
 struct UpkeepSeams {
     std::function<void(const QString &tmpPath)> afterExport;
     std::function<void()> beforeReplace;
-    // Between two chunks of a file copy, with no lock held.
+    // After each chunk of a file copy, with no lock held.
     std::function<void(qint64 copied, qint64 total)> afterCopyChunk;
 };
 UpkeepSeams &UpkeepTestSeams();

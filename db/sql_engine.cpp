@@ -1308,7 +1308,7 @@ FileCopyResult Connection::copyFile(const std::function<void(qint64, const QByte
             // Written once the lock is gone: a slow target does not hold up other programs.
             if (!last.isEmpty())
                 write(lastAt, last);
-            if (!changed && offset < size && steps.afterChunk)
+            if (!changed && steps.afterChunk)
                 steps.afterChunk(offset, size);
         } while (!changed && offset < size);
         if (!changed) {

@@ -99,7 +99,7 @@ struct FileCopySteps {
     int restartsBeforeOneLock = 3;
     qint64 oneLockMs = 1000;
     qint64 giveUpMs = 60000;
-    // Runs between chunks, while no lock is held: the bytes read so far and the file's length.
+    // Runs after each step, while no lock is held: the bytes read so far and the file's length.
     std::function<void(qint64 copied, qint64 total)> afterChunk;
 };
 

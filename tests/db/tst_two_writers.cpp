@@ -160,7 +160,9 @@ private slots:
         steps.oneLockMs = oneLockMs;
         steps.giveUpMs = 0;
         int saves = 0;
-        steps.afterChunk = [&](qint64, qint64) {
+        steps.afterChunk = [&](qint64 copied, qint64 total) {
+            if (copied == total)
+                return;
             db::Transaction tx(*writer);
             writer->execute(QStringLiteral("INSERT INTO T (Who, N) VALUES ('writer', ?)"), {++saves});
             tx.commit();
