@@ -181,18 +181,10 @@ bool SelectOnEntry::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
         return QObject::eventFilter(watched, event);
-    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-    if (event->type() == QEvent::FocusOut) {
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            m_leftForWindow = watched;
-        return QObject::eventFilter(watched, event);
-    }
-    const QObject *left = std::exchange(m_leftForWindow, nullptr);
-    if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason
-        || (reason == Qt::ActiveWindowFocusReason && left == watched))
-        return QObject::eventFilter(watched, event);
-    // A line edit of its own or an editable drop-down's; a date picker keeps its sections, a grid
-    // cell editor its own selection.
+    // Only entry fields count: the application filter also sees the focus events handed to the
+    // style, the native window and an editable drop-down's inner line edit. A line edit of its own
+    // or an editable drop-down's; a date picker keeps its sections, a grid cell editor its own
+    // selection.
     QLineEdit *edit = nullptr;
     if (auto *combo = qobject_cast<QComboBox *>(watched))
         edit = combo->lineEdit();
@@ -200,6 +192,24 @@ bool SelectOnEntry::eventFilter(QObject *watched, QEvent *event)
                                                                && !qobject_cast<QComboBox *>(line->parentWidget()))
         edit = line;
     if (!edit || !IsEntryControl(edit))
+        return QObject::eventFilter(watched, event);
+    const auto *field = static_cast<QWidget *>(watched);
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    if (event->type() == QEvent::FocusOut) {
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+            m_leftForWindow = watched;
+            const QWidget *modal = QApplication::activeModalWidget();
+            m_leftForDialog = modal && modal != field->window();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    const QObject *left = std::exchange(m_leftForWindow, nullptr);
+    const bool backFromDialog = std::exchange(m_leftForDialog, false);
+    // Back from another program's window the field is as the user left it; back from one of our
+    // own boxes (a refusal, a question) it is the program's refocus, and the next scan must
+    // replace the text rather than land in front of it.
+    if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason
+        || (reason == Qt::ActiveWindowFocusReason && left == watched && !backFromDialog))
         return QObject::eventFilter(watched, event);
     edit->selectAll();
     return QObject::eventFilter(watched, event);

@@ -59,6 +59,7 @@ public:
 
 private:
     QObject *m_leftForWindow = nullptr; // the field that lost the focus to another window or pop-up
+    bool m_leftForDialog = false;       // ...to one of the program's own modal boxes or dialogs
 };
 
 // The program's own refocus of an entry field (after a scan, a question): the field's whole text

@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 class TestWidgetHelpers : public QObject {
@@ -71,11 +73,14 @@ void TestWidgetHelpers::fieldReachedWithoutMouseSelectsAll_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("selected");
-    QTest::newRow("Enter") << "Enter" << true;
-    QTest::newRow("Tab") << "Tab" << true;
-    QTest::newRow("the program's focus") << "program" << true;
-    QTest::newRow("the program's refocus of the focused field") << "refocus" << true;
-    QTest::newRow("click") << "click" << false;
+    QTest::addColumn<QString>("typed"); // the field after "12" is typed
+    QTest::newRow("Enter") << "Enter" << true << "12";
+    QTest::newRow("Tab") << "Tab" << true << "12";
+    QTest::newRow("the program's focus") << "program" << true << "12";
+    QTest::newRow("the program's refocus of the focused field") << "refocus" << true << "12";
+    QTest::newRow("back from the program's own box") << "box" << true << "12";
+    QTest::newRow("back from another window the user went to") << "window" << false << "免疫组12";
+    QTest::newRow("click") << "click" << false << "12免疫组";
 }
 
 // Typing or a scan replaces a field's text reached without the mouse; a click places the caret.
@@ -83,6 +88,7 @@ void TestWidgetHelpers::fieldReachedWithoutMouseSelectsAll()
 {
     QFETCH(QString, how);
     QFETCH(bool, selected);
+    QFETCH(QString, typed);
     QWidget w;
     auto *layout = new QVBoxLayout(&w);
     auto *a = new QLineEdit(&w);
@@ -108,12 +114,34 @@ void TestWidgetHelpers::fieldReachedWithoutMouseSelectsAll()
         combo->setFocus();
         combo->lineEdit()->end(false);
         RefocusEntry(combo);
+    } else if (how == QLatin1String("box") || how == QLatin1String("window")) {
+        combo->setFocus();
+        QTRY_VERIFY(combo->hasFocus());
+        combo->lineEdit()->end(false);
+        if (how == QLatin1String("box")) {
+            QDialog box(&w);
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, &box, [&box] {
+                if (box.isActiveWindow())
+                    box.accept();
+            });
+            closer.start(10);
+            box.exec();
+        } else {
+            QWidget other;
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            other.hide();
+        }
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
     } else
         QTest::mouseClick(combo->lineEdit(), Qt::LeftButton, {}, QPoint(4, combo->lineEdit()->height() / 2));
     QTRY_VERIFY(combo->hasFocus());
     QCOMPARE(combo->lineEdit()->selectedText(), selected ? QStringLiteral("免疫组") : QString());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
-    QCOMPARE(combo->currentText(), selected ? QStringLiteral("12") : QStringLiteral("12免疫组"));
+    QCOMPARE(combo->currentText(), typed);
 }
 
 QTEST_MAIN(TestWidgetHelpers)
