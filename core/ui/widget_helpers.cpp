@@ -177,20 +177,25 @@ bool FocusBackColor::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+// The text box of an entry field: a line edit of its own or an editable drop-down's; none for a
+// drop-down's inner line edit itself, a date picker (it keeps its sections) or a grid cell editor.
+static QLineEdit *TextOfEntryField(QObject *field)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(field))
+        return combo->lineEdit();
+    auto *line = qobject_cast<QLineEdit *>(field);
+    if (!line || qobject_cast<QAbstractSpinBox *>(line->parentWidget()) || qobject_cast<QComboBox *>(line->parentWidget()))
+        return nullptr;
+    return line;
+}
+
 bool SelectOnEntry::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
         return QObject::eventFilter(watched, event);
     // Only entry fields count: the application filter also sees the focus events handed to the
-    // style, the native window and an editable drop-down's inner line edit. A line edit of its own
-    // or an editable drop-down's; a date picker keeps its sections, a grid cell editor its own
-    // selection.
-    QLineEdit *edit = nullptr;
-    if (auto *combo = qobject_cast<QComboBox *>(watched))
-        edit = combo->lineEdit();
-    else if (auto *line = qobject_cast<QLineEdit *>(watched); line && !qobject_cast<QAbstractSpinBox *>(line->parentWidget())
-                                                               && !qobject_cast<QComboBox *>(line->parentWidget()))
-        edit = line;
+    // style, the native window and an editable drop-down's inner line edit.
+    QLineEdit *edit = TextOfEntryField(watched);
     if (!edit || !IsEntryControl(edit))
         return QObject::eventFilter(watched, event);
     const auto *field = static_cast<QWidget *>(watched);
@@ -220,9 +225,7 @@ void RefocusEntry(QWidget *field)
     field->setFocus();
     if (!field->hasFocus())
         return;
-    if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->lineEdit())
-        combo->lineEdit()->selectAll();
-    else if (auto *edit = qobject_cast<QLineEdit *>(field))
+    if (QLineEdit *edit = TextOfEntryField(field))
         edit->selectAll();
 }
 

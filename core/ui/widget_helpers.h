@@ -50,8 +50,9 @@ public:
 
 // Installed on the application with KeyConventions: an entry field reached without the mouse (Enter,
 // Tab, a picker or a window's own refocus) selects its whole text, so typing or a scan replaces
-// it instead of landing in front of it. A click places the caret as usual, and a window that comes
-// back to the front leaves the field it had as it was.
+// it instead of landing in front of it. A click places the caret as usual; a field given the focus
+// back by another program's window keeps its caret, one given it back by one of the program's own
+// boxes (a refusal, a question) is selected.
 class SelectOnEntry : public QObject {
 public:
     using QObject::QObject;
