@@ -311,14 +311,15 @@ void TstDateEdit::upDownStepTheSectionUnderTheCaret_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("key");
     QTest::addColumn<QDate>("expected");
+    QTest::addColumn<QDate>("back"); // after the opposite key: the same section stepped back
     const int up = Qt::Key_Up, down = Qt::Key_Down;
-    QTest::newRow("year up") << QDate(2026, 12, 31) << 2 << up << QDate(2027, 12, 31);
-    QTest::newRow("year up from a leap day") << QDate(2028, 2, 29) << 2 << up << QDate(2029, 2, 28);
-    QTest::newRow("month up wraps in the year") << QDate(2026, 12, 31) << 6 << up << QDate(2026, 1, 31);
-    QTest::newRow("month down to a shorter month") << QDate(2026, 12, 31) << 6 << down << QDate(2026, 11, 30);
-    QTest::newRow("day up wraps in the month") << QDate(2026, 12, 31) << 9 << up << QDate(2026, 12, 1);
-    QTest::newRow("day down") << QDate(2026, 12, 31) << 9 << down << QDate(2026, 12, 30);
-    QTest::newRow("year down out of the range stays") << QDate(1601, 5, 5) << 2 << down << QDate(1601, 5, 5);
+    QTest::newRow("year up") << QDate(2026, 12, 31) << 2 << up << QDate(2027, 12, 31) << QDate(2026, 12, 31);
+    QTest::newRow("year up from a leap day") << QDate(2028, 2, 29) << 2 << up << QDate(2029, 2, 28) << QDate(2028, 2, 28);
+    QTest::newRow("month up wraps in the year") << QDate(2026, 12, 31) << 6 << up << QDate(2026, 1, 31) << QDate(2026, 12, 31);
+    QTest::newRow("month down to a shorter month") << QDate(2026, 12, 31) << 6 << down << QDate(2026, 11, 30) << QDate(2026, 12, 30);
+    QTest::newRow("day up wraps in the month") << QDate(2026, 12, 31) << 9 << up << QDate(2026, 12, 1) << QDate(2026, 12, 31);
+    QTest::newRow("day down") << QDate(2026, 12, 31) << 9 << down << QDate(2026, 12, 30) << QDate(2026, 12, 31);
+    QTest::newRow("year down out of the range stays") << QDate(1601, 5, 5) << 2 << down << QDate(1601, 5, 5) << QDate(1602, 5, 5);
 }
 
 void TstDateEdit::upDownStepTheSectionUnderTheCaret()
@@ -327,71 +328,85 @@ void TstDateEdit::upDownStepTheSectionUnderTheCaret()
     QFETCH(int, position);
     QFETCH(int, key);
     QFETCH(QDate, expected);
+    QFETCH(QDate, back);
     Window win;
     win.edit->setDate(start);
     clickAt(win.edit, position);
     QTest::keyClick(win.edit, Qt::Key(key));
     QCOMPARE(win.edit->date(), expected);
-    // The caret stays in its section: a second step moves the same section back.
+    // The caret stays in its section: the opposite key steps the same section back.
     QTest::keyClick(win.edit, Qt::Key(key == Qt::Key_Up ? Qt::Key_Down : Qt::Key_Up));
-    if (expected != start && expected.day() == start.day())
-        QCOMPARE(win.edit->date(), start);
+    QCOMPARE(win.edit->date(), back);
 }
 
 void TstDateEdit::gridCellTakesTheTypedDate_data()
 {
     QTest::addColumn<bool>("selectAll");
     QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("typed onto the cell") << false << "2028-01-15" << "2028-01-15";
-    QTest::newRow("Ctrl+A in the editor") << true << "2028-01-15" << "2028-01-15";
-    QTest::newRow("eight digits") << false << "20280115" << "2028-01-15";
-    QTest::newRow("refused leaves the cell") << true << "2025-02-30" << "2027-06-30";
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("typed onto the cell") << false << "2028-01-15" << false;
+    QTest::newRow("Ctrl+A in the editor") << true << "2028-01-15" << false;
+    QTest::newRow("eight digits") << false << "20280115" << false;
+    QTest::newRow("refused after Ctrl+A") << true << "2025-02-30" << true;
+    QTest::newRow("refused, typed onto the cell") << false << "2025-02-30" << true;
 }
 
+// A date taken ends the editing without a beep; a refused one beeps, and Enter ends nothing: the
+// typing stays in the open editor, the date before never shows, and the cell keeps its date.
 void TstDateEdit::gridCellTakesTheTypedDate()
 {
     QFETCH(bool, selectAll);
     QFETCH(QString, keys);
-    QFETCH(QString, expected);
+    QFETCH(bool, refused);
+    const QString before = QStringLiteral("2027-06-30");
     ScriptedDialogs dialogs;
     ItemGrid grid;
     grid.SetCols(3);
     grid.SetColumnKind(2, CellKind::Date);
-    grid.AddItem(QStringLiteral("a\t2027-06-30"));
-    grid.AddItem(QStringLiteral("b\t2027-06-30"));
+    grid.AddItem(QStringLiteral("a\t") + before);
+    grid.AddItem(QStringLiteral("b\t") + before);
     grid.show();
     QApplication::setActiveWindow(&grid);
     grid.FocusCell(1, 2);
+    DateEdit *editor = nullptr;
+    QStringList shown; // every text the editor shows once the typing has begun
+    const auto watch = [&] {
+        editor = qobject_cast<DateEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QObject::connect(editor->findChild<QLineEdit *>(), &QLineEdit::textChanged, editor,
+                         [&shown](const QString &t) { shown << t; });
+    };
     if (selectAll) {
         QTest::keyClick(grid.viewport(), Qt::Key_F2);
-        QWidget *editor = QApplication::focusWidget();
-        QVERIFY(qobject_cast<DateEdit *>(editor));
+        watch();
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, keys);
-        QTest::keyClick(editor, Qt::Key_Return);
     } else {
         // The first key starts the editor and is typed into it.
         QTest::keyClick(&grid, keys.at(0).toLatin1());
-        QWidget *editor = QApplication::focusWidget();
-        QVERIFY(qobject_cast<DateEdit *>(editor));
+        watch();
         QTest::keyClicks(editor, keys.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
     }
-    QTRY_COMPARE(grid.TextMatrix(1, 2), expected);
-    if (!dialogs.calls.isEmpty()) {
-        // Refused: Enter ended nothing; the typing stays in the open editor, never the date before.
-        QApplication::processEvents();
-        auto *editor = qobject_cast<DateEdit *>(QApplication::focusWidget());
-        QVERIFY(editor);
-        QCOMPARE(editor->findChild<QLineEdit *>()->text(), keys);
-        // Esc gives the typing up, a second Esc the editing.
-        QTest::keyClick(editor, Qt::Key_Escape);
-        QCOMPARE(editor->findChild<QLineEdit *>()->text(), QStringLiteral("2027-06-30"));
-        QTest::keyClick(editor, Qt::Key_Escape);
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    if (!refused) {
+        QCOMPARE(beeps(dialogs), 0);
         QTRY_VERIFY(!qobject_cast<DateEdit *>(QApplication::focusWidget()));
-        QCOMPARE(grid.TextMatrix(1, 2), expected);
+        QCOMPARE(grid.TextMatrix(1, 2), QStringLiteral("2028-01-15"));
+        return;
     }
+    QVERIFY(beeps(dialogs) >= 1);
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QCOMPARE(editor->findChild<QLineEdit *>()->text(), keys);
+    QVERIFY2(!shown.contains(before), qPrintable(shown.join(u' ')));
+    QCOMPARE(grid.TextMatrix(1, 2), before);
+    // Esc gives the typing up, a second Esc the editing.
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCOMPARE(editor->findChild<QLineEdit *>()->text(), before);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(!qobject_cast<DateEdit *>(QApplication::focusWidget()));
+    QCOMPARE(grid.TextMatrix(1, 2), before);
 }
 
 QTEST_MAIN(TstDateEdit)
