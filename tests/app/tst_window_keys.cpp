@@ -5,6 +5,7 @@
 #include "core/commands.h"
 #include "core/dispatcher.h"
 #include "core/texts.h"
+#include "core/ui/widget_helpers.h"
 #include "core/ui/window_registry.h"
 #include "platform/date_edit.h"
 #include "stockin/ui/frm_product_in_dia_out.h"
@@ -158,8 +159,7 @@ void TestWindowKeys::enterOnlyMovesOn()
     FrmMain main;
     QVERIFY(OpenMainWindow(main));
     QWidget *w = CreateRegisteredWindow(window, &main);
-    if (!w)
-        QSKIP("not in the window table");
+    QVERIFY2(w, "not in the window table");
     w->show();
     QApplication::setActiveWindow(w->window());
     QTest::qWait(20); // the first queries after showing
@@ -277,16 +277,64 @@ void TestWindowKeys::firstFocus()
     ClearWindowRegistry();
 }
 
+namespace {
+
+// The calendar a stock window's date picker opens, and a drop-down with something to offer.
+QDateEdit *DatePicker(QWidget *window)
+{
+    for (QDateEdit *d : window->findChildren<QDateEdit *>())
+        if (d->isVisible() && d->isEnabled() && d->calendarPopup())
+            return d;
+    return nullptr;
+}
+
+QComboBox *DropDown(QWidget *window)
+{
+    for (QComboBox *c : window->findChildren<QComboBox *>()) {
+        if (!c->isVisible() || !c->isEnabled())
+            continue;
+        // A list read on first opening: read now, as the opening would.
+        if (auto *lazy = dynamic_cast<LazyCombo *>(c))
+            lazy->Fill();
+        if (c->count() > 0)
+            return c;
+    }
+    return nullptr;
+}
+
+// The stock windows, where a technician types between scans.
+const QList<int> &StockCommands()
+{
+    static const QList<int> commands{int(Command::ProductIn),   int(Command::ProductInFromPO), int(Command::ProductOut),
+                                     int(Command::ProductScrap), int(Command::CancelIn),        int(Command::CancelOut),
+                                     int(Command::CancelScrap)};
+    return commands;
+}
+
+} // namespace
+
 void TestWindowKeys::escClosesTheOpenPopupFirst_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("popup");
-    for (Command c : {Command::ProductIn, Command::ProductInFromPO, Command::ProductOut, Command::ProductScrap,
-                      Command::CancelIn, Command::CancelOut, Command::CancelScrap})
-        QTest::addRow("%d calendar", int(c)) << int(c) << QStringLiteral("calendar");
-    for (Command c : {Command::ProductIn, Command::ProductInFromPO, Command::ProductOut, Command::ProductScrap,
-                      Command::CancelIn, Command::CancelOut, Command::CancelScrap})
-        QTest::addRow("%d drop-down", int(c)) << int(c) << QStringLiteral("drop-down");
+    // Every stock window has its calendar, and every one but the stock-out window a drop-down with
+    // something in it; any other stock window found with one gets its row too.
+    QList<std::pair<int, QString>> rows;
+    for (int c : StockCommands())
+        rows.append({c, QStringLiteral("calendar")});
+    for (int c : StockCommands())
+        if (c != int(Command::ProductOut))
+            rows.append({c, QStringLiteral("drop-down")});
+    LookAtWindows([&rows](FrmMain &, int command, const QString &, QWidget *w) {
+        if (!StockCommands().contains(command))
+            return;
+        if (DatePicker(w) && !rows.contains(std::pair{command, QStringLiteral("calendar")}))
+            rows.append({command, QStringLiteral("calendar")});
+        if (DropDown(w) && !rows.contains(std::pair{command, QStringLiteral("drop-down")}))
+            rows.append({command, QStringLiteral("drop-down")});
+    });
+    for (const auto &[command, popup] : rows)
+        QTest::addRow("%d %s", command, qPrintable(popup)) << command << popup;
 }
 
 // Esc with a calendar or a drop-down open closes only that: the window stays with what was typed.
@@ -302,35 +350,29 @@ void TestWindowKeys::escClosesTheOpenPopupFirst()
     QWidget *window = main.mdiArea()->subWindowList().first()->widget();
     QTest::qWait(20);
 
+    QWidget *opener = nullptr;
+    if (popup == QLatin1String("calendar"))
+        opener = DatePicker(window);
+    else
+        opener = DropDown(window);
+    QVERIFY2(opener, popup == QLatin1String("calendar") ? "no date picker" : "no drop-down with something in it");
+    // Something typed in another field (a drop-down's own text box counts), which Esc must leave.
     QLineEdit *typed = nullptr;
     for (QLineEdit *e : window->findChildren<QLineEdit *>())
         if (e->isVisible() && e->isEnabled() && !e->isReadOnly() && !qobject_cast<QAbstractSpinBox *>(e->parentWidget())
-            && !qobject_cast<QComboBox *>(e->parentWidget()))
+            && e->parentWidget() != opener)
             typed = e;
-    if (typed)
-        typed->setText(QStringLiteral("LOT-0815"));
+    QVERIFY2(typed, "no other field to type into");
+    typed->setFocus();
+    typed->selectAll();
+    QTest::keyClicks(typed, QStringLiteral("LOT-0815"));
+    QCOMPARE(typed->text(), QStringLiteral("LOT-0815"));
 
-    QWidget *opener = nullptr;
-    if (popup == QLatin1String("calendar")) {
-        for (QDateEdit *d : window->findChildren<QDateEdit *>())
-            if (d->isVisible())
-                opener = d;
-        if (!opener)
-            QSKIP("no date picker");
-        opener->setFocus();
+    opener->setFocus();
+    if (popup == QLatin1String("calendar"))
         QTest::mouseClick(opener, Qt::LeftButton, {}, QPoint(opener->width() - 4, opener->height() / 2));
-    } else {
-        for (QComboBox *c : window->findChildren<QComboBox *>())
-            if (c->isVisible() && c->isEnabled())
-                opener = c;
-        if (!opener)
-            QSKIP("no drop-down");
-        opener->setFocus();
+    else
         static_cast<QComboBox *>(opener)->showPopup();
-        // A list with nothing to offer opens no pop-up (the cancellation windows' lists fill from data).
-        if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 500))
-            QSKIP("empty drop-down");
-    }
     QTRY_VERIFY(QApplication::activePopupWidget());
     QWidget *open = QApplication::activePopupWidget();
     QTest::keyClick(open->focusWidget() ? open->focusWidget() : open, Qt::Key_Escape);
@@ -338,8 +380,7 @@ void TestWindowKeys::escClosesTheOpenPopupFirst()
     QApplication::processEvents();
     QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
     QVERIFY(window->isVisible());
-    if (typed)
-        QCOMPARE(typed->text(), QStringLiteral("LOT-0815"));
+    QCOMPARE(typed->text(), QStringLiteral("LOT-0815"));
     UnloadForms();
     ClearWindowRegistry();
 }
@@ -374,40 +415,51 @@ QWidget *OpenByCommand(FrmMain &main, int command)
 void TestWindowKeys::altLetterPressesTheWindowsButtonFirst_data()
 {
     QTest::addColumn<int>("command");
-    for (const CommandInfo &c : Commands())
-        if (c.kind == WindowKind::Child)
-            QTest::addRow("%d", int(c.command)) << int(c.command);
+    QTest::addColumn<QString>("button");
+    // The stock windows' booking buttons share 基础数据设置(&S)'s letter; any other button of a
+    // working window that shares a menu's letter gets its row too.
+    QList<std::pair<int, QString>> rows{{int(Command::ProductIn), QStringLiteral("入库(&S)")},
+                                        {int(Command::ProductInFromPO), QStringLiteral("入库(&S)")},
+                                        {int(Command::ProductOut), QStringLiteral("常规出库(&S)")},
+                                        {int(Command::ProductScrap), QStringLiteral("报损(&S)")}};
+    LookAtWindows([&rows](FrmMain &main, int command, const QString &, QWidget *w) {
+        const QList<QKeySequence> menuLetters = MenuLetters(main);
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+            if (b->isVisible() && b->isEnabled() && menuLetters.contains(QKeySequence::mnemonic(b->text()))
+                && !rows.contains(std::pair{command, b->text()}))
+                rows.append({command, b->text()});
+    });
+    for (const auto &[command, button] : rows)
+        QTest::addRow("%d %s", command, qPrintable(button)) << command << button;
 }
 
-// Every button of a working window whose letter is also a menu's: its first Alt+letter presses it
-// and opens no menu.
+// A button of a working window whose letter is also a menu's: the first Alt+letter presses it and
+// opens no menu.
 void TestWindowKeys::altLetterPressesTheWindowsButtonFirst()
 {
     QFETCH(int, command);
+    QFETCH(QString, button);
     StockFixture f;
     FrmMain main;
     QVERIFY(OpenProgram(main));
     QWidget *window = OpenByCommand(main, command);
     QVERIFY(window);
-    const QList<QKeySequence> menuLetters = MenuLetters(main);
-    int clashes = 0;
-    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
-        const QKeySequence key = QKeySequence::mnemonic(b->text());
-        if (!b->isVisible() || !b->isEnabled() || !menuLetters.contains(key))
-            continue;
-        ++clashes;
-        // Counted only: what the button does is its window's own test.
-        QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
-        int presses = 0;
-        QObject::connect(b, &QAbstractButton::clicked, [&presses] { ++presses; });
-        QWidget *focus = QApplication::focusWidget();
-        QVERIFY(window->isAncestorOf(focus));
-        QTest::keyClick(focus, Qt::Key(key[0].key()), Qt::AltModifier);
-        QTRY_COMPARE(presses, 1);
-        QVERIFY2(!QApplication::activePopupWidget(), qPrintable(b->text()));
-    }
-    if (clashes == 0)
-        QSKIP("no button shares a menu's letter");
+    QAbstractButton *b = nullptr;
+    for (QAbstractButton *candidate : window->findChildren<QAbstractButton *>())
+        if (candidate->text() == button && candidate->isVisible() && candidate->isEnabled())
+            b = candidate;
+    QVERIFY2(b, "no such button in the window");
+    const QKeySequence key = QKeySequence::mnemonic(b->text());
+    QVERIFY(MenuLetters(main).contains(key));
+    // Counted only: what the button does is its window's own test.
+    QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
+    int presses = 0;
+    QObject::connect(b, &QAbstractButton::clicked, [&presses] { ++presses; });
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(window->isAncestorOf(focus));
+    QTest::keyClick(focus, Qt::Key(key[0].key()), Qt::AltModifier);
+    QTRY_COMPARE(presses, 1);
+    QVERIFY2(!QApplication::activePopupWidget(), qPrintable(b->text()));
     UnloadForms();
     ClearWindowRegistry();
 }

@@ -16,6 +16,8 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -50,6 +52,27 @@ QAbstractButton *CloseButton(QWidget *window)
     return nullptr;
 }
 
+// The commands whose window has a close button: the catalogue's at least.
+QList<int> WindowsWithACloseButton()
+{
+    QList<int> commands{int(Command::SetProduct)};
+    LookAtWindows([&commands](FrmMain &, int command, const QString &, QWidget *w) {
+        if (CloseButton(w) && !commands.contains(command))
+            commands << command;
+    });
+    return commands;
+}
+
+// A window's export buttons, however they read.
+QList<QPushButton *> ExportButtons(QWidget *window)
+{
+    QList<QPushButton *> buttons;
+    for (QPushButton *b : window->findChildren<QPushButton *>())
+        if (b->toolTip() == QStringLiteral("导出为HTML格式文档") || b->text().startsWith(QStringLiteral("导")))
+            buttons << b;
+    return buttons;
+}
+
 } // namespace
 
 class TestWorkingWindows : public QObject {
@@ -70,11 +93,13 @@ void TestWorkingWindows::everyClosePathLeavesNoFrame_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("path");
+    const QList<int> withButton = WindowsWithACloseButton();
     for (const CommandInfo &c : Commands()) {
         if (c.kind != WindowKind::Child)
             continue;
         for (const char *path : {"button", "Esc", "frame", "another command"})
-            QTest::addRow("%d %s", int(c.command), path) << int(c.command) << QString::fromLatin1(path);
+            if (*path != 'b' || withButton.contains(int(c.command)))
+                QTest::addRow("%d %s", int(c.command), path) << int(c.command) << QString::fromLatin1(path);
     }
 }
 
@@ -96,8 +121,7 @@ void TestWorkingWindows::everyClosePathLeavesNoFrame()
     const int other = command == 14 ? 15 : 14;
     if (path == QLatin1String("button")) {
         QAbstractButton *close = CloseButton(sub->widget());
-        if (!close)
-            QSKIP("this window has no close button");
+        QVERIFY2(close, "no close button");
         close->click();
     } else if (path == QLatin1String("Esc")) {
         QWidget *focus = QApplication::focusWidget();
@@ -136,9 +160,11 @@ void TestWorkingWindows::closingTakesNothingFromALookupField_data()
         {Command::ProductOut, 5}, {Command::ProductOut, 3}, {Command::ProductOut, 4},
         {Command::ProductScrap, 5}, {Command::ProductScrap, 3},
     };
+    const QList<int> withButton = WindowsWithACloseButton();
     for (const auto &f : fields)
         for (const char *path : {"Esc", "button", "frame", "another command"})
-            QTest::addRow("%d field %d %s", int(f.command), f.field, path) << int(f.command) << f.field << QString::fromLatin1(path);
+            if (*path != 'b' || withButton.contains(int(f.command)))
+                QTest::addRow("%d field %d %s", int(f.command), f.field, path) << int(f.command) << f.field << QString::fromLatin1(path);
 }
 
 void TestWorkingWindows::closingTakesNothingFromALookupField()
@@ -181,8 +207,7 @@ void TestWorkingWindows::closingTakesNothingFromALookupField()
         QTest::keyClick(edit, Qt::Key_Escape);
     else if (path == QLatin1String("button")) {
         QAbstractButton *close = CloseButton(w);
-        if (!close)
-            QSKIP("this window has no close button");
+        QVERIFY2(close, "no close button");
         QTest::mouseClick(close, Qt::LeftButton);
     }
     else if (path == QLatin1String("frame"))
@@ -278,18 +303,30 @@ void TestWorkingWindows::aRefusedSwitchKeepsTheWindowAndItsTyping()
 void TestWorkingWindows::exportButtonsShowTheirWholeCaption_data()
 {
     QTest::addColumn<QString>("window");
-    for (const CommandInfo &c : Commands())
-        if (c.kind == WindowKind::Child && *c.window)
-            QTest::newRow(c.window) << QString::fromLatin1(c.window);
-    // Dialogs with an export button: the fridge log and the laboratory's details.
-    for (const char *dialog : {"FrmSetFridge", "FrmSetCompany"})
-        QTest::newRow(dialog) << QString::fromLatin1(dialog);
+    QTest::addColumn<QString>("caption");
+    // Every window that exports to a web page reads 导出...; the catalogue, the laboratory's details
+    // and the overview read 导出(&E). Any other window found with an export button gets its row too.
+    QList<std::pair<QString, QString>> rows;
+    for (const char *w : {"FrmProductPO", "FrmQInventory", "FrmQIn", "FrmQOut", "FrmQScrap", "FrmQCancel", "FrmSetFridge"})
+        rows.append({QString::fromLatin1(w), QStringLiteral("导出...")});
+    for (const char *w : {"FrmQAll", "FrmSetProduct", "FrmSetCompany"})
+        rows.append({QString::fromLatin1(w), QStringLiteral("导出(&E)")});
+    LookAtWindows(
+        [&rows](FrmMain &, int, const QString &name, QWidget *w) {
+            if (!ExportButtons(w).isEmpty()
+                && std::none_of(rows.begin(), rows.end(), [&name](const auto &r) { return r.first == name; }))
+                rows.append({name, QStringLiteral("导出...")});
+        },
+        {QStringLiteral("FrmSetFridge"), QStringLiteral("FrmSetCompany")});
+    for (const auto &[window, caption] : rows)
+        QTest::newRow(qPrintable(window)) << window << caption;
 }
 
-// Every export button shows its whole caption: nothing of it is cut off by the place it stands in.
+// Every export button shows its whole caption: the text fits inside the button's frame.
 void TestWorkingWindows::exportButtonsShowTheirWholeCaption()
 {
     QFETCH(QString, window);
+    QFETCH(QString, caption);
     StockFixture f;
     FrmMain main;
     QVERIFY(OpenProgram(main));
@@ -307,22 +344,28 @@ void TestWorkingWindows::exportButtonsShowTheirWholeCaption()
     }
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QTest::qWait(20);
-    QList<QPushButton *> buttons;
-    for (QPushButton *b : w->findChildren<QPushButton *>())
-        if (b->toolTip() == QStringLiteral("导出为HTML格式文档") || b->text().startsWith(QStringLiteral("导")))
-            buttons << b;
-    if (buttons.isEmpty())
-        QSKIP("this window has no export button");
+    const QList<QPushButton *> buttons = ExportButtons(w);
+    QVERIFY2(!buttons.isEmpty(), "no export button");
     for (QPushButton *b : buttons) {
         // The fridge's second list stands on its own tab.
         for (QWidget *p = b->parentWidget(); p && p != w; p = p->parentWidget())
             if (auto *tabs = qobject_cast<QTabWidget *>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
                 tabs->setCurrentWidget(p);
         QTRY_VERIFY(b->isVisible());
-        QVERIFY2(b->text().startsWith(QStringLiteral("导出")), qPrintable(b->text()));
-        QVERIFY2(b->width() >= b->sizeHint().width() && b->height() >= b->sizeHint().height(),
-                 qPrintable(QStringLiteral("%1: %2x%3 for %4x%5").arg(b->text()).arg(b->width()).arg(b->height())
-                                .arg(b->sizeHint().width()).arg(b->sizeHint().height())));
+        QCOMPARE(b->text(), caption);
+        // The text as drawn, the access key's mark left out, with the icon beside it.
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        option.icon = b->icon();
+        option.iconSize = b->iconSize();
+        const QRect inside = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+        int needed = b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width();
+        if (!b->icon().isNull())
+            needed += b->iconSize().width() + 4;
+        QVERIFY2(needed <= inside.width() && b->fontMetrics().height() <= inside.height(),
+                 qPrintable(QStringLiteral("%1: %2x%3 needed in %4x%5").arg(b->text()).arg(needed)
+                                .arg(b->fontMetrics().height()).arg(inside.width()).arg(inside.height())));
     }
     dialog.reset();
     UnloadForms();
