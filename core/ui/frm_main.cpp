@@ -10,6 +10,7 @@
 #include "core/ui/frm_demo.h"
 #include "core/ui/frm_splash.h"
 #include "core/ui/frm_welcome.h"
+#include "core/ui/widget_helpers.h"
 #include "core/ui/window_registry.h"
 
 #include <QAbstractButton>
@@ -154,7 +155,7 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
         auto *w = qobject_cast<QWidget *>(watched);
         if (shortcut->isAmbiguous() && w && w->window() == this) {
             if (QAbstractButton *button = workingWindowButton(shortcut->key())) {
-                button->animateClick();
+                PressAsClicked(button);
                 return true;
             }
         }

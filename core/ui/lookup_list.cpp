@@ -13,6 +13,14 @@
 #include <QLineEdit>
 #include <utility>
 
+namespace {
+bool IsModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_AltGr
+           || key == Qt::Key_Meta;
+}
+} // namespace
+
 LookupList::LookupList(platform::ListGrid *grid, QObject *parent) : QObject(parent), m_grid(grid)
 {
     // The list never takes the focus: a click on it leaves the field to take the entry.
@@ -137,6 +145,10 @@ bool LookupList::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        // Alt with a letter is a button's key: one that no button has types nothing here (Qt would
+        // type the letter and search for it). Ctrl+Alt stays, the AltGr of some keyboards.
+        if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) && !key->text().isEmpty())
+            return true;
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
             const int r = m_grid->Row();
             if (key->key() == Qt::Key_Up && r > 1)
@@ -147,12 +159,17 @@ bool LookupList::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (event->type() == QEvent::KeyRelease) {
         // Any other key lists the matches again, also one that left the text as it was (Left,
-        // Right, Shift); a key that edited the text has searched already. Enter and Tab have moved
-        // the focus on: their release belongs to the field they left.
+        // Right); a key that edited the text has searched already. Enter and Tab have moved the
+        // focus on: their release belongs to the field they left.
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->isAutoRepeat())
+        // A modifier's own release, and a key held with Alt or Ctrl (a button's letter, a copy),
+        // search nothing: a search lists anew and empties the fields the pick had filled, so
+        // letting go of Alt after Alt+S emptied the amount and the hidden price before the booking.
+        if (key->isAutoRepeat() || IsModifierKey(key->key()))
             return QObject::eventFilter(watched, event);
         const bool searched = std::exchange(m_searchedForKey, false);
+        if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+            return QObject::eventFilter(watched, event);
         switch (key->key()) {
         case Qt::Key_Up:
         case Qt::Key_Down:

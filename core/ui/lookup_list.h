@@ -1,10 +1,10 @@
 #pragma once
 // The lookup grid beside an entry window's lookup fields: one grid shared by several fields. Each
 // field searches its own list on every text edit (typing, paste, input-method commit) and on the
-// release of any key but Up, Down, Enter and Tab; Up and Down move the grid's row; leaving the
-// field, or a click on the grid, takes the highlighted row. The grid's Tag names what it lists, so
-// a list stays clickable after its field has been left, and leaving a field takes nothing while
-// the grid lists another field's rows.
+// release of any key but Up, Down, Enter, Tab, a modifier alone and a key held with Alt or Ctrl;
+// Up and Down move the grid's row; leaving the field, or a click on the grid, takes the
+// highlighted row. The grid's Tag names what it lists, so a list stays clickable after its field
+// has been left, and leaving a field takes nothing while the grid lists another field's rows.
 #include "db/sql_engine.h"
 
 #include <QHash>

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QSignalBlocker>
 #include <QWidget>
 
@@ -149,6 +151,18 @@ bool KeyConventions::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::Shortcut: {
+        // A button's own letter. Qt would press it after a short show of the press with the focus
+        // left where it was: the field being left would do its leave step only after the button
+        // had acted, and the key's release would land in it. Two buttons sharing the letter keep
+        // Qt's turn-taking.
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (button && !static_cast<QShortcutEvent *>(event)->isAmbiguous()) {
+            PressAsClicked(button);
+            return true;
+        }
+        break;
+    }
     case QEvent::ShortcutOverride: {
         // A window's Esc shortcut must not fire past an open pop-up: the pop-up takes the key.
         auto *w = qobject_cast<QWidget *>(watched);
@@ -218,6 +232,18 @@ bool SelectOnEntry::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     edit->selectAll();
     return QObject::eventFilter(watched, event);
+}
+
+void PressAsClicked(QAbstractButton *button)
+{
+    if (!button->isVisible() || !button->isEnabled())
+        return;
+    if ((button->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus && !button->hasFocus()) {
+        button->setFocus(Qt::ShortcutFocusReason);
+        if (QApplication::focusWidget() != button || !button->isVisible() || !button->isEnabled())
+            return;
+    }
+    button->click();
 }
 
 void RefocusEntry(QWidget *field)

@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <initializer_list>
 
+class QAbstractButton;
 class QLabel;
 class QWidget;
 
@@ -41,7 +42,8 @@ public:
 //   picker or combo box, unless the window is a dialog with a default button of its own;
 // - Enter or keypad Enter on a focused push button presses that button;
 // - a dialog's push button is the default only when the dialog made it so, never Qt's first one;
-// - Esc with a calendar, drop-down list or menu open closes only that.
+// - Esc with a calendar, drop-down list or menu open closes only that;
+// - a button's Alt+letter presses it as a click does (PressAsClicked).
 class KeyConventions : public QObject {
 public:
     using QObject::QObject;
@@ -66,6 +68,12 @@ private:
 // The program's own refocus of an entry field (after a scan, a question): the field's whole text
 // is selected, also when it has the focus already and no focus event comes.
 void RefocusEntry(QWidget *field);
+
+// A button pressed from the keyboard (its Alt+letter) as a click presses it: a button a click
+// would give the focus gets it first, so the field being left runs its leave step (a lookup field
+// takes its highlighted row) before the button acts; a leave step that keeps the focus (a refusal)
+// stops the press.
+void PressAsClicked(QAbstractButton *button);
 
 // Tab (and so Enter) order: each control after the one before it.
 void ChainTabOrder(std::initializer_list<QWidget *> controls);

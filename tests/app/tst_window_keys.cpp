@@ -8,13 +8,18 @@
 #include "core/ui/widget_helpers.h"
 #include "core/ui/window_registry.h"
 #include "platform/date_edit.h"
+#include "platform/list_grid.h"
 #include "stockin/ui/frm_product_in_dia_out.h"
 #include "stockin/ui/frm_product_in.h"
+#include "stockout/ui/frm_product_out.h"
+#include "stockout/ui/frm_product_out_batch.h"
 #include "purchasing/ui/frm_product_po_add.h"
 #include "core/ui/frm_login.h"
+#include "core/ui/widget_helpers.h"
 #include "core/settings.h"
 #include "tests/app/program_window_support.h"
 #include "tests/support/stock_fixture.h"
+#include "tests/support/system_click.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -131,6 +136,8 @@ private slots:
     void altLetterPressesTheWindowsButtonFirst_data();
     void altLetterPressesTheWindowsButtonFirst();
     void menusKeepTheirOtherLettersAndF10();
+    void bookingLetterLeavesTheFieldFirst_data();
+    void bookingLetterLeavesTheFieldFirst();
 };
 
 void TestWindowKeys::enterOnlyMovesOn_data()
@@ -489,6 +496,140 @@ void TestWindowKeys::menusKeepTheirOtherLettersAndF10()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(free.first()[0].key()), Qt::AltModifier);
     QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
     QCOMPARE(QKeySequence::mnemonic(main.menuBar()->activeAction()->text()), free.first());
+    UnloadForms();
+    ClearWindowRegistry();
+}
+
+namespace {
+
+// Alt+letter as the keyboard sends it: Alt and the letter go down in the focused field; each key's
+// release goes to whatever has the focus by then, Alt's last.
+void altLetter(Qt::Key letter)
+{
+    QTest::keyPress(QApplication::focusWidget(), letter, Qt::AltModifier);
+    QTest::simulateEvent(QApplication::focusWidget(), false, letter, Qt::AltModifier, QString(), false);
+    QTest::simulateEvent(QApplication::focusWidget(), false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
+}
+
+} // namespace
+
+void TestWindowKeys::bookingLetterLeavesTheFieldFirst_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("field");     // where the code is typed
+    QTest::addColumn<QString>("typed"); // empty: the lot the all-reagents button took
+    QTest::addColumn<bool>("byKey");    // the booking button's Alt+letter, or a click on it
+    QTest::addColumn<QString>("sql");   // what was booked
+    QTest::addColumn<QString>("booked");
+    QTest::addColumn<QString>("shown"); // the field afterwards
+    const QString inProduct = QStringLiteral("SELECT Group_Concat(ProductID) FROM TB_PRODUCT_IN WHERE InID > 3");
+    const auto lotProduct = [](const char *table) {
+        return QStringLiteral("SELECT Group_Concat(TB_PRODUCT_IN.ProductID) FROM %1 INNER JOIN TB_PRODUCT_IN ON "
+                              "%1.InID = TB_PRODUCT_IN.InID")
+            .arg(QLatin1String(table));
+    };
+    const auto department = [](const char *table) {
+        return QStringLiteral("SELECT Group_Concat(Department) FROM %1").arg(QLatin1String(table));
+    };
+    const QString urea = QString::number(StockFixture::Urea);
+    for (const bool byKey : {true, false}) {
+        const char *how = byKey ? "Alt+letter" : "click";
+        // The reagent's code typed and its row highlighted: that reagent is booked.
+        QTest::addRow("stock-in, reagent code, %s", how)
+            << "FrmProductIn" << 5 << "ns" << byKey << inProduct << urea << "";
+        QTest::addRow("stock-out, reagent code, %s", how)
+            << "FrmProductOut" << 5 << "ns" << byKey << lotProduct("TB_PRODUCT_OUT") << urea << "";
+        QTest::addRow("scrap, reagent code, %s", how)
+            << "FrmProductScrap" << 5 << "ns" << byKey << lotProduct("TB_PRODUCT_SCRAP") << urea << "";
+        // A lot taken (%1), the focus in the reagent field: it goes out with the amount proposed and
+        // the lot's price.
+        QTest::addRow("stock-out, lot of the all-reagents list, %s", how)
+            << "FrmProductOut" << 5 << "" << byKey
+            << QStringLiteral("SELECT Group_Concat(o.InID || '/' || o.Amount || '/' || (o.UnitPrice = i.UnitPrice)) "
+                              "FROM TB_PRODUCT_OUT o INNER JOIN TB_PRODUCT_IN i ON o.InID = i.InID")
+            << "%1/1.0/1" << "";
+        // The department's code typed: the line goes to the department's name.
+        QTest::addRow("stock-out, department code, %s", how)
+            << "FrmProductOut" << 3 << "myz" << byKey << department("TB_PRODUCT_OUT") << "免疫组" << "免疫组";
+        QTest::addRow("scrap, department code, %s", how)
+            << "FrmProductScrap" << 3 << "myz" << byKey << department("TB_PRODUCT_SCRAP") << "免疫组" << "免疫组";
+        // The list shows departments, not the note's lines: nothing is issued, the name is taken.
+        QTest::addRow("batch stock-out, department code, %s", how)
+            << "FrmProductOutBatch" << 3 << "myz" << byKey << QStringLiteral("SELECT Count(*) FROM TB_PRODUCT_OUT")
+            << "0" << "免疫组";
+    }
+}
+
+// A code typed into a lookup field, then the window's booking button pressed at once by its
+// letter: the field is left first, taking its highlighted row, exactly as a click on the button
+// leaves it; the letter's and Alt's releases empty nothing.
+void TestWindowKeys::bookingLetterLeavesTheFieldFirst()
+{
+    QFETCH(QString, window);
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, byKey);
+    QFETCH(QString, sql);
+    StockFixture f;
+    if (window == QLatin1String("FrmProductOutBatch"))
+        f.addIn(StockFixture::Urea, 2, QDate(2025, 1, 1), QStringLiteral("20240105009"));
+    FrmMain main;
+    QVERIFY(OpenProgram(main));
+    main.resize(1280, 800); // every button within reach of a click
+    QVERIFY(main.openWindow(window, WindowKind::Child));
+    QWidget *w = main.mdiArea()->activeSubWindow()->widget();
+    QTest::qWait(20); // the first queries after showing
+    QLineEdit *lookup = nullptr;
+    QPushButton *booking = nullptr;
+    qint32 picked = 0;
+    if (auto *in = qobject_cast<FrmProductIn *>(w)) {
+        systemClick(in->CmbField(8));
+        QTest::keyClicks(in->CmbField(8), QStringLiteral("3"));
+        lookup = in->CmbField(field);
+        booking = in->CmdSave();
+    } else if (auto *out = qobject_cast<LotEntryWindow *>(w)) {
+        lookup = out->CmbField(field);
+        booking = out->CmdSaveButton();
+        out->CmbField(4)->setText(QStringLiteral("张三"));
+        if (field == 3) {
+            // A lot taken first; then the department.
+            systemClick(out->CmbField(5));
+            QTest::keyClicks(out->CmbField(5), QStringLiteral("ns"));
+            QTest::keyClick(out->CmbField(5), Qt::Key_Tab);
+            QVERIFY(out->Picked().InID > 0);
+        } else {
+            out->CmbField(3)->setText(QStringLiteral("生化组"));
+        }
+        if (typed.isEmpty()) {
+            systemClick(out->CmdAllProductButton());
+            QVERIFY(out->Picked().InID > 0);
+            picked = out->Picked().InID;
+        }
+    } else if (auto *batch = qobject_cast<FrmProductOutBatch *>(w)) {
+        batch->CmbField(4)->setText(QStringLiteral("张三"));
+        systemClick(batch->CmbSN());
+        QTest::keyClicks(batch->CmbSN()->lineEdit(), QStringLiteral("20240105009"));
+        lookup = batch->CmbField(field);
+        booking = batch->CmdBatchOutButton();
+    }
+    QVERIFY(lookup && booking);
+    if (!typed.isEmpty()) {
+        systemClick(lookup);
+        QTest::keyClicks(lookup, typed);
+    }
+    QVERIFY(lookup->hasFocus());
+    if (byKey)
+        altLetter(Qt::Key(QKeySequence::mnemonic(booking->text())[0].key()));
+    else
+        systemClick(booking);
+    QTest::qWait(150); // a press shown before it acts would have acted by now
+
+    QCOMPARE(MessageTexts(f.dialogs), QStringList());
+    QFETCH(QString, booked);
+    if (booked.contains(QLatin1String("%1")))
+        booked = booked.arg(picked);
+    QCOMPARE(f.value(sql).toString(), booked);
+    QTEST(lookup->text(), "shown");
     UnloadForms();
     ClearWindowRegistry();
 }

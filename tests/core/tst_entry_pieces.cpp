@@ -10,7 +10,9 @@
 #include "core/print_request.h"
 #include "tests/support/grid_support.h"
 #include "tests/support/stock_fixture.h"
+#include "tests/support/system_click.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +85,9 @@ private slots:
     void lookupEmptyListAndClick();
     void lookupKeyReleaseSearches_data();
     void lookupKeyReleaseSearches();
+    void altLetterLeavesTheFieldAsAClickDoes_data();
+    void altLetterLeavesTheFieldAsAClickDoes();
+    void altLetterStopsAtAFieldThatKeepsTheFocus();
     void cancelBlock_data();
     void cancelBlock();
     void cancelNeedsThePassword();
@@ -169,22 +174,33 @@ void TestEntryPieces::lookupEmptyListAndClick()
 void TestEntryPieces::lookupKeyReleaseSearches_data()
 {
     QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("searches"); // searches the key ran
     QTest::addColumn<QString>("text"); // the field afterwards
     QTest::addColumn<int>("row");      // the highlighted row afterwards (from row 2 of ABX, CAB)
+    const int none = Qt::NoModifier;
     // A search lists anew and highlights the first row; Up and Down only move the highlight.
-    QTest::newRow("Left") << int(Qt::Key_Left) << 1 << "ab" << 1;
-    QTest::newRow("Right") << int(Qt::Key_Right) << 1 << "ab" << 1;
-    QTest::newRow("Shift") << int(Qt::Key_Shift) << 1 << "ab" << 1;
-    QTest::newRow("Delete at the end") << int(Qt::Key_Delete) << 1 << "ab" << 1;
-    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 1 << "a" << 1;
-    QTest::newRow("Up") << int(Qt::Key_Up) << 0 << "ab" << 1;
-    QTest::newRow("Down on the last row") << int(Qt::Key_Down) << 0 << "ab" << 2;
+    QTest::newRow("Left") << int(Qt::Key_Left) << none << 1 << "ab" << 1;
+    QTest::newRow("Right") << int(Qt::Key_Right) << none << 1 << "ab" << 1;
+    QTest::newRow("Shift+Left") << int(Qt::Key_Left) << int(Qt::ShiftModifier) << 1 << "ab" << 1;
+    QTest::newRow("Delete at the end") << int(Qt::Key_Delete) << none << 1 << "ab" << 1;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << 1 << "a" << 1;
+    QTest::newRow("Up") << int(Qt::Key_Up) << none << 0 << "ab" << 1;
+    QTest::newRow("Down on the last row") << int(Qt::Key_Down) << none << 0 << "ab" << 2;
+    // A modifier let go of alone, or a key held with Alt or Ctrl, searches nothing: the search
+    // would empty what the pick had filled in beside the field.
+    QTest::newRow("Shift alone") << int(Qt::Key_Shift) << none << 0 << "ab" << 2;
+    QTest::newRow("Ctrl alone") << int(Qt::Key_Control) << none << 0 << "ab" << 2;
+    QTest::newRow("Alt alone") << int(Qt::Key_Alt) << none << 0 << "ab" << 2;
+    QTest::newRow("Alt+Q, a letter no button has") << int(Qt::Key_Q) << int(Qt::AltModifier) << 0 << "ab" << 2;
+    QTest::newRow("Ctrl+Left") << int(Qt::Key_Left) << int(Qt::ControlModifier) << 0 << "ab" << 2;
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << 0 << "ab" << 2;
 }
 
 void TestEntryPieces::lookupKeyReleaseSearches()
 {
     QFETCH(int, key);
+    QFETCH(int, modifiers);
     QFETCH(int, searches);
     QFETCH(QString, text);
     LookupWindow w;
@@ -193,10 +209,89 @@ void TestEntryPieces::lookupKeyReleaseSearches()
     type(w.supplier, QStringLiteral("ab"));
     QCOMPARE(w.searches, 2); // one per letter, not one more for its release
     w.grid->SetRow(2);
-    QTest::keyClick(w.supplier, Qt::Key(key));
+    QTest::keyClick(w.supplier, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(w.searches, 2 + searches);
     QCOMPARE(w.supplier->text(), text);
     QTEST(w.grid->Row(), "row");
+}
+
+namespace {
+// Alt+letter as the keyboard sends it: Alt and the letter go down in the focused field; each key's
+// release goes to whatever has the focus by then, Alt's last.
+void altLetter(Qt::Key letter)
+{
+    QTest::keyPress(QApplication::focusWidget(), letter, Qt::AltModifier);
+    QTest::simulateEvent(QApplication::focusWidget(), false, letter, Qt::AltModifier, QString(), false);
+    QTest::simulateEvent(QApplication::focusWidget(), false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
+}
+} // namespace
+
+void TestEntryPieces::altLetterLeavesTheFieldAsAClickDoes_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("a click") << false;
+    QTest::newRow("Alt+S") << true;
+}
+
+// A code typed, then the button's letter at once: the field is left first and takes the
+// highlighted row, as a click on the button does, before the button acts; the releases that
+// follow in the field the button gave the focus back to search nothing.
+void TestEntryPieces::altLetterLeavesTheFieldAsAClickDoes()
+{
+    QFETCH(bool, byKey);
+    LookupWindow w;
+    auto *save = new QPushButton(QStringLiteral("保存(&S)"), &w.window);
+    w.window.layout()->addWidget(save);
+    QStringList pressed;
+    QObject::connect(save, &QPushButton::clicked, [&] {
+        pressed << w.supplier->text() + QLatin1Char('/') + QString::number(w.supplierId);
+        w.supplier->setFocus();
+    });
+    w.window.show();
+    QApplication::setActiveWindow(&w.window);
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    type(w.supplier, QStringLiteral("ab"));
+    w.grid->SetRow(2);
+    const int searches = w.searches;
+    if (byKey)
+        altLetter(Qt::Key_S);
+    else
+        systemClick(save);
+    QTest::qWait(150); // a press shown before it acts would have acted by now
+    QCOMPARE(pressed, QStringList{QStringLiteral("长安/13")});
+    QCOMPARE(w.searches, searches);
+    QCOMPARE(w.supplier->text(), QStringLiteral("长安"));
+}
+
+// A field whose leave step keeps the focus (it refuses what it holds) keeps the button from
+// acting, whichever way it was pressed.
+void TestEntryPieces::altLetterStopsAtAFieldThatKeepsTheFocus()
+{
+    LookupWindow w;
+    auto *save = new QPushButton(QStringLiteral("保存(&S)"), &w.window);
+    w.window.layout()->addWidget(save);
+    int presses = 0;
+    QObject::connect(save, &QPushButton::clicked, [&presses] { ++presses; });
+    struct Refuse : QObject {
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::FocusOut)
+                static_cast<QWidget *>(watched)->setFocus();
+            return false;
+        }
+    } refuse;
+    w.window.show();
+    QApplication::setActiveWindow(&w.window);
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    type(w.location, QStringLiteral("bad"));
+    w.location->installEventFilter(&refuse);
+    altLetter(Qt::Key_S);
+    QTest::qWait(150);
+    QCOMPARE(presses, 0);
+    QVERIFY(w.location->hasFocus());
+    w.location->removeEventFilter(&refuse);
+    altLetter(Qt::Key_S);
+    QCOMPARE(presses, 1);
 }
 
 void TestEntryPieces::cancelBlock_data()
