@@ -49,6 +49,7 @@ FrmImport::FrmImport(QWidget *parent) : QWidget(parent)
     LblState->setGeometry(0, 0, Twips(100), Twips(255));
     CmdIn = big(new QPushButton(QStringLiteral("2、入库"), this));
     CmdIn->setObjectName(QStringLiteral("CmdIn"));
+    CmdIn->setEnabled(false); // nothing to book before a workbook is read
     CmdIn->setFixedSize(Twips(1770), Twips(645));
     OptBarCode[0] = big(new QRadioButton(QStringLiteral("仓储码"), this));
     OptBarCode[1] = big(new QRadioButton(QStringLiteral("条形码"), this));
@@ -115,7 +116,8 @@ void FrmImport::setBusy(bool busy)
 {
     m_busy = busy;
     CmdReadFile->setEnabled(!busy);
-    CmdIn->setEnabled(!busy && m_canBook);
+    // Only rows read from a workbook can be booked: an empty grid, or a header row alone, offers nothing.
+    CmdIn->setEnabled(!busy && m_canBook && GridTip->Rows() > 1);
     platform::dialogs().setBusyCursor(busy);
 }
 
@@ -128,14 +130,24 @@ void FrmImport::ReadFile()
     if (path.isEmpty())
         return;
     setBusy(true);
-    GridTip->SetRedraw(false);
-    GridTip->SetRows(1);
-    GridTip->SetCols(16);
     LblState->resize(Twips(100), LblState->height());
     PicState->show();
+    // The grid is cut only once the workbook has opened and given its first row (or ended well):
+    // a file that is no workbook, lacks "Sheet1" or cannot be opened leaves the rows waiting to be
+    // booked, or the statuses of the last run, where they were.
+    bool cut = false;
+    auto cutGrid = [&] {
+        if (cut)
+            return;
+        cut = true;
+        GridTip->SetRedraw(false);
+        GridTip->SetRows(1);
+        GridTip->SetCols(16);
+    };
     int read = 0;
     try {
         ReadImportSheet(path, [&](int rows, const QStringList &cells) {
+            cutGrid();
             const int i = rows - 1;
             for (int j = 0; j < ImportColumns; ++j)
                 GridTip->SetTextMatrix(i, j + 1, cells.at(j));
@@ -159,6 +171,7 @@ void FrmImport::ReadFile()
             ShowError(e);
         return;
     }
+    cutGrid();
     PicState->hide();
     if (read >= 1)
         GridTip->SetRows(read);

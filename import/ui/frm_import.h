@@ -50,5 +50,5 @@ private:
     void showStatuses();
     importer::BookingRun *m_run = nullptr; // the run under way
     bool m_busy = false;
-    bool m_canBook = true;
+    bool m_canBook = false; // rows read and not yet booked
 };

@@ -12,6 +12,8 @@
 #include "tests/support/stock_fixture.h"
 #include "xlsx_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -189,6 +191,91 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("Lot LIKE 'ROW-%'")), held ? 0 : n);
         QCOMPARE(f.dialogs.messages().last().text, importer::RunSummary(held ? 0 : n, held ? n : 0));
         shot(w, held ? QStringLiteral("frm_import_commit_failed") : QStringLiteral("frm_import_committed"));
+    }
+
+    // A file that cannot be read must not cost the user the rows waiting to be booked, nor the
+    // statuses that tell which rows of the last run failed and why.
+    void unreadableFileKeepsTheGrid_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("booked"); // the rows were booked before the bad read
+        QTest::addColumn<QString>("says");
+        for (const bool booked : {false, true}) {
+            const char *when = booked ? "statuses of the last run" : "rows waiting";
+            QTest::addRow("not a workbook, %s", when) << QStringLiteral("junk.xls") << booked << QStringLiteral("不是Excel工作簿");
+            QTest::addRow("no Sheet1, %s", when) << QStringLiteral("nosheet.xlsx") << booked << QStringLiteral("Sheet1");
+            QTest::addRow("cannot be opened, %s", when) << QStringLiteral("folder.xlsx") << booked << QStringLiteral("无法读取");
+        }
+    }
+    void unreadableFileKeepsTheGrid()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, booked);
+        QFETCH(QString, says);
+        StockFixture f(kDay);
+        f.exec(QStringLiteral("UPDATE TB_PRODUCT SET ImportCode = 'GLU' WHERE ProductID = 1"));
+        AppState().StartDate = kDay;
+        CurrentUser().UserID = StockFixture::Clerk;
+        Options().BarCodeKind = QStringLiteral("1");
+        const QString good = f.path(QStringLiteral("rows.xlsx"));
+        QVERIFY(WriteXlsx(good, {{QStringLiteral("Sheet1"),
+                                  {{QStringLiteral("入库日期")}, row(QStringLiteral("示例供应商"), 3), row(QStringLiteral("别家"), 1)}}}));
+        const QString bad = f.path(file);
+        if (file == QLatin1String("junk.xls")) {
+            QFile junk(bad);
+            QVERIFY(junk.open(QIODevice::WriteOnly) && junk.write("not a workbook") > 0);
+        } else if (file == QLatin1String("nosheet.xlsx")) {
+            QVERIFY(WriteXlsx(bad, {{QStringLiteral("Data"), {{QStringLiteral("x")}}}}));
+        } else {
+            QVERIFY(QDir().mkpath(bad));
+        }
+
+        FrmImport w;
+        w.load();
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(!w.CmdIn->isEnabled()); // nothing read, nothing to book
+        f.dialogs.answerPath(good);
+        QTest::mouseClick(w.CmdReadFile, Qt::LeftButton);
+        QCOMPARE(w.GridTip->Rows(), 3);
+        if (booked)
+            QTest::mouseClick(w.CmdIn, Qt::LeftButton);
+        const QStringList statuses{w.GridTip->TextMatrix(1, 0), w.GridTip->TextMatrix(2, 0)};
+        QCOMPARE(statuses.at(1), booked ? QStringLiteral("未找到匹配的供应商") : importer::kWaiting);
+        const int messages = int(f.dialogs.messages().size());
+
+        f.dialogs.answerPath(bad);
+        QTest::mouseClick(w.CmdReadFile, Qt::LeftButton);
+        QCOMPARE(f.dialogs.messages().size(), messages + 1);
+        QVERIFY2(f.dialogs.messages().last().text.contains(says), qPrintable(f.dialogs.messages().last().text));
+        QCOMPARE(w.GridTip->Rows(), 3);
+        QCOMPARE(w.GridTip->Cols(), 16);
+        QCOMPARE(w.GridTip->TextMatrix(0, 0), QStringLiteral("状态提示"));
+        QCOMPARE(w.GridTip->TextMatrix(1, 0), statuses.at(0));
+        QCOMPARE(w.GridTip->TextMatrix(2, 0), statuses.at(1));
+        QCOMPARE(w.GridTip->TextMatrix(2, 3), QStringLiteral("别家"));
+        QVERIFY(w.PicState->isHidden());
+        QVERIFY(w.CmdReadFile->isEnabled());
+        // The rows waiting can still be booked; a run's statuses cannot be booked again.
+        QCOMPARE(w.CmdIn->isEnabled(), !booked);
+        shot(w, QStringLiteral("frm_import_bad_file_after_") + (booked ? QStringLiteral("run") : QStringLiteral("read")));
+    }
+
+    // A sheet with its header row alone leaves nothing to book.
+    void headerAloneOffersNoBooking()
+    {
+        StockFixture f(kDay);
+        const QString book = f.path(QStringLiteral("header.xlsx"));
+        QVERIFY(WriteXlsx(book, {{QStringLiteral("Sheet1"), {{QStringLiteral("入库日期"), QStringLiteral("入库单号")}}}}));
+        FrmImport w;
+        w.load();
+        w.show();
+        f.dialogs.answerPath(book);
+        QTest::mouseClick(w.CmdReadFile, Qt::LeftButton);
+        QCOMPARE(f.dialogs.messages().last().text, importer::ReadSummary(0));
+        QCOMPARE(w.GridTip->Rows(), 1);
+        QCOMPARE(w.GridTip->TextMatrix(0, 2), QStringLiteral("入库单号"));
+        QVERIFY(!w.CmdIn->isEnabled());
     }
 
     void badWorkbookIsRefusedInChinese()
