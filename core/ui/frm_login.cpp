@@ -89,12 +89,7 @@ void FrmLogin::loadUsers()
     if (!CurrentUser().LoggedIn)
         ApplyRights();
     ShowStatus(GetText(106));
-    // With the last user's name filled in, a password typed at once belongs in the password box,
-    // not in the name box where it would show in clear.
-    if (CmbUserName->currentText().trimmed().isEmpty())
-        CmbUserName->setFocus();
-    else
-        txtPassWord->setFocus();
+    m_boxes.FocusWhereTypingStarts();
 }
 
 void FrmLogin::signIn()

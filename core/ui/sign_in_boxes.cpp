@@ -59,6 +59,14 @@ void SignInBoxes::LoadUsers()
     RefillPassword();
 }
 
+void SignInBoxes::FocusWhereTypingStarts()
+{
+    if (CmbUserName->currentText().trimmed().isEmpty())
+        CmbUserName->setFocus();
+    else
+        txtPassWord->setFocus();
+}
+
 void SignInBoxes::RefillPassword()
 {
     CheRememberPSW->setChecked(false);

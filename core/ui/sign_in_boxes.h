@@ -27,6 +27,9 @@ struct SignInBoxes {
     QGridLayout *Make(QWidget *owner, const QStringList &labels);
     // The active users' names; LastUser, or else the first name, chosen and its password filled.
     void LoadUsers();
+    // The password box when a name is filled in (a password typed at once would otherwise replace
+    // the name, shown in clear), else the name box.
+    void FocusWhereTypingStarts();
     // Remember box cleared, password box emptied, then the user's remembered password, if any.
     void RefillPassword();
     // Checks the typed name and password. On a refusal tell(result) shows the message, then the

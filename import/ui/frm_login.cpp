@@ -74,6 +74,8 @@ FrmLogin::FrmLogin(QWidget *parent)
     connect(CmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
     m_boxes.LoadUsers();
+    // With the last user filled in, typing starts in the password box, as in the main program.
+    m_boxes.FocusWhereTypingStarts();
 }
 
 bool FrmLogin::signIn()

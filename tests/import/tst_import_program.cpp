@@ -16,6 +16,7 @@
 #include "tests/support/stock_fixture.h"
 #include "xlsx_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -271,6 +272,30 @@ private slots:
         again.CheRememberPSW->setChecked(false);
         QVERIFY(again.signIn());
         QCOMPARE(f.value(QStringLiteral("SELECT RememberPSW FROM TB_USER WHERE UserID = 2")).toString(), QString());
+    }
+
+    // With the last user's name filled in, a password typed at once goes into the password box and
+    // signs in: it never replaces the name, where it would show in clear.
+    void passwordTypedAtOnceSignsIn()
+    {
+        StockFixture f;
+        ResetCurrentUser();
+        f.exec(QStringLiteral("UPDATE TB_USER SET [PassWord] = ?, RememberPSW = '' WHERE UserID = 2"),
+               {GetMD5(QStringLiteral("Reagent-42"))});
+        Options().LastUser = QStringLiteral("李四");
+        FrmLogin w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), w.txtPassWord);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Reagent-42"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(w.CmbUserName->currentText(), QStringLiteral("李四"));
+        QTest::mouseClick(w.CmdOK, Qt::LeftButton);
+        QVERIFY(f.dialogs.messages().isEmpty());
+        QVERIFY(CurrentUser().LoggedIn);
+        QCOMPARE(CurrentUser().UserID, 2);
+        QVERIFY(w.isHidden());
     }
 
     // The built program in a program folder of its own: it holds the database lock while it runs,
