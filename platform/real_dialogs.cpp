@@ -2,6 +2,11 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QLayout>
+#include <QScreen>
+#include <QStyle>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -15,6 +20,33 @@ Qt::WindowFlags RealDialogs::boxFlags()
 {
     return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 }
+
+int RealDialogs::titleBarWidth(const QString &title)
+{
+    // The window manager's own font is unknown here: the title bar font, bold as most managers draw
+    // an active title, and room for an icon and three buttons, each about a title bar high.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int bar = qMax(24, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    return QFontMetrics(font).horizontalAdvance(title) + 4 * bar + 2 * 8 + 2 * 12;
+}
+
+namespace {
+// QMessageBox leaves only a little room beside its title and fixes its own size whenever it lays
+// itself out, so the room is asked of its layout: the button row is made at least that wide.
+void fitTitle(QMessageBox &box)
+{
+    auto *buttons = box.findChild<QDialogButtonBox *>();
+    QLayout *layout = box.layout();
+    if (!buttons || !layout)
+        return;
+    int need = RealDialogs::titleBarWidth(box.windowTitle());
+    if (const QScreen *screen = box.screen())
+        need = qMin(need, screen->availableGeometry().width());
+    const QMargins margins = layout->contentsMargins();
+    buttons->setMinimumWidth(need - margins.left() - margins.right());
+}
+} // namespace
 
 QWidget *RealDialogs::owner() const
 {
@@ -47,6 +79,7 @@ Answer RealDialogs::message(const QString &text, const QString &title, Icon icon
     case Buttons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     }
     box.setStandardButtons(set);
+    fitTitle(box);
     auto toStd = [](Answer a) {
         switch (a) {
         case Answer::Ok: return QMessageBox::Ok;

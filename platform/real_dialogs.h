@@ -29,6 +29,9 @@ public:
 
     // Window flags of the message and input boxes.
     static Qt::WindowFlags boxFlags();
+    // The width a box needs for its whole title in the window manager's title bar, with the title
+    // bar's icon, buttons and frame.
+    static int titleBarWidth(const QString &title);
 
 private:
     QWidget *owner() const;
