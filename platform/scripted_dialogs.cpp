@@ -22,7 +22,8 @@ QList<DialogCall> ScriptedDialogs::messages() const
 Answer ScriptedDialogs::message(const QString &text, const QString &title, Icon icon, Buttons buttons,
                                 Answer defaultButton)
 {
-    calls.append({QStringLiteral("message"), text, title.isEmpty() ? applicationTitle() : title, icon, buttons, {}});
+    calls.append({QStringLiteral("message"), text, title.isEmpty() ? applicationTitle() : title, icon, buttons, {},
+                  defaultButton});
     return m_answers.isEmpty() ? defaultButton : m_answers.takeFirst();
 }
 

@@ -14,6 +14,7 @@ struct DialogCall {
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
     QStringList arguments; // program arguments
+    Answer defaultButton = Answer::Ok; // a message's button that Enter presses
 };
 
 class ScriptedDialogs final : public Dialogs {

@@ -1,6 +1,7 @@
 #include "stockout/top_up.h"
 
 #include "core/common.h"
+#include "core/texts.h"
 #include "db/data_access.h"
 #include "db/numbers.h"
 #include "core/user_state.h"
@@ -9,25 +10,38 @@
 TopUpResult TopUpNewestLine(const QString &fieldText, qint32 newestOutId, const QString &entryUser)
 {
     TopUpResult r;
-    if (!fieldText.startsWith(QLatin1Char('+')) || newestOutId <= 0)
+    if (!fieldText.startsWith(QLatin1Char('+')))
         return r;
     const QString rest = fieldText.mid(1);
     if (!IsNumeric(rest))
         return r;
+    // "+" and a number always gives the reagent field back, whether anything was written or not,
+    // and a top-up that writes nothing says why: a scanner user cannot see that it did nothing, and
+    // the focus that Enter moved to the amount took the next scan there and then pressed the
+    // booking button.
+    r.Refocus = true;
+    if (newestOutId <= 0) {
+        r.Outcome = TopUpResult::NoLine;
+        r.Why = GetText(7211);
+        return r;
+    }
     // N is taken as the amount field holds it (two decimals, "Standard") before anything is computed:
     // rounding the line and the stock separately each against an unrounded N moved them by different
     // cents, so stock + issued no longer matched received. This is the sound form of those roundings.
     const double n = StandardValue(NumericValue(rest));
-    // N of 0 or below would lower the line and raise the stock: treated as no number at all.
-    if (n <= 0)
+    // N of 0 or below would lower the line and raise the stock.
+    if (n <= 0) {
+        r.Outcome = TopUpResult::NotPositive;
+        r.Why = GetText(7212);
         return r;
-    r.Refocus = true;
+    }
     try {
         db::Connection &c = StockConnection();
         const db::ResultSet owner =
             c.query(QStringLiteral("SELECT UserID FROM TB_PRODUCT_OUT WHERE OutID = ? AND Cancel = False"), {newestOutId});
         if (owner.rows.isEmpty()) {
             r.Outcome = TopUpResult::NoStockRow;
+            r.Why = GetText(7213);
             return r;
         }
         // Without this test anyone could change another user's booked line: the same owner-or-administrator
@@ -44,12 +58,14 @@ TopUpResult TopUpNewestLine(const QString &fieldText, qint32 newestOutId, const 
             {newestOutId});
         if (line.rows.isEmpty() || !line.rows[0].value(1).isValid()) {
             r.Outcome = TopUpResult::NoStockRow;
+            r.Why = GetText(7213);
             return r;
         }
         const double stock = line.rows[0].value(2).toDouble();
         // The stock as listed (two decimals) against the typed N: a stored 0.1999998 covers 0.2.
         if (StandardValue(stock) < n) {
             r.Outcome = TopUpResult::NotCovered;
+            r.Why = GetText(7214).arg(db::FormatStandard(stock), db::FormatStandard(n));
             return r;
         }
         const double newStock = StandardValue(stock - n);

@@ -5,6 +5,7 @@
 #include "core/pick_result.h"
 #include "core/pinyin.h"
 #include "core/texts.h"
+#include "core/ui/widget_helpers.h"
 #include "platform/list_grid.h"
 
 #include <QLineEdit>
@@ -23,7 +24,7 @@ qint32 *IdSlot(const ReferenceList &list)
 
 } // namespace
 
-void TypeAheadList::addField(QLineEdit *field, const ReferenceList &list, QWidget *nextOnClick)
+void TypeAheadList::addField(QLineEdit *field, const ReferenceList &list, QWidget *nextOnClick, bool scanGuard)
 {
     LookupSource source;
     source.tag = QLatin1String(list.tipTag);
@@ -36,19 +37,26 @@ void TypeAheadList::addField(QLineEdit *field, const ReferenceList &list, QWidge
         if (qint32 *slot = IdSlot(list))
             *slot = grid()->TextMatrix(row, 0).toInt();
     };
-    source.whenEmpty = [this, &list](QLineEdit *f) { addEntry(f, list); };
+    source.whenEmpty = [this, &list, scanGuard](QLineEdit *f) { addEntry(f, list, scanGuard); };
     source.nextOnClick = nextOnClick;
     LookupList::addField(field, std::move(source));
 }
 
-void TypeAheadList::addEntry(QLineEdit *field, const ReferenceList &list)
+void TypeAheadList::addEntry(QLineEdit *field, const ReferenceList &list, bool scanGuard)
 {
     const QString name = field->text().trimmed();
-    if (!AskAddEntry(list.questionText1, name, list.questionText2)) {
+    // A scan that lands here by mistake ends in Enter, and the next scan's Enter answers the
+    // question: with Yes the default, the code became a new name and the next line was booked to
+    // it. So No is the default, and after No the field keeps the focus with its text selected,
+    // where the next typing or scan replaces it instead of moving on to a booking.
+    if (!AskAddEntry(list.questionText1, name, list.questionText2,
+                     scanGuard ? platform::Answer::No : platform::Answer::Yes)) {
         if (list.emptyOnNo) {
             field->clear();
             emit fieldTaken(field);
         }
+        if (scanGuard)
+            RefocusEntry(field);
         return;
     }
     try {

@@ -191,14 +191,18 @@ bool LookupList::eventFilter(QObject *watched, QEvent *event)
             m_busy = true;
             TipGet();
             m_busy = false;
+            // Given the focus back while being left (a refused new name, a top-up): the field
+            // never lost it, and its own leaving (which drops the selection) must not run.
+            if (field->hasFocus())
+                return true;
         }
     }
     return QObject::eventFilter(watched, event);
 }
 
-bool AskAddEntry(int text1, const QString &name, int text2)
+bool AskAddEntry(int text1, const QString &name, int text2, platform::Answer defaultButton)
 {
     return platform::msgBox(GetText(text1) + name.trimmed() + GetText(text2), platform::Icon::Question,
-                            platform::Buttons::YesNo, platform::Answer::Yes)
+                            platform::Buttons::YesNo, defaultButton)
         == platform::Answer::Yes;
 }

@@ -6,6 +6,7 @@
 // highlighted row. The grid's Tag names what it lists, so a list stays clickable after its field
 // has been left, and leaving a field takes nothing while the grid lists another field's rows.
 #include "db/sql_engine.h"
+#include "platform/dialogs.h"
 
 #include <QHash>
 #include <QObject>
@@ -76,5 +77,6 @@ private:
 };
 
 // The add-entry question for a name that matches nothing: text1, the trimmed name, text2 (Yes/No,
-// question icon). True for Yes.
-bool AskAddEntry(int text1, const QString &name, int text2);
+// question icon, Enter pressing defaultButton). True for Yes.
+bool AskAddEntry(int text1, const QString &name, int text2,
+                 platform::Answer defaultButton = platform::Answer::Yes);

@@ -39,6 +39,7 @@
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <utility>
 
 using platform::Answer;
 using platform::Icon;
@@ -46,6 +47,8 @@ using platform::Icon;
 namespace {
 const QString kInventory = QStringLiteral("Inventory");
 const QString kLotLayout = QStringLiteral("FrmProductOut_ShowInventory");
+// The save's check of an empty reagent field.
+constexpr int kReagentCheck = 6;
 
 // The list selects its first lot, usually the earliest-expiring one: the selection keeps the
 // row's red or blue text on a pale background, so the warning still shows.
@@ -241,8 +244,10 @@ void LotEntryWindow::buildLookups()
             return;
         // Typed, pasted or cleared: the field no longer shows the picked lot.
         m_pickValid = false;
-        if (field->text().isEmpty())
+        if (field->text().isEmpty()) {
             m_scan.fieldEmptied();
+            m_noLotCode.clear();
+        }
     });
     m_notes = new NoteList(m_grids.show, m_grids.print, m_labTip, m_cmdCancel,
                            m_out ? QStringLiteral("FrmProductOut_ShowLastOut") : QStringLiteral("FrmProductScrap_ShowLastScrap"),
@@ -446,6 +451,7 @@ void LotEntryWindow::showLots(const LotQuery &query, bool takeFirst)
     m_scan.otherListShown();
     m_field[5]->clear();
     m_pickValid = false;
+    m_noLotCode.clear();
     try {
         ShowInventory(FetchLots(query));
     } catch (const std::exception &e) {
@@ -500,6 +506,7 @@ void LotEntryWindow::takeLot(int row)
         return;
     }
     m_lot = p.Lot;
+    m_noLotCode.clear();
     PickResult().ProductID = p.ProductID;
     m_field[5]->setText(p.ProductName);
     m_pickedName = p.ProductName;
@@ -515,13 +522,17 @@ void LotEntryWindow::takeLot(int row)
     if (m_out && m_scan.takeLot(p.Lot.InventoryID)) {
         // A scanned package: one unit goes out at once, then the field is ready for the next scan.
         m_field[6]->setText(QStringLiteral("1"));
+        m_holdRefusalFocus = false;
         CmdSave();
-        m_tBarCode->start();
+        // A refused note number keeps the focus where its number is shown selected.
+        if (!std::exchange(m_holdRefusalFocus, false))
+            m_tBarCode->start();
     }
 }
 
 void LotEntryWindow::topUpOrEmpty()
 {
+    bool refocus = false;
     if (m_out) {
         qint32 newest = 0;
         QString user;
@@ -534,12 +545,19 @@ void LotEntryWindow::topUpOrEmpty()
             ShowLastNote();
             platform::msgBox(GetText(1309), Icon::Information);
         }
-        if (r.Refocus)
-            m_tBarCode->start();
+        if (!r.Why.isEmpty())
+            ShowStatus(r.Why);
+        refocus = r.Refocus;
     }
     m_field[5]->clear();
     m_pickValid = false;
     m_scan.fieldEmptied();
+    if (refocus) {
+        // At once, not only by the timer: the next scan may come before it fires, and Enter has
+        // already moved the focus on to the amount.
+        focusField(5);
+        m_tBarCode->start();
+    }
 }
 
 void LotEntryWindow::spinChanged(int value)
@@ -596,6 +614,11 @@ void LotEntryWindow::CmdSave()
     f.Product = m_pickValid && m_field[5]->text() == m_pickedName ? m_field[5]->text() : QString();
     f.Amount = m_field[6]->text();
     f.Price = m_field[7]->text();
+    // A scanned code that found no lot, still in the field or emptied by leaving it.
+    const QString unfound = f.Product.isEmpty() && !m_noLotCode.isEmpty()
+            && (m_field[5]->text() == m_noLotCode || m_field[5]->text().trimmed().isEmpty())
+        ? m_noLotCode
+        : QString();
     LotFacts facts;
     if (!f.Product.isEmpty()) {
         try {
@@ -612,12 +635,28 @@ void LotEntryWindow::CmdSave()
             m_field[6]->setText(f.Amount = c.amountText);
         if (!c.priceText.isEmpty())
             m_field[7]->setText(f.Price = c.priceText);
+        if (c.step == kReagentCheck && !unfound.isEmpty()) {
+            // "品项名称不能为空!" beside a field showing the code made no sense, and listing lots
+            // put another reagent in its place for the next save: the message says what the
+            // status line said, and the code stays, selected, for the next scan to replace.
+            c.text = GetText(7201).arg(unfound.trimmed());
+            c.action = LineAction::None;
+        }
         return c;
     });
     if (!c.passed()) {
         for (int i : c.emptied)
-            if (i >= 2 && i <= 7)
+            if (i >= 3 && i <= 7)
                 m_field[size_t(i)]->clear();
+        if (c.step == kReagentCheck && !unfound.isEmpty())
+            m_field[5]->setText(unfound);
+        if (c.emptied.contains(2)) {
+            // An emptied number was refused at every later scan as empty, and had to be retyped
+            // from memory: the refused number gives way to the note's own, selected, so a stray
+            // scan in it is seen and the next line joins the note as before.
+            m_field[2]->setText(NoteNumberText(m_currentSN));
+            m_holdRefusalFocus = true;
+        }
         if (!c.question)
             runAction(int(c.action));
         focusField(c.focus);

@@ -141,9 +141,12 @@ private:
     QString m_pickedName;
     bool m_pickValid = false;
     ScanPending m_scan;
-    // The reagent field's text whose code search listed no lot; empty after any other search.
+    // The reagent field's text whose code search listed no lot; empty after any other search, a
+    // lot taken or the field emptied by the user (leaving it, which empties it too, keeps it).
     QString m_noLotCode;
     bool m_loaded = false;
+    // The save refused the note number and gave its field the focus: the scan's refocus keeps off.
+    bool m_holdRefusalFocus = false;
 };
 
 class FrmProductOut : public LotEntryWindow {

@@ -248,7 +248,7 @@ void FrmProductOutBatch::focusField(int index)
     if (index == 1)
         m_date->setFocus();
     else if (index >= 2 && index <= 4)
-        m_field[size_t(index)]->setFocus();
+        RefocusEntry(m_field[size_t(index)]);
 }
 
 void FrmProductOutBatch::CmdBatchOut()
@@ -259,8 +259,10 @@ void FrmProductOutBatch::CmdBatchOut()
     BatchHeader h{m_date->date(), m_field[2]->text(), m_field[3]->text(), m_field[4]->text()};
     const LineCheck c = RunLineChecks([&](int from) { return CheckBatchHeader(h, AppState().StartDate, from); });
     if (!c.passed()) {
+        // A refused number is not emptied: the note's own number comes back, selected, so it need
+        // not be retyped from memory and a stray scan in it is seen.
         if (c.emptied.contains(2))
-            m_field[2]->clear();
+            m_field[2]->setText(NoteNumberText(m_currentSN));
         if (c.action == LineAction::ListAllDepartments)
             CmdDepartment();
         else if (c.action == LineAction::ListAllHandlings)

@@ -64,8 +64,10 @@ void TestTopUpBatch::topUp_data()
     QTest::newRow("stored 0.1999998 covers 0.2") << 3.0 << 0.1999998 << "+0.2" << int(TopUpResult::Done) << true << 3.2
                                                  << -1.0;
     QTest::newRow("lot gone") << 3.0 << -1.0 << "+1" << int(TopUpResult::NoStockRow) << true << 3.0 << -1.0;
-    QTest::newRow("zero") << 3.0 << 5.0 << "+0" << int(TopUpResult::NotApplicable) << false << 3.0 << 5.0;
-    QTest::newRow("negative") << 3.0 << 5.0 << "+-1" << int(TopUpResult::NotApplicable) << false << 3.0 << 5.0;
+    QTest::newRow("zero") << 3.0 << 5.0 << "+0" << int(TopUpResult::NotPositive) << true << 3.0 << 5.0;
+    QTest::newRow("negative") << 3.0 << 5.0 << "+-1" << int(TopUpResult::NotPositive) << true << 3.0 << 5.0;
+    QTest::newRow("zero at two decimals") << 3.0 << 5.0 << "+0.004" << int(TopUpResult::NotPositive) << true << 3.0
+                                          << 5.0;
     QTest::newRow("letters") << 3.0 << 5.0 << "+ab" << int(TopUpResult::NotApplicable) << false << 3.0 << 5.0;
     QTest::newRow("plus alone") << 3.0 << 5.0 << "+" << int(TopUpResult::NotApplicable) << false << 3.0 << 5.0;
     QTest::newRow("no plus") << 3.0 << 5.0 << "2" << int(TopUpResult::NotApplicable) << false << 3.0 << 5.0;
@@ -91,8 +93,12 @@ void TestTopUpBatch::topUp()
     const QVariant s = f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID = ?"), {in});
     QCOMPARE(s.isValid() ? s.toDouble() : -1.0, stockAfter);
     QVERIFY(f.dialogs.messages().isEmpty());
-    // A note without lines: nothing.
-    QCOMPARE(int(TopUpNewestLine(typed, 0, QString()).Outcome), int(TopUpResult::NotApplicable));
+    // A top-up that writes nothing says why.
+    QCOMPARE(r.Why.isEmpty(), !refocus || r.Outcome == TopUpResult::Done);
+    // A note without lines: nothing written, and a number still says why.
+    const TopUpResult none = TopUpNewestLine(typed, 0, QString());
+    QCOMPARE(int(none.Outcome), int(refocus ? TopUpResult::NoLine : TopUpResult::NotApplicable));
+    QCOMPARE(none.Refocus, refocus);
 }
 
 void TestTopUpBatch::topUpOfAnotherUsersLineRefusedSoNoOneChangesTheirBooking()

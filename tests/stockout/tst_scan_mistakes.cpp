@@ -1,0 +1,295 @@
+// A scanner in the wrong place in the stock-out, scrap and batch windows: a scan that lands in the
+// department, claimant or note number field, a top-up that writes nothing, a code that found no
+// lot. The scanner is digits then Enter, back to back, with no wait between codes; a question is
+// answered by its default button, as the next scan's Enter does while the box is up.
+#include "core/common.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/ui/widget_helpers.h"
+#include "movements/note_numbers.h"
+#include "platform/scripted_dialogs.h"
+#include "stockout/ui/frm_product_out.h"
+#include "stockout/ui/frm_product_out_batch.h"
+#include "tests/support/stock_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+namespace {
+const QString kStray = QStringLiteral("2612170000028");  // a package code, in no list
+const QString kGlucose = QStringLiteral("6901234567892"); // Glucose's barcode: 10 in stock
+
+template <class W>
+std::unique_ptr<W> openWindow()
+{
+    auto w = std::make_unique<W>();
+    w->resize(1200, 800);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    [&] { QVERIFY(QTest::qWaitForWindowExposed(w.get())); }();
+    [&] { QTRY_VERIFY(w->loaded()); }();
+    return w;
+}
+
+// One of the three windows with a department and claimant: its fields by index and its booking
+// button.
+struct NoteWindow {
+    std::unique_ptr<QWidget> window;
+    std::function<QLineEdit *(int)> field;
+    QPushButton *book = nullptr;
+};
+
+NoteWindow openNoteWindow(const QString &kind)
+{
+    NoteWindow n;
+    if (kind == QLatin1String("batch")) {
+        auto w = openWindow<FrmProductOutBatch>();
+        n.field = [p = w.get()](int i) { return p->CmbField(i); };
+        n.book = w->CmdBatchOutButton();
+        n.window = std::move(w);
+    } else {
+        std::unique_ptr<LotEntryWindow> w;
+        if (kind == QLatin1String("scrap"))
+            w = openWindow<FrmProductScrap>();
+        else
+            w = openWindow<FrmProductOut>();
+        n.field = [p = w.get()](int i) { return p->CmbField(i); };
+        n.book = w->CmdSaveButton();
+        n.window = std::move(w);
+    }
+    n.field(3)->setText(QStringLiteral("免疫组"));
+    n.field(4)->setText(QStringLiteral("张三"));
+    return n;
+}
+
+void scan(const QString &code)
+{
+    QTest::keyClicks(QApplication::focusWidget(), code);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// A click by mistake at the end of a field's text: the caret lands after it, nothing selected.
+void clickAtEnd(QLineEdit *field)
+{
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+}
+} // namespace
+
+class TestScanMistakes : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ResetOptions(); }
+    void scanInClaimFieldAddsNoNameAndBooksNothing_data();
+    void scanInClaimFieldAddsNoNameAndBooksNothing();
+    void refusedNoteNumberGetsTheNotesNumberBack_data();
+    void refusedNoteNumberGetsTheNotesNumberBack();
+    void topUpThatWritesNothingKeepsTheScanFieldAndSaysWhy_data();
+    void topUpThatWritesNothingKeepsTheScanFieldAndSaysWhy();
+    void saveOnACodeWithoutLotSaysSoAndKeepsTheCode_data();
+    void saveOnACodeWithoutLotSaysSoAndKeepsTheCode();
+};
+
+void TestScanMistakes::scanInClaimFieldAddsNoNameAndBooksNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("index");
+    for (const char *kind : {"out", "scrap", "batch"}) {
+        QTest::addRow("%s, department", kind) << QString::fromLatin1(kind) << 3;
+        QTest::addRow("%s, claimant", kind) << QString::fromLatin1(kind) << 4;
+    }
+}
+
+// The question to add a scanned code as a new name defaults to No, and its No keeps the field
+// with the text selected: the scans that follow replace it, add nothing and book nothing.
+void TestScanMistakes::scanInClaimFieldAddsNoNameAndBooksNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, index);
+    StockFixture f;
+    NoteWindow n = openNoteWindow(kind);
+    QLineEdit *claim = n.field(index);
+    const QString name = claim->text();
+    const qint64 departments = f.count(QStringLiteral("TB_DEPARTMENT"));
+    const qint64 handlings = f.count(QStringLiteral("TB_HANDLING"));
+    clickAtEnd(claim);
+    QVERIFY(claim->hasFocus());
+    QVERIFY(!claim->hasSelectedText());
+
+    scan(kStray);
+    QCOMPARE(claim->text(), name + kStray);
+    QVERIFY(claim->hasFocus());
+    QCOMPARE(claim->selectedText(), claim->text());
+    scan(kGlucose);
+    scan(kGlucose);
+    QVERIFY(claim->hasFocus());
+    QCOMPARE(claim->text(), kGlucose);
+    QCOMPARE(claim->selectedText(), kGlucose);
+
+    const QList<platform::DialogCall> asked = f.dialogs.messages();
+    QCOMPARE(asked.size(), 3);
+    for (const platform::DialogCall &q : asked) {
+        QCOMPARE(q.buttons, platform::Buttons::YesNo);
+        QCOMPARE(q.defaultButton, platform::Answer::No);
+    }
+    QCOMPARE(asked.first().text, GetText(index == 3 ? 5057 : 5059) + name + kStray + GetText(index == 3 ? 5058 : 5060));
+    QCOMPARE(f.count(QStringLiteral("TB_DEPARTMENT")), departments);
+    QCOMPARE(f.count(QStringLiteral("TB_HANDLING")), handlings);
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0);
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_SCRAP")), 0);
+
+    // Typing replaces the scanned text, and the listed name is taken on Enter.
+    QTest::keyClicks(claim, index == 3 ? QStringLiteral("MYZ") : QStringLiteral("ZS"));
+    QTest::keyClick(claim, Qt::Key_Return);
+    QCOMPARE(claim->text(), index == 3 ? QStringLiteral("免疫组") : QStringLiteral("张三"));
+    QVERIFY(!claim->hasFocus());
+    QCOMPARE(f.dialogs.messages().size(), 3);
+}
+
+void TestScanMistakes::refusedNoteNumberGetsTheNotesNumberBack_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("stock-out, refused by a scan's booking") << QStringLiteral("out");
+    QTest::newRow("scrap, refused by 报损") << QStringLiteral("scrap");
+    QTest::newRow("batch, refused by 批量出库") << QStringLiteral("batch");
+}
+
+// A scan that lands in the note number makes it refused at the next booking: the field gets the
+// note's own number back, selected, with the focus, and the line after that joins the note.
+void TestScanMistakes::refusedNoteNumberGetsTheNotesNumberBack()
+{
+    QFETCH(QString, kind);
+    StockFixture f;
+    if (kind == QLatin1String("batch"))
+        f.addIn(StockFixture::Urea, 2, QDate(2025, 1, 1), QStringLiteral("20240105009"));
+    NoteWindow n = openNoteWindow(kind);
+    QLineEdit *number = n.field(2);
+    const QString note = number->text();
+    QCOMPARE(note, QStringLiteral("20240105001"));
+    clickAtEnd(number);
+    scan(kStray);
+    QCOMPARE(number->text(), note + kStray);
+
+    // Where the user goes on: the reagent (a scan, or a lot taken by its code), or the batch's note.
+    auto goOn = [&](bool again) {
+        if (kind == QLatin1String("out")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+            scan(kGlucose);
+        } else if (kind == QLatin1String("scrap")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NS"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::mouseClick(n.book, Qt::LeftButton);
+        } else {
+            auto *batch = static_cast<FrmProductOutBatch *>(n.window.get());
+            batch->CmbSN()->setFocus();
+            batch->CmbSN()->lineEdit()->selectAll();
+            QTest::keyClicks(batch->CmbSN()->lineEdit(), QStringLiteral("20240105009"));
+            if (again)
+                f.dialogs.answer(platform::Answer::Yes); // the batch question
+            QTest::mouseClick(n.book, Qt::LeftButton);
+        }
+    };
+    goOn(false);
+    QCOMPARE(MessageTexts(f.dialogs).first(), GetText(5030));
+    QCOMPARE(number->text(), note);
+    QVERIFY(number->hasFocus());
+    QCOMPARE(number->selectedText(), note);
+    QTest::qWait(50); // past the refocus a scan's booking starts
+    QVERIFY(number->hasFocus());
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")) + f.count(QStringLiteral("TB_PRODUCT_SCRAP")), 0);
+
+    goOn(true);
+    const QString table = kind == QLatin1String("scrap") ? QStringLiteral("TB_PRODUCT_SCRAP") : QStringLiteral("TB_PRODUCT_OUT");
+    QVERIFY(f.count(table) > 0);
+    QCOMPARE(f.count(table, QStringLiteral("SerialNumber<>? OR Department<>'免疫组' OR Handling<>'张三'"), {note}), 0);
+    QCOMPARE(MessageTexts(f.dialogs).count(GetText(5030)), 1);
+}
+
+void TestScanMistakes::topUpThatWritesNothingKeepsTheScanFieldAndSaysWhy_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("line"); // a line booked first
+    QTest::addColumn<int>("why"); // the status text
+    QTest::newRow("zero") << QStringLiteral("+0") << true << 7212;
+    QTest::newRow("negative") << QStringLiteral("+-1") << true << 7212;
+    QTest::newRow("zero at two decimals") << QStringLiteral("+0.004") << true << 7212;
+    QTest::newRow("more than the lot holds") << QStringLiteral("+20") << true << 7214;
+    QTest::newRow("no line yet") << QStringLiteral("+2") << false << 7211;
+}
+
+// "+" and a number that writes nothing gives the reagent field back at once and says why on the
+// status line: the next scan books its line instead of landing in the amount.
+void TestScanMistakes::topUpThatWritesNothingKeepsTheScanFieldAndSaysWhy()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, line);
+    QFETCH(int, why);
+    StockFixture f;
+    auto w = openWindow<FrmProductOut>();
+    w->CmbField(3)->setText(QStringLiteral("免疫组"));
+    w->CmbField(4)->setText(QStringLiteral("张三"));
+    QTRY_VERIFY(w->CmbField(5)->hasFocus());
+    if (line)
+        scan(kGlucose);
+    scan(typed);
+    QVERIFY(w->CmbField(5)->hasFocus());
+    QVERIFY(w->CmbField(5)->text().isEmpty());
+    QCOMPARE(CurrentStatusText(),
+             why == 7214 ? GetText(why).arg(QStringLiteral("9.00"), QStringLiteral("20.00")) : GetText(why));
+    scan(kGlucose);
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("Amount=1")), line ? 2 : 1);
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), line ? 2 : 1);
+    QVERIFY(f.dialogs.messages().isEmpty());
+    QVERIFY(w->CmbField(5)->hasFocus());
+}
+
+void TestScanMistakes::saveOnACodeWithoutLotSaysSoAndKeepsTheCode_data()
+{
+    QTest::addColumn<bool>("scrapped"); // the code's lot was scrapped whole; else no such code
+    QTest::addColumn<bool>("alt");      // Alt+S; else a click on 报损
+    QTest::newRow("unknown code, Alt+S") << false << true;
+    QTest::newRow("unknown code, a click") << false << false;
+    QTest::newRow("scrapped package, Alt+S") << true << true;
+}
+
+// 报损 on a scanned code that found no lot says what the status line says, and the code stays,
+// selected: no lot of another reagent takes its place for the next press.
+void TestScanMistakes::saveOnACodeWithoutLotSaysSoAndKeepsTheCode()
+{
+    QFETCH(bool, scrapped);
+    QFETCH(bool, alt);
+    StockFixture f;
+    Options().BarCodeKind = QStringLiteral("0");
+    const QString code = scrapped ? QStringLiteral("2401051001005") : QStringLiteral("6900000000000");
+    f.addIn(StockFixture::Urea, 1, QDate(2024, 1, 6), QStringLiteral("20240105001"), -1, 30, QDate(2024, 1, 5),
+            StockFixture::Admin, QStringLiteral("2401051001005")); // soon expiring, no stock left
+    f.addIn(StockFixture::Glucose, 1, QDate(2024, 1, 7)); // the first of the expiring lots
+    auto w = openWindow<FrmProductScrap>();
+    w->CmbField(3)->setText(QStringLiteral("免疫组"));
+    w->CmbField(4)->setText(QStringLiteral("张三"));
+    QTRY_VERIFY(w->CmbField(5)->hasFocus());
+    scan(code);
+    QCOMPARE(CurrentStatusText(), GetText(7201).arg(code));
+    for (int press = 0; press < 2; ++press) {
+        if (alt)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        else
+            QTest::mouseClick(w->CmdSaveButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.dialogs.messages().size(), press + 1); // a shortcut presses the button shortly after
+        QCOMPARE(MessageTexts(f.dialogs).last(), GetText(7201).arg(code));
+        QCOMPARE(w->CmbField(5)->text(), code);
+        QVERIFY(w->CmbField(5)->hasFocus());
+        QCOMPARE(w->CmbField(5)->selectedText(), code);
+    }
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_SCRAP")), 0);
+    // The next scan replaces it.
+    scan(QStringLiteral("2401041001236"));
+    QCOMPARE(w->CmbField(5)->text(), QStringLiteral("尿素"));
+}
+
+QTEST_MAIN(TestScanMistakes)
+#include "tst_scan_mistakes.moc"
