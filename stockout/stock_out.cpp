@@ -18,6 +18,41 @@ QString shortDate(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd
 QDate dateOf(const QVariant &v) { return v.toDateTime().date(); }
 } // namespace
 
+QList<LotInStock> ReadLotsInStock(qint32 productId, int recentStockIns)
+{
+    // A reagent in daily use has tens of thousands of stock-ins, nearly all used up long ago, and
+    // its few lots in stock among the newest; matching every stock-in with the stock rows took
+    // most of a booking. So only its newest stock-ins are matched that way, and the stock rows
+    // older than those are matched the other way round; the rows come in the same order.
+    db::Connection &c = StockConnection();
+    const QVariantList newest =
+        c.query(QStringLiteral("SELECT Min(InID), Count(*) FROM (SELECT TOP %1 InID FROM TB_PRODUCT_IN WHERE ProductID=? "
+                               "ORDER BY InID DESC)")
+                    .arg(recentStockIns),
+                {productId})
+            .rows.value(0);
+    // 0 when the reagent has no more stock-ins than that: all of them are matched.
+    const qint64 from = newest.value(1).toLongLong() < recentStockIns ? 0 : newest.value(0).toLongLong();
+    QList<LotInStock> lots;
+    const auto add = [&lots](const db::ResultSet &rs) {
+        for (const QVariantList &r : rs.rows)
+            lots.append({r.value(0), r.value(1)});
+    };
+    if (from > 0)
+        // Whether a stock row belongs to the reagent is read from the narrow ProductID index (Own);
+        // the stock-in row itself only for those that do.
+        add(c.query(QStringLiteral("SELECT TB_PRODUCT_IN.ExpDate, TB_INVENTORY.Amount FROM (TB_INVENTORY CROSS JOIN "
+                                   "TB_PRODUCT_IN AS Own ON Own.InID = TB_INVENTORY.InID) CROSS JOIN TB_PRODUCT_IN ON "
+                                   "TB_PRODUCT_IN.InID = TB_INVENTORY.InID WHERE TB_INVENTORY.InID < ? AND Own.ProductID = ? "
+                                   "ORDER BY TB_INVENTORY.InID"),
+                    {from, productId}));
+    add(c.query(QStringLiteral("SELECT TB_PRODUCT_IN.ExpDate, TB_INVENTORY.Amount FROM TB_PRODUCT_IN INNER JOIN TB_INVENTORY "
+                               "ON TB_PRODUCT_IN.InID = TB_INVENTORY.InID WHERE TB_PRODUCT_IN.ProductID = ? AND "
+                               "TB_PRODUCT_IN.InID >= ? ORDER BY TB_PRODUCT_IN.InID"),
+                {productId, from}));
+    return lots;
+}
+
 LotFacts ReadLotFacts(const PickedLot &lot, qint32 productId)
 {
     LotFacts f;
@@ -27,13 +62,15 @@ LotFacts ReadLotFacts(const PickedLot &lot, qint32 productId)
     if (rs.RecordCount() > 0)
         f.InDate = dateOf(rs.Fields(0));
     rs.Close();
-    Recordset &earliest =
-        OpenRecordset(QStringLiteral("SELECT Min(TB_PRODUCT_IN.ExpDate) FROM TB_PRODUCT_IN INNER JOIN TB_INVENTORY ON "
-                                     "TB_PRODUCT_IN.InID=TB_INVENTORY.InID WHERE TB_PRODUCT_IN.ProductID=?"),
-                      {productId});
-    if (earliest.RecordCount() > 0 && !earliest.IsNull(0))
-        f.EarliestExpiry = dateOf(earliest.Fields(0));
-    earliest.Close();
+    QDateTime earliest;
+    for (const LotInStock &l : ReadLotsInStock(productId)) {
+        if (l.ExpDate.isNull())
+            continue;
+        const QDateTime expiry = l.ExpDate.toDateTime();
+        if (!earliest.isValid() || expiry < earliest)
+            earliest = expiry;
+    }
+    f.EarliestExpiry = earliest.date();
     return f;
 }
 
@@ -121,20 +158,25 @@ LineCheck CheckStockOutLine(MovementKind kind, const StockOutFields &f, const Pi
 LowStock ReadLowStock(qint32 productId, const QString &productName)
 {
     LowStock low;
-    Recordset &rs = OpenRecordset(
-        QStringLiteral("SELECT TB_PRODUCT.MinLevel, Sum(TB_INVENTORY.Amount) FROM (TB_PRODUCT INNER JOIN TB_PRODUCT_IN ON "
-                       "TB_PRODUCT.ProductID = TB_PRODUCT_IN.ProductID) INNER JOIN TB_INVENTORY ON TB_PRODUCT_IN.InID = "
-                       "TB_INVENTORY.InID WHERE TB_PRODUCT.ProductID=? GROUP BY TB_PRODUCT.MinLevel, TB_PRODUCT.ProductID"),
-        {productId});
-    if (rs.RecordCount() == 0) {
+    const QList<LotInStock> lots = ReadLotsInStock(productId);
+    const db::ResultSet product =
+        StockConnection().query(QStringLiteral("SELECT MinLevel FROM TB_PRODUCT WHERE ProductID=?"), {productId});
+    if (lots.isEmpty() || product.rows.isEmpty()) {
         low.Visible = true;
         low.Text = GetText(1321) + productName + GetText(1322);
-    } else if (!rs.IsNull(0) && rs.Fields(1).toDouble() < rs.Fields(0).toDouble()) {
-        low.Visible = true;
-        low.Text = GetText(1321) + productName + GetText(1323) + db::FormatStandard(rs.Fields(1).toDouble()) + GetText(1324)
-            + db::FormatStandard(rs.Fields(0).toDouble());
+        return low;
     }
-    rs.Close();
+    // Added oldest lot first, the order in which one statement over all its stock-ins added them.
+    double sum = 0;
+    for (const LotInStock &l : lots)
+        if (!l.Amount.isNull())
+            sum += l.Amount.toDouble();
+    const QVariant minLevel = product.rows[0].value(0);
+    if (!minLevel.isNull() && sum < minLevel.toDouble()) {
+        low.Visible = true;
+        low.Text = GetText(1321) + productName + GetText(1323) + db::FormatStandard(sum) + GetText(1324)
+            + db::FormatStandard(minLevel.toDouble());
+    }
     return low;
 }
 

@@ -5,7 +5,9 @@
 #include "movements/line_check.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 enum class MovementKind { Out, Scrap };
@@ -34,6 +36,17 @@ struct LotFacts {
     QDate EarliestExpiry; // the earliest expiry among the reagent's lots in stock; invalid when none
 };
 LotFacts ReadLotFacts(const PickedLot &lot, qint32 productId);
+
+// A lot of a reagent in stock: its stock-in row's expiry and its stock row's amount, as stored.
+struct LotInStock {
+    QVariant ExpDate;
+    QVariant Amount;
+};
+
+// The reagent's lots in stock, oldest stock-in first, read on the stock connection. Its
+// `recentStockIns` newest stock-ins are matched with the stock rows, and the stock rows older than
+// those with its stock-ins, so a reagent of tens of thousands of used-up stock-ins costs little.
+QList<LotInStock> ReadLotsInStock(qint32 productId, int recentStockIns = 4000);
 
 // The note number and claim of a stock-out or batch note, the number's check as step first and the
 // others after it: number filled (its label's text serialLabel) and all digits, department,

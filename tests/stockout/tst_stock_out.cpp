@@ -23,6 +23,7 @@ private slots:
     void checks_data();
     void checks();
     void questionsAndLotChecks();
+    void lotsInStockWhereverTheSplitFalls();
 };
 
 namespace {
@@ -300,6 +301,40 @@ void TestStockOut::questionsAndLotChecks()
     const LotFacts read = ReadLotFacts({1, 1, QDate(2025, 6, 30), 10}, StockFixture::Glucose);
     QCOMPARE(read.InDate, QDate(2024, 1, 4));
     QCOMPARE(read.EarliestExpiry, QDate(2024, 9, 1));
+}
+
+void TestStockOut::lotsInStockWhereverTheSplitFalls()
+{
+    StockFixture f;
+    // Glucose's stock-ins 1, 4, 6, 7, 8, 10 among Urea's; 4 and 7 (the earliest expiries) used up.
+    const QString sn = QStringLiteral("20240105001");
+    f.addIn(StockFixture::Glucose, 5, QDate(2024, 9, 1), sn, -1);
+    f.addIn(StockFixture::Urea, 1, QDate(2025, 1, 1));
+    f.addIn(StockFixture::Glucose, 5, QDate(2024, 11, 1), sn, 2.5);
+    f.addIn(StockFixture::Glucose, 5, QDate(2024, 8, 1), sn, -1);
+    f.addIn(StockFixture::Glucose, 5, QDate(2025, 1, 1), sn, 0.1999998);
+    f.addIn(StockFixture::Urea, 1, QDate(2025, 1, 1));
+    f.addIn(StockFixture::Glucose, 5, QDate(2024, 12, 1), sn, 3);
+    const QStringList glucose{"2025-06-30 10", "2024-11-01 2.5", "2025-01-01 0.1999998", "2024-12-01 3"};
+    const auto read = [](qint32 productId, int recent) {
+        QStringList lots;
+        for (const LotInStock &l : ReadLotsInStock(productId, recent))
+            lots.append(l.ExpDate.toDate().toString(Qt::ISODate) + QLatin1Char(' ') + QString::number(l.Amount.toDouble(), 'g', 10));
+        return lots;
+    };
+    // The same lots in the same order, whichever stock-in the newest ones begin at (the split
+    // landing on a used-up one or on one in stock), and when all are among the newest.
+    for (int recent = 1; recent <= 7; ++recent)
+        QCOMPARE(read(StockFixture::Glucose, recent), glucose);
+    QCOMPARE(read(StockFixture::Urea, 1).size(), 4);
+    QVERIFY(read(StockFixture::Cholesterol, 1).isEmpty());
+
+    QCOMPARE(ReadLotFacts({1, 1, QDate(2025, 6, 30), 10}, StockFixture::Glucose).EarliestExpiry, QDate(2024, 11, 1));
+    f.exec(QStringLiteral("UPDATE TB_PRODUCT SET MinLevel = 16 WHERE ProductID = 1"));
+    const LowStock low = ReadLowStock(StockFixture::Glucose, QStringLiteral("葡萄糖测定试剂盒"));
+    QVERIFY(low.Visible);
+    QCOMPARE(low.Text, GetText(1321) + QStringLiteral("葡萄糖测定试剂盒") + GetText(1323) + QStringLiteral("15.70")
+                           + GetText(1324) + QStringLiteral("16.00"));
 }
 
 QTEST_GUILESS_MAIN(TestStockOut)
