@@ -149,6 +149,10 @@ bool LookupList::eventFilter(QObject *watched, QEvent *event)
         // type the letter and search for it). Ctrl+Alt stays, the AltGr of some keyboards.
         if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) && !key->text().isEmpty())
             return true;
+        if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+            m_pressedIn.remove(key->key());
+        else if (!key->isAutoRepeat())
+            m_pressedIn.insert(key->key(), field);
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
             const int r = m_grid->Row();
             if (key->key() == Qt::Key_Up && r > 1)
@@ -158,17 +162,18 @@ bool LookupList::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     } else if (event->type() == QEvent::KeyRelease) {
-        // Any other key lists the matches again, also one that left the text as it was (Left,
-        // Right); a key that edited the text has searched already. Enter and Tab have moved the
-        // focus on: their release belongs to the field they left.
+        // Any other key pressed here lists the matches again, also one that left the text as it
+        // was (Left, Right); a key that edited the text has searched already.
         const auto *key = static_cast<QKeyEvent *>(event);
-        // A modifier's own release, and a key held with Alt or Ctrl (a button's letter, a copy),
-        // search nothing: a search lists anew and empties the fields the pick had filled, so
-        // letting go of Alt after Alt+S emptied the amount and the hidden price before the booking.
         if (key->isAutoRepeat() || IsModifierKey(key->key()))
             return QObject::eventFilter(watched, event);
         const bool searched = std::exchange(m_searchedForKey, false);
-        if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+        // A modifier's own release, and a key that went down elsewhere (Enter or Tab that moved
+        // the focus here, a button's letter, which the button took) or with Alt or Ctrl held,
+        // search nothing: a search lists anew and empties what the pick had filled in, so the
+        // release of Alt+S, or of its S after Alt, emptied the amount and the hidden price before
+        // the booking read them. The letter's release comes after Alt's as often as before it.
+        if (m_pressedIn.take(key->key()) != field || (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
             return QObject::eventFilter(watched, event);
         switch (key->key()) {
         case Qt::Key_Up:

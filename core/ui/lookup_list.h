@@ -1,10 +1,11 @@
 #pragma once
 // The lookup grid beside an entry window's lookup fields: one grid shared by several fields. Each
 // field searches its own list on every text edit (typing, paste, input-method commit) and on the
-// release of any key but Up, Down, Enter, Tab, a modifier alone and a key held with Alt or Ctrl;
-// Up and Down move the grid's row; leaving the field, or a click on the grid, takes the
-// highlighted row. The grid's Tag names what it lists, so a list stays clickable after its field
-// has been left, and leaving a field takes nothing while the grid lists another field's rows.
+// release of a key pressed in it, but not of Up, Down, Enter, Tab, a modifier alone or a key held
+// with Alt or Ctrl; Up and Down move the grid's row; leaving the field, or a click on the grid,
+// takes the highlighted row. The grid's Tag names what it lists, so a list stays clickable after
+// its field has been left, and leaving a field takes nothing while the grid lists another field's
+// rows.
 #include "db/sql_engine.h"
 #include "platform/dialogs.h"
 
@@ -74,6 +75,7 @@ private:
     QHash<QLineEdit *, LookupSource> m_fields;
     bool m_busy = false;
     bool m_searchedForKey = false; // the text was edited (and searched) since the last key release
+    QHash<int, QLineEdit *> m_pressedIn; // the field each key now down went down in, without Alt or Ctrl
 };
 
 // The add-entry question for a name that matches nothing: text1, the trimmed name, text2 (Yes/No,

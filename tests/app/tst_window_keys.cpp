@@ -502,13 +502,13 @@ void TestWindowKeys::menusKeepTheirOtherLettersAndF10()
 
 namespace {
 
-// Alt+letter as the keyboard sends it: Alt and the letter go down in the focused field; each key's
-// release goes to whatever has the focus by then, Alt's last.
+// Alt+letter as a quick hand (and xdotool) sends it: Alt and the letter go down in the focused
+// field, Alt comes up first, then the letter, each release to whatever has the focus by then.
 void altLetter(Qt::Key letter)
 {
     QTest::keyPress(QApplication::focusWidget(), letter, Qt::AltModifier);
-    QTest::simulateEvent(QApplication::focusWidget(), false, letter, Qt::AltModifier, QString(), false);
     QTest::simulateEvent(QApplication::focusWidget(), false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
+    QTest::simulateEvent(QApplication::focusWidget(), false, letter, Qt::NoModifier, QString(), false);
 }
 
 } // namespace
@@ -601,9 +601,14 @@ void TestWindowKeys::bookingLetterLeavesTheFieldFirst()
             out->CmbField(3)->setText(QStringLiteral("生化组"));
         }
         if (typed.isEmpty()) {
-            systemClick(out->CmdAllProductButton());
+            // The all-reagents list by the same means: its first lot taken with the amount proposed.
+            if (byKey)
+                altLetter(Qt::Key(QKeySequence::mnemonic(out->CmdAllProductButton()->text())[0].key()));
+            else
+                systemClick(out->CmdAllProductButton());
             QVERIFY(out->Picked().InID > 0);
             picked = out->Picked().InID;
+            QCOMPARE(out->CmbField(6)->text(), QStringLiteral("1"));
         }
     } else if (auto *batch = qobject_cast<FrmProductOutBatch *>(w)) {
         batch->CmbField(4)->setText(QStringLiteral("张三"));

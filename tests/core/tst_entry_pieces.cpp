@@ -217,10 +217,15 @@ void TestEntryPieces::lookupKeyReleaseSearches()
 
 namespace {
 // Alt+letter as the keyboard sends it: Alt and the letter go down in the focused field; each key's
-// release goes to whatever has the focus by then, Alt's last.
-void altLetter(Qt::Key letter)
+// release goes to whatever has the focus by then, the letter's before or after Alt's.
+void altLetter(Qt::Key letter, bool altUpFirst = false)
 {
     QTest::keyPress(QApplication::focusWidget(), letter, Qt::AltModifier);
+    if (altUpFirst) {
+        QTest::simulateEvent(QApplication::focusWidget(), false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
+        QTest::simulateEvent(QApplication::focusWidget(), false, letter, Qt::NoModifier, QString(), false);
+        return;
+    }
     QTest::simulateEvent(QApplication::focusWidget(), false, letter, Qt::AltModifier, QString(), false);
     QTest::simulateEvent(QApplication::focusWidget(), false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
 }
@@ -228,9 +233,10 @@ void altLetter(Qt::Key letter)
 
 void TestEntryPieces::altLetterLeavesTheFieldAsAClickDoes_data()
 {
-    QTest::addColumn<bool>("byKey");
-    QTest::newRow("a click") << false;
-    QTest::newRow("Alt+S") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a click") << "click";
+    QTest::newRow("Alt+S, S let go first") << "S up first";
+    QTest::newRow("Alt+S, Alt let go first") << "Alt up first";
 }
 
 // A code typed, then the button's letter at once: the field is left first and takes the
@@ -238,7 +244,7 @@ void TestEntryPieces::altLetterLeavesTheFieldAsAClickDoes_data()
 // follow in the field the button gave the focus back to search nothing.
 void TestEntryPieces::altLetterLeavesTheFieldAsAClickDoes()
 {
-    QFETCH(bool, byKey);
+    QFETCH(QString, how);
     LookupWindow w;
     auto *save = new QPushButton(QStringLiteral("保存(&S)"), &w.window);
     w.window.layout()->addWidget(save);
@@ -253,10 +259,10 @@ void TestEntryPieces::altLetterLeavesTheFieldAsAClickDoes()
     type(w.supplier, QStringLiteral("ab"));
     w.grid->SetRow(2);
     const int searches = w.searches;
-    if (byKey)
-        altLetter(Qt::Key_S);
-    else
+    if (how == QLatin1String("click"))
         systemClick(save);
+    else
+        altLetter(Qt::Key_S, how == QLatin1String("Alt up first"));
     QTest::qWait(150); // a press shown before it acts would have acted by now
     QCOMPARE(pressed, QStringList{QStringLiteral("长安/13")});
     QCOMPARE(w.searches, searches);
