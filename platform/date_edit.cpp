@@ -1,9 +1,11 @@
 #include "platform/date_edit.h"
 
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -147,9 +149,13 @@ DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent)
     // A click into the text places the caret for a new typing.
     lineEdit()->installEventFilter(this);
     // A date set from outside (the calendar, the window) ends whatever was being typed.
-    connect(this, &QDateTimeEdit::dateChanged, this, [this] {
+    connect(this, &QDateTimeEdit::dateChanged, this, [this](QDate d) {
         if (m_ownChange)
             return;
+        // Qt's Enter announces the held date again: that gives no date.
+        if (m_noDate && d == m_noDateHeld)
+            return;
+        m_noDate = false;
         m_running = false;
         m_buffer.clear();
         resetTyping();
@@ -229,10 +235,67 @@ bool DateEdit::sectionAcceptable() const
 
 void DateEdit::takeDate(const QDate &d)
 {
+    m_noDate = false;
     m_ownChange = true;
     if (d != date())
         setDate(d);
     m_ownChange = false;
+}
+
+void DateEdit::setNoDate()
+{
+    m_running = false;
+    m_buffer.clear();
+    resetTyping();
+    clearRefusal();
+    const QDate today = now().date();
+    m_ownChange = true;
+    setDate(acceptable(today) ? today : minimumDate());
+    m_ownChange = false;
+    m_noDate = true;
+    m_noDateHeld = date();
+    showHeld();
+    if (calendarPopup() && !m_calendarWatched) {
+        // The calendar opens on today; picking today itself changes no date, so Qt says nothing.
+        m_calendarWatched = true;
+        const auto picked = [this](QDate d) {
+            if (m_noDate && acceptable(d)) {
+                takeDate(d);
+                showHeld();
+            }
+        };
+        connect(calendarWidget(), &QCalendarWidget::clicked, this, picked);
+        connect(calendarWidget(), &QCalendarWidget::activated, this, picked);
+    }
+}
+
+void DateEdit::showHeld()
+{
+    const QSignalBlocker block(lineEdit());
+    lineEdit()->setText(m_noDate ? QString() : date().toString(displayFormat()));
+}
+
+// Without a date the held one shows as nothing, and the empty text stands for it: Qt's own reading
+// of the text (Enter, the focus leaving) finds no change.
+QString DateEdit::textFromDateTime(const QDateTime &dt) const
+{
+    if (m_noDate && dt.date() == date())
+        return {};
+    return QDateEdit::textFromDateTime(dt);
+}
+
+QDateTime DateEdit::dateTimeFromText(const QString &text) const
+{
+    if (m_noDate && text.trimmed().isEmpty())
+        return dateTime();
+    return QDateEdit::dateTimeFromText(text);
+}
+
+QValidator::State DateEdit::validate(QString &input, int &pos) const
+{
+    if (m_noDate && input.trimmed().isEmpty())
+        return QValidator::Acceptable;
+    return QDateEdit::validate(input, pos);
 }
 
 void DateEdit::beginRun()
@@ -410,7 +473,7 @@ void DateEdit::giveUpTyping()
     m_buffer.clear();
     resetTyping();
     clearRefusal();
-    lineEdit()->setText(date().toString(displayFormat()));
+    lineEdit()->setText(m_noDate ? QString() : date().toString(displayFormat()));
     if (hasFocus())
         selectSection(section);
 }
@@ -523,7 +586,11 @@ void DateEdit::focusInEvent(QFocusEvent *event)
 {
     if (!m_refused)
         finishTyping();
-    QDateEdit::focusInEvent(event);
+    // Without a date there is no section to select.
+    if (m_noDate && lineEdit()->text().isEmpty())
+        QAbstractSpinBox::focusInEvent(event);
+    else
+        QDateEdit::focusInEvent(event);
     if (m_refused)
         showTyped();
 }
@@ -578,6 +645,13 @@ void DateEdit::stepBy(int steps)
     if (!finishTyping())
         return;
     const int section = sectionAtCaret();
+    if (m_noDate) {
+        // Without a date the first step shows today's, to step on from.
+        takeDate(date());
+        showHeld();
+        selectSection(section);
+        return;
+    }
     const QDate d = date();
     int y = d.year(), m = d.month(), day = d.day();
     if (section == 0)

@@ -12,6 +12,10 @@
 // keeps the focus. Until a good date is typed or picked, clicks elsewhere in the window and the
 // window's shortcuts do nothing, so nothing can read a date the user did not give; Esc gives up
 // the typing and shows the date held before it again.
+//
+// A picker may also hold no date (an empty grid cell): it shows nothing until a date is typed,
+// picked from the calendar or stepped to with Up or Down, and Enter, Tab, the focus leaving or Esc
+// leave it without one.
 #include <QDate>
 #include <QDateEdit>
 
@@ -31,6 +35,9 @@ public:
     void stepBy(int steps) override;
     // The notice of a refused date while it stands, else "".
     QString refusal() const;
+    // No date until the user gives one; typing and the calendar start from the clock's today.
+    void setNoDate();
+    bool hasDate() const { return !m_noDate; }
 
 protected:
     bool event(QEvent *event) override;
@@ -43,6 +50,9 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     StepEnabled stepEnabled() const override;
+    QString textFromDateTime(const QDateTime &dt) const override;
+    QDateTime dateTimeFromText(const QString &text) const override;
+    QValidator::State validate(QString &input, int &pos) const override;
 
 private:
     class Lock;
@@ -63,6 +73,7 @@ private:
     void giveUpTyping();
     void clearRefusal();
     void takeDate(const QDate &d);
+    void showHeld();
 
     // What was typed since the caret was last placed (focus, click, a movement key), and the date
     // before it: a whole date is recognised from it.
@@ -79,6 +90,10 @@ private:
     // A refused date stands, waiting to be typed again.
     bool m_refused = false;
     bool m_ownChange = false;
+    // Holding no date: the date held is only where typing and the calendar start.
+    bool m_noDate = false;
+    QDate m_noDateHeld;
+    bool m_calendarWatched = false;
     QLabel *m_notice = nullptr;
     Lock *m_lock = nullptr;
 };

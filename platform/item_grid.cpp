@@ -3,7 +3,6 @@
 #include "platform/column_fit.h"
 #include "platform/face_widths.h"
 
-#include "platform/clock.h"
 #include "platform/date_edit.h"
 
 #include <QApplication>
@@ -34,7 +33,13 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         const QDate d = QDate::fromString(index.data(Qt::EditRole).toString().trimmed(), DateForm);
-        static_cast<DateEdit *>(editor)->setDate(d.isValid() ? d : now().date());
+        // An empty cell opens an empty editor, not today's date: leaving it untouched must not
+        // write a date the user never gave (an expiry booked as today).
+        auto *e = static_cast<DateEdit *>(editor);
+        if (d.isValid())
+            e->setDate(d);
+        else
+            e->setNoDate();
     }
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
     {
@@ -46,9 +51,9 @@ public:
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        // A refused date leaves the cell as it was.
+        // A refused date, or none given in an editor opened empty, leaves the cell as it was.
         auto *e = static_cast<DateEdit *>(editor);
-        if (e->finishTyping())
+        if (e->finishTyping() && e->hasDate())
             model->setData(index, e->date().toString(DateForm), Qt::EditRole);
     }
 

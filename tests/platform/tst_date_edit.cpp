@@ -1,12 +1,14 @@
 // The shared date picker driven with real key clicks: whatever was selected before, a typed date
 // ends up exactly as typed, or is refused where it is typed: the typing stays in view, marked, the
 // focus stays, and no other date takes its place.
+#include "platform/clock.h"
 #include "platform/date_edit.h"
 #include "platform/item_grid.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/system_click.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QWheelEvent>
 #include <QLineEdit>
@@ -93,6 +95,8 @@ private slots:
     void upDownStepTheSectionUnderTheCaret();
     void gridCellTakesTheTypedDate_data();
     void gridCellTakesTheTypedDate();
+    void emptyGridCellGetsOnlyAGivenDate_data();
+    void emptyGridCellGetsOnlyAGivenDate();
 };
 
 void TstDateEdit::typedDates_data()
@@ -407,6 +411,84 @@ void TstDateEdit::gridCellTakesTheTypedDate()
     QTest::keyClick(editor, Qt::Key_Escape);
     QTRY_VERIFY(!qobject_cast<DateEdit *>(QApplication::focusWidget()));
     QCOMPARE(grid.TextMatrix(1, 2), before);
+}
+
+void TstDateEdit::emptyGridCellGetsOnlyAGivenDate_data()
+{
+    QTest::addColumn<QString>("steps"); // done in the editor opened on the empty cell, in order
+    QTest::addColumn<QString>("cell");  // the cell afterwards
+    QTest::newRow("Enter") << "Enter" << "";
+    QTest::newRow("keypad Enter") << "KeypadEnter" << "";
+    QTest::newRow("Tab") << "Tab" << "";
+    QTest::newRow("Esc") << "Esc" << "";
+    QTest::newRow("a click on another cell") << "click" << "";
+    QTest::newRow("half typed, Esc") << "type:2028-01 Esc" << "";
+    QTest::newRow("calendar opened, Esc, Enter") << "calendar calendarEsc Enter" << "";
+    QTest::newRow("a date typed, Enter") << "type:2028-01-15 Enter" << "2028-01-15";
+    QTest::newRow("a date typed, Tab") << "type:20280115 Tab" << "2028-01-15";
+    QTest::newRow("Up, Enter: today") << "Up Enter" << "2026-03-10";
+    QTest::newRow("today picked in the calendar, Enter") << "calendar calendarEnter Enter" << "2026-03-10";
+}
+
+// An empty cell's editor shows no date, not today's: leaving it untouched leaves the cell empty,
+// so nothing reads a date the user never gave. A date typed, stepped to or picked is written.
+void TstDateEdit::emptyGridCellGetsOnlyAGivenDate()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, cell);
+    ScriptedDialogs dialogs;
+    platform::setFixedNow(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    ItemGrid grid;
+    grid.SetCols(3);
+    grid.SetColumnKind(2, CellKind::Date);
+    grid.AddItem(QStringLiteral("a\t"));
+    grid.AddItem(QStringLiteral("b\t2027-06-30"));
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    grid.FocusCell(1, 2);
+    QTest::keyClick(grid.viewport(), Qt::Key_F2);
+    auto *editor = qobject_cast<DateEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QLineEdit *line = editor->findChild<QLineEdit *>();
+    QCOMPARE(line->text(), QString());
+    for (const QString &step : steps.split(u' ')) {
+        QWidget *popup = QApplication::activePopupWidget();
+        QWidget *calendar = popup && popup->focusWidget() ? popup->focusWidget() : popup;
+        if (step == QLatin1String("Enter"))
+            QTest::keyClick(editor, Qt::Key_Return);
+        else if (step == QLatin1String("KeypadEnter"))
+            QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
+        else if (step == QLatin1String("Tab"))
+            QTest::keyClick(editor, Qt::Key_Tab);
+        else if (step == QLatin1String("Esc"))
+            QTest::keyClick(editor, Qt::Key_Escape);
+        else if (step == QLatin1String("Up"))
+            QTest::keyClick(editor, Qt::Key_Up);
+        else if (step == QLatin1String("click"))
+            systemClick(grid.viewport(), grid.visualItemRect(grid.item(1, 1)).center());
+        else if (step.startsWith(QLatin1String("type:")))
+            QTest::keyClicks(editor, step.mid(5));
+        else if (step == QLatin1String("calendar")) {
+            QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(editor->width() - 4, editor->height() / 2));
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            // It opens on today.
+            QCOMPARE(QApplication::activePopupWidget()->findChild<QCalendarWidget *>()->selectedDate(), QDate(2026, 3, 10));
+        } else if (step == QLatin1String("calendarEnter") || step == QLatin1String("calendarEsc")) {
+            QVERIFY(calendar);
+            QTest::keyClick(calendar, step.endsWith(QLatin1String("Enter")) ? Qt::Key_Return : Qt::Key_Escape);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QCOMPARE(line->text(), step.endsWith(QLatin1String("Enter")) ? QStringLiteral("2026-03-10") : QString());
+        } else {
+            QFAIL(qPrintable(step));
+        }
+        if (step == QLatin1String("Up"))
+            QCOMPARE(line->text(), QStringLiteral("2026-03-10"));
+    }
+    QTRY_VERIFY(!qobject_cast<DateEdit *>(QApplication::focusWidget()));
+    QCOMPARE(grid.TextMatrix(1, 2), cell);
+    QCOMPARE(grid.TextMatrix(2, 2), QStringLiteral("2027-06-30"));
+    QCOMPARE(beeps(dialogs), 0);
+    platform::setFixedNow({});
 }
 
 QTEST_MAIN(TstDateEdit)

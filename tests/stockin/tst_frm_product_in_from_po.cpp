@@ -15,6 +15,7 @@
 #include "stockin/store_codes.h"
 #include "stockin/ui/frm_product_in.h"
 #include "stockin/ui/frm_product_in_from_po.h"
+#include "tests/support/grid_mouse.h"
 #include "tests/support/grid_support.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/support/system_click.h"
@@ -100,6 +101,8 @@ private slots:
     void checksStopBeforeAnyBooking();
     void refusedExpiryIsNeverBooked_data();
     void refusedExpiryIsNeverBooked();
+    void untouchedEmptyExpiryStaysEmptyAndStopsTheBooking_data();
+    void untouchedEmptyExpiryStaysEmptyAndStopsTheBooking();
     void closingAndTheSwitchToTheManualWindow();
 };
 
@@ -357,6 +360,90 @@ void TestFrmProductInFromPO::refusedExpiryIsNeverBooked()
     QTRY_COMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before + 1);
     QCOMPARE(s.f.value(QStringLiteral("SELECT ExpDate FROM TB_PRODUCT_IN WHERE Lot='L1'")).toDate(),
              QDate::fromString(booked, Qt::ISODate));
+}
+
+// A reagent never booked before has an empty expiry cell. Its editor opens empty and, left without
+// a date typed, leaves the cell empty whatever ends the editing: the booking then stops on the empty
+// expiry instead of booking today's date. A typed date is still booked.
+void TestFrmProductInFromPO::untouchedEmptyExpiryStaysEmptyAndStopsTheBooking_data()
+{
+    QTest::addColumn<QString>("open");  // "double-click" or "F2" (a click, then F2)
+    QTest::addColumn<QString>("typed"); // typed into the editor
+    QTest::addColumn<QString>("leave"); // what ends the editing
+    QTest::addColumn<QString>("save");  // "click" on 入库 or "Alt+S"
+    QTest::addColumn<QString>("booked");
+    QTest::newRow("Enter") << "double-click" << "" << "Enter" << "click" << "";
+    QTest::newRow("keypad Enter") << "F2" << "" << "keypad Enter" << "Alt+S" << "";
+    QTest::newRow("Tab") << "double-click" << "" << "Tab" << "Alt+S" << "";
+    QTest::newRow("a click on another cell") << "F2" << "" << "other cell" << "click" << "";
+    QTest::newRow("Esc") << "double-click" << "" << "Esc" << "click" << "";
+    QTest::newRow("入库 clicked with the editor open") << "double-click" << "" << "" << "click" << "";
+    QTest::newRow("Alt+S with the editor open") << "F2" << "" << "" << "Alt+S" << "";
+    QTest::newRow("a date typed, Enter") << "double-click" << "2028-03-15" << "Enter" << "click" << "2028-03-15";
+    QTest::newRow("a date typed, Alt+S") << "F2" << "2028-03-15" << "" << "Alt+S" << "2028-03-15";
+}
+
+void TestFrmProductInFromPO::untouchedEmptyExpiryStaysEmptyAndStopsTheBooking()
+{
+    QFETCH(QString, open);
+    QFETCH(QString, typed);
+    QFETCH(QString, leave);
+    QFETCH(QString, save);
+    QFETCH(QString, booked);
+    Window s;
+    QApplication::setActiveWindow(s.w.get());
+    QVERIFY(QTest::qWaitForWindowActive(s.w.get()));
+    s.clickOrder(StockFixture::OrderA);
+    platform::ItemGrid &g = s.items();
+    // Row 2's reagent was never booked: no lot, no expiry.
+    QCOMPARE(g.TextMatrix(2, 8), QString());
+    s.w->CmdSelNot()->click();
+    g.SetTextMatrix(2, 16, QStringLiteral("1"));
+    g.SetTextMatrix(2, 7, QStringLiteral("L2"));
+    g.SetTextMatrix(2, 9, QStringLiteral("1"));
+    const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
+
+    if (open == QLatin1String("F2")) {
+        clickCell(&g, 2, 8);
+        QTest::keyClick(g.viewport(), Qt::Key_F2);
+    } else {
+        doubleClickCell(&g, 2, 8);
+    }
+    auto *editor = qobject_cast<platform::DateEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->findChild<QLineEdit *>()->text(), QString());
+    QTest::keyClicks(editor, typed);
+    if (leave == QLatin1String("Enter"))
+        QTest::keyClick(editor, Qt::Key_Return);
+    else if (leave == QLatin1String("keypad Enter"))
+        QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
+    else if (leave == QLatin1String("Tab"))
+        QTest::keyClick(editor, Qt::Key_Tab);
+    else if (leave == QLatin1String("Esc"))
+        QTest::keyClick(editor, Qt::Key_Escape);
+    else if (leave == QLatin1String("other cell"))
+        systemClick(g.viewport(), cellCentre(&g, 1, 7));
+    QApplication::processEvents();
+    if (!leave.isEmpty()) {
+        QTRY_VERIFY(!qobject_cast<platform::DateEdit *>(QApplication::focusWidget()));
+        QCOMPARE(g.TextMatrix(2, 8), booked);
+    }
+
+    if (save == QLatin1String("Alt+S"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    else
+        systemClick(s.w->CmdSave());
+    if (booked.isEmpty()) {
+        QTRY_VERIFY(!s.f.dialogs.messages().isEmpty());
+        QVERIFY2(s.lastMessage().startsWith(StripTitleSpaces(GetText(6027)) + GetText(5014)), qPrintable(s.lastMessage()));
+        QVERIFY(s.lastMessage().endsWith(QStringLiteral("行号：2")));
+        QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
+        QCOMPARE(g.TextMatrix(2, 8), QString());
+    } else {
+        QTRY_COMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before + 1);
+        QCOMPARE(s.f.value(QStringLiteral("SELECT ExpDate FROM TB_PRODUCT_IN WHERE Lot='L2'")).toDate(),
+                 QDate::fromString(booked, Qt::ISODate));
+    }
 }
 
 void TestFrmProductInFromPO::noteReadsOnOneLine()
