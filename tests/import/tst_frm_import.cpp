@@ -23,6 +23,12 @@
 namespace {
 const QDate kDay(2024, 1, 5);
 
+// The row statuses as the user reads them in the grid, word for word.
+const QString Waiting = QStringLiteral("等待入库");
+const QString Booking = QStringLiteral("正在入库");
+const QString Booked = QStringLiteral("入库成功");
+const QString Failed = QStringLiteral("入库失败");
+
 // Saves a picture of the window when QUELLARO_SHOTS names a folder.
 void shot(QWidget &w, const QString &name)
 {
@@ -76,12 +82,12 @@ private slots:
         f.dialogs.answerPath(book);
         w.ReadFile();
         QCOMPARE(f.dialogs.messages().size(), 1);
-        QCOMPARE(f.dialogs.messages().last().text, importer::ReadSummary(3));
+        QCOMPARE(f.dialogs.messages().last().text, QStringLiteral("成功导入3条数据。                   "));
         QCOMPARE(w.GridTip->Rows(), 4);
         QCOMPARE(w.GridTip->Cols(), 16);
         QCOMPARE(w.GridTip->TextMatrix(0, 0), QStringLiteral("状态提示"));
         QCOMPARE(w.GridTip->TextMatrix(0, 2), QStringLiteral("入库单号"));
-        QCOMPARE(w.GridTip->TextMatrix(3, 0), importer::kWaiting);
+        QCOMPARE(w.GridTip->TextMatrix(3, 0), Waiting);
         QCOMPARE(w.GridTip->TextMatrix(1, 10), QStringLiteral("2025-12-31"));
         QCOMPARE(w.GridTip->ColWidth(6), 2000);
         QVERIFY(w.CmdIn->isEnabled());
@@ -93,11 +99,11 @@ private slots:
         QCOMPARE(GetSetting(QStringLiteral("BarCodeKind")), QStringLiteral("1"));
         w.OptBarCode[0]->click();
         w.BookRows();
-        QCOMPARE(w.GridTip->TextMatrix(1, 0), importer::kBooked);
+        QCOMPARE(w.GridTip->TextMatrix(1, 0), Booked);
         QCOMPARE(w.GridTip->TextMatrix(1, 11), QStringLiteral("3.00"));
         QCOMPARE(w.GridTip->TextMatrix(2, 0), QStringLiteral("未找到匹配的供应商"));
         QCOMPARE(w.GridTip->TextMatrix(3, 0), QStringLiteral("仓储码方案，数量必须整数"));
-        QCOMPARE(f.dialogs.messages().last().text, importer::RunSummary(1, 2));
+        QCOMPARE(f.dialogs.messages().last().text, QStringLiteral("入库成功1行，失败2行               "));
         QCOMPARE(f.dialogs.messages().last().icon, platform::Icon::None);
         QVERIFY(!w.CmdIn->isEnabled());
         QVERIFY(w.CmdReadFile->isEnabled());
@@ -165,7 +171,7 @@ private slots:
                 const QString status = w.GridTip->TextMatrix(r, 0);
                 if (seen[r].isEmpty() || seen[r].last() != status)
                     seen[r].append(status);
-                if (status == importer::kBooked &&
+                if (status == Booked &&
                     f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("Lot = ?"), {QStringLiteral("ROW-%1").arg(r)}) == 0)
                     early.append(QString::number(r));
             }
@@ -177,19 +183,19 @@ private slots:
             reader->executeNative(QStringLiteral("ROLLBACK"));
 
         QVERIFY2(early.isEmpty(), qPrintable(early.join(QLatin1Char(' '))));
-        const QString final = held ? importer::kFailed : importer::kBooked;
+        const QString final = held ? Failed : Booked;
         bool shownBooking = false;
         for (int r = 1; r <= n; ++r) {
             QCOMPARE(w.GridTip->TextMatrix(r, 0), final);
             // Waiting, being booked, then the outcome: never booked and then failed.
             const QString trail = seen[r].join(QLatin1Char(','));
             for (const QString &status : seen[r])
-                QVERIFY2(status == importer::kWaiting || status == importer::kBooking || status == final, qPrintable(trail));
-            shownBooking = shownBooking || seen[r].contains(importer::kBooking);
+                QVERIFY2(status == Waiting || status == Booking || status == final, qPrintable(trail));
+            shownBooking = shownBooking || seen[r].contains(Booking);
         }
         QVERIFY(shownBooking);
         QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("Lot LIKE 'ROW-%'")), held ? 0 : n);
-        QCOMPARE(f.dialogs.messages().last().text, importer::RunSummary(held ? 0 : n, held ? n : 0));
+        QCOMPARE(f.dialogs.messages().last().text, held ? QStringLiteral("入库成功0行，失败6行               ") : QStringLiteral("入库成功6行，失败0行               "));
         shot(w, held ? QStringLiteral("frm_import_commit_failed") : QStringLiteral("frm_import_committed"));
     }
 
@@ -241,7 +247,7 @@ private slots:
         if (booked)
             QTest::mouseClick(w.CmdIn, Qt::LeftButton);
         const QStringList statuses{w.GridTip->TextMatrix(1, 0), w.GridTip->TextMatrix(2, 0)};
-        QCOMPARE(statuses.at(1), booked ? QStringLiteral("未找到匹配的供应商") : importer::kWaiting);
+        QCOMPARE(statuses.at(1), booked ? QStringLiteral("未找到匹配的供应商") : Waiting);
         const int messages = int(f.dialogs.messages().size());
 
         f.dialogs.answerPath(bad);
@@ -272,7 +278,7 @@ private slots:
         w.show();
         f.dialogs.answerPath(book);
         QTest::mouseClick(w.CmdReadFile, Qt::LeftButton);
-        QCOMPARE(f.dialogs.messages().last().text, importer::ReadSummary(0));
+        QCOMPARE(f.dialogs.messages().last().text, QStringLiteral("成功导入0条数据。                   "));
         QCOMPARE(w.GridTip->Rows(), 1);
         QCOMPARE(w.GridTip->TextMatrix(0, 2), QStringLiteral("入库单号"));
         QVERIFY(!w.CmdIn->isEnabled());

@@ -11,10 +11,15 @@
 namespace {
 const QDate kDay(2024, 1, 5);
 
+// The row statuses as the user reads them in the grid, word for word.
+const QString Booking = QStringLiteral("正在入库");
+const QString Booked = QStringLiteral("入库成功");
+const QString Failed = QStringLiteral("入库失败");
+
 // A row that passes every check: Glucose (import code "GLU") from 示例供应商.
 QStringList goodRow()
 {
-    return {importer::kWaiting, "2024-01-05", "INV-0105", "示例供应商", "FP-9", "GLU", "f", "g", "h", "L-1",
+    return {QStringLiteral("等待入库"), "2024-01-05", "INV-0105", "示例供应商", "FP-9", "GLU", "f", "g", "h", "L-1",
             "2025-12-31", "3", "l", "12.5", "n", "冰箱3"};
 }
 
@@ -39,7 +44,7 @@ private slots:
         QTest::addColumn<QString>("amountCell"); // K after the checks
         QTest::addColumn<int>("units");          // TB_PRODUCT_IN rows written
 
-        const QString ok = importer::kBooked;
+        const QString ok = Booked;
         QTest::newRow("no reagent") << 5 << "NOPE" << false << "未找到匹配的试剂" << "3" << 0;
         QTest::newRow("reagent ignores case") << 5 << "glu" << false << ok << "3.00" << 1;
         QTest::newRow("empty E matches the empty import code") << 5 << "" << false << ok << "3.00" << 1;
@@ -81,7 +86,7 @@ private slots:
         QTest::newRow("negative price") << 13 << "-1.005" << false << ok << "3.00" << 1;
         QTest::newRow("tiny price as the reader writes it") << 13 << "0.00001" << false << ok << "3.00" << 1;
         QTest::newRow("too long a lot fails the booking") << 9 << QString(256, QLatin1Char('x')) << false
-                                                         << importer::kFailed << "3.00" << 0;
+                                                         << Failed << "3.00" << 0;
     }
     void checks()
     {
@@ -115,7 +120,7 @@ private slots:
         row[1] = QStringLiteral("2024/1/5");
         row[10] = QStringLiteral("2025年12月31日");
         importer::RowContext context{false, StockFixture::Clerk, kDay, 0};
-        QCOMPARE(importer::CheckAndBookRow(row, context), importer::kBooked);
+        QCOMPARE(importer::CheckAndBookRow(row, context), Booked);
         QCOMPARE(row.at(13), QStringLiteral("-1.01"));
         QCOMPARE(context.firstInID, 4);
         const db::ResultSet rs = f.rows(QStringLiteral(
@@ -134,7 +139,7 @@ private slots:
         QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID = 4")).toDouble(), 2.0);
         // A second row of the run keeps the run's first number.
         QStringList second = goodRow();
-        QCOMPARE(importer::CheckAndBookRow(second, context), importer::kBooked);
+        QCOMPARE(importer::CheckAndBookRow(second, context), Booked);
         QCOMPARE(context.firstInID, 4);
     }
 
@@ -157,7 +162,7 @@ private slots:
         row[1] = date;
         row[10] = expiry;
         importer::RowContext context{false, StockFixture::Clerk, kDay, 0};
-        QCOMPARE(importer::CheckAndBookRow(row, context), importer::kBooked);
+        QCOMPARE(importer::CheckAndBookRow(row, context), Booked);
         const db::ResultSet rs = f.rows(QStringLiteral("SELECT [Date], ExpDate FROM TB_PRODUCT_IN WHERE InID = 4"));
         QCOMPARE(db::DisplayText(rs.rows.value(0).value(0)), QStringLiteral("2024-01-05"));
         QCOMPARE(db::DisplayText(rs.rows.value(0).value(1)), QStringLiteral("2025-12-31"));
@@ -171,7 +176,7 @@ private slots:
         row[11] = QStringLiteral("200");
         importer::RowContext context{true, StockFixture::Clerk, kDay, 0};
         const qint64 code = f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-05 00:00:00'")).toLongLong();
-        QCOMPARE(importer::CheckAndBookRow(row, context), importer::kBooked);
+        QCOMPARE(importer::CheckAndBookRow(row, context), Booked);
         QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("InID >= 4 AND Amount = 1")), 200);
         QCOMPARE(f.count(QStringLiteral("TB_INVENTORY"), QStringLiteral("InID >= 4 AND Amount = 1")), 200);
         QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-05 00:00:00'")).toLongLong(), code + 200);
@@ -201,7 +206,7 @@ private slots:
         QStringList row = goodRow();
         row[11] = QStringLiteral("200");
         importer::RowContext context{true, StockFixture::Clerk, kDay, 0};
-        QCOMPARE(importer::CheckAndBookRow(row, context), importer::kFailed);
+        QCOMPARE(importer::CheckAndBookRow(row, context), Failed);
         QCOMPARE(context.firstInID, taken + 1);
         QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN")), inRows);
         QCOMPARE(f.count(QStringLiteral("TB_INVENTORY")), stockRows);
@@ -216,7 +221,7 @@ private slots:
         QStringList row = goodRow();
         importer::RowContext context{true, StockFixture::Clerk, kDay, 0};
         const qint64 inRows = f.count(QStringLiteral("TB_PRODUCT_IN"));
-        QCOMPARE(importer::CheckAndBookRow(row, context), importer::kFailed);
+        QCOMPARE(importer::CheckAndBookRow(row, context), Failed);
         QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN")), inRows);
         QCOMPARE(f.value(QStringLiteral("SELECT Code FROM TB_STORECODE WHERE SDate = '2024-01-05 00:00:00'")).toLongLong(), 999999);
     }
@@ -237,10 +242,10 @@ private slots:
             rows[1][4] = QStringLiteral("FAILS");
             rows[2][4] = QStringLiteral("UNITS");
             // Rows of the open group are being booked, not booked, until their commit.
-            QCOMPARE(run.Book(1, rows[0]), importer::kBooking);
+            QCOMPARE(run.Book(1, rows[0]), Booking);
             context.storeCodeScheme = true;
-            QCOMPARE(run.Book(2, rows[1]), importer::kFailed);
-            QCOMPARE(run.Book(3, rows[2]), importer::kBooking);
+            QCOMPARE(run.Book(2, rows[1]), Failed);
+            QCOMPARE(run.Book(3, rows[2]), Booking);
             QVERIFY(StockConnection().inTransaction());
             QVERIFY(run.TakeCommitted().isEmpty());
             QVERIFY(run.Commit().isEmpty());
@@ -259,11 +264,11 @@ private slots:
             more[0][4] = more[1][4] = QStringLiteral("LOST");
             more[2][4] = QStringLiteral("AFTER");
             context.storeCodeScheme = false;
-            QCOMPARE(run.Book(4, more[0]), importer::kBooking);
+            QCOMPARE(run.Book(4, more[0]), Booking);
             context.storeCodeScheme = true;
-            QCOMPARE(run.Book(5, more[1]), importer::kBooking);
+            QCOMPARE(run.Book(5, more[1]), Booking);
             CloseStockConnection();
-            QCOMPARE(run.Book(6, more[2]), importer::kBooking);
+            QCOMPARE(run.Book(6, more[2]), Booking);
             QCOMPARE(run.TakeUndone(), (QList<int>{4, 5})); // told at once, before any commit
             QVERIFY(run.TakeCommitted().isEmpty());
             QVERIFY(run.Commit().isEmpty());
@@ -288,7 +293,7 @@ private slots:
         QCOMPARE(run.Book(1, rows[0]), QStringLiteral("未找到匹配的试剂"));
         QVERIFY(run.Commit().isEmpty());
         f.exec(QStringLiteral("UPDATE TB_PRODUCT SET ImportCode = 'NEW' WHERE ProductID = 4"));
-        QCOMPARE(run.Book(2, rows[1]), importer::kBooking);
+        QCOMPARE(run.Book(2, rows[1]), Booking);
         QVERIFY(run.Commit().isEmpty());
         QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("ProductID = 4 AND InvoiceNumber = 'FP-9'")), 1);
     }
@@ -302,7 +307,7 @@ private slots:
         QStringList row = goodRow();
         row[11] = QStringLiteral("1,234.5");
         importer::RowContext context{false, StockFixture::Clerk, kDay, 0};
-        QCOMPARE(importer::CheckAndBookRow(row, context), importer::kBooked);
+        QCOMPARE(importer::CheckAndBookRow(row, context), Booked);
         const db::ResultSet rs = StockConnection().query(importer::ResultListStatement(), {context.firstInID});
         QCOMPARE(rs.names.size(), importer::ResultListHeaders().size());
         QCOMPARE(importer::ResultListWidths().size(), importer::ResultListHeaders().size());

@@ -97,19 +97,25 @@ private slots:
         QTest::addColumn<bool>("held");        // another connection holds the file exclusively past the wait
         QTest::addColumn<QString>("refusal");  // "" the program starts
         QTest::addColumn<bool>("folderKept");  // DBSoure as it was after a refusal
+        // The refusals as the user reads them, word for word.
+        const QString startFailure =
+            QStringLiteral("找不到可用的数据库！程序将终止运行，请打开Quellaro主程序，以设定数据库所在的目录");
+        const QString noLastUser = QStringLiteral(
+            "还没有用户在Quellaro主程序中登录过！程序将终止运行。\n请先打开Quellaro主程序，登录后关闭一次，再启动本程序。");
+        const QString inUse = QStringLiteral("数据库文件正被其他程序使用，暂时无法打开，程序将退出。\n请稍后再启动本程序。");
         QTest::newRow("usual") << "李四" << "Data" << "Quellaro.dat" << "0" << false << "" << true;
         QTest::newRow("scheme empty") << "李四" << "Data" << "Quellaro.dat" << "" << false << "" << true;
         QTest::newRow("name in other case") << "李四" << "Data" << "quellaro.DAT" << "1" << false << "" << true;
         // The main program's first run is still open: its last user is saved only at its exit.
         QTest::newRow("no last user keeps the folder")
-            << "" << "Data" << "Quellaro.dat" << "1" << false << importer::kNoLastUser << true;
+            << "" << "Data" << "Quellaro.dat" << "1" << false << noLastUser << true;
         QTest::newRow("held file keeps the folder")
-            << "李四" << "Data" << "Quellaro.dat" << "1" << true << importer::kDatabaseInUse << true;
-        QTest::newRow("no data folder") << "李四" << "" << "Quellaro.dat" << "1" << false << importer::kStartFailure << false;
+            << "李四" << "Data" << "Quellaro.dat" << "1" << true << inUse << true;
+        QTest::newRow("no data folder") << "李四" << "" << "Quellaro.dat" << "1" << false << startFailure << false;
         QTest::newRow("no database file")
-            << "李四" << "Empty" << "Quellaro.dat" << "1" << false << importer::kStartFailure << false;
+            << "李四" << "Empty" << "Quellaro.dat" << "1" << false << startFailure << false;
         QTest::newRow("another file name")
-            << "李四" << "Data" << "Quellaro.dat.bak" << "1" << false << importer::kStartFailure << false;
+            << "李四" << "Data" << "Quellaro.dat.bak" << "1" << false << startFailure << false;
     }
     void startUp()
     {
