@@ -203,6 +203,18 @@ static QLineEdit *TextOfEntryField(QObject *field)
     return line;
 }
 
+static const char KeepCaretProperty[] = "keepCaretAfterBoxes";
+
+static bool KeepsCaretAfterBoxes(const QWidget *field)
+{
+    for (const QWidget *w = field; w; w = w->parentWidget())
+        if (w->property(KeepCaretProperty).toBool())
+            return true;
+    return false;
+}
+
+void KeepCaretAfterBoxes(QWidget *window) { window->setProperty(KeepCaretProperty, true); }
+
 bool SelectOnEntry::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
@@ -224,6 +236,8 @@ bool SelectOnEntry::eventFilter(QObject *watched, QEvent *event)
     }
     const QObject *left = std::exchange(m_leftForWindow, nullptr);
     const bool backFromDialog = std::exchange(m_leftForDialog, false);
+    if (reason == Qt::ActiveWindowFocusReason && KeepsCaretAfterBoxes(field))
+        return QObject::eventFilter(watched, event);
     // Back from another program's window the field is as the user left it; back from one of our
     // own boxes (a refusal, a question) it is the program's refocus, and the next scan must
     // replace the text rather than land in front of it.

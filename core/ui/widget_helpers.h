@@ -65,6 +65,11 @@ private:
     bool m_leftForDialog = false;       // ...to one of the program's own modal boxes or dialogs
 };
 
+// Leaves SelectOnEntry out when the window (a dialog, or a working window in the main window) gets
+// the focus back: its fields keep the caret where its own code put it after a box (the end of the
+// field after a failed save), for windows that take typed names rather than scans.
+void KeepCaretAfterBoxes(QWidget *window);
+
 // The program's own refocus of an entry field (after a scan, a question): the field's whole text
 // is selected, also when it has the focus already and no focus event comes.
 void RefocusEntry(QWidget *field);

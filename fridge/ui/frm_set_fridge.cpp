@@ -63,6 +63,9 @@ FrmSetFridge::FrmSetFridge(QWidget *parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(GetText(3501));
+    // Labels and readings are typed here, not scanned: after a failed save's box the field keeps
+    // the caret where the save puts it (the label's end), instead of being selected for a scan.
+    KeepCaretAfterBoxes(this);
     createFields();
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(makeFridgePanel());

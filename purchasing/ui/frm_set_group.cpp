@@ -52,6 +52,9 @@ FrmSetGroup::FrmSetGroup(QWidget *parent)
     // Editable before anything else is made, so its text box sits beside it in the tab order.
     m_cmbField->setEditable(true);
     setWindowTitle(GetText(4001));
+    // Names are typed here, not scanned: after a failed save's box the name keeps the caret at its
+    // end, where the save puts it, instead of being selected for a scan to replace.
+    KeepCaretAfterBoxes(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(Twips(13170), Twips(9000));
 

@@ -8,11 +8,14 @@
 #include "core/ui/frm_main.h"
 #include "core/ui/window_registry.h"
 #include "core/user_state.h"
+#include "fridge/fridge_log.h"
 #include "fridge/ui/frm_set_fridge.h"
 #include "platform/clock.h"
 #include "platform/list_grid.h"
 #include "tests/support/fixture.h"
 #include "tests/support/main_window_support.h"
+#include "tests/support/real_boxes.h"
+#include "tests/support/system_click.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,6 +68,8 @@ private slots:
     void yearLists();
     void exportNamesTheFileAfterTheLabel();
     void commandOpensOverWorkingWindow();
+    void failedSaveKeepsTheCaretAtTheLabelsEnd_data();
+    void failedSaveKeepsTheCaretAtTheLabelsEnd();
 
 private:
     std::unique_ptr<TempProgram> m_program;
@@ -100,6 +105,37 @@ std::unique_ptr<FrmSetFridge> TestFrmSetFridge::open()
     w->show();
     QApplication::setActiveWindow(w.get());
     return w;
+}
+
+void TestFrmSetFridge::failedSaveKeepsTheCaretAtTheLabelsEnd_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("databaseFails");
+    QTest::newRow("label too long") << QString(fridge::FridgeLabelWidth() + 1, QLatin1Char('x')) << false;
+    QTest::newRow("database error") << QStringLiteral("Fridge 3") << true;
+}
+
+// After the failed save's box the label box has the focus with the caret after its last
+// character, nothing selected.
+void TestFrmSetFridge::failedSaveKeepsTheCaretAtTheLabelsEnd()
+{
+    QFETCH(QString, label);
+    QFETCH(bool, databaseFails);
+    auto w = open();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    if (databaseFails)
+        StockConnection().executeNative(QStringLiteral("CREATE TRIGGER no_fridge BEFORE INSERT ON TB_FRIDGE BEGIN "
+                                                       "SELECT RAISE(ABORT, 'injected failure'); END"));
+    QLineEdit *box = w->CmbField(1);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, label);
+    const QStringList boxes = withRealBoxes(w.get(), [&w] { systemClick(w->CmdSet(1)); });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(w->GridShow()->Rows(), 3);
+    QVERIFY(box->hasFocus());
+    QCOMPARE(box->text(), label);
+    QVERIFY2(!box->hasSelectedText(), qPrintable(box->selectedText()));
+    QCOMPARE(box->cursorPosition(), label.size());
 }
 
 void TestFrmSetFridge::fridgePanelModes()

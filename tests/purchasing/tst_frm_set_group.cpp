@@ -8,6 +8,8 @@
 #include "purchasing/purchase_groups.h"
 #include "purchasing/ui/frm_set_group.h"
 #include "tests/support/grid_support.h"
+#include "tests/support/real_boxes.h"
+#include "tests/support/system_click.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QAction>
@@ -56,6 +58,8 @@ class TestFrmSetGroup : public QObject {
 private slots:
     void searchBoxes();
     void buildSaveAndDelete();
+    void failedSaveKeepsTheCaretAtTheNamesEnd_data();
+    void failedSaveKeepsTheCaretAtTheNamesEnd();
 };
 
 void TestFrmSetGroup::searchBoxes()
@@ -178,6 +182,38 @@ void TestFrmSetGroup::buildSaveAndDelete()
     QCOMPARE(s.f.count(QStringLiteral("TB_GROUP_ITEM"), QStringLiteral("GroupID=?"), {picked}), 0);
     QCOMPARE(s.f.count(QStringLiteral("TB_GROUP")), 1);
     QCOMPARE(s.w->GridShow()->Rows(), 2);
+}
+
+void TestFrmSetGroup::failedSaveKeepsTheCaretAtTheNamesEnd_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("databaseFails");
+    QTest::newRow("name too long") << QString(101, QLatin1Char('x')) << false;
+    QTest::newRow("database error") << QStringLiteral("Routine panel") << true;
+}
+
+// After the failed save's box the name field has the focus with the caret after its last
+// character, nothing selected: the window's typing goes on where it stopped.
+void TestFrmSetGroup::failedSaveKeepsTheCaretAtTheNamesEnd()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, databaseFails);
+    Setup s;
+    QApplication::setActiveWindow(s.w.get());
+    QVERIFY(QTest::qWaitForWindowActive(s.w.get()));
+    if (databaseFails)
+        s.f.execNative(QStringLiteral("CREATE TRIGGER no_group BEFORE INSERT ON TB_GROUP BEGIN "
+                                      "SELECT RAISE(ABORT, 'injected failure'); END"));
+    QLineEdit *line = s.w->CmbField()->lineEdit();
+    QTest::mouseClick(line, Qt::LeftButton);
+    QTest::keyClicks(line, name);
+    const QStringList boxes = withRealBoxes(s.w.get(), [&s] { systemClick(s.w->CmdSet(1)); });
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(s.f.count(QStringLiteral("TB_GROUP")), 0);
+    QVERIFY(s.w->CmbField()->hasFocus());
+    QCOMPARE(line->text(), name);
+    QVERIFY2(!line->hasSelectedText(), qPrintable(line->selectedText()));
+    QCOMPARE(line->cursorPosition(), name.size());
 }
 
 QTEST_MAIN(TestFrmSetGroup)
