@@ -228,11 +228,20 @@ void ItemGrid::applyWidth(int col)
         return;
     setColumnHidden(col, *it <= 0);
     if (*it > 0) {
+        const double scale = FaceScale(QFontMetricsF(font()));
+        int fit = m_fit.value(col);
+        if (const int limit = m_fitLimits.value(col); limit > 0)
+            fit = std::min(fit, qRound(limit * scale));
         const QTableWidgetItem *title = horizontalHeaderItem(col);
-        setColumnWidth(col, std::max({qRound(*it * FaceScale(QFontMetricsF(font()))),
-                                      CaptionPixels(*horizontalHeader(), title ? title->text() : QString()),
-                                      m_fit.value(col)}));
+        setColumnWidth(col, std::max({qRound(*it * scale),
+                                      CaptionPixels(*horizontalHeader(), title ? title->text() : QString()), fit}));
     }
+}
+
+void ItemGrid::SetColFitLimit(int col, int pixels)
+{
+    m_fitLimits[col] = std::max(0, pixels);
+    applyWidth(col);
 }
 
 void ItemGrid::scheduleFit() { FitOncePerTurn(this, m_fitQueued, [this] { fitColumns(); }); }

@@ -27,6 +27,9 @@ public:
     // 0 hides. Pixels of the Song face at 9 points; ColWidth gives back the width as set.
     void SetColWidth(int col, int pixels);
     int ColWidth(int col) const;
+    // Pixels, as SetColWidth, a column's texts may widen it to at most (0: as wide as they need);
+    // longer texts show their start.
+    void SetColFitLimit(int col, int pixels);
     void SetColumnKind(int col, CellKind kind);
     CellKind ColumnKind(int col) const { return m_kinds.value(col, CellKind::Text); }
     void SetLocked(int col, bool locked);
@@ -69,6 +72,7 @@ private:
     QHash<int, QStringList> m_lists;
     QHash<int, int> m_widths; // pixels as set, per column
     QHash<int, int> m_fit;    // pixels the widest cell text of a column needs
+    QHash<int, int> m_fitLimits; // pixels as set, per column
     bool m_fitQueued = false;
     int m_rowHeight = 20;
     bool m_redraw = true;

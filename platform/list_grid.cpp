@@ -469,6 +469,13 @@ void ListGrid::SetColFitLimit(int col, int twips)
         applyColumnWidths();
 }
 
+void ListGrid::ClearColFitLimits()
+{
+    m_fitLimits.clear();
+    if (!m_model->resetting)
+        applyColumnWidths();
+}
+
 int ListGrid::ColWidth(int col) const
 {
     checkCol(col);

@@ -65,6 +65,8 @@ public:
     // Twips a column's texts may widen it to at most (0: as wide as they need); longer texts show
     // their start. Set before the grid is filled.
     void SetColFitLimit(int col, int twips);
+    // Every column as wide as its texts need again.
+    void ClearColFitLimits();
 
     // Width of a new column, in twips.
     static constexpr int DefaultColWidth = 960;

@@ -73,6 +73,8 @@ QLineEdit *LookupList::fieldOfTag() const
 
 void LookupList::Show(const db::ResultSet &rows, const QString &layoutKey, const QString &tag)
 {
+    // A list the window capped itself (the stock-out lot list) leaves no cap on this one's columns.
+    m_grid->ClearColFitLimits();
     BindGrid(*m_grid, rows);
     SetGridShow(layoutKey, *m_grid);
     m_grid->SetTag(tag);

@@ -44,6 +44,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -190,7 +191,8 @@ FrmProductInFromPO::~FrmProductInFromPO() = default;
 QWidget *FrmProductInFromPO::buildNoteFrame()
 {
     auto *frame = new QGroupBox(GetText(4201), this);
-    frame->setFixedWidth(Twips(4185));
+    frame->setMinimumWidth(Twips(4185));
+    frame->setSizePolicy(QSizePolicy::Fixed, frame->sizePolicy().verticalPolicy());
     auto *g = new QGridLayout(frame);
     m_date = platform::MakeDateEdit(frame);
     for (int i = 2; i <= 4; ++i) {
@@ -210,7 +212,17 @@ QWidget *FrmProductInFromPO::buildNoteFrame()
     };
     line(0, 6022, m_date, nullptr);
     line(1, 6023, CmbField(2), m_newSN);
-    line(2, 6024, CmbField(3), m_add);
+    // A supplier's whole name reads in the field: 4185 twips cut a long company name after seven
+    // characters, so the frame widens as far as the field needs for eighteen.
+    QLineEdit *supplier = CmbField(3);
+    const QFontMetrics fm = supplier->fontMetrics();
+    supplier->setMinimumWidth(supplier->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'))
+                              + fm.horizontalAdvance(QString(18, QChar(0x6D4B))));
+    auto *supplierRow = new QHBoxLayout;
+    supplierRow->addWidget(supplier, 1);
+    supplierRow->addWidget(m_add);
+    g->addWidget(new QLabel(Label(6024), frame), 2, 0);
+    g->addLayout(supplierRow, 2, 1, 1, 2);
     line(3, 6025, CmbField(4), nullptr);
 
     auto *schemes = new QHBoxLayout;
@@ -369,6 +381,11 @@ void FrmProductInFromPO::SetGridShowItem()
         g.SetLocked(c, !col.editable);
         g.SetColWidth(c, col.width);
     }
+    // Long tender codes, names, packings and makers show their start rather than push the quantity
+    // and the tick out of view at 1280 pixels; the name keeps the most room. What is typed (lot,
+    // location) reads whole.
+    for (const auto &[c, limit] : {std::pair{3, 60}, {4, 170}, {5, 80}, {6, 60}})
+        g.SetColFitLimit(c, limit);
     try {
         g.SetListItems(PoColLocation,
                        ComboItems(QStringLiteral("SELECT Location FROM TB_LOCATION ORDER BY Location"), false));

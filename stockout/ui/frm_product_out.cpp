@@ -437,6 +437,11 @@ void LotEntryWindow::ShowInventory(const db::Rows &rows)
         }
     }
     g.SetRedraw(true);
+    // Long codes, names, packings and makers show their start rather than push the amount in stock
+    // out of view at 1280 pixels.
+    if (g.Cols() > 9)
+        for (const auto &[c, twips] : {std::pair{2, 1000}, {5, 2600}, {6, 1000}, {9, 1500}})
+            g.SetColFitLimit(c, twips);
     SetGridShow(kLotLayout, g);
     g.SetTag(kInventory);
     if (g.Rows() > 1) {

@@ -12,12 +12,16 @@
 #include "stockout/ui/frm_product_out.h"
 #include "stockout/ui/frm_product_out_batch.h"
 #include "tests/app/program_window_support.h"
+#include "tests/support/grid_mouse.h"
 #include "tests/support/stock_fixture.h"
+#include "platform/item_grid.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -87,6 +91,8 @@ private slots:
     void exportButtonsShowTheirWholeCaption_data();
     void exportButtonsShowTheirWholeCaption();
     void toolbarPressesTheCurrentWindowsCommand();
+    void longNamesLeaveTheColumnsReadTogetherInView_data();
+    void longNamesLeaveTheColumnsReadTogetherInView();
 };
 
 void TestWorkingWindows::everyClosePathLeavesNoFrame_data()
@@ -410,6 +416,97 @@ void TestWorkingWindows::toolbarPressesTheCurrentWindowsCommand()
     QTRY_COMPARE(pressed(), QStringList{"ProductOut"});
     UnloadForms();
     QTRY_COMPARE(pressed(), QStringList());
+    ClearWindowRegistry();
+}
+
+void TestWorkingWindows::longNamesLeaveTheColumnsReadTogetherInView_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QList<int>>("columns");
+    // From an order: name, quantity and the tick; the lot list: name and amount in stock.
+    QTest::newRow("stock-in from an order") << "FrmProductInFromPO" << QList<int>{4, 9, 16};
+    QTest::newRow("stock-out lot list") << "FrmProductOut" << QList<int>{5, 10};
+}
+
+// In a window opened at 1280x800 with long reagent, manufacturer and supplier names, the columns
+// a technician reads together stand in the grid's view without scrolling, and the supplier field
+// shows its whole name.
+void TestWorkingWindows::longNamesLeaveTheColumnsReadTogetherInView()
+{
+    QFETCH(QString, window);
+    QFETCH(QList<int>, columns);
+    StockFixture f;
+    f.addPurchaseOrders();
+    const QString supplier = QStringLiteral("合肥博远医药科技发展有限责任公司");
+    f.exec(QStringLiteral("UPDATE TB_SUPPLIER SET Supplier = ? WHERE SupplierID = 1"), {supplier});
+    f.exec(QStringLiteral("UPDATE TB_MANUFACTURER SET Manufacturer = ? WHERE ManufacturerID = 1"),
+           {QStringLiteral("西门子医学诊断产品（上海）有限公司 Siemens Healthcare Diagnostics Products GmbH")});
+    f.exec(QStringLiteral("UPDATE TB_PRODUCT SET ProductName = ?, Specifications = ?, Code = ?, TenderCode = ? "
+                          "WHERE ProductID IN (1, 5)"),
+           {QStringLiteral("葡萄糖测定试剂盒（己糖激酶法）液体双试剂 全自动生化分析仪配套用"),
+            QStringLiteral("R1: 4×60ml + R2: 2×30ml + 校准品 1×3ml"), QStringLiteral("PTTCDSJHJTMFYTSJ"),
+            QStringLiteral("GD-ZB-2026-HC-000123")});
+    const QString department = QStringLiteral("临床生化与免疫联合实验室（门诊楼三层）");
+    f.exec(QStringLiteral("UPDATE TB_DEPARTMENT SET Department = ? WHERE DepartmentID = 2"), {department});
+    FrmMain main;
+    QVERIFY(OpenProgram(main));
+    Options().ListPODateArea = 0;
+    main.resize(1280, 800);
+    QVERIFY(main.openWindow(window, WindowKind::Child));
+    QWidget *w = nullptr;
+    QTRY_VERIFY((w = main.workingWindow(window)));
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTableView *grid = nullptr;
+    QStringList problems;
+    if (auto *in = qobject_cast<FrmProductInFromPO *>(w)) {
+        QTRY_VERIFY(in->loaded());
+        QTRY_COMPARE(in->CmbField(3)->text(), supplier);
+        const QLineEdit *field = in->CmbField(3);
+        // Where the field draws its text: inside its frame, less the two-pixel margin on each side.
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+        const int room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field).width() - 4;
+        if (field->fontMetrics().horizontalAdvance(supplier) > room)
+            problems << QStringLiteral("supplier %1 wide in %2").arg(field->fontMetrics().horizontalAdvance(supplier)).arg(room);
+        platform::ListGrid *orders = in->GridShow();
+        for (int r = 1; r < orders->Rows(); ++r)
+            if (orders->TextMatrix(r, 0) == QString::number(StockFixture::OrderA))
+                clickCell(orders, r, 1);
+        QTRY_VERIFY(in->GridItemShow()->Rows() > 1);
+        grid = in->GridItemShow();
+    } else {
+        auto *out = qobject_cast<FrmProductOut *>(w);
+        QVERIFY(out);
+        QTest::qWait(20); // the first queries after showing
+        QTest::mouseClick(out->CmdAllProductButton(), Qt::LeftButton);
+        QTRY_VERIFY(out->GridTip()->Rows() > 1);
+        grid = out->GridTip();
+    }
+    QTest::qWait(20); // columns widen to their texts on the next turn
+    QCOMPARE(grid->horizontalScrollBar()->value(), 0);
+    const int viewport = grid->viewport()->width();
+    for (int c : columns) {
+        const int left = grid->columnViewportPosition(c);
+        if (grid->isColumnHidden(c) || left < 0 || left + grid->columnWidth(c) > viewport)
+            problems << QStringLiteral("column %1 at %2..%3 of %4").arg(c).arg(left).arg(left + grid->columnWidth(c)).arg(viewport);
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    if (auto *out = qobject_cast<FrmProductOut *>(w)) {
+        // The departments then listed in the same grid keep none of the lot list's caps.
+        QPushButton *departments = nullptr;
+        for (QPushButton *b : out->findChildren<QPushButton *>())
+            if (b->text().startsWith(QStringLiteral("认领部门")))
+                departments = b;
+        QVERIFY(departments);
+        QTest::mouseClick(departments, Qt::LeftButton);
+        platform::ListGrid *tip = out->GridTip();
+        QTRY_COMPARE(tip->Tag(), QStringLiteral("Department"));
+        QVERIFY(tip->Rows() > 3 && tip->Cols() == 3);
+        QTest::qWait(20);
+        QVERIFY(tip->columnWidth(2) >= tip->fontMetrics().horizontalAdvance(department));
+    }
+    UnloadForms();
     ClearWindowRegistry();
 }
 
