@@ -1261,15 +1261,18 @@ FileCopyResult Connection::copyFile(const std::function<void(qint64, const QByte
     const qint64 chunk = std::max<qint64>(steps.chunkBytes, PageSize);
     const auto dataVersion = [this] { return runRows(QStringLiteral("PRAGMA data_version"), {}).rows.value(0).value(0).toLongLong(); };
     FileCopyResult result;
-    QElapsedTimer running, locked;
-    running.start();
+    QElapsedTimer steady;
+    steady.start();
+    const auto clockNs = [&] { return steps.clockNs ? steps.clockNs() : steady.nsecsElapsed(); };
+    const qint64 startNs = clockNs();
     qint64 lockedNs = 0, lockedBytes = 0; // read speed under the lock, for judging one long lock
     for (;;) {
         const bool oneLock = result.restarts >= steps.restartsBeforeOneLock
             && (result.restarts == 0 // asked for at once
                 || double(lockedNs) / 1e6 * double(std::max<qint64>(fileLength(file), 0)) / double(lockedBytes)
                     <= double(steps.oneLockMs));
-        if (!oneLock && result.restarts >= steps.restartsBeforeOneLock && running.elapsed() > steps.giveUpMs)
+        if (!oneLock && result.restarts >= steps.restartsBeforeOneLock
+            && clockNs() - startNs > steps.giveUpMs * 1000000)
             throw DbError(SQLITE_BUSY, QStringLiteral("The file kept changing while it was copied: '%1'.").arg(m_path));
         qint64 version = 0, size = 0, offset = 0;
         bool changed = false;
@@ -1277,7 +1280,7 @@ FileCopyResult Connection::copyFile(const std::function<void(qint64, const QByte
             // The read lock lasts from the version check to COMMIT: no commit lands inside a chunk.
             QByteArray last;
             qint64 lastAt = 0;
-            locked.start();
+            const qint64 lockedAt = clockNs();
             simple(m_db, "BEGIN");
             try {
                 const qint64 now = dataVersion();
@@ -1300,7 +1303,7 @@ FileCopyResult Connection::copyFile(const std::function<void(qint64, const QByte
                     lockedBytes += last.size();
                 }
                 simple(m_db, "COMMIT");
-                lockedNs += locked.nsecsElapsed();
+                lockedNs += clockNs() - lockedAt;
             } catch (...) {
                 sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
                 throw;

@@ -101,6 +101,9 @@ struct FileCopySteps {
     qint64 giveUpMs = 60000;
     // Runs after each step, while no lock is held: the bytes read so far and the file's length.
     std::function<void(qint64 copied, qint64 total)> afterChunk;
+    // Tests: the clock, in nanoseconds, that times the locks and the give-up; a steady clock when
+    // empty.
+    std::function<qint64()> clockNs;
 };
 
 struct FileCopyResult {

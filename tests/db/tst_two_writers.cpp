@@ -135,18 +135,24 @@ private slots:
     }
 
     // Another connection commits between every two chunks: the copy begins again each time, then
-    // reads the small file whole under one lock; a file too slow for that is given up, never
-    // copied torn.
+    // reads the small file whole under one lock; a file too slow for that is tried again until the
+    // give-up time, and never copied torn. The copy's clock moves by the test alone: a millisecond
+    // for each reading (each lock lasts one), ten seconds for each save.
     void copyOfAFileThatKeepsChanging_data()
     {
         QTest::addColumn<qint64>("oneLockMs");
+        QTest::addColumn<qint64>("giveUpMs");
         QTest::addColumn<bool>("copied");
-        QTest::newRow("read whole at last") << qint64(1000) << true;
-        QTest::newRow("too slow for one lock") << qint64(0) << false;
+        QTest::addColumn<int>("saves");
+        // The reads so far judge a whole read to take some 30 ms.
+        QTest::newRow("read whole at last") << qint64(1000) << qint64(0) << true << 3;
+        QTest::newRow("too slow for one lock, given up when due") << qint64(0) << qint64(0) << false << 3;
+        QTest::newRow("too slow for one lock, tried again until 45 s") << qint64(0) << qint64(45000) << false << 5;
     }
     void copyOfAFileThatKeepsChanging()
     {
         QFETCH(qint64, oneLockMs);
+        QFETCH(qint64, giveUpMs);
         QFETCH(bool, copied);
         TempProgram p;
         p.makeStock({QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, Who TEXT, N INTEGER)"),
@@ -158,14 +164,18 @@ private slots:
         db::FileCopySteps steps;
         steps.chunkBytes = 64 * 1024;
         steps.oneLockMs = oneLockMs;
-        steps.giveUpMs = 0;
+        steps.giveUpMs = giveUpMs;
+        qint64 nowNs = 0;
+        steps.clockNs = [&] { return nowNs += 1000000; };
         int saves = 0;
         steps.afterChunk = [&](qint64 copied, qint64 total) {
-            if (copied == total)
+            // Ten saves at most: a copy that never gave up ends, copied, and fails the row.
+            if (copied == total || saves == 10)
                 return;
             db::Transaction tx(*writer);
             writer->execute(QStringLiteral("INSERT INTO T (Who, N) VALUES ('writer', ?)"), {++saves});
             tx.commit();
+            nowNs += qint64(10000) * 1000000;
         };
         QByteArray copy;
         const auto write = [&](qint64 at, const QByteArray &bytes) {
@@ -180,7 +190,7 @@ private slots:
         } else {
             QVERIFY_THROWS_EXCEPTION(std::exception, reader->copyFile(write, steps));
         }
-        QCOMPARE(saves, steps.restartsBeforeOneLock);
+        QTEST(saves, "saves");
     }
 
     void neitherWriterFailsNorLosesARow()
