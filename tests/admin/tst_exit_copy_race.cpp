@@ -9,6 +9,7 @@
 #include "db/db_lock.h"
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
+#include "stockin/stock_in_booking.h"
 #include "stockout/lot_search.h"
 #include "stockout/stock_out.h"
 #include "tests/support/stock_fixture.h"
@@ -31,7 +32,8 @@ QString CopyPath(const QString &programFolder)
 }
 
 // --exit-copy <program folder>: the exit copy of that folder's database, taking CopyMs in all.
-// Prints "copying" once the first chunk is read; exit code 0 when the copy was written.
+// Prints "copying" once the first chunk is read and "copied" once the last pass is; exit code 0
+// when the copy was written.
 int ExitCopy(const QString &folder)
 {
     platform::ScriptedDialogs dialogs;
@@ -53,6 +55,11 @@ int ExitCopy(const QString &folder)
             std::printf("copying\n");
             std::fflush(stdout);
             told = true;
+        }
+        if (copied == total) {
+            std::printf("copied\n");
+            std::fflush(stdout);
+            return;
         }
         const qint64 left = CopyMs * copied / total - running.elapsed();
         if (left > 0)
@@ -115,6 +122,70 @@ private slots:
         QCOMPARE(c->queryNative(QStringLiteral("SELECT count(*) FROM filler")).rows.value(0).value(0).toInt(), 6000);
         c.reset();
         QCOMPARE(FileBytes(copy), FileBytes(AppState().DatabasePath));
+    }
+
+    // Another workstation saves one line after another while this copy runs: the copy begins
+    // again after each save, then reads the file whole under one lock. No save may wait for it
+    // longer than a moment. 500 ms is far more than a read of this file under one lock takes, even
+    // on a busy machine, yet a tenth of the busy wait: a copy that held its lock over a slow step
+    // would be seen here long before a save failed.
+    void savesWaitOnlyAMomentForAnotherWorkstationsExitCopy()
+    {
+        StockFixture f(kDay);
+        f.execNative(QStringLiteral("CREATE TABLE filler(id INTEGER PRIMARY KEY, x BLOB)"));
+        f.execNative(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<6000) "
+                                    "INSERT INTO filler(x) SELECT randomblob(1000) FROM n"));
+        CloseAll();
+        HoldDatabaseLock(AppState().DatabasePath);
+
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--exit-copy"), f.path()});
+        QVERIFY(other.waitForStarted());
+        while (!other.canReadLine())
+            QVERIFY2(other.waitForReadyRead(30000), "the copy did not start");
+        QCOMPARE(other.readLine().trimmed(), QByteArray("copying"));
+
+        // Locks are timed, not the disk nor the opening of the keyed file.
+        StockConnection().executeNative(QStringLiteral("PRAGMA synchronous = OFF"));
+        int saves = 0;
+        qint64 longestMs = 0;
+        QElapsedTimer took;
+        while (!other.canReadLine() && other.state() == QProcess::Running) {
+            StockInLine line;
+            line.Date = kDay;
+            line.SerialNumber = QStringLiteral("20240105900");
+            line.SupplierID = StockFixture::Supplier;
+            line.InvoiceNumber = QStringLiteral("SAVES");
+            line.ProductID = StockFixture::Urea;
+            line.Lot = QStringLiteral("S%1").arg(++saves);
+            line.ExpDate = QDate(2026, 1, 1);
+            line.Amount = 1;
+            line.UnitPrice = 3;
+            line.Location = QStringLiteral("冰箱1");
+            line.UserID = StockFixture::Clerk;
+            took.start();
+            const StockInResult booked = BookStockInLine(line, kDay);
+            longestMs = std::max(longestMs, took.elapsed());
+            QVERIFY2(booked.Ok, booked.Error ? qPrintable(booked.Error->Description) : "refused");
+            other.waitForReadyRead(0);
+        }
+        QCOMPARE(other.readLine().trimmed(), QByteArray("copied"));
+        QVERIFY(other.waitForFinished(120000));
+        QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
+        QVERIFY2(longestMs < 500, qPrintable(QStringLiteral("a save waited %1 ms").arg(longestMs)));
+
+        CloseAll();
+        ReleaseDatabaseLock();
+        // The copy is whole and holds the saves up to its last pass, each with its stock row.
+        auto c = db::Connection::open(CopyPath(f.path()), TempProgram::password());
+        QCOMPARE(c->queryNative(QStringLiteral("PRAGMA integrity_check")).rows.value(0).value(0).toString(), QStringLiteral("ok"));
+        const int inCopy = c->queryNative(QStringLiteral("SELECT count(*) FROM TB_PRODUCT_IN WHERE InvoiceNumber = 'SAVES'"))
+                               .rows.value(0).value(0).toInt();
+        QVERIFY2(inCopy >= 1 && inCopy <= saves, qPrintable(QStringLiteral("%1 of %2").arg(inCopy).arg(saves)));
+        QCOMPARE(c->queryNative(QStringLiteral("SELECT count(*) FROM TB_INVENTORY JOIN TB_PRODUCT_IN ON TB_PRODUCT_IN.InID = "
+                                               "TB_INVENTORY.InID WHERE InvoiceNumber = 'SAVES'"))
+                     .rows.value(0).value(0).toInt(),
+                 inCopy);
     }
 };
 
