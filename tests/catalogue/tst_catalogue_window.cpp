@@ -206,20 +206,17 @@ private slots:
         FrmSetProduct &w = *m_w;
         StandIn stockIn;
         // From the menu: a double-click never picks.
-        w.grid()->SetRow(1);
-        emit w.grid()->DblClick();
+        doubleClickCell(w.grid(), 1, 3);
         QVERIFY(stockIn.picked.isEmpty());
 
         PickMode() = true;
         SetProductPickTarget(&stockIn, &stockIn);
-        w.grid()->SetRow(RowOf(w.grid(), QStringLiteral("总胆固醇")));
-        emit w.grid()->DblClick();
+        doubleClickCell(w.grid(), RowOf(w.grid(), QStringLiteral("总胆固醇")), 3);
         QCOMPARE(m_f->dialogs.messages().last().text, QStringLiteral("“总胆固醇") + GetText(1016));
         QVERIFY(stockIn.picked.isEmpty());
         QVERIFY(w.isVisible());
 
-        w.grid()->SetRow(RowOf(w.grid(), QStringLiteral("葡萄糖测定试剂盒")));
-        emit w.grid()->DblClick();
+        doubleClickCell(w.grid(), RowOf(w.grid(), QStringLiteral("葡萄糖测定试剂盒")), 3);
         QCOMPARE(stockIn.picked, QStringLiteral("1|葡萄糖测定试剂盒|盒|12.5"));
         QCOMPARE(PickResult().ProductID, 1);
         QVERIFY(!PickMode());

@@ -16,6 +16,7 @@
 #include "core/user_state.h"
 #include "platform/list_grid.h"
 #include "tests/catalogue/catalogue_window_fixture.h"
+#include "tests/support/grid_mouse.h"
 #include "tests/support/recording_host.h"
 
 #include <QApplication>
@@ -41,17 +42,9 @@ void OnNextModal(std::function<void(QWidget *)> f)
     });
 }
 
-void ClickRow(platform::ListGrid *grid, int row)
-{
-    grid->SetRow(row);
-    emit grid->Click();
-}
+void ClickRow(platform::ListGrid *grid, int row) { clickCell(grid, row, shownCol(grid)); }
 
-void DoubleClickRow(platform::ListGrid *grid, int row)
-{
-    grid->SetRow(row);
-    emit grid->DblClick();
-}
+void DoubleClickRow(platform::ListGrid *grid, int row) { doubleClickCell(grid, row, shownCol(grid)); }
 
 class ModalHost : public RecordingHost {
 public:
@@ -110,6 +103,7 @@ private slots:
     void addEditSearchAndDelete()
     {
         FrmSetList w(*FindReferenceList(QStringLiteral("FrmSetDepartment")), nullptr);
+        w.show();
         QCOMPARE(w.grid()->Rows(), 4);
         // Add: the code follows the name; a typed code is kept.
         w.field(1)->setText(QStringLiteral("质控组"));
@@ -156,6 +150,7 @@ private slots:
     void refusalsKeepTheFields()
     {
         FrmSetList w(*FindReferenceList(QStringLiteral("FrmSetManufacturer")), nullptr);
+        w.show();
         // Referenced manufacturer: refused with its reason, nothing deleted.
         ClickRow(w.grid(), 1);
         w.button(2)->click();
@@ -166,7 +161,6 @@ private slots:
         w.button(0)->click();
         w.field(1)->setText(QStringLiteral("一二三四五"));
         m_f->dialogs.answer(platform::Answer::Yes);
-        w.show();
         w.button(1)->click();
         QCOMPARE(m_f->count(QStringLiteral("TB_MANUFACTURER")), 1);
         QCOMPARE(w.field(1)->text(), QStringLiteral("一二三四五"));

@@ -8,6 +8,7 @@
 #include "core/user_state.h"
 #include "platform/list_grid.h"
 #include "core/print_request.h"
+#include "tests/support/grid_mouse.h"
 #include "tests/support/grid_support.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/support/system_click.h"
@@ -165,8 +166,7 @@ void TestEntryPieces::lookupEmptyListAndClick()
     w.lookup.TakeFirst(w.supplier);
     QCOMPARE(w.supplier->text(), QStringLiteral("正中"));
     QVERIFY(w.supplier->hasFocus());
-    w.grid->SetRow(4); // ZZ, YLGY, SLGY, CAB
-    emit w.grid->Click();
+    clickCell(w.grid, 4, 2); // ZZ, YLGY, SLGY, CAB
     QCOMPARE(w.supplier->text(), QStringLiteral("长安"));
     QVERIFY(w.next->hasFocus());
 }
@@ -330,10 +330,17 @@ void TestEntryPieces::cancelBlock()
     NoteList notes(&grid, &copy, nullptr, &cancel, QStringLiteral("none"));
     fillGrid(grid, {"ID", "A", "B", "C", "D", "E"},
              {"a\t1\t\t\t\t", "b\t2\t\t\t\t", "c\t3\t\t\t\t", "d\t4\t\t\t\t"});
-    emit grid.Click();
+    grid.resize(600, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(!cancel.isEnabled());
+    // The block picked with the mouse: a click on its first row, Shift+click on its last.
+    clickCell(&grid, from, 1);
     QVERIFY(cancel.isEnabled());
-    grid.SetRow(from);
-    grid.SetRowSel(to);
+    if (to != from)
+        clickCell(&grid, to, 1, Qt::ShiftModifier);
+    QCOMPARE(grid.Row(), from);
+    QCOMPARE(grid.RowSel(), to);
     m_fx->dialogs.answer(platform::Answer::Yes);
     QStringList seen;
     QVERIFY(notes.CancelBlock(1228, [&](int row) {

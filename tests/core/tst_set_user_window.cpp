@@ -8,6 +8,7 @@
 #include "core/ui/frm_set_user.h"
 #include "platform/list_grid.h"
 #include "tests/support/fixture.h"
+#include "tests/support/grid_mouse.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -71,8 +72,7 @@ void TestSetUserWindow::click(FrmSetUser &w, const QString &name)
 {
     const int row = RowOf(w.GridShow, name);
     QVERIFY(row > 0);
-    w.GridShow->SetRow(row);
-    emit w.GridShow->Click();
+    clickCell(w.GridShow, row, 1);
 }
 
 void TestSetUserWindow::captionsAndList()
@@ -101,6 +101,7 @@ void TestSetUserWindow::captionsAndList()
 void TestSetUserWindow::clickPicksTheUser()
 {
     FrmSetUser w;
+    w.show();
     w.TxtUserSet[1]->setText(QStringLiteral("typed"));
     click(w, QStringLiteral("bert"));
     QCOMPARE(w.TxtUserSet[0]->text(), QStringLiteral("bert"));
@@ -152,6 +153,7 @@ void TestSetUserWindow::addEditAndDelete()
 void TestSetUserWindow::ownRecordKeepsTheEditorsRights()
 {
     FrmSetUser w;
+    w.show();
     click(w, QStringLiteral("anna"));
     w.CheSuperUser->setChecked(false);
     w.CheDiscontinued->setChecked(true);

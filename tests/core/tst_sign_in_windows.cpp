@@ -14,6 +14,7 @@
 #include "core/ui/frm_set_user.h"
 #include "platform/list_grid.h"
 #include "tests/core/sign_in_fixture.h"
+#include "tests/support/grid_mouse.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -259,8 +260,7 @@ void TestSignInWindows::rememberedPasswordFollowsAChange()
         while (row < users.GridShow->Rows() && users.GridShow->TextMatrix(row, 1) != who)
             ++row;
         QVERIFY(row < users.GridShow->Rows());
-        users.GridShow->SetRow(row);
-        emit users.GridShow->Click();
+        clickCell(users.GridShow, row, 1);
         QTest::keyClicks(users.TxtUserSet[1], QStringLiteral("b2"));
         QTest::mouseClick(users.CmdSet[1], Qt::LeftButton);
         QCOMPARE(CheckSignIn(who, QStringLiteral("b2")).result, SignInResult::Ok);

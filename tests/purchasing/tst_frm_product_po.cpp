@@ -14,6 +14,7 @@
 #include "core/print_request.h"
 #include "reports/print_run.h"
 #include "tests/reports/report_support.h"
+#include "tests/support/grid_mouse.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QApplication>
@@ -33,13 +34,6 @@
 using namespace purchasing;
 
 namespace {
-
-void clickCell(platform::ListGrid *grid, int row, int col)
-{
-    grid->scrollTo(grid->model()->index(row - 1, col));
-    const QRect cell = grid->visualRect(grid->model()->index(row - 1, col));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-}
 
 struct Setup {
     StockFixture f;
@@ -347,13 +341,12 @@ void TestFrmProductPO::addProducts()
         // Urea is on the order already.
         d->CmbQ()->setEditText(QStringLiteral("ns"));
         QCOMPARE(list->Rows(), 2);
-        list->SetRow(1);
-        d->AddProductToPO();
+        doubleClickCell(list, 1, shownCol(list));
         QCOMPARE(s.f.dialogs.messages().last().text, GetText(1602));
         QCOMPARE(PrintRequest().PONumber, QStringLiteral("PO1"));
         // Into an emptied grid: the header and one line, and the number no longer prints.
         ResetGrid(*s.w->GridPOItem());
-        d->AddProductToPO();
+        doubleClickCell(list, 1, shownCol(list));
         QCOMPARE(s.w->GridPOItem()->Rows(), 2);
         QCOMPARE(s.w->GridPOItem()->TextMatrix(1, ColProductID), QStringLiteral("4"));
         QCOMPARE(PrintRequest().PONumber, QString());

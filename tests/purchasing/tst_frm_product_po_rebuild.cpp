@@ -5,6 +5,7 @@
 #include "platform/list_grid.h"
 #include "purchasing/purchase_orders.h"
 #include "purchasing/ui/frm_product_po_rebuild.h"
+#include "tests/support/grid_mouse.h"
 #include "tests/support/grid_support.h"
 #include "tests/support/stock_fixture.h"
 
@@ -16,19 +17,9 @@ using namespace purchasing;
 
 namespace {
 
-void clickRow(platform::ListGrid *grid, int row)
-{
-    const QRect cell = grid->visualRect(grid->model()->index(row - 1, 1));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-}
+void clickRow(platform::ListGrid *grid, int row) { clickCell(grid, row, 1); }
 
-// A real double-click: the first press makes the row current.
-void dblClickRow(platform::ListGrid *grid, int row)
-{
-    grid->SetRow(row);
-    const QRect cell = grid->visualRect(grid->model()->index(row - 1, 1));
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-}
+void dblClickRow(platform::ListGrid *grid, int row) { doubleClickCell(grid, row, 1); }
 
 // The list row of an order number.
 int rowOf(platform::ListGrid *list, const QString &number)

@@ -7,6 +7,7 @@
 #include "platform/list_grid.h"
 #include "purchasing/purchase_groups.h"
 #include "purchasing/ui/frm_set_group.h"
+#include "tests/support/grid_mouse.h"
 #include "tests/support/grid_support.h"
 #include "tests/support/real_boxes.h"
 #include "tests/support/system_click.h"
@@ -25,19 +26,7 @@ using namespace purchasing;
 
 namespace {
 
-void dblClickCell(platform::ListGrid *grid, int row, int col)
-{
-    grid->SetRow(row);
-    grid->SetCol(col);
-    const QRect cell = grid->visualRect(grid->model()->index(row - 1, col));
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-}
-
-void clickRow(platform::ListGrid *grid, int row)
-{
-    const QRect cell = grid->visualRect(grid->model()->index(row - 1, 1));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-}
+void clickRow(platform::ListGrid *grid, int row) { clickCell(grid, row, 1); }
 
 struct Setup {
     StockFixture f;
@@ -114,9 +103,9 @@ void TestFrmSetGroup::buildSaveAndDelete()
     s.w->OptShow(0)->click();
 
     // Adding one reagent twice: the second is refused.
-    dblClickCell(products, 1, 1);
+    doubleClickCell(products, 1, 1);
     QCOMPARE(items->Rows(), 2);
-    dblClickCell(products, 1, 1);
+    doubleClickCell(products, 1, 1);
     QCOMPARE(s.f.dialogs.messages().last().text, GetText(4010));
     // Add all skips the one held.
     s.w->TbGroupButton(0)->trigger();
@@ -124,14 +113,14 @@ void TestFrmSetGroup::buildSaveAndDelete()
     QCOMPARE(items->Rows(), 4);
     // The factor prompt on column 8: a bad answer changes nothing, 2.5 is taken.
     s.f.dialogs.answerText(QStringLiteral("-2"));
-    dblClickCell(items, 2, GroupFactorCol);
+    doubleClickCell(items, 2, GroupFactorCol);
     QCOMPARE(items->TextMatrix(2, GroupFactorCol), QStringLiteral("1"));
     s.f.dialogs.answerText(QStringLiteral("2.5"));
-    dblClickCell(items, 2, GroupFactorCol);
+    doubleClickCell(items, 2, GroupFactorCol);
     QCOMPARE(items->TextMatrix(2, GroupFactorCol), QStringLiteral("2.5"));
     QCOMPARE(s.f.dialogs.calls.last().text, QStringLiteral("请输入采购系数（大于零的阿拉伯数字）"));
     // Another column removes the row.
-    dblClickCell(items, 3, 1);
+    doubleClickCell(items, 3, 1);
     QCOMPARE(items->Rows(), 3);
 
     // Save without a name, then with one: the first combination, back in add mode.

@@ -19,6 +19,7 @@
 #include "queries/ui/frm_q_tip.h"
 #include "core/print_request.h"
 #include "tests/queries/query_window_checks.h"
+#include "tests/support/grid_mouse.h"
 #include "tests/support/main_window_support.h"
 #include "tests/support/stock_fixture.h"
 
@@ -290,7 +291,8 @@ void TestStockWindows::alertWindowFillsAfterItAppeared()
     QCOMPARE(w.GridShow(0)->Cols(), 18);
     QVERIFY(!w.GridShow(0)->RowForeColor(1).isValid());
     w.show();
-    emit w.GridShow(2)->DblClick();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    doubleClickCell(w.GridShow(0), 1, shownCol(w.GridShow(0)));
     QVERIFY(!w.isVisible());
 }
 

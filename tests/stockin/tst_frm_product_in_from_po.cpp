@@ -52,11 +52,10 @@ struct Window {
     // Clicks the order in the order list.
     void clickOrder(qint32 poid)
     {
-        platform::ListGrid &g = *w->GridShow();
-        for (int r = 1; r < g.Rows(); ++r)
-            if (g.TextMatrix(r, 0) == QString::number(poid)) {
-                g.SetRow(r);
-                emit g.Click();
+        platform::ListGrid *g = w->GridShow();
+        for (int r = 1; r < g->Rows(); ++r)
+            if (g->TextMatrix(r, 0) == QString::number(poid)) {
+                clickCell(g, r, shownCol(g));
                 return;
             }
         QFAIL("order not listed");

@@ -19,6 +19,7 @@
 #include "stockin/ui/frm_product_in.h"
 #include "stockin/ui/frm_product_in_dia_out.h"
 #include "tests/reports/report_support.h"
+#include "tests/support/grid_mouse.h"
 #include "tests/support/grid_support.h"
 #include "tests/support/stock_fixture.h"
 
@@ -289,11 +290,15 @@ void TestStockInWindows::cancelLines()
     QTest::keyClick(s.field(5), Qt::Key_F7);
     QCOMPARE(s.f.dialogs.messages().last().text, GetText(5144) + QStringLiteral("1") + GetText(1228));
 
+    // Rows 2 to 4 picked with the mouse: a click, then a Shift+click.
     platform::ListGrid *g = s.w->GridShow();
-    g->SetRow(2);
-    g->SetRowSel(4);
-    emit g->Click();
+    s.w->ShowLastIn();
+    QVERIFY(!s.w->CmdCancelData()->isEnabled());
+    clickCell(g, 2, shownCol(g));
     QVERIFY(s.w->CmdCancelData()->isEnabled());
+    clickCell(g, 4, shownCol(g), Qt::ShiftModifier);
+    QCOMPARE(g->Row(), 2);
+    QCOMPARE(g->RowSel(), 4);
     s.f.dialogs.answer(platform::Answer::Yes);
     s.w->CmdCancelData()->click();
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("Cancel=1")), 2);

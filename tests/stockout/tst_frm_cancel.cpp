@@ -6,6 +6,7 @@
 #include "stockout/ui/frm_cancel.h"
 #include "core/ui/widget_helpers.h"
 #include "movements/ui/stock_window_parts.h"
+#include "tests/support/grid_mouse.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QCheckBox>
@@ -78,7 +79,8 @@ void TestFrmCancel::openingListsNothing()
     auto w = open(MovementTable::Out);
     QCOMPARE(w->GridShow()->Cols(), 1);
     QVERIFY(!w->CmdCancelDataButton()->isEnabled());
-    w->GridShow()->Click();
+    // A click on the empty list has no line to cancel.
+    QTest::mouseClick(w->GridShow()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
     QVERIFY(!w->CmdCancelDataButton()->isEnabled());
     QVERIFY(w->OptRQ(4)->isChecked());
     QCOMPARE(w->DTPrq(0)->date(), QDate(2004, 1, 25));
@@ -162,10 +164,10 @@ void TestFrmCancel::cancelBlockWithRefusedRow()
     w->CmdQButton()->click();
     platform::ListGrid *g = w->GridShow();
     QCOMPARE(ids(*g), (QList<int>{1, 2, 3, 4, 5}));
-    g->SetRow(2);
-    g->SetRowSel(4);
-    g->Click();
+    QVERIFY(!w->CmdCancelDataButton()->isEnabled());
+    clickCell(g, 2, shownCol(g));
     QVERIFY(w->CmdCancelDataButton()->isEnabled());
+    clickCell(g, 4, shownCol(g), Qt::ShiftModifier);
     f.dialogs.answer(platform::Answer::Yes);
     w->CmdCancelDataButton()->click();
     const QList<platform::DialogCall> m = f.dialogs.messages();
