@@ -272,7 +272,12 @@ void LotEntryWindow::connectButtons()
     m_tBarCode = new QTimer(this);
     m_tBarCode->setSingleShot(true);
     m_tBarCode->setInterval(10);
-    connect(m_tBarCode, &QTimer::timeout, this, [this] { focusField(5); });
+    // A scanner's next code may have begun by then: selecting the field's text again would let its
+    // next digit replace the digits already typed, so a field that has the focus is left alone.
+    connect(m_tBarCode, &QTimer::timeout, this, [this] {
+        if (!m_field[5]->hasFocus())
+            focusField(5);
+    });
 }
 
 void LotEntryWindow::setEntryOrder()

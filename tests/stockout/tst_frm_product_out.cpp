@@ -3,12 +3,15 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/common.h"
+#include "db/data_access.h"
+#include "platform/real_dialogs.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/list_grid.h"
 #include "stockout/ui/frm_product_out.h"
 #include "stockout/ui/frm_product_out_batch.h"
 #include "core/ui/widget_helpers.h"
 #include "movements/ui/stock_window_parts.h"
+#include "tests/support/grid_mouse.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QApplication>
@@ -20,6 +23,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 const QDate kDay(2024, 1, 5);
@@ -129,11 +133,33 @@ void TestFrmProductOut::scanFindingNothingIssuesNothing()
 }
 
 namespace {
-// A scanner: the digits and Enter go to whatever has the focus, then the refocus after a booking.
+// The widget a key goes to: the focus. Just after a message box closes no window is active yet;
+// the keys wait until one is, as the system queues them.
+QWidget *keyTarget()
+{
+    if (!QApplication::focusWidget())
+        QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 1000);
+    return QApplication::focusWidget();
+}
+
+// A scanner: each key goes to whatever has the focus when it arrives, Enter ends the code.
+// keyDelay paces the keys (ms) as a scanner's own speed does; the next code follows at once.
+void scanKeys(const QString &code, int keyDelay = 0)
+{
+    for (QChar c : code) {
+        QWidget *to = keyTarget();
+        QVERIFY2(to, "no widget has the focus");
+        QTest::keyClick(to, c.toLatin1(), {}, keyDelay);
+    }
+    QWidget *to = keyTarget();
+    QVERIFY2(to, "no widget has the focus");
+    QTest::keyClick(to, Qt::Key_Return, {}, keyDelay);
+}
+
+// A code scanned by hand: the next one comes after a pause longer than the window's refocus.
 void scan(const QString &code)
 {
-    QTest::keyClicks(QApplication::focusWidget(), code);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    scanKeys(code);
     QTest::qWait(30);
 }
 
@@ -141,36 +167,123 @@ int beeps(const platform::ScriptedDialogs &d)
 {
     return int(std::count_if(d.calls.begin(), d.calls.end(), [](const platform::DialogCall &c) { return c.kind == "beep"; }));
 }
+
+enum class Pace {
+    ByHand,     // a pause after each code; a question is answered before the next code
+    BackToBack, // every key at once; a question box takes the next code's keys, Enter its default
+    KeyPaced,   // 3 ms a key, so the refocus after a booking falls inside the next code
+};
+
+// Real message boxes, recorded in the test's dialogs seam. While a box is up the scanner's next
+// code goes to it: its digits do nothing there and its Enter presses the default button.
+class BoxTakesTheNextCode final : public platform::Dialogs {
+public:
+    BoxTakesTheNextCode(platform::ScriptedDialogs &record, QStringList &codes) : m_record(record), m_codes(codes)
+    {
+        platform::setDialogs(this);
+    }
+    ~BoxTakesTheNextCode() override { platform::setDialogs(&m_record); }
+    bool leftUp = false; // a box came up with no code left to answer it
+
+    platform::Answer message(const QString &text, const QString &title, platform::Icon icon,
+                             platform::Buttons buttons, platform::Answer defaultButton) override
+    {
+        m_record.message(text, title, icon, buttons, defaultButton);
+        feedTheBox(0);
+        QWidget *owner = QApplication::activeWindow();
+        const platform::Answer a = m_real.message(text, title, icon, buttons, defaultButton);
+        // The window manager gives the window its activation back.
+        if (owner)
+            QApplication::setActiveWindow(owner);
+        return a;
+    }
+    std::optional<QString> input(const QString &prompt, const QString &title, const QString &initial,
+                                 bool password) override
+    {
+        return m_record.input(prompt, title, initial, password);
+    }
+    QString openFileName(const QString &t, const QString &f, const QString &x) override { return m_record.openFileName(t, f, x); }
+    QString saveFileName(const QString &t, const QString &p, const QString &x) override { return m_record.saveFileName(t, p, x); }
+    QString selectFolder(const QString &t, const QString &f) override { return m_record.selectFolder(t, f); }
+    bool openUrl(const QUrl &url) override { return m_record.openUrl(url); }
+    bool startProgram(const QString &p, const QStringList &a) override { return m_record.startProgram(p, a); }
+    void beep() override { m_record.beep(); }
+    void setBusyCursor(bool busy) override { m_record.setBusyCursor(busy); }
+
+private:
+    // Once the box is the active window (it gets the keys from then on), the next code goes to it.
+    void feedTheBox(int tries)
+    {
+        QTimer::singleShot(tries ? 5 : 0, qApp, [this, tries] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            if (QApplication::activeWindow() != box && tries < 200) {
+                feedTheBox(tries + 1);
+                return;
+            }
+            if (m_codes.isEmpty() || QApplication::activeWindow() != box) {
+                leftUp = true;
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            scanKeys(m_codes.takeFirst());
+        });
+    }
+    platform::ScriptedDialogs &m_record;
+    QStringList &m_codes;
+    platform::RealDialogs m_real;
+};
 } // namespace
 
 void TestFrmProductOut::scanChainBooksOnlyGoodScans_data()
 {
     QTest::addColumn<bool>("storeCodes");
     QTest::addColumn<bool>("earlierLot"); // an earlier-expiring urea lot makes a scan of the others ask
+    QTest::addColumn<int>("pace");
     QTest::addColumn<QStringList>("codes");
-    QTest::addColumn<int>("booked");
+    QTest::addColumn<QList<int>>("lots"); // the stock-in of each line booked, in order
+    QTest::addColumn<int>("asked");       // the earlier-expiring questions asked
+    // Lots: 1 Glucose (10 in stock), 2 and 3 urea units, 4 a urea unit issued already, 5 another
+    // urea unit, 6 a urea unit expiring earlier than the others.
     const QString issued = QStringLiteral("2401041001250"), unknown = QStringLiteral("6900000000000");
     const QString urea1 = QStringLiteral("2401041001236"), urea2 = QStringLiteral("2401041001243"),
                   urea3 = QStringLiteral("2401051001005"), early = QStringLiteral("2401051001012");
     const QString glucose = QStringLiteral("6901234567892");
+    const int byHand = int(Pace::ByHand), backToBack = int(Pace::BackToBack), keyPaced = int(Pace::KeyPaced);
     QTest::newRow("store codes: an issued code, then three good ones")
-        << true << false << QStringList{issued, urea1, urea2, urea3} << 3;
+        << true << false << byHand << QStringList{issued, urea1, urea2, urea3} << QList<int>{2, 3, 5} << 0;
     QTest::newRow("store codes: two refusals in a row, then a good one")
-        << true << false << QStringList{issued, unknown, urea1} << 1;
+        << true << false << byHand << QStringList{issued, unknown, urea1} << QList<int>{2} << 0;
     QTest::newRow("barcodes: an unknown code, then three scans")
-        << false << false << QStringList{unknown, glucose, glucose, glucose} << 3;
+        << false << false << byHand << QStringList{unknown, glucose, glucose, glucose} << QList<int>{1, 1, 1} << 0;
     QTest::newRow("store codes: the earlier-expiring question answered No, then a good code")
-        << true << true << QStringList{urea1, early} << 1;
+        << true << true << byHand << QStringList{urea1, early} << QList<int>{6} << 1;
+    QTest::newRow("back to back: store codes")
+        << true << false << backToBack << QStringList{urea1, urea2, urea3} << QList<int>{2, 3, 5} << 0;
+    QTest::newRow("back to back: one barcode three times")
+        << false << false << backToBack << QStringList{glucose, glucose, glucose} << QList<int>{1, 1, 1} << 0;
+    QTest::newRow("back to back: refusals between good codes")
+        << true << false << backToBack << QStringList{issued, urea1, unknown, issued, urea2} << QList<int>{2, 3} << 0;
+    QTest::newRow("keys at scanner speed: store codes")
+        << true << false << keyPaced << QStringList{urea1, urea2, urea3} << QList<int>{2, 3, 5} << 0;
+    QTest::newRow("keys at scanner speed: one barcode three times")
+        << false << false << keyPaced << QStringList{glucose, glucose, glucose} << QList<int>{1, 1, 1} << 0;
+    // The box takes the second code and its Enter says No: only the third scan books.
+    QTest::newRow("back to back: the next code comes while the earlier-expiring question is up")
+        << true << true << backToBack << QStringList{urea1, early, early} << QList<int>{6} << 1;
 }
 
-// Whatever a refused scan leaves behind, every good scan books one line on the same note, under
-// the department and claimant that were filled.
+// Whatever a refused scan leaves behind, every good scan books one line of one unit of its own
+// lot on the same note, under the department and claimant that were filled, and nothing else.
 void TestFrmProductOut::scanChainBooksOnlyGoodScans()
 {
     QFETCH(bool, storeCodes);
     QFETCH(bool, earlierLot);
+    QFETCH(int, pace);
     QFETCH(QStringList, codes);
-    QFETCH(int, booked);
+    QFETCH(QList<int>, lots);
+    QFETCH(int, asked);
     StockFixture f;
     Options().BarCodeKind = storeCodes ? QStringLiteral("0") : QStringLiteral("1");
     f.addIn(StockFixture::Urea, 1, QDate(2025, 3, 31), QStringLiteral("20240105001"), -1, 30, kDay, StockFixture::Admin,
@@ -180,19 +293,49 @@ void TestFrmProductOut::scanChainBooksOnlyGoodScans()
     if (earlierLot)
         f.addIn(StockFixture::Urea, 1, QDate(2024, 6, 30), QStringLiteral("20240105001"), -2, 30, kDay,
                 StockFixture::Admin, QStringLiteral("2401051001012"));
+    const auto stock = [&f](int inId) {
+        return f.value(QStringLiteral("SELECT IFNULL(SUM(Amount), 0) FROM TB_INVENTORY WHERE InID=?"), {inId}).toDouble();
+    };
+    QMap<int, double> before;
+    for (int inId : lots)
+        before[inId] = stock(inId);
     auto w = openWindow<FrmProductOut>();
     w->CmbField(3)->setText(QStringLiteral("免疫组"));
     w->CmbField(4)->setText(QStringLiteral("张三"));
     const QString note = w->CmbField(2)->text();
     QTRY_VERIFY(w->CmbField(5)->hasFocus());
-    for (const QString &code : codes)
-        scan(code);
+    if (Pace(pace) == Pace::ByHand) {
+        for (const QString &code : codes)
+            scan(code);
+    } else {
+        QStringList queue = codes;
+        BoxTakesTheNextCode boxes(f.dialogs, queue);
+        while (!queue.isEmpty())
+            scanKeys(queue.takeFirst(), Pace(pace) == Pace::KeyPaced ? 3 : 0);
+        QVERIFY(!boxes.leftUp);
+    }
 
-    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), booked);
-    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("Department='免疫组' AND Handling='张三' AND "
-                                                                      "SerialNumber=? AND Amount=1"),
+    // The questions asked, each of the earlier-expiring lot and defaulting to No.
+    const QList<platform::DialogCall> messages = f.dialogs.messages();
+    QCOMPARE(messages.size(), asked);
+    for (const platform::DialogCall &m : messages) {
+        QVERIFY2(m.text.startsWith(GetText(1335)), qPrintable(m.text));
+        QCOMPARE(m.buttons, platform::Buttons::YesNo);
+        QCOMPARE(m.defaultButton, platform::Answer::No);
+    }
+    // One line per good code, of its own lot, one unit at the lot's price, on the note.
+    QList<int> booked;
+    const db::ResultSet rows = StockConnection().query(QStringLiteral("SELECT InID FROM TB_PRODUCT_OUT ORDER BY OutID"));
+    for (const QVariantList &row : rows.rows)
+        booked << row.value(0).toInt();
+    QCOMPARE(booked, lots);
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT"),
+                     QStringLiteral("Department='免疫组' AND Handling='张三' AND SerialNumber=? AND Amount=1 AND "
+                                    "UnitPrice=(SELECT UnitPrice FROM TB_PRODUCT_IN i WHERE i.InID=TB_PRODUCT_OUT.InID)"),
                      {note}),
-             booked);
+             lots.size());
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+        QCOMPARE(stock(it.key()), it.value() - lots.count(it.key()));
     QCOMPARE(w->CmbField(2)->text(), note);
     QCOMPARE(w->CmbField(3)->text(), QStringLiteral("免疫组"));
     QCOMPARE(w->CmbField(4)->text(), QStringLiteral("张三"));
@@ -328,9 +471,11 @@ void TestFrmProductOut::refusalShowsTheStoredStock()
     w->CmdSaveButton()->click();
     QCOMPARE(MessageTexts(f.dialogs).last(), GetText(1304) + QStringLiteral("4") + GetText(1305));
     QCOMPARE(g->TextMatrix(lotRow(), 10), QStringLiteral("4.00"));
-    g->SetRow(lotRow());
-    emit g->Click();
+    QCOMPARE(w->UpDownSL()->maximum(), 10);
+    clickCell(g, lotRow(), shownCol(g));
     QCOMPARE(w->Picked().Stock, 4.0);
+    QCOMPARE(w->UpDownSL()->maximum(), 4); // the click took the row: its amount offers the stored stock
+    QVERIFY(!w->CmbField(6)->text().isEmpty());
     w->CmbField(6)->setText(QStringLiteral("3"));
     w->CmdSaveButton()->click();
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 1);
