@@ -21,6 +21,9 @@
 FrmSetCompany::FrmSetCompany(QWidget *owner) : MasterDataDialog(QStringLiteral("FrmSetCompany"), owner)
 {
     setWindowTitle(GetText(901));
+    // The print name and contacts are typed here, not scanned: after a failed save's box the print
+    // name keeps the caret at its end, where the save puts it, instead of being selected for a scan.
+    KeepCaretAfterBoxes(this);
     m_grid = new platform::ListGrid(this);
     m_grid->setObjectName(QStringLiteral("GridShow"));
     PlaceTwips(m_grid, 180, 540, 4545, 6495);

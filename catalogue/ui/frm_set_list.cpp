@@ -38,6 +38,9 @@ FrmSetList::FrmSetList(const ReferenceList &list, QWidget *owner)
     : MasterDataDialog(QLatin1String(list.window), owner), m_list(list)
 {
     setWindowTitle(GetText(list.captionText));
+    // Names are typed here, not scanned: after a failed save's box the name keeps the caret at its
+    // end, where the save puts it, instead of being selected for a scan to replace.
+    KeepCaretAfterBoxes(this);
     const QString nameLabel = GetText(list.nameLabelText);
 
     buildSearchAndGrid(nameLabel);

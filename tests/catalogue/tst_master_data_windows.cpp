@@ -17,7 +17,9 @@
 #include "platform/list_grid.h"
 #include "tests/catalogue/catalogue_window_fixture.h"
 #include "tests/support/grid_mouse.h"
+#include "tests/support/real_boxes.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/system_click.h"
 
 #include <QApplication>
 #include <QDir>
@@ -324,6 +326,61 @@ private slots:
                  QStringLiteral("检验科|某医院检验科|lab@example.org"));
         QCOMPARE(AppState().PrintName, QStringLiteral("某医院检验科"));
         QVERIFY(w.field(1)->text().isEmpty());
+    }
+
+    void failedSaveKeepsTheCaretAtTheNamesEnd_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("units") << "FrmSetUnit" << "TB_UNIT";
+        QTest::newRow("suppliers") << "FrmSetSupplier" << "TB_SUPPLIER";
+        QTest::newRow("manufacturers") << "FrmSetManufacturer" << "TB_MANUFACTURER";
+        QTest::newRow("laboratory print name") << "FrmSetCompany" << "TB_COMPANY";
+    }
+
+    // A database error while saving: after its box the name (the laboratory's print name) has the
+    // focus with the caret after its last character, nothing selected, and nothing is written.
+    void failedSaveKeepsTheCaretAtTheNamesEnd()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, table);
+        const bool company = window == QLatin1String("FrmSetCompany");
+        std::unique_ptr<QDialog> w;
+        QLineEdit *name = nullptr;
+        QPushButton *save = nullptr;
+        if (company) {
+            ExecuteSQL(QStringLiteral("INSERT INTO TB_COMPANY (CompanyID, CompanyName, PrintName) VALUES (1, '检验科', '检验科')"));
+            auto *c = new FrmSetCompany(nullptr);
+            w.reset(c);
+            name = c->field(1);
+            save = c->saveButton();
+        } else {
+            auto *l = new FrmSetList(*FindReferenceList(window), nullptr);
+            w.reset(l);
+            name = l->field(1);
+            save = l->button(1);
+        }
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        if (company)
+            ClickRow(static_cast<FrmSetCompany *>(w.get())->grid(), 1);
+        const QString rows = QStringLiteral("SELECT count(*) || group_concat(%1, '|') FROM %2")
+                                 .arg(company ? QStringLiteral("PrintName") : QStringLiteral("Code"), table);
+        const QString before = m_f->value(rows).toString();
+        m_f->execNative(QStringLiteral("CREATE TRIGGER no_save BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
+                            .arg(company ? QStringLiteral("UPDATE") : QStringLiteral("INSERT"), table));
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClick(name, Qt::Key_End);
+        QTest::keyClicks(name, QStringLiteral("Lab"));
+        const QString typed = name->text();
+        const QStringList boxes = withRealBoxes(w.get(), [save] { systemClick(save); });
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(m_f->value(rows).toString(), before);
+        QVERIFY(name->hasFocus());
+        QCOMPARE(name->text(), typed);
+        QVERIFY2(!name->hasSelectedText(), qPrintable(name->selectedText()));
+        QCOMPARE(name->cursorPosition(), typed.size());
     }
 
 private:
