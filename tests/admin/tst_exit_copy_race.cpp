@@ -69,6 +69,24 @@ int ExitCopy(const QString &folder)
     return told && QFileInfo::exists(CopyPath(folder)) ? 0 : 1;
 }
 
+// A file of several chunks, so that saves land between two of them, and another workstation's
+// copy of it begun: true once the copy has read its first chunk.
+bool beginOthersCopy(StockFixture &f, QProcess &other)
+{
+    f.execNative(QStringLiteral("CREATE TABLE filler(id INTEGER PRIMARY KEY, x BLOB)"));
+    f.execNative(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<6000) "
+                                "INSERT INTO filler(x) SELECT randomblob(1000) FROM n"));
+    CloseAll();
+    HoldDatabaseLock(AppState().DatabasePath);
+    other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--exit-copy"), f.path()});
+    if (!other.waitForStarted())
+        return false;
+    while (!other.canReadLine())
+        if (!other.waitForReadyRead(30000))
+            return false;
+    return other.readLine().trimmed() == QByteArray("copying");
+}
+
 } // namespace
 
 class TestExitCopyRace : public QObject {
@@ -77,19 +95,8 @@ private slots:
     void stockOutSavedDuringAnotherWorkstationsExitCopy()
     {
         StockFixture f(kDay);
-        // Several chunks of the copy, so the save lands between two of them.
-        f.execNative(QStringLiteral("CREATE TABLE filler(id INTEGER PRIMARY KEY, x BLOB)"));
-        f.execNative(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<6000) "
-                                    "INSERT INTO filler(x) SELECT randomblob(1000) FROM n"));
-        CloseAll();
-        HoldDatabaseLock(AppState().DatabasePath);
-
         QProcess other;
-        other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--exit-copy"), f.path()});
-        QVERIFY(other.waitForStarted());
-        while (!other.canReadLine())
-            QVERIFY2(other.waitForReadyRead(30000), "the copy did not start");
-        QCOMPARE(other.readLine().trimmed(), QByteArray("copying"));
+        QVERIFY2(beginOthersCopy(f, other), "the other workstation's copy did not start");
 
         const db::ResultSet lots = ListLots({AllLotsQuery().Statement + QStringLiteral("WHERE TB_INVENTORY.InventoryID = 1"), {}});
         QCOMPARE(lots.rows.size(), 1);
@@ -132,18 +139,8 @@ private slots:
     void savesWaitOnlyAMomentForAnotherWorkstationsExitCopy()
     {
         StockFixture f(kDay);
-        f.execNative(QStringLiteral("CREATE TABLE filler(id INTEGER PRIMARY KEY, x BLOB)"));
-        f.execNative(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<6000) "
-                                    "INSERT INTO filler(x) SELECT randomblob(1000) FROM n"));
-        CloseAll();
-        HoldDatabaseLock(AppState().DatabasePath);
-
         QProcess other;
-        other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--exit-copy"), f.path()});
-        QVERIFY(other.waitForStarted());
-        while (!other.canReadLine())
-            QVERIFY2(other.waitForReadyRead(30000), "the copy did not start");
-        QCOMPARE(other.readLine().trimmed(), QByteArray("copying"));
+        QVERIFY2(beginOthersCopy(f, other), "the other workstation's copy did not start");
 
         // Locks are timed, not the disk nor the opening of the keyed file.
         StockConnection().executeNative(QStringLiteral("PRAGMA synchronous = OFF"));

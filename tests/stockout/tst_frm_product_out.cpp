@@ -12,6 +12,7 @@
 #include "core/ui/widget_helpers.h"
 #include "movements/ui/stock_window_parts.h"
 #include "tests/support/grid_mouse.h"
+#include "tests/support/open_window.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QApplication>
@@ -27,18 +28,6 @@
 
 namespace {
 const QDate kDay(2024, 1, 5);
-
-template <class W>
-std::unique_ptr<W> openWindow()
-{
-    auto w = std::make_unique<W>();
-    w->resize(1200, 800);
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    [&] { QVERIFY(QTest::qWaitForWindowExposed(w.get())); }();
-    [&] { QTRY_VERIFY(w->loaded()); }();
-    return w;
-}
 
 // Types into a field as the keyboard does, each key raising the field's search.
 void type(QLineEdit *field, const QString &text)
@@ -137,8 +126,8 @@ namespace {
 // the keys wait until one is, as the system queues them.
 QWidget *keyTarget()
 {
-    if (!QApplication::focusWidget())
-        QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 1000);
+    // A null after the wait is reported by the caller.
+    (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 1000);
     return QApplication::focusWidget();
 }
 

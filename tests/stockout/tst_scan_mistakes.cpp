@@ -10,6 +10,7 @@
 #include "platform/scripted_dialogs.h"
 #include "stockout/ui/frm_product_out.h"
 #include "stockout/ui/frm_product_out_batch.h"
+#include "tests/support/open_window.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QApplication>
@@ -22,18 +23,6 @@
 namespace {
 const QString kStray = QStringLiteral("2612170000028");  // a package code, in no list
 const QString kGlucose = QStringLiteral("6901234567892"); // Glucose's barcode: 10 in stock
-
-template <class W>
-std::unique_ptr<W> openWindow()
-{
-    auto w = std::make_unique<W>();
-    w->resize(1200, 800);
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    [&] { QVERIFY(QTest::qWaitForWindowExposed(w.get())); }();
-    [&] { QTRY_VERIFY(w->loaded()); }();
-    return w;
-}
 
 // One of the three windows with a department and claimant: its fields by index and its booking
 // button.
