@@ -25,6 +25,12 @@ namespace {
 // The sections of yyyy-MM-dd: where each starts and how many digits it holds.
 constexpr int SectionStart[3] = {0, 5, 8};
 constexpr int SectionDigits[3] = {4, 2, 2};
+constexpr int DateDigits = 8;
+// A scanner sends its keys a few ms apart; after this pause the keys are a person's again.
+constexpr int ScanPauseMs = 500;
+// How long an overrun's notice stays once the picker has lost the focus: a scan's Enter moves the
+// focus on at once, and the beep alone would not say why.
+constexpr int OverrunNoticeMs = 5000;
 
 bool isSeparator(QChar c) { return c == u'-' || c == u'/' || c == u'.'; }
 
@@ -160,6 +166,8 @@ DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent)
         m_buffer.clear();
         resetTyping();
         clearRefusal();
+        if (m_notice)
+            m_notice->hide();
     });
 }
 
@@ -248,6 +256,8 @@ void DateEdit::setNoDate()
     m_buffer.clear();
     resetTyping();
     clearRefusal();
+    if (m_notice)
+        m_notice->hide();
     const QDate today = now().date();
     m_ownChange = true;
     setDate(acceptable(today) ? today : minimumDate());
@@ -304,6 +314,7 @@ void DateEdit::beginRun()
         return;
     if (m_typed.isEmpty()) {
         m_before = date();
+        m_beforeNoDate = m_noDate;
         m_typedFrom = sectionAtCaret();
     }
     const QDate d = date();
@@ -329,8 +340,32 @@ void DateEdit::showTyped()
     selectSection(m_section);
 }
 
+// Whether the key is a scan's tail, swallowed after an overrun.
+bool DateEdit::swallowed()
+{
+    if (!m_swallowing)
+        return false;
+    if (m_swallowClock.elapsed() > ScanPauseMs) {
+        m_swallowing = false;
+        return false;
+    }
+    m_swallowClock.restart();
+    return true;
+}
+
 void DateEdit::typeDigit(QChar digit)
 {
+    if (swallowed())
+        return;
+    if (!m_refused && m_notice)
+        m_notice->hide();
+    if (m_typed.isEmpty())
+        m_digitRoom = DateDigits;
+    if (m_digitRoom == 0) {
+        takeBackOverrun();
+        return;
+    }
+    --m_digitRoom;
     beginRun();
     m_typed += digit;
     // Four digits typed from the month or day section can only be a year: the whole date is being
@@ -376,6 +411,12 @@ void DateEdit::typeDigit(QChar digit)
 
 void DateEdit::typeSeparator()
 {
+    if (swallowed())
+        return;
+    if (!m_refused && m_notice)
+        m_notice->hide();
+    if (m_typed.isEmpty())
+        m_digitRoom = DateDigits;
     beginRun();
     m_typed += u'-';
     // A separator right after a section filled up and moved on is the one the user meant.
@@ -418,6 +459,10 @@ void DateEdit::refuse()
     m_refused = true;
     m_buffer.clear();
     m_justMoved = false;
+    // The retyping has the refused sections' digits, and no more.
+    m_digitRoom = 0;
+    for (int s = m_section; s < 3; ++s)
+        m_digitRoom += SectionDigits[s];
     showTyped();
     QPalette p = lineEdit()->palette();
     p.setColor(QPalette::Text, Qt::red);
@@ -429,6 +474,43 @@ void DateEdit::refuse()
         d.isValid() ? QStringLiteral("日期 %1 超出范围（%2 至 %3），请重新输入")
                           .arg(typed, minimumDate().toString(displayFormat()), maximumDate().toString(displayFormat()))
                     : QStringLiteral("没有 %1 这一天，请重新输入").arg(typed);
+    showNotice(text);
+    if (!m_lock)
+        m_lock = new Lock(this);
+    dialogs().beep();
+}
+
+// More digits than a date holds: a scan landed here. The date held before the typing comes back
+// whole, even when a date was already taken from the first eight digits, and it is a good date, so
+// nothing is locked.
+void DateEdit::takeBackOverrun()
+{
+    const QDate before = m_before;
+    const bool noDate = m_beforeNoDate;
+    m_running = false;
+    m_buffer.clear();
+    clearRefusal();
+    resetTyping();
+    if (noDate)
+        setNoDate();
+    else if (before.isValid())
+        takeDate(before);
+    showHeld();
+    // Typed again after the scan, a date starts from its year.
+    if (hasFocus() && !m_noDate) {
+        const QSignalBlocker block(lineEdit());
+        lineEdit()->selectAll();
+    }
+    m_swallowing = true;
+    m_swallowClock.start();
+    showNotice(m_noDate ? QStringLiteral("输入的数字多于日期的 8 位，未采用，日期仍为空")
+                        : QStringLiteral("输入的数字多于日期的 8 位，未采用，日期仍为 %1")
+                              .arg(date().toString(displayFormat())));
+    dialogs().beep();
+}
+
+void DateEdit::showNotice(const QString &text)
+{
     if (!m_notice) {
         // A tip window under the picker: seen where the eyes are, and it takes no focus.
         m_notice = new QLabel(this, Qt::ToolTip);
@@ -442,13 +524,12 @@ void DateEdit::refuse()
     }
     m_notice->setText(text);
     m_notice->adjustSize();
+    if (m_noticeTimer)
+        m_noticeTimer->stop();
     if (isVisible()) {
         m_notice->move(noticePlace(this, m_notice->size()));
         m_notice->show();
     }
-    if (!m_lock)
-        m_lock = new Lock(this);
-    dialogs().beep();
 }
 
 void DateEdit::clearRefusal()
@@ -483,6 +564,7 @@ void DateEdit::resetTyping()
     m_typed.clear();
     m_before = QDate();
     m_justMoved = false;
+    m_swallowing = false;
 }
 
 bool DateEdit::finishTyping()
@@ -524,6 +606,8 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    if (event->key() == Qt::Key_Escape && !m_refused && m_notice)
+        m_notice->hide();
     if (m_refused) {
         // The caret moves through the refused date for retyping; nothing steps it.
         int section = -1;
@@ -567,7 +651,11 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QDateEdit::keyPressEvent(event);
+    // Without a date there is no section for Qt's Enter to select.
+    if (m_noDate && lineEdit()->text().isEmpty() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+        QAbstractSpinBox::keyPressEvent(event);
+    else
+        QDateEdit::keyPressEvent(event);
     // Enter that moved the focus on must not leave a section highlighted here.
     if (!hasFocus())
         lineEdit()->deselect();
@@ -606,6 +694,18 @@ void DateEdit::focusOutEvent(QFocusEvent *event)
     // A section left highlighted would look like the place the next keys go.
     if (!toPopup)
         lineEdit()->deselect();
+    if (!m_refused && m_notice && m_notice->isVisible()) {
+        if (!m_noticeTimer) {
+            m_noticeTimer = new QTimer(this);
+            m_noticeTimer->setSingleShot(true);
+            m_noticeTimer->setInterval(OverrunNoticeMs);
+            connect(m_noticeTimer, &QTimer::timeout, this, [this] {
+                if (!m_refused)
+                    m_notice->hide();
+            });
+        }
+        m_noticeTimer->start();
+    }
     if (!ok && !toPopup && event->reason() != Qt::ActiveWindowFocusReason)
         QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
 }
@@ -630,6 +730,9 @@ void DateEdit::hideEvent(QHideEvent *event)
         finishTyping();
     else if (m_running || m_refused)
         giveUpTyping();
+    m_swallowing = false;
+    if (m_notice)
+        m_notice->hide();
     QDateEdit::hideEvent(event);
 }
 

@@ -13,13 +13,21 @@
 // window's shortcuts do nothing, so nothing can read a date the user did not give; Esc gives up
 // the typing and shows the date held before it again.
 //
+// A date holds eight digits: a ninth typed since the caret was placed is a scan's tail, not a date.
+// That typing is refused with a beep and a notice, the date held before it (or no date) comes back,
+// and the digits that follow are swallowed until the caret is placed again (focus, a click, any key
+// that is not typing) or the keys pause, so the scan's Enter leaves the date as it was. The notice
+// stays until the next typing, Esc, or a few seconds after the focus has left.
+//
 // A picker may also hold no date (an empty grid cell): it shows nothing until a date is typed,
 // picked from the calendar or stepped to with Up or Down, and Enter, Tab, the focus leaving or Esc
 // leave it without one.
 #include <QDate>
 #include <QDateEdit>
+#include <QElapsedTimer>
 
 class QLabel;
+class QTimer;
 
 namespace platform {
 
@@ -74,12 +82,21 @@ private:
     void clearRefusal();
     void takeDate(const QDate &d);
     void showHeld();
+    bool swallowed();
+    void takeBackOverrun();
+    void showNotice(const QString &text);
 
     // What was typed since the caret was last placed (focus, click, a movement key), and the date
     // before it: a whole date is recognised from it.
     QString m_typed;
     QDate m_before;
     int m_typedFrom = 0;
+    bool m_beforeNoDate = false;
+    // Digits the typing may still have: a whole date's eight from where the caret was placed, the
+    // refused sections' after a refusal. Past them, what follows is swallowed.
+    int m_digitRoom = 0;
+    bool m_swallowing = false;
+    QElapsedTimer m_swallowClock;
     // The run in progress: the date being composed, section by section. The picker's date stays
     // the one held before until the run ends with a whole date.
     bool m_running = false;
@@ -95,6 +112,7 @@ private:
     QDate m_noDateHeld;
     bool m_calendarWatched = false;
     QLabel *m_notice = nullptr;
+    QTimer *m_noticeTimer = nullptr;
     Lock *m_lock = nullptr;
 };
 

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace platform;
 
 namespace {
@@ -97,6 +99,8 @@ private slots:
     void gridCellTakesTheTypedDate();
     void emptyGridCellGetsOnlyAGivenDate_data();
     void emptyGridCellGetsOnlyAGivenDate();
+    void digitsBeyondADateGiveTheHeldDateBack_data();
+    void digitsBeyondADateGiveTheHeldDateBack();
 };
 
 void TstDateEdit::typedDates_data()
@@ -489,6 +493,91 @@ void TstDateEdit::emptyGridCellGetsOnlyAGivenDate()
     QCOMPARE(grid.TextMatrix(2, 2), QStringLiteral("2027-06-30"));
     QCOMPARE(beeps(dialogs), 0);
     platform::setFixedNow({});
+}
+
+void TstDateEdit::digitsBeyondADateGiveTheHeldDateBack_data()
+{
+    QTest::addColumn<QString>("where");  // year, day: the window's picker; cell, emptyCell: a grid cell's editor
+    QTest::addColumn<QString>("keys");   // typed at a scanner's speed
+    QTest::addColumn<QString>("end");    // the key after them; "pause": a wait, then 2028-03-15 and Tab typed
+    QTest::addColumn<QString>("notice"); // shown once the keys are typed; "": none, and no beep
+    QTest::addColumn<QString>("shown");  // the date at the end
+    const QString kept = QStringLiteral("输入的数字多于日期的 8 位，未采用，日期仍为 2026-12-16");
+    const QString none = QStringLiteral("输入的数字多于日期的 8 位，未采用，日期仍为空");
+    const QString held = QStringLiteral("2026-12-16");
+    QTest::newRow("scan from the year") << "year" << "2612071000490" << "" << kept << held;
+    QTest::newRow("scan from the day") << "day" << "6913060900001" << "" << kept << held;
+    QTest::newRow("nine digits") << "year" << "202803151" << "" << kept << held;
+    QTest::newRow("scan, Tab: the focus moves on") << "year" << "6948926797540" << "Tab" << kept << held;
+    QTest::newRow("scan, a pause: typing is taken again") << "year" << "2612071000490" << "pause" << kept << "2028-03-15";
+    QTest::newRow("eight digits are a date") << "year" << "20280315" << "Tab" << "" << "2028-03-15";
+    QTest::newRow("scan into an empty cell, Enter") << "emptyCell" << "2612071000490" << "Enter" << none << "";
+    QTest::newRow("nine digits into an empty cell, Enter") << "emptyCell" << "202803151" << "Enter" << none << "";
+    QTest::newRow("scan into a dated cell, Enter") << "cell" << "6948926797540" << "Enter" << kept << held;
+    QTest::newRow("eight digits into a cell, Enter") << "cell" << "20280315" << "Enter" << "" << "2028-03-15";
+}
+
+// A date holds eight digits: more typed at once are a scan in the wrong field. The typing is refused
+// with a beep and a notice, the date held before it comes back (none in an empty cell), even when a
+// date was already taken from the first eight, and the rest of the scan and its Enter change
+// nothing: nothing stores 2612-07-10 or 6913-06-09.
+void TstDateEdit::digitsBeyondADateGiveTheHeldDateBack()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, keys);
+    QFETCH(QString, end);
+    QFETCH(QString, notice);
+    QFETCH(QString, shown);
+    ScriptedDialogs dialogs;
+    const bool inGrid = where.endsWith(QLatin1String("ell"));
+    std::unique_ptr<Window> win;
+    ItemGrid grid;
+    DateEdit *edit = nullptr;
+    if (inGrid) {
+        grid.SetCols(3);
+        grid.SetColumnKind(2, CellKind::Date);
+        grid.AddItem(where == QLatin1String("cell") ? QStringLiteral("a\t2026-12-16") : QStringLiteral("a\t"));
+        grid.show();
+        QApplication::setActiveWindow(&grid);
+        grid.FocusCell(1, 2);
+        // The scan lands on the cell: its first digit opens the editor.
+        QTest::keyClick(&grid, keys.at(0).toLatin1());
+        edit = qobject_cast<DateEdit *>(QApplication::focusWidget());
+        QVERIFY(edit);
+        QTest::keyClicks(edit, keys.mid(1), {}, 2);
+    } else {
+        win = std::make_unique<Window>();
+        edit = win->edit;
+        edit->setDate(QDate(2026, 12, 16));
+        win->place(where == QLatin1String("day") ? Caret::ClickDay : Caret::Home);
+        QTest::keyClicks(edit, keys, {}, 2);
+    }
+    QLineEdit *line = edit->findChild<QLineEdit *>();
+    auto *label = edit->findChild<QLabel *>(QStringLiteral("dateRefusal"));
+    QCOMPARE(label && label->isVisible() ? label->text() : QString(), notice);
+    QCOMPARE(beeps(dialogs), notice.isEmpty() ? 0 : 1);
+    // The held date is a good one: nothing is locked, the picker simply shows it.
+    QVERIFY(edit->refusal().isEmpty());
+    if (!notice.isEmpty())
+        QCOMPARE(line->text(), where == QLatin1String("emptyCell") ? QString() : QStringLiteral("2026-12-16"));
+
+    if (end == QLatin1String("pause")) {
+        QTest::qWait(700);
+        QTest::keyClicks(edit, QStringLiteral("2028-03-15"));
+        end = QStringLiteral("Tab");
+    }
+    if (end == QLatin1String("Tab"))
+        QTest::keyClick(edit, Qt::Key_Tab);
+    else if (end == QLatin1String("Enter"))
+        QTest::keyClick(edit, Qt::Key_Return);
+    if (inGrid) {
+        QTRY_VERIFY(!qobject_cast<DateEdit *>(QApplication::focusWidget()));
+        QCOMPARE(grid.TextMatrix(1, 2), shown);
+        return;
+    }
+    QCOMPARE(edit->date(), QDate::fromString(shown, QStringLiteral("yyyy-MM-dd")));
+    QCOMPARE(line->text(), shown);
+    QVERIFY(end.isEmpty() ? edit->hasFocus() : win->after->hasFocus());
 }
 
 QTEST_MAIN(TstDateEdit)

@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -30,6 +32,7 @@ struct NoteWindow {
     std::unique_ptr<QWidget> window;
     std::function<QLineEdit *(int)> field;
     QPushButton *book = nullptr;
+    QDateEdit *date = nullptr;
 };
 
 NoteWindow openNoteWindow(const QString &kind)
@@ -39,6 +42,7 @@ NoteWindow openNoteWindow(const QString &kind)
         auto w = openWindow<FrmProductOutBatch>();
         n.field = [p = w.get()](int i) { return p->CmbField(i); };
         n.book = w->CmdBatchOutButton();
+        n.date = w->DTPrq();
         n.window = std::move(w);
     } else {
         std::unique_ptr<LotEntryWindow> w;
@@ -48,6 +52,7 @@ NoteWindow openNoteWindow(const QString &kind)
             w = openWindow<FrmProductOut>();
         n.field = [p = w.get()](int i) { return p->CmbField(i); };
         n.book = w->CmdSaveButton();
+        n.date = w->DTPrq();
         n.window = std::move(w);
     }
     n.field(3)->setText(QStringLiteral("免疫组"));
@@ -80,6 +85,8 @@ private slots:
     void topUpThatWritesNothingKeepsTheScanFieldAndSaysWhy();
     void saveOnACodeWithoutLotSaysSoAndKeepsTheCode_data();
     void saveOnACodeWithoutLotSaysSoAndKeepsTheCode();
+    void scanInTheDateKeepsTheDate_data();
+    void scanInTheDateKeepsTheDate();
 };
 
 void TestScanMistakes::scanInClaimFieldAddsNoNameAndBooksNothing_data()
@@ -278,6 +285,52 @@ void TestScanMistakes::saveOnACodeWithoutLotSaysSoAndKeepsTheCode()
     // The next scan replaces it.
     scan(QStringLiteral("2401041001236"));
     QCOMPARE(w->CmbField(5)->text(), QStringLiteral("尿素"));
+}
+
+void TestScanMistakes::scanInTheDateKeepsTheDate_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("stock-out, 出库日期") << QStringLiteral("out");
+    QTest::newRow("scrap, 报损日期") << QStringLiteral("scrap");
+}
+
+// A scan that lands in the note's date is more digits than a date holds: it beeps, says so, and its
+// Enter moves on with the date as it was, so the line booked next has the window's date, not
+// 2612-07-10, and no question about the year comes up.
+void TestScanMistakes::scanInTheDateKeepsTheDate()
+{
+    QFETCH(QString, kind);
+    StockFixture f;
+    NoteWindow n = openNoteWindow(kind);
+    const QDate before = n.date->date();
+    QCOMPARE(before, QDate(2024, 1, 5));
+    QLineEdit *text = n.date->findChild<QLineEdit *>();
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(4, text->height() / 2));
+    QVERIFY(n.date->hasFocus());
+    QTest::keyClicks(n.date, QStringLiteral("2612071000490"), {}, 2);
+    auto *notice = n.date->findChild<QLabel *>(QStringLiteral("dateRefusal"));
+    QVERIFY(notice && notice->isVisible());
+    QCOMPARE(notice->text(), QStringLiteral("输入的数字多于日期的 8 位，未采用，日期仍为 2024-01-05"));
+    QTest::keyClick(n.date, Qt::Key_Return);
+    QVERIFY(!n.date->hasFocus());
+    QCOMPARE(n.date->date(), before);
+    QCOMPARE(text->text(), QStringLiteral("2024-01-05"));
+    QCOMPARE(std::count_if(f.dialogs.calls.begin(), f.dialogs.calls.end(),
+                           [](const platform::DialogCall &c) { return c.kind == "beep"; }),
+             1);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    if (kind == QLatin1String("out")) {
+        scan(kGlucose);
+    } else {
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NS"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::mouseClick(n.book, Qt::LeftButton);
+    }
+    const QString table = kind == QLatin1String("scrap") ? QStringLiteral("TB_PRODUCT_SCRAP") : QStringLiteral("TB_PRODUCT_OUT");
+    QCOMPARE(f.count(table), 1);
+    QCOMPARE(f.value(QStringLiteral("SELECT [Date] FROM ") + table).toDate(), before);
+    QVERIFY(f.dialogs.messages().isEmpty());
 }
 
 QTEST_MAIN(TestScanMistakes)
