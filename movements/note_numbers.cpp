@@ -34,8 +34,11 @@ QString NoteNumberText(qint64 number) { return QString::number(number); }
 
 qint64 NoteNumberValue(const QString &field)
 {
+    // Only the note's own 11 digits: a package code scanned into the field is numeric too, and a
+    // line booked under it would sit in a note that no list shows. A leading zero is refused as
+    // well, since the number is stored as its plain digits and would lose it.
     const QString s = field.trimmed();
-    if (s.isEmpty() || s.size() > 18)
+    if (s.size() != 11 || s.front() == QLatin1Char('0'))
         return -1;
     for (const QChar c : s)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))

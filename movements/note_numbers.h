@@ -24,5 +24,6 @@ qint64 GetDialogSN(MovementTable table, bool newDH, const QDate &startDate);
 qint64 FirstNoteNumber(const QDate &startDate);
 // A note number as the field shows it: plain digits.
 QString NoteNumberText(qint64 number);
-// A note-number field's value: the number of a digit string, trimmed; -1 for anything else.
+// A note-number field's value: the number of its 11 digits (no leading zero), trimmed; -1 for
+// anything else.
 qint64 NoteNumberValue(const QString &field);

@@ -79,7 +79,8 @@ LineCheck CheckNoteClaim(const QString &serial, int serialLabel, const QString &
 {
     if (from <= first && serial.trimmed().isEmpty())
         return StopCheck(first, EmptyFieldTextUnstripped(serialLabel), 2);
-    // Digits only, as the stock-in note: the row stores the number as its digits.
+    // The note's 11 digits, as the stock-in note: a scanned code is numeric too, and lines booked
+    // under it would sit in a note that no list shows.
     if (from <= first + 1 && NoteNumberValue(serial) < 0)
         return StopCheck(first + 1, GetText(5030), 2, {2});
     if (from <= first + 2 && department.trimmed().isEmpty()) {

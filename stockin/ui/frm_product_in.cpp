@@ -541,12 +541,19 @@ void FrmProductIn::SaveClick()
     if (!c.passed()) {
         if (!c.question) {
             for (int i : c.emptied)
-                if (CmbField(i))
+                if (CmbField(i) && i != 2)
                     CmbField(i)->clear();
             if (c.action == LineAction::ListAllSuppliers)
                 AllSupplierClick();
             else if (c.action == LineAction::ListAllProducts)
                 AllProductClick();
+        }
+        if (c.emptied.contains(2)) {
+            // An emptied number had to be retyped from memory: the note's own comes back,
+            // selected, so a stray scan in it is seen and the next scan replaces it.
+            CmbField(2)->setText(NoteNumberText(m_currentSN));
+            RefocusEntry(CmbField(2));
+            return;
         }
         focusField(c.focus);
         return;

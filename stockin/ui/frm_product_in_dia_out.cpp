@@ -134,6 +134,14 @@ void FrmProductInDiaOut::OKClick()
         m_fields[0]->setFocus();
         return;
     }
+    // The out lines are booked under this number: a scan's Enter here would otherwise accept a
+    // package code as the note. The dialog's own number comes back, selected, for the next try.
+    if (NoteNumberValue(m_fields[0]->text()) < 0) {
+        platform::msgBox(GetText(5030), platform::Icon::Information);
+        m_fields[0]->setText(NoteNumberText(m_currentSN));
+        RefocusEntry(m_fields[0]);
+        return;
+    }
     if (m_fields[1]->text().trimmed().isEmpty()) {
         platform::msgBox(GetText(6044) + GetText(5014), platform::Icon::Information);
         m_fields[1]->setFocus();

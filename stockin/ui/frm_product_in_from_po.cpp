@@ -492,8 +492,14 @@ void FrmProductInFromPO::SaveClick()
     const LineCheck c = RunLineChecks([&](int from) { return CheckPOInRun(header, rows, ctx, from); });
     if (!c.passed()) {
         for (int i : c.emptied)
-            if (CmbField(i))
+            if (CmbField(i) && i != 2)
                 CmbField(i)->clear();
+        if (c.emptied.contains(2)) {
+            // The note's own number comes back, selected, instead of an empty field to retype.
+            CmbField(2)->setText(NoteNumberText(m_currentSN));
+            RefocusEntry(CmbField(2));
+            return;
+        }
         if (CheckRow(c) > 0)
             g.FocusCell(CheckRow(c), c.focus);
         else

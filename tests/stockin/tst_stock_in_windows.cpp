@@ -99,6 +99,7 @@ private slots:
     void cancelLines();
     void printTheNote();
     void inThenOutDialog();
+    void inThenOutDialogRefusesAScannedNumber();
     void dialogRightsAndDefaults();
     void dialogRightsFollowTheSignedInUser();
     void invoiceChange();
@@ -369,6 +370,54 @@ void TestStockInWindows::inThenOutDialog()
     whenModal([] { ProductInDiaOut().CancelButton()->click(); });
     tick->click();
     QVERIFY(!tick->isChecked());
+}
+
+// A scan in the dialog's note number, its Enter and then OK: the out lines would be booked under
+// the package code, a note no list shows. OK refuses it as no number, and the dialog's own number
+// comes back, selected, so the next scan replaces it.
+void TestStockInWindows::inThenOutDialogRefusesAScannedNumber()
+{
+    Window s;
+    const QString code = QStringLiteral("6948926797540");
+    QString note, shown, selected;
+    bool focused = false, refusedAccepts = true;
+    QStringList told;
+    whenModal([&] {
+        FrmProductInDiaOut &d = ProductInDiaOut();
+        QLineEdit *number = d.CmbField(2);
+        note = number->text();
+        QTest::mouseClick(number, Qt::LeftButton);
+        QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(number, code, {}, 2);
+        QTest::keyClick(number, Qt::Key_Return);
+        d.CmbField(3)->setText(QStringLiteral("生化组"));
+        d.CmbField(4)->setText(QStringLiteral("张三"));
+        QTest::mouseClick(d.OKButton(), Qt::LeftButton);
+        refusedAccepts = !d.isVisible();
+        told = MessageTexts(s.f.dialogs);
+        shown = number->text();
+        selected = number->selectedText();
+        focused = number->hasFocus();
+        QTest::mouseClick(d.OKButton(), Qt::LeftButton);
+    });
+    s.w->CmdOutIm()->click();
+    QCOMPARE(note, QStringLiteral("20240105001"));
+    QVERIFY(!refusedAccepts);
+    QCOMPARE(told, QStringList{GetText(5030)});
+    QCOMPARE(told.first(), QStringLiteral("请输入有效的数字！"));
+    QCOMPARE(shown, note);
+    QCOMPARE(selected, note);
+    QVERIFY(focused);
+    QVERIFY(s.w->CheOutIm()->isChecked());
+
+    s.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.w.get()));
+    s.type(5, QStringLiteral("ns"));
+    s.leave(5);
+    s.type(8, QStringLiteral("3"));
+    s.w->CmdSave()->click();
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("SerialNumber=?"), {code}), 0);
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("SerialNumber=?"), {note}), 1);
 }
 
 void TestStockInWindows::dialogRightsAndDefaults()

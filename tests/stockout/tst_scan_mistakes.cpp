@@ -1,6 +1,6 @@
 // A scanner in the wrong place in the stock-out, scrap and batch windows: a scan that lands in the
-// department, claimant or note number field, a top-up that writes nothing, a code that found no
-// lot. The scanner is digits then Enter, back to back, with no wait between codes; a question is
+// department, claimant or note number field (the note number of both stock-in windows too), a
+// top-up that writes nothing, a code that found no lot. The scanner is digits then Enter, back to back, with no wait between codes; a question is
 // answered by its default button, as the next scan's Enter does while the box is up.
 #include "core/common.h"
 #include "core/settings.h"
@@ -10,6 +10,11 @@
 #include "platform/scripted_dialogs.h"
 #include "stockout/ui/frm_product_out.h"
 #include "stockout/ui/frm_product_out_batch.h"
+#include "stockin/ui/frm_product_in.h"
+#include "stockin/ui/frm_product_in_from_po.h"
+#include "platform/item_grid.h"
+#include "platform/list_grid.h"
+#include "tests/support/grid_mouse.h"
 #include "tests/support/open_window.h"
 #include "tests/support/stock_fixture.h"
 
@@ -26,8 +31,7 @@ namespace {
 const QString kStray = QStringLiteral("2612170000028");  // a package code, in no list
 const QString kGlucose = QStringLiteral("6901234567892"); // Glucose's barcode: 10 in stock
 
-// One of the three windows with a department and claimant: its fields by index and its booking
-// button.
+// One of the windows that book under a note number: its fields by index and its booking button.
 struct NoteWindow {
     std::unique_ptr<QWidget> window;
     std::function<QLineEdit *(int)> field;
@@ -38,6 +42,21 @@ struct NoteWindow {
 NoteWindow openNoteWindow(const QString &kind)
 {
     NoteWindow n;
+    if (kind == QLatin1String("in") || kind == QLatin1String("po")) {
+        // The stock-in windows: supplier and invoice in 3 and 4, prefilled.
+        if (kind == QLatin1String("in")) {
+            auto w = openWindow<FrmProductIn>();
+            n.field = [p = w.get()](int i) { return p->CmbField(i); };
+            n.book = w->CmdSave();
+            n.window = std::move(w);
+        } else {
+            auto w = openWindow<FrmProductInFromPO>();
+            n.field = [p = w.get()](int i) { return p->CmbField(i); };
+            n.book = w->CmdSave();
+            n.window = std::move(w);
+        }
+        return n;
+    }
     if (kind == QLatin1String("batch")) {
         auto w = openWindow<FrmProductOutBatch>();
         n.field = [p = w.get()](int i) { return p->CmbField(i); };
@@ -148,28 +167,67 @@ void TestScanMistakes::scanInClaimFieldAddsNoNameAndBooksNothing()
 void TestScanMistakes::refusedNoteNumberGetsTheNotesNumberBack_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("stock-out, refused by a scan's booking") << QStringLiteral("out");
-    QTest::newRow("scrap, refused by 报损") << QStringLiteral("scrap");
-    QTest::newRow("batch, refused by 批量出库") << QStringLiteral("batch");
+    QTest::addColumn<bool>("alone"); // the scan replaced the number; else it was appended to it
+    const char *where[][2] = {{"out", "stock-out, refused by a scan's booking"},
+                              {"scrap", "scrap, refused by 报损"},
+                              {"batch", "batch, refused by 批量出库"},
+                              {"in", "试剂入库, refused by 入库"},
+                              {"po", "从订单入库, refused by 入库"}};
+    for (const auto &w : where) {
+        QTest::addRow("%s, scan after the number", w[1]) << QString::fromLatin1(w[0]) << false;
+        QTest::addRow("%s, a 13-digit scan alone", w[1]) << QString::fromLatin1(w[0]) << true;
+    }
 }
 
-// A scan that lands in the note number makes it refused at the next booking: the field gets the
-// note's own number back, selected, with the focus, and the line after that joins the note.
+// A scan that lands in the note number makes it refused at the next booking, even a package code
+// alone, which is numeric: nothing is booked under it, the field gets the note's own number back,
+// selected, with the focus, and the line after that joins the note.
 void TestScanMistakes::refusedNoteNumberGetsTheNotesNumberBack()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, alone);
     StockFixture f;
     if (kind == QLatin1String("batch"))
         f.addIn(StockFixture::Urea, 2, QDate(2025, 1, 1), QStringLiteral("20240105009"));
+    if (kind == QLatin1String("po"))
+        f.addPurchaseOrders();
+    const bool in = kind == QLatin1String("in") || kind == QLatin1String("po");
     NoteWindow n = openNoteWindow(kind);
     QLineEdit *number = n.field(2);
     const QString note = number->text();
     QCOMPARE(note, QStringLiteral("20240105001"));
-    clickAtEnd(number);
-    scan(kStray);
-    QCOMPARE(number->text(), note + kStray);
+    auto *po = qobject_cast<FrmProductInFromPO *>(n.window.get());
+    if (po) {
+        // The order's first item, as typed into its cells.
+        platform::ListGrid *orders = po->GridShow();
+        for (int r = 1; r < orders->Rows(); ++r)
+            if (orders->TextMatrix(r, 0) == QString::number(StockFixture::OrderA))
+                clickCell(orders, r, shownCol(orders));
+        QVERIFY(po->GridItemShow()->Rows() > 1);
+        po->CmdSelNot()->click();
+        po->GridItemShow()->SetTextMatrix(1, 16, QStringLiteral("1"));
+        po->GridItemShow()->SetTextMatrix(1, 7, QStringLiteral("L1"));
+        po->GridItemShow()->SetTextMatrix(1, 9, QStringLiteral("2"));
+    }
 
-    // Where the user goes on: the reagent (a scan, or a lot taken by its code), or the batch's note.
+    if (alone) {
+        QTest::mouseClick(number, Qt::LeftButton);
+        QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(number->selectedText(), note);
+    } else {
+        clickAtEnd(number);
+    }
+    const QString scanned = alone ? QStringLiteral("2612071000490") : note + kStray;
+    QTest::keyClicks(number, alone ? scanned : kStray, {}, 2);
+    QCOMPARE(number->text(), scanned);
+    QTest::keyClick(number, Qt::Key_Return);
+    const QString table = in ? QStringLiteral("TB_PRODUCT_IN")
+                             : kind == QLatin1String("scrap") ? QStringLiteral("TB_PRODUCT_SCRAP")
+                                                              : QStringLiteral("TB_PRODUCT_OUT");
+    const qint64 before = f.count(table);
+
+    // Where the user goes on: the reagent (a scan, or a lot taken by its code), the batch's note,
+    // a stock-in line, the order's ticked item.
     auto goOn = [&](bool again) {
         if (kind == QLatin1String("out")) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
@@ -179,7 +237,7 @@ void TestScanMistakes::refusedNoteNumberGetsTheNotesNumberBack()
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NS"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QTest::mouseClick(n.book, Qt::LeftButton);
-        } else {
+        } else if (kind == QLatin1String("batch")) {
             auto *batch = static_cast<FrmProductOutBatch *>(n.window.get());
             batch->CmbSN()->setFocus();
             batch->CmbSN()->lineEdit()->selectAll();
@@ -187,21 +245,39 @@ void TestScanMistakes::refusedNoteNumberGetsTheNotesNumberBack()
             if (again)
                 f.dialogs.answer(platform::Answer::Yes); // the batch question
             QTest::mouseClick(n.book, Qt::LeftButton);
+        } else if (kind == QLatin1String("in") && !again) {
+            // The refused line keeps its reagent and amount for the next press.
+            QTest::mouseClick(n.field(5), Qt::LeftButton);
+            QTest::keyClicks(n.field(5), QStringLiteral("ns"));
+            QTest::keyClick(n.field(5), Qt::Key_Tab);
+            QTest::mouseClick(n.field(8), Qt::LeftButton);
+            QTest::keyClick(n.field(8), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(n.field(8), QStringLiteral("2"));
+            QTest::mouseClick(n.book, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(n.book, Qt::LeftButton); // the order's question defaults to OK
         }
     };
     goOn(false);
-    QCOMPARE(MessageTexts(f.dialogs).first(), GetText(5030));
+    const QStringList told = MessageTexts(f.dialogs);
+    QVERIFY(!told.isEmpty());
+    QCOMPARE(told.first(), GetText(5030));
+    QCOMPARE(told.first(), QStringLiteral("请输入有效的数字！"));
     QCOMPARE(number->text(), note);
     QVERIFY(number->hasFocus());
     QCOMPARE(number->selectedText(), note);
     QTest::qWait(50); // past the refocus a scan's booking starts
     QVERIFY(number->hasFocus());
-    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")) + f.count(QStringLiteral("TB_PRODUCT_SCRAP")), 0);
+    for (const char *t : {"TB_PRODUCT_IN", "TB_PRODUCT_OUT", "TB_PRODUCT_SCRAP"})
+        QCOMPARE(f.count(QString::fromLatin1(t), QStringLiteral("SerialNumber=?"), {scanned}), 0);
+    QCOMPARE(f.count(table), before);
 
     goOn(true);
-    const QString table = kind == QLatin1String("scrap") ? QStringLiteral("TB_PRODUCT_SCRAP") : QStringLiteral("TB_PRODUCT_OUT");
-    QVERIFY(f.count(table) > 0);
-    QCOMPARE(f.count(table, QStringLiteral("SerialNumber<>? OR Department<>'免疫组' OR Handling<>'张三'"), {note}), 0);
+    QVERIFY(f.count(table) > before);
+    if (in)
+        QCOMPARE(f.count(table, QStringLiteral("SerialNumber=?"), {note}), f.count(table) - before);
+    else
+        QCOMPARE(f.count(table, QStringLiteral("SerialNumber<>? OR Department<>'免疫组' OR Handling<>'张三'"), {note}), 0);
     QCOMPARE(MessageTexts(f.dialogs).count(GetText(5030)), 1);
 }
 
