@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cmath>
+
 // Blanks around, an optional sign, digits with optional "," groups and one "." with decimals.
 // No exponent, no hexadecimal, no currency sign.
 bool IsNumeric(const QString &text);
@@ -20,6 +22,14 @@ QString SingleText(double value);
 bool IsStrictNumber(const QString &text);
 // The value of a text that passes IsStrictNumber; 0 for any other text.
 double StrictNumberValue(const QString &text);
+// No laboratory line comes near ten million units, nor a unit price of ten million either way: such
+// a quantity or price is a barcode scanned into the wrong field, and is refused wherever one is
+// typed or read.
+inline constexpr double AmountLimit = 10000000.0;
+// Whether a quantity or price is out of range: its size is AmountLimit or more (a price of
+// -10,000,000 is a scan as well), or it is no finite number.
+inline bool BeyondAmountLimit(double value) { return !(std::fabs(value) < AmountLimit); }
+
 // Rounded to a whole number, halves to the even number (2.5 → 2, 3.5 → 4).
 qint64 RoundHalfEven(double value);
 // Rounded to two decimals as the "Standard" text shows it (halves away from zero).

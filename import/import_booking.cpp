@@ -107,6 +107,9 @@ QString CheckAndBookRow(QStringList &row, RowContext &context)
     const double amount = StandardValue(*typedAmount);
     if (!(amount > 0))
         return QStringLiteral("入库数量必须大于零");
+    // No line comes near ten million: a scan typed into the workbook's quantity cell.
+    if (BeyondAmountLimit(amount))
+        return QStringLiteral("入库数量超出范围（必须小于10000000）");
     row[Amount] = db::FormatStandard(amount);
     if (context.storeCodeScheme && amount != std::floor(amount))
         return QStringLiteral("仓储码方案，数量必须整数");
@@ -118,6 +121,8 @@ QString CheckAndBookRow(QStringList &row, RowContext &context)
     if (!typedPrice)
         return QStringLiteral("单价错误");
     const double price = StandardValue(*typedPrice);
+    if (BeyondAmountLimit(price))
+        return QStringLiteral("单价超出范围（必须大于-10000000且小于10000000）");
     row[UnitPrice] = db::FormatStandard(price);
 
     StockInLine line;

@@ -150,6 +150,9 @@ SaveOutcome checkCells(const platform::FlexGrid &grid)
                 continue;
             if (!IsStrictNumber(t))
                 return {SaveOutcome::NotANumber, r, col};
+            // A quantity or price read from the last stock-in or typed there may be a scan.
+            if ((col == ColAmount || col == ColUnitPrice) && BeyondAmountLimit(StrictNumberValue(t)))
+                return {SaveOutcome::BeyondLimit, r, col};
         }
     }
     return {SaveOutcome::Saved};
@@ -325,6 +328,8 @@ QString RefusalText(const SaveOutcome &out, const platform::FlexGrid &grid, int 
         return GetText(1568);
     case SaveOutcome::NotANumber:
         return GetText(1569).arg(out.row).arg(StripTitleSpaces(grid.TextMatrix(0, out.col)));
+    case SaveOutcome::BeyondLimit:
+        return GetText(out.col == ColAmount ? 7224 : 7225).arg(out.row).arg(StripTitleSpaces(grid.TextMatrix(0, out.col)));
     case SaveOutcome::SupplierTooLong:
         return GetText(1570).arg(out.row).arg(SupplierWidth);
     default:
@@ -372,11 +377,16 @@ void recomputeSum(platform::FlexGrid &grid, int row)
 }
 } // namespace
 
-bool CommitCell(platform::FlexGrid &grid, int row, int col, const QString &text)
+bool CommitCell(platform::FlexGrid &grid, int row, int col, const QString &text, QString *refusal)
 {
     if (col == ColAmount || col == ColUnitPrice) {
         if (!IsStrictNumber(text) || float(StrictNumberValue(text)) <= 0)
             return false;
+        if (BeyondAmountLimit(StrictNumberValue(text))) {
+            if (refusal)
+                *refusal = GetText(col == ColAmount ? 7221 : 7222);
+            return false;
+        }
     } else if (col != ColSupplier) {
         return false;
     }

@@ -64,13 +64,16 @@ LineCheck CheckStockInLine(const StockInFields &f, const StockInContext &ctx, in
     // Below half a hundredth the rewritten quantity reads 0.00: nothing to book.
     if (amount <= 0)
         return StopCheck(9, GetText(1235), 8, {8});
+    // A scan in the amount field: kept and selected, so the user sees what landed there.
+    if (BeyondAmountLimit(amount))
+        return StopCheck(9, GetText(7221), 8);
     if (ctx.StoreCodeScheme) {
         if (amount != std::round(amount))
             return StopCheck(9, GetText(1241), 8, {8});
         if (amount > MaxStoreCodeUnits)
             return StopCheck(9, GetText(1245) + crlf + crlf + GetText(1246), 8, {8});
     }
-    // Price: any number, zero and negative ones included.
+    // Price: any number below the scan limit, zero and negative ones included.
     LineCheck c;
     c.amountText = amountText;
     if (f.Price.trimmed().isEmpty()) {
@@ -83,6 +86,12 @@ LineCheck CheckStockInLine(const StockInFields &f, const StockInContext &ctx, in
         c.amountText = amountText;
         return c;
     }
-    c.priceText = db::FormatStandard(NumericValue(f.Price));
+    const QString priceText = db::FormatStandard(NumericValue(f.Price));
+    if (BeyondAmountLimit(NumericValue(priceText))) {
+        c = StopCheck(10, GetText(7222), 9);
+        c.amountText = amountText;
+        return c;
+    }
+    c.priceText = priceText;
     return c;
 }

@@ -50,9 +50,24 @@ bool noteIsWhole(db::Connection &c, const QString &serial)
         return false; // no live line: nothing to issue
     return sumIn.toDouble() == (sumStock.isValid() ? sumStock.toDouble() : -1.0);
 }
+
+// Whether a live line of the note holds a quantity or price that is a scan booked before such
+// numbers were refused: issuing it would carry the scan on into the stock-out.
+bool holdsScanSizedLine(db::Connection &c, const QString &serial)
+{
+    const db::ResultSet lines = c.query(
+        QStringLiteral("SELECT Amount, UnitPrice FROM TB_PRODUCT_IN WHERE SerialNumber=? AND Cancel=False"), {serial});
+    for (const QVariantList &line : lines.rows)
+        if (BeyondAmountLimit(StandardValue(line.value(0).toDouble()))
+            || BeyondAmountLimit(StandardValue(line.value(1).toDouble())))
+            return true;
+    return false;
+}
 } // namespace
 
 bool BatchNoteIsWhole(const QString &inSerial) { return noteIsWhole(StockConnection(), inSerial.trimmed()); }
+
+bool BatchNoteHoldsScan(const QString &inSerial) { return holdsScanSizedLine(StockConnection(), inSerial.trimmed()); }
 
 BatchResult BookBatchOut(const QString &inSerial, const BatchHeader &h, qint32 userId)
 {
@@ -66,6 +81,10 @@ BatchResult BookBatchOut(const QString &inSerial, const BatchHeader &h, qint32 u
         db::Transaction tx(c);
         if (!noteIsWhole(c, serial)) {
             r.RefusalText = 1301;
+            return r;
+        }
+        if (holdsScanSizedLine(c, serial)) {
+            r.RefusalText = 7226;
             return r;
         }
         const db::ResultSet lines = c.query(

@@ -24,12 +24,14 @@ LineCheck CheckBatchHeader(const BatchHeader &header, const QDate &startDate, in
 
 // Whether every live line of the note still has its whole received amount in stock (and it has one).
 bool BatchNoteIsWhole(const QString &inSerial);
+// Whether a live line of the note holds a quantity or price of 10,000,000 or more (text 7226).
+bool BatchNoteHoldsScan(const QString &inSerial);
 
 struct BatchResult {
     bool Ok = false;
     int Lines = 0;
     qint32 FirstOutID = 0;
-    int RefusalText = 0; // 1301: the note is no longer whole, or has no live line
+    int RefusalText = 0; // 1301: the note is no longer whole, or has no live line; 7226: it holds a scan
     std::optional<ErrorInfo> Error;
 };
 // Tests the note again and books all of it inside one writing transaction.

@@ -121,6 +121,9 @@ LineCheck CheckStockOutLine(MovementKind kind, const StockOutFields &f, const Pi
     // Below half a hundredth the rewritten amount reads 0.00: nothing would move.
     if (amount <= 0)
         return StopCheck(9, GetText(notPositive), 6, {6});
+    // A scan in the amount field: kept and selected, so the user sees what landed there.
+    if (BeyondAmountLimit(amount))
+        return StopCheck(10, GetText(7221), 6);
     if (float(float(lot.Stock) - float(amount)) < 0.0f)
         return StopCheck(11, GetText(1304) + SingleText(lot.Stock) + GetText(out ? 1305 : 1419), 6, {6}, Icon::Warning);
     auto withAmount = [&](LineCheck c) {
@@ -132,6 +135,9 @@ LineCheck CheckStockOutLine(MovementKind kind, const StockOutFields &f, const Pi
     if (!IsNumeric(f.Price))
         return withAmount(StopCheck(13, GetText(5030), 7, {7}));
     const QString priceText = db::FormatStandard(NumericValue(f.Price));
+    // Also a price read from the lot's stock-in, if a scan was once booked there.
+    if (BeyondAmountLimit(NumericValue(priceText)))
+        return withAmount(StopCheck(14, GetText(7222), 7));
     auto withBoth = [&](LineCheck c) {
         c.amountText = amountText;
         c.priceText = priceText;

@@ -35,6 +35,12 @@ TopUpResult TopUpNewestLine(const QString &fieldText, qint32 newestOutId, const 
         r.Why = GetText(7212);
         return r;
     }
+    // A scan typed after the "+" would take the lot's whole stock if it held that much.
+    if (BeyondAmountLimit(n)) {
+        r.Outcome = TopUpResult::TooLarge;
+        r.Why = GetText(7223);
+        return r;
+    }
     try {
         db::Connection &c = StockConnection();
         const db::ResultSet owner =

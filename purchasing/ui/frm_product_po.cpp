@@ -606,9 +606,10 @@ void FrmProductPO::commitEdit()
         return;
     m_committing = true;
     platform::ListGrid &g = *m_gridItem;
+    QString refusal;
     try {
         if (m_editRow > 0 && m_editRow < g.Rows() && m_editCol < g.Cols()) {
-            const bool stored = CommitCell(g, m_editRow, m_editCol, m_txtEdit->text());
+            const bool stored = CommitCell(g, m_editRow, m_editCol, m_txtEdit->text(), &refusal);
             if (stored && m_editCol != ColSupplier)
                 ShowPOTotal();
         }
@@ -620,6 +621,10 @@ void FrmProductPO::commitEdit()
     }
     m_txtEdit->hide();
     m_committing = false;
+    // Other refused typing just leaves the cell as it was; a scan there is said, once the editor
+    // is gone, so the box takes no focus from it.
+    if (!refusal.isEmpty())
+        platform::msgBox(refusal, platform::Icon::Information);
 }
 
 void FrmProductPO::ShowPOTotal()

@@ -276,6 +276,10 @@ void FrmProductOutBatch::CmdBatchOut()
             platform::msgBox(GetText(1301), Icon::Information);
             return;
         }
+        if (BatchNoteHoldsScan(inSerial)) {
+            platform::msgBox(GetText(7226), Icon::Information);
+            return;
+        }
     } catch (const std::exception &e) {
         ShowError(e);
         return;

@@ -267,6 +267,40 @@ private slots:
         shot(w, QStringLiteral("frm_import_bad_file_after_") + (booked ? QStringLiteral("run") : QStringLiteral("read")));
     }
 
+    // A barcode typed into a workbook's quantity or price cell is no quantity or price: its row is
+    // refused with a status saying so, and the rows around it are booked.
+    void scanSizedQuantityOrPriceRowIsNotBooked()
+    {
+        StockFixture f(kDay);
+        f.exec(QStringLiteral("UPDATE TB_PRODUCT SET ImportCode = 'GLU' WHERE ProductID = 1"));
+        AppState().StartDate = kDay;
+        CurrentUser().UserID = StockFixture::Clerk;
+        Options().BarCodeKind = QStringLiteral("1");
+        QVariantList scannedPrice = row(QStringLiteral("示例供应商"), 2);
+        scannedPrice[12] = QStringLiteral("6964650724041"); // typed as text
+        const QString book = f.path(QStringLiteral("scans.xlsx"));
+        QVERIFY(WriteXlsx(book, {{QStringLiteral("Sheet1"),
+                                  {{QStringLiteral("入库日期")},
+                                   row(QStringLiteral("示例供应商"), 6935515247500.0),
+                                   scannedPrice,
+                                   row(QStringLiteral("示例供应商"), 9999999.99)}}}));
+        FrmImport w;
+        w.load();
+        w.resize(1000, 700);
+        w.show();
+        const qint64 before = f.count(QStringLiteral("TB_PRODUCT_IN"));
+        f.dialogs.answerPath(book);
+        QTest::mouseClick(w.CmdReadFile, Qt::LeftButton);
+        QCOMPARE(w.GridTip->TextMatrix(1, 11), QStringLiteral("6935515247500"));
+        QTest::mouseClick(w.CmdIn, Qt::LeftButton);
+        QCOMPARE(w.GridTip->TextMatrix(1, 0), QStringLiteral("入库数量超出范围（必须小于10000000）"));
+        QCOMPARE(w.GridTip->TextMatrix(2, 0), QStringLiteral("单价超出范围（必须大于-10000000且小于10000000）"));
+        QCOMPARE(w.GridTip->TextMatrix(3, 0), Booked);
+        QCOMPARE(f.dialogs.messages().last().text, QStringLiteral("入库成功1行，失败2行               "));
+        QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN")), before + 1);
+        QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("Amount >= 10000000 OR UnitPrice >= 10000000")), 0);
+    }
+
     // A sheet with its header row alone leaves nothing to book.
     void headerAloneOffersNoBooking()
     {

@@ -66,6 +66,8 @@ class TestFrmProductPO : public QObject {
 private slots:
     void loadListsOrders();
     void openEditAndSave();
+    void scanInAnAmountOrPriceCellIsRefusedInWords_data();
+    void scanInAnAmountOrPriceCellIsRefusedInWords();
     void rightsAndDeletion();
     void closeQuestion();
     void printedOrder_data();
@@ -130,6 +132,40 @@ void TestFrmProductPO::openEditAndSave()
     QCOMPARE(s.f.value(QStringLiteral("SELECT Make_UserID FROM TB_PURCHASEORDER WHERE POID=1")).toInt(), StockFixture::Clerk);
     QCOMPARE(g->Cols(), 1);
     QCOMPARE(s.w->LabTip()->text(), GetText(1535) + QStringLiteral("1") + GetText(1536) + QStringLiteral("150.00"));
+}
+
+void TestFrmProductPO::scanInAnAmountOrPriceCellIsRefusedInWords_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("amount") << int(ColAmount) << QStringLiteral("数量不能大于或等于 10000000，请检查是否误扫了条码。");
+    QTest::newRow("price") << int(ColUnitPrice) << QStringLiteral("单价必须大于 -10000000 且小于 10000000，请检查是否误扫了条码。");
+}
+
+// A scan over a cell's number is said in words when Enter commits it, and the cell keeps its
+// number: the order saves as it was.
+void TestFrmProductPO::scanInAnAmountOrPriceCellIsRefusedInWords()
+{
+    QFETCH(int, col);
+    QFETCH(QString, text);
+    Setup s;
+    s.f.signIn(StockFixture::Clerk);
+    s.open(2);
+    platform::ListGrid *g = s.w->GridPOItem();
+    const QString before = g->TextMatrix(1, col);
+    clickCell(g, 1, col);
+    QTRY_VERIFY(s.w->TxtEdit()->isVisible());
+    QTest::keyClick(s.w->TxtEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(s.w->TxtEdit(), QStringLiteral("6935515247500"), {}, 2);
+    QTest::keyClick(s.w->TxtEdit(), Qt::Key_Return);
+    QCOMPARE(MessageTexts(s.f.dialogs), QStringList{text});
+    QCOMPARE(g->TextMatrix(1, col), before);
+    QCOMPARE(g->TextMatrix(1, ColSum), QStringLiteral("25.00"));
+
+    s.w->CmdSet(1)->click();
+    QCOMPARE(s.f.dialogs.messages().last().text, GetText(1530));
+    QCOMPARE(s.f.count(QStringLiteral("TB_PURCHASEORDER_ITEM"), QStringLiteral("POID=1 AND Amount < 10 AND UnitPrice < 100")),
+             2);
 }
 
 void TestFrmProductPO::rightsAndDeletion()

@@ -94,6 +94,7 @@ private slots:
     void unknownEntries();
     void saveBooksAndKeepsTheHeader();
     void pastedNameIsNotBookedToTheLastReagent();
+    void scanRunIntoAmountAndPriceBooksNothing();
     void quantityKeys_data();
     void quantityKeys();
     void cancelLines();
@@ -249,6 +250,47 @@ void TestStockInWindows::pastedNameIsNotBookedToTheLastReagent()
     // The save lists every reagent in use and proposes the first.
     QCOMPARE(s.w->GridTip()->Tag(), QStringLiteral("Product"));
     QCOMPARE(s.field(5)->text(), s.w->GridTip()->TextMatrix(1, 3));
+}
+
+// From the reagent field Enter walks on field by field, so a run of scans fills the lot, the expiry,
+// the amount and the price. 入库 then refuses the scanned amount and, once a real one is typed, the
+// scanned price, each in words and left selected in its field; nothing is booked until both are real.
+void TestStockInWindows::scanRunIntoAmountAndPriceBooksNothing()
+{
+    Window s;
+    const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
+    s.type(5, QStringLiteral("ns"));
+    QTest::keyClick(s.field(5), Qt::Key_Return);
+    QVERIFY(s.field(6)->hasFocus());
+    for (const QString &code : {QStringLiteral("6948926797540"), QStringLiteral("6913060900017"),
+                                QStringLiteral("6935515247500"), QStringLiteral("6964650724041")}) {
+        QTest::keyClicks(QApplication::focusWidget(), code, {}, 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    QCOMPARE(s.field(5)->text(), QStringLiteral("尿素"));
+    QCOMPARE(s.field(8)->text(), QStringLiteral("6935515247500"));
+    QCOMPARE(s.field(9)->text(), QStringLiteral("6964650724041"));
+
+    QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
+    const QString amountText = QStringLiteral("数量不能大于或等于 10000000，请检查是否误扫了条码。");
+    QCOMPARE(MessageTexts(s.f.dialogs), QStringList{amountText});
+    QVERIFY(s.field(8)->hasFocus());
+    QCOMPARE(s.field(8)->selectedText(), QStringLiteral("6935515247500"));
+
+    QTest::keyClicks(s.field(8), QStringLiteral("2"));
+    QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
+    QCOMPARE(MessageTexts(s.f.dialogs),
+             (QStringList{amountText, QStringLiteral("单价必须大于 -10000000 且小于 10000000，请检查是否误扫了条码。")}));
+    QCOMPARE(s.field(8)->text(), QStringLiteral("2.00"));
+    QVERIFY(s.field(9)->hasFocus());
+    QCOMPARE(s.field(9)->selectedText(), QStringLiteral("6964650724041"));
+
+    QTest::keyClicks(s.field(9), QStringLiteral("12.5"));
+    QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before + 1);
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("Amount = 2 AND UnitPrice = 12.5")), 1);
 }
 
 void TestStockInWindows::quantityKeys_data()

@@ -73,12 +73,16 @@ private slots:
     void lotColours();
     void typedNameIsNoPick();
     void topUp();
+    void scanInAmountOrPriceBooksNothing_data();
+    void scanInAmountOrPriceBooksNothing();
+    void topUpByAScanWritesNothingAndSaysWhy();
     void refusalShowsTheStoredStock();
     void hiddenPriceStoredAndUserDefaults();
     void lastLotShowsLowStock();
     void cancelNewestLineWithF7();
     void scrapProposesWholeStock();
     void batchIssuesWholeNote();
+    void batchOfANoteBookedWithAScanIsRefused();
 };
 
 void TestFrmProductOut::scanIssuesEarliestLot()
@@ -436,6 +440,81 @@ void TestFrmProductOut::topUp()
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_PRODUCT_OUT")).toDouble(), 3.0);
 }
 
+void TestFrmProductOut::scanInAmountOrPriceBooksNothing_data()
+{
+    QTest::addColumn<bool>("scrap");
+    QTest::addColumn<int>("index"); // the field scanned into; 0: the hidden price read from the lot
+    QTest::addColumn<QString>("text");
+    const QString amount = QStringLiteral("数量不能大于或等于 10000000，请检查是否误扫了条码。");
+    const QString price = QStringLiteral("单价必须大于 -10000000 且小于 10000000，请检查是否误扫了条码。");
+    QTest::newRow("stock-out, amount") << false << 6 << amount;
+    QTest::newRow("stock-out, price") << false << 7 << price;
+    QTest::newRow("stock-out, hidden price of a lot booked with a scan") << false << 0 << price;
+    QTest::newRow("scrap, amount") << true << 6 << amount;
+    QTest::newRow("scrap, price") << true << 7 << price;
+}
+
+// A scan that lands in the amount or the price of a picked lot: the save says so in words and
+// keeps the scan selected in its field for the next typing to replace; nothing is booked. A lot
+// booked with a scan as its price before such prices were refused does not pass it on.
+void TestFrmProductOut::scanInAmountOrPriceBooksNothing()
+{
+    QFETCH(bool, scrap);
+    QFETCH(int, index);
+    QFETCH(QString, text);
+    StockFixture f;
+    Options().DonotShowOutPrice = index == 0;
+    if (index == 0)
+        f.exec(QStringLiteral("UPDATE TB_PRODUCT_IN SET UnitPrice = 6964650724041 WHERE InID=1"));
+    std::unique_ptr<LotEntryWindow> w;
+    if (scrap)
+        w = openWindow<FrmProductScrap>();
+    else
+        w = openWindow<FrmProductOut>();
+    fillClaim(*w);
+    enterReagent(*w, QStringLiteral("PTTC")); // takes the lot, nothing issued
+    QCOMPARE(w->CmbField(5)->text(), QStringLiteral("葡萄糖测定试剂盒"));
+    if (index > 0) {
+        QLineEdit *field = w->CmbField(index);
+        QVERIFY(field->isVisible());
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("6935515247500"), {}, 2);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    QTest::mouseClick(w->CmdSaveButton(), Qt::LeftButton);
+    QCOMPARE(MessageTexts(f.dialogs), QStringList{text});
+    if (index > 0) {
+        QVERIFY(w->CmbField(index)->hasFocus());
+        QCOMPARE(w->CmbField(index)->selectedText(), QStringLiteral("6935515247500"));
+    }
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")) + f.count(QStringLiteral("TB_PRODUCT_SCRAP")), 0);
+    QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID=1")).toDouble(), 10.0);
+}
+
+// "+" and a scan in the reagent field would take the scan's number from the lot: nothing is
+// written, the status line says why, and the field is ready for the next scan.
+void TestFrmProductOut::topUpByAScanWritesNothingAndSaysWhy()
+{
+    StockFixture f;
+    f.exec(QStringLiteral("UPDATE TB_INVENTORY SET Amount = 7000000000000 WHERE InID=1"));
+    auto w = openWindow<FrmProductOut>();
+    fillClaim(*w);
+    enterReagent(*w, QStringLiteral("6901234567892"));
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 1);
+    QTRY_VERIFY(w->CmbField(5)->hasFocus());
+    // Searching by name, a long number is no code to look up, and Enter goes to the top-up.
+    Options().Query_Reagent_Kind = QStringLiteral("3");
+    QTest::keyClicks(w->CmbField(5), QStringLiteral("+"));
+    QTest::keyClicks(w->CmbField(5), QStringLiteral("6935515247500"), {}, 2);
+    QTest::keyClick(w->CmbField(5), Qt::Key_Return);
+    QCOMPARE(CurrentStatusText(), QStringLiteral("追加的数量不能大于或等于 10000000（是否误扫了条码？），未追加。"));
+    QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_PRODUCT_OUT")).toDouble(), 1.0);
+    QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID=1")).toDouble(), 6999999999999.0);
+    QVERIFY(w->CmbField(5)->text().isEmpty());
+    QVERIFY(w->CmbField(5)->hasFocus());
+}
+
 // Another workstation changed the picked lot: the refusal leaves the list showing the stock as
 // stored now, so picking the row again offers it and the next save books.
 void TestFrmProductOut::refusalShowsTheStoredStock()
@@ -607,6 +686,27 @@ void TestFrmProductOut::batchIssuesWholeNote()
     QCOMPARE(w->GridTip()->Tag(), QStringLiteral("Department"));
     w->CmdBatchOutButton()->click();
     QCOMPARE(f.dialogs.messages().size(), before);
+}
+
+// A stock-in note booked with a scan as a quantity before such numbers were refused: issuing it
+// whole would carry the scan into the stock-out, so 批量出库 says why and asks nothing.
+void TestFrmProductOut::batchOfANoteBookedWithAScanIsRefused()
+{
+    StockFixture f;
+    f.addIn(StockFixture::Urea, 2, QDate(2025, 1, 1), QStringLiteral("20240105009"));
+    f.addIn(StockFixture::Urea, 6935515247500, QDate(2025, 1, 1), QStringLiteral("20240105009"));
+    auto w = openWindow<FrmProductOutBatch>();
+    fillClaim(*w);
+    w->CmbSN()->setFocus();
+    QTest::keyClicks(w->CmbSN()->lineEdit(), QStringLiteral("20240105009"));
+    QCOMPARE(w->GridTip()->Rows(), 3);
+    f.dialogs.answer(platform::Answer::Yes);
+    QTest::mouseClick(w->CmdBatchOutButton(), Qt::LeftButton);
+    QCOMPARE(MessageTexts(f.dialogs),
+             QStringList{QStringLiteral("该入库单中有数量或单价超出范围的记录（数量必须小于 10000000，单价必须大于 -10000000 且小于 "
+                                        "10000000），不能整单出库。请先撤销该记录。")});
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0);
+    QCOMPARE(f.count(QStringLiteral("TB_INVENTORY"), QStringLiteral("InID > 3")), 2);
 }
 
 QTEST_MAIN(TestFrmProductOut)
