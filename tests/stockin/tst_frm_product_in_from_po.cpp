@@ -102,6 +102,8 @@ private slots:
     void refusedExpiryIsNeverBooked();
     void untouchedEmptyExpiryStaysEmptyAndStopsTheBooking_data();
     void untouchedEmptyExpiryStaysEmptyAndStopsTheBooking();
+    void scanInAnAmountOrPriceCellBooksNothing_data();
+    void scanInAnAmountOrPriceCellBooksNothing();
     void closingAndTheSwitchToTheManualWindow();
 };
 
@@ -359,6 +361,43 @@ void TestFrmProductInFromPO::refusedExpiryIsNeverBooked()
     QTRY_COMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before + 1);
     QCOMPARE(s.f.value(QStringLiteral("SELECT ExpDate FROM TB_PRODUCT_IN WHERE Lot='L1'")).toDate(),
              QDate::fromString(booked, Qt::ISODate));
+}
+
+void TestFrmProductInFromPO::scanInAnAmountOrPriceCellBooksNothing_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("quantity") << 9 << QStringLiteral("数量不能大于或等于 10000000，请检查是否误扫了条码。\r\n\r\n行号：1");
+    QTest::newRow("price") << 11 << QStringLiteral("单价必须大于 -10000000 且小于 10000000，请检查是否误扫了条码。\r\n\r\n行号：1");
+}
+
+// A scan typed into a line's quantity or price cell: 入库 says so in words with the line's number,
+// goes to the cell and books nothing.
+void TestFrmProductInFromPO::scanInAnAmountOrPriceCellBooksNothing()
+{
+    QFETCH(int, col);
+    QFETCH(QString, text);
+    Window s;
+    QApplication::setActiveWindow(s.w.get());
+    s.clickOrder(StockFixture::OrderA);
+    s.w->CmdSelNot()->click();
+    s.items().SetTextMatrix(1, 16, QStringLiteral("1"));
+    s.fill(1, QStringLiteral("L1"), QStringLiteral("1"), QStringLiteral("2028-06-30"));
+    const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
+    platform::ItemGrid &g = s.items();
+    g.FocusCell(1, col);
+    // The first digit opens the cell's editor and is typed into it.
+    QTest::keyClick(g.viewport(), '6');
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != g.viewport());
+    QTest::keyClicks(editor, QStringLiteral("935515247500"), {}, 2);
+    QTest::keyClick(editor, Qt::Key_Return);
+    systemClick(s.w->CmdSave());
+    QCOMPARE(MessageTexts(s.f.dialogs), QStringList{text});
+    QCOMPARE(g.TextMatrix(1, col), QStringLiteral("6935515247500"));
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
+    QCOMPARE(g.currentRow(), 0);
+    QCOMPARE(g.currentColumn(), col);
 }
 
 // A reagent never booked before has an empty expiry cell. Its editor opens empty and, left without
