@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
 #include <QStyle>
@@ -46,6 +47,24 @@ void fitTitle(QMessageBox &box)
     const QMargins margins = layout->contentsMargins();
     buttons->setMinimumWidth(need - margins.left() - margins.right());
 }
+
+// A question answered only by 是 or 否: Esc and the window manager's close (Alt+F4) do nothing.
+// Taken as 否 they went on with what the question offered to stop (a date a year off, a lot about
+// to expire, a name made of a barcode), and a scanner's stray Esc or a reflex must not answer it.
+class OnlyButtonsAnswer : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && watched == parent()) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
 } // namespace
 
 QWidget *RealDialogs::owner() const
@@ -61,7 +80,14 @@ Answer RealDialogs::message(const QString &text, const QString &title, Icon icon
                             Answer defaultButton)
 {
     QMessageBox box(owner());
-    box.setWindowFlags(boxFlags());
+    Qt::WindowFlags flags = boxFlags();
+    OnlyButtonsAnswer onlyButtons(&box);
+    if (buttons == Buttons::YesNo) {
+        // No close button either: a question of 是 and 否 is answered by one of them.
+        flags.setFlag(Qt::WindowCloseButtonHint, false);
+        box.installEventFilter(&onlyButtons); // the buttons pass Esc on to the box
+    }
+    box.setWindowFlags(flags);
     box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
     box.setText(text);
     switch (icon) {
@@ -103,7 +129,8 @@ Answer RealDialogs::message(const QString &text, const QString &title, Icon icon
     case QMessageBox::No: return Answer::No;
     default: break;
     }
-    // Esc or the close box: the box's escape answer.
+    // Esc or the close box: 取消 where the box has it, OK on a box of OK alone (a question of 是 and
+    // 否 takes neither).
     if (buttons == Buttons::YesNo)
         return Answer::No;
     return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;

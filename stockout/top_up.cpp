@@ -28,11 +28,13 @@ TopUpResult TopUpNewestLine(const QString &fieldText, qint32 newestOutId, const 
     // N is taken as the amount field holds it (two decimals, "Standard") before anything is computed:
     // rounding the line and the stock separately each against an unrounded N moved them by different
     // cents, so stock + issued no longer matched received. This is the sound form of those roundings.
-    const double n = StandardValue(NumericValue(rest));
+    const double typed = NumericValue(rest);
+    const double n = StandardValue(typed);
     // N of 0 or below would lower the line and raise the stock.
     if (n <= 0) {
         r.Outcome = TopUpResult::NotPositive;
-        r.Why = GetText(7212);
+        // Above 0 as typed but 0.00 at two decimals ("+0.004"): "must be above 0" would be wrong.
+        r.Why = typed > 0 ? GetText(7215).arg(rest.trimmed()) : GetText(7212);
         return r;
     }
     // A scan typed after the "+" would take the lot's whole stock if it held that much.

@@ -24,7 +24,7 @@ qint32 *IdSlot(const ReferenceList &list)
 
 } // namespace
 
-void TypeAheadList::addField(QLineEdit *field, const ReferenceList &list, QWidget *nextOnClick, bool scanGuard)
+void TypeAheadList::addField(QLineEdit *field, const ReferenceList &list, QWidget *nextOnClick)
 {
     LookupSource source;
     source.tag = QLatin1String(list.tipTag);
@@ -37,26 +37,25 @@ void TypeAheadList::addField(QLineEdit *field, const ReferenceList &list, QWidge
         if (qint32 *slot = IdSlot(list))
             *slot = grid()->TextMatrix(row, 0).toInt();
     };
-    source.whenEmpty = [this, &list, scanGuard](QLineEdit *f) { addEntry(f, list, scanGuard); };
+    source.whenEmpty = [this, &list](QLineEdit *f) { addEntry(f, list); };
     source.nextOnClick = nextOnClick;
     LookupList::addField(field, std::move(source));
 }
 
-void TypeAheadList::addEntry(QLineEdit *field, const ReferenceList &list, bool scanGuard)
+void TypeAheadList::addEntry(QLineEdit *field, const ReferenceList &list)
 {
     const QString name = field->text().trimmed();
     // A scan that lands here by mistake ends in Enter, and the next scan's Enter answers the
-    // question: with Yes the default, the code became a new name and the next line was booked to
-    // it. So No is the default, and after No the field keeps the focus with its text selected,
-    // where the next typing or scan replaces it instead of moving on to a booking.
-    if (!AskAddEntry(list.questionText1, name, list.questionText2,
-                     scanGuard ? platform::Answer::No : platform::Answer::Yes)) {
+    // question: with Yes the default, the code became a new name (a department, a supplier, a unit)
+    // and the next line was booked to it. So No is the default in every such field, and after No
+    // the field keeps the focus with its text selected, where the next typing or scan replaces it
+    // instead of moving on to a booking.
+    if (!AskAddEntry(list.questionText1, name, list.questionText2, platform::Answer::No)) {
         if (list.emptyOnNo) {
             field->clear();
             emit fieldTaken(field);
         }
-        if (scanGuard)
-            RefocusEntry(field);
+        RefocusEntry(field);
         return;
     }
     try {

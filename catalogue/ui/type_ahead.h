@@ -13,11 +13,11 @@ public:
     using LookupList::LookupList;
     using LookupList::addField;
 
-    // A lookup field of the given list; a click on the list moves the focus to nextOnClick. In a
-    // field a scan can land in (scanGuard), the add-entry question defaults to No and its refusal
-    // keeps the focus in the field with the text selected.
-    void addField(QLineEdit *field, const ReferenceList &list, QWidget *nextOnClick, bool scanGuard = false);
+    // A lookup field of the given list; a click on the list moves the focus to nextOnClick. The
+    // add-entry question defaults to No, and its refusal keeps the focus in the field with the text
+    // selected.
+    void addField(QLineEdit *field, const ReferenceList &list, QWidget *nextOnClick);
 
 private:
-    void addEntry(QLineEdit *field, const ReferenceList &list, bool scanGuard);
+    void addEntry(QLineEdit *field, const ReferenceList &list);
 };

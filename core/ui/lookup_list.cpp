@@ -192,8 +192,12 @@ bool LookupList::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::FocusOut && !m_busy) {
         // Focus lost to another window or a pop-up is no leaving of the field, and neither is the
         // closing of its window (the field is hidden by then): that asks nothing and takes nothing.
+        // Nor is the menu bar's taking it on a lone Alt: the highlighted row was taken and the
+        // scans that followed ran menu commands, so the typing and the lot were lost; Esc or a
+        // second Alt hands the field back as it was.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && field->isVisible()
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+            && reason != Qt::MenuBarFocusReason && field->isVisible()
             && m_grid->Tag() == m_fields.value(field).tag) {
             m_busy = true;
             TipGet();

@@ -241,7 +241,8 @@ bool SelectOnEntry::eventFilter(QObject *watched, QEvent *event)
     // Back from another program's window the field is as the user left it; back from one of our
     // own boxes (a refusal, a question) it is the program's refocus, and the next scan must
     // replace the text rather than land in front of it.
-    if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason
+    // Back from the menu bar (Esc or a second Alt) the field keeps its caret: the user was typing.
+    if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason
         || (reason == Qt::ActiveWindowFocusReason && left == watched && !backFromDialog))
         return QObject::eventFilter(watched, event);
     edit->selectAll();

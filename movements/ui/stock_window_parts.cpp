@@ -65,7 +65,7 @@ TypeAheadList *MakeClaimLookups(QWidget *window, platform::ListGrid *grid, QLine
                                 QLineEdit *handling, QWidget *next)
 {
     auto *lookups = new TypeAheadList(grid, window);
-    lookups->addField(department, *FindReferenceList(QStringLiteral("FrmSetDepartment")), handling, true);
-    lookups->addField(handling, *FindReferenceList(QStringLiteral("FrmSetHandling")), next, true);
+    lookups->addField(department, *FindReferenceList(QStringLiteral("FrmSetDepartment")), handling);
+    lookups->addField(handling, *FindReferenceList(QStringLiteral("FrmSetHandling")), next);
     return lookups;
 }

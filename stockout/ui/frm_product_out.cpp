@@ -553,6 +553,8 @@ void LotEntryWindow::topUpOrEmpty()
         const TopUpResult r = TopUpNewestLine(m_field[5]->text(), newest, user);
         if (r.Outcome == TopUpResult::Done) {
             ShowLastNote();
+            // The status line said why an earlier top-up wrote nothing; it must not stand beside this one.
+            ShowStatus(GetText(1309));
             platform::msgBox(GetText(1309), Icon::Information);
         }
         if (!r.Why.isEmpty())

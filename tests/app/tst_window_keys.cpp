@@ -2,6 +2,7 @@
 // in an entry field move the focus and press no button; Esc with an open calendar or drop-down in a
 // stock window closes only that; every date picker is the one picker that a click never changes.
 #include "app/window_table.h"
+#include "catalogue/ui/frm_set_product.h"
 #include "core/commands.h"
 #include "core/dispatcher.h"
 #include "core/texts.h"
@@ -138,6 +139,10 @@ private slots:
     void menusKeepTheirOtherLettersAndF10();
     void bookingLetterLeavesTheFieldFirst_data();
     void bookingLetterLeavesTheFieldFirst();
+    void scanInANameFieldAddsNoName_data();
+    void scanInANameFieldAddsNoName();
+    void loneAltLeavesTheTypingInTheField_data();
+    void loneAltLeavesTheTypingInTheField();
 };
 
 void TestWindowKeys::enterOnlyMovesOn_data()
@@ -635,6 +640,147 @@ void TestWindowKeys::bookingLetterLeavesTheFieldFirst()
         booked = booked.arg(picked);
     QCOMPARE(f.value(sql).toString(), booked);
     QTEST(lookup->text(), "shown");
+    UnloadForms();
+    ClearWindowRegistry();
+}
+
+void TestWindowKeys::scanInANameFieldAddsNoName_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("table");    // the list a 是 would add to
+    QTest::addColumn<QString>("question"); // the question, as the user reads it, for a name of %1
+    QTest::addColumn<bool>("emptied");     // the list names by number: 否 empties the field
+    QTest::newRow("试剂入库, 供应商") << "FrmProductIn" << 3 << "TB_SUPPLIER"
+                                << "供应商“%1”不在列表中，是否添加为新的供应商？" << true;
+    QTest::newRow("试剂入库, 储存位置") << "FrmProductIn" << 10 << "TB_LOCATION"
+                                  << "储存位置“%1”不在列表中，是否添加为新的储存位置？" << false;
+    QTest::newRow("试剂库, 包装单位") << "FrmSetProduct" << 4 << "TB_UNIT"
+                                << "包装单位“%1”不在列表中，是否添加为新的包装单位？" << false;
+    QTest::newRow("试剂库, 生产厂商") << "FrmSetProduct" << 5 << "TB_MANUFACTURER"
+                                << "生产厂商“%1”不在列表中，是否添加为新的生产厂商？" << true;
+    QTest::newRow("试剂库, 储存条件") << "FrmSetProduct" << 7 << "TB_STORAGECONDITION"
+                                << "储存条件“%1”不在列表中，是否添加为新的储存条件？" << false;
+    QTest::newRow("试剂库, 品项类别") << "FrmSetProduct" << 8 << "TB_CATEGORY"
+                                << "品项类别“%1”不在列表中，是否添加为新的品项类别？" << false;
+}
+
+// Three scans back to back in a field that offers to add a new name: each question defaults to
+// 否, as the next scan's Enter answers it, and the field keeps the focus with its text selected
+// for the next scan to replace. Nothing is added and nothing is booked.
+void TestWindowKeys::scanInANameFieldAddsNoName()
+{
+    QFETCH(QString, window);
+    QFETCH(int, field);
+    QFETCH(QString, table);
+    QFETCH(QString, question);
+    QFETCH(bool, emptied);
+    StockFixture f;
+    FrmMain main;
+    QVERIFY(OpenProgram(main));
+    main.resize(1280, 800);
+    QVERIFY(main.openWindow(window, WindowKind::Child));
+    QWidget *w = main.mdiArea()->activeSubWindow()->widget();
+    QTest::qWait(20); // the first queries after showing
+    QLineEdit *name = nullptr;
+    if (auto *in = qobject_cast<FrmProductIn *>(w))
+        name = in->CmbField(field);
+    else if (auto *product = qobject_cast<FrmSetProduct *>(w))
+        name = product->field(field);
+    QVERIFY(name);
+    const qint64 rows = f.count(table);
+    const qint64 booked = f.count(QStringLiteral("TB_PRODUCT_IN")) + f.count(QStringLiteral("TB_PRODUCT"));
+    systemClick(name);
+    QVERIFY(name->hasFocus());
+    const QStringList scans{QStringLiteral("6948926797540"), QStringLiteral("6913060912345"),
+                            QStringLiteral("2612071000490")};
+    for (const QString &code : scans) {
+        const QString before = name->hasSelectedText() ? QString() : name->text();
+        QTest::keyClicks(QApplication::focusWidget(), code, {}, 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY2(name->hasFocus(), qPrintable(code));
+        if (emptied) {
+            QVERIFY(name->text().isEmpty());
+        } else {
+            QCOMPARE(name->text(), before + code);
+            QCOMPARE(name->selectedText(), name->text());
+        }
+        const platform::DialogCall asked = f.dialogs.messages().last();
+        QCOMPARE(asked.text, question.arg(before + code));
+        QCOMPARE(asked.buttons, platform::Buttons::YesNo);
+        QCOMPARE(asked.defaultButton, platform::Answer::No);
+    }
+    QCOMPARE(f.dialogs.messages().size(), 3);
+    QCOMPARE(f.count(table), rows);
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN")) + f.count(QStringLiteral("TB_PRODUCT")), booked);
+    UnloadForms();
+    ClearWindowRegistry();
+}
+
+void TestWindowKeys::loneAltLeavesTheTypingInTheField_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("byEsc"); // back from the menu bar by Esc, else by a second Alt
+    for (const char *window : {"FrmProductOut", "FrmProductScrap", "FrmProductIn"}) {
+        QTest::addRow("%s, back by Esc", window) << QString::fromLatin1(window) << true;
+        QTest::addRow("%s, back by Alt", window) << QString::fromLatin1(window) << false;
+    }
+}
+
+// Alt pressed and let go alone hands the keys to the menu bar. That is no leaving of the reagent
+// field: its highlighted lot is not taken (the scans that followed ran menu commands, and the lot
+// was lost), and Esc or a second Alt gives the field back with the typing as it was.
+void TestWindowKeys::loneAltLeavesTheTypingInTheField()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, byEsc);
+    StockFixture f;
+    FrmMain main;
+    QVERIFY(OpenProgram(main));
+    main.resize(1280, 800);
+    QVERIFY(main.openWindow(window, WindowKind::Child));
+    QWidget *w = main.mdiArea()->activeSubWindow()->widget();
+    QTest::qWait(20); // the first queries after showing
+    QLineEdit *reagent = nullptr;
+    QList<QLineEdit *> filled; // what a taken row would fill in
+    if (auto *in = qobject_cast<FrmProductIn *>(w)) {
+        reagent = in->CmbField(5);
+        filled = {in->CmbField(6), in->CmbField(9)};
+    } else if (auto *out = qobject_cast<LotEntryWindow *>(w)) {
+        out->CmbField(3)->setText(QStringLiteral("生化组"));
+        out->CmbField(4)->setText(QStringLiteral("张三"));
+        reagent = out->CmbField(5);
+        filled = {out->CmbField(6), out->CmbField(7)};
+    }
+    QVERIFY(reagent);
+    const QList<QString> before = [&] {
+        QList<QString> t;
+        for (QLineEdit *e : filled)
+            t << e->text();
+        return t;
+    }();
+    systemClick(reagent);
+    QTest::keyClicks(reagent, QStringLiteral("ns"));
+    QCOMPARE(reagent->text(), QStringLiteral("ns"));
+
+    QTest::keyClick(reagent, Qt::Key_Alt);
+    QTRY_VERIFY(main.menuBar()->hasFocus());
+    QCOMPARE(reagent->text(), QStringLiteral("ns"));
+    for (int i = 0; i < filled.size(); ++i)
+        QCOMPARE(filled[i]->text(), before[i]);
+
+    if (byEsc) {
+        QTest::keyClick(main.menuBar(), Qt::Key_Escape);
+    } else {
+        QTest::keyClick(main.menuBar(), Qt::Key_Alt);
+    }
+    QTRY_VERIFY(reagent->hasFocus());
+    QCOMPARE(reagent->text(), QStringLiteral("ns"));
+    QVERIFY(!reagent->hasSelectedText());
+    QCOMPARE(reagent->cursorPosition(), 2);
+    for (int i = 0; i < filled.size(); ++i)
+        QCOMPARE(filled[i]->text(), before[i]);
+    QCOMPARE(MessageTexts(f.dialogs), QStringList());
     UnloadForms();
     ClearWindowRegistry();
 }

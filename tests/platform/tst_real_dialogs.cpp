@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QTimer>
 
@@ -15,6 +17,8 @@ class TestRealDialogs : public QObject {
 private slots:
     void boxesOfferCloseOnly_data();
     void boxesOfferCloseOnly();
+    void escAnswersOnlyBoxesWithCancelOrOkAlone_data();
+    void escAnswersOnlyBoxesWithCancelOrOkAlone();
     void boxIsAsWideAsItsTitle_data();
     void boxIsAsWideAsItsTitle();
 };
@@ -53,6 +57,60 @@ void TestRealDialogs::boxesOfferCloseOnly()
     QVERIFY(!seen.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
+void TestRealDialogs::escAnswersOnlyBoxesWithCancelOrOkAlone_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<bool>("closeButton"); // the title bar offers a close button
+    QTest::addColumn<bool>("escCloses");
+    QTest::addColumn<int>("answer"); // after Esc, or after Esc, a close and Enter
+    QTest::newRow("是/否 (default 是): Esc and the close do nothing, Enter 是")
+        << int(Buttons::YesNo) << int(Answer::Yes) << false << false << int(Answer::Yes);
+    QTest::newRow("是/否 (default 否): Esc and the close do nothing, Enter 否")
+        << int(Buttons::YesNo) << int(Answer::No) << false << false << int(Answer::No);
+    QTest::newRow("是/否/取消: Esc is 取消") << int(Buttons::YesNoCancel) << int(Answer::Yes) << true << true
+                                        << int(Answer::Cancel);
+    QTest::newRow("确定/取消: Esc is 取消") << int(Buttons::OkCancel) << int(Answer::Ok) << true << true
+                                       << int(Answer::Cancel);
+    QTest::newRow("确定: Esc is 确定") << int(Buttons::Ok) << int(Answer::Ok) << true << true << int(Answer::Ok);
+}
+
+// A question of 是 and 否 is answered by one of its buttons: Esc or the window manager's close took
+// it as 否, which often went on with what the question offered to stop.
+void TestRealDialogs::escAnswersOnlyBoxesWithCancelOrOkAlone()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, defaultButton);
+    QFETCH(bool, closeButton);
+    QFETCH(bool, escCloses);
+    QFETCH(int, answer);
+    RealDialogs seam;
+    bool shown = false, offersClose = false, openAfterEsc = false, openAfterClose = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown = true;
+        offersClose = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
+        openAfterEsc = box->isVisible();
+        if (!openAfterEsc)
+            return;
+        box->close();
+        QApplication::processEvents();
+        openAfterClose = box->isVisible();
+        if (openAfterClose)
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    });
+    const Answer got = seam.message(QStringLiteral("是否返回修改失效日期？"), {}, Icon::Question, Buttons(buttons),
+                                    Answer(defaultButton));
+    QVERIFY(shown);
+    QCOMPARE(offersClose, closeButton);
+    QCOMPARE(!openAfterEsc, escCloses);
+    QCOMPARE(openAfterClose, !escCloses);
+    QCOMPARE(int(got), answer);
+}
+
 void TestRealDialogs::boxIsAsWideAsItsTitle_data()
 {
     QTest::addColumn<QString>("title");
@@ -84,15 +142,31 @@ void TestRealDialogs::boxIsAsWideAsItsTitle()
         QApplication::processEvents(); // the box lays itself out once more after showing
         shownTitle = box->windowTitle();
         width = box->width();
-        QTest::keyClick(box, Qt::Key_Escape);
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
     });
     seam.message(text, title, Icon::Question, Buttons(buttons), Answer::No);
     QVERIFY(!shownTitle.isEmpty());
+    // The title bar as Qt draws its own windows' (a sub-window's) for the box's width, at the height
+    // of a desktop window manager's bar (about 32 px), inside the frame, with the system-menu icon
+    // and minimise, maximise and close buttons as a manager that ignores the box's hints shows
+    // them: what is left between them must hold the whole title, in the bold face of an active
+    // title.
+    QStyleOptionTitleBar bar;
+    bar.text = shownTitle;
+    bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                        | Qt::WindowCloseButtonHint;
+    bar.titleBarState = Qt::WindowNoState;
+    bar.subControls = QStyle::SC_All;
+    bar.state = QStyle::State_Enabled | QStyle::State_Active;
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
-    const int bar = 24; // an icon or a button of a title bar
-    const int need = QFontMetrics(font).horizontalAdvance(shownTitle) + 4 * bar + 2 * 8;
-    QVERIFY2(width >= need, qPrintable(QStringLiteral("%1: %2 < %3").arg(shownTitle).arg(width).arg(need)));
+    bar.fontMetrics = QFontMetrics(font);
+    QStyle *style = QApplication::style();
+    const int frame = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, &bar);
+    bar.rect = QRect(0, 0, width - 2 * frame, 32);
+    const int room = style->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel).width();
+    const int need = QFontMetrics(font).horizontalAdvance(shownTitle);
+    QVERIFY2(room >= need, qPrintable(QStringLiteral("%1: %2 px between the buttons < %3").arg(shownTitle).arg(room).arg(need)));
 }
 
 QTEST_MAIN(TestRealDialogs)

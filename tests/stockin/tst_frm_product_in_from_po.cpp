@@ -473,7 +473,7 @@ void TestFrmProductInFromPO::untouchedEmptyExpiryStaysEmptyAndStopsTheBooking()
         systemClick(s.w->CmdSave());
     if (booked.isEmpty()) {
         QTRY_VERIFY(!s.f.dialogs.messages().isEmpty());
-        QVERIFY2(s.lastMessage().startsWith(StripTitleSpaces(GetText(6027)) + GetText(5014)), qPrintable(s.lastMessage()));
+        QVERIFY2(s.lastMessage().startsWith(QStringLiteral("失效日期不能为空！")), qPrintable(s.lastMessage()));
         QVERIFY(s.lastMessage().endsWith(QStringLiteral("行号：2")));
         QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
         QCOMPARE(g.TextMatrix(2, 8), QString());

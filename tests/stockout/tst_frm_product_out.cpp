@@ -21,6 +21,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -119,7 +120,7 @@ void TestFrmProductOut::scanFindingNothingIssuesNothing()
     clear(w->CmbField(5));
     QVERIFY(!w->ScanIsPending());
     w->CmdSaveButton()->click();
-    QCOMPARE(MessageTexts(f.dialogs).last(), GetText(6003) + GetText(5014));
+    QCOMPARE(MessageTexts(f.dialogs).last(), QStringLiteral("品项名称不能为空！"));
     // The save's all-lots list took its first lot, yet nothing went out.
     QVERIFY(!w->CmbField(5)->text().isEmpty());
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0);
@@ -217,7 +218,12 @@ private:
             }
             if (m_codes.isEmpty() || QApplication::activeWindow() != box) {
                 leftUp = true;
-                QTest::keyClick(box, Qt::Key_Escape);
+                // A question of 是 and 否 takes no Esc: its 否 is clicked instead.
+                auto *question = qobject_cast<QMessageBox *>(box);
+                if (question && question->button(QMessageBox::No))
+                    QTest::mouseClick(question->button(QMessageBox::No), Qt::LeftButton);
+                else
+                    QTest::keyClick(box, Qt::Key_Escape);
                 return;
             }
             scanKeys(m_codes.takeFirst());
@@ -312,7 +318,7 @@ void TestFrmProductOut::scanChainBooksOnlyGoodScans()
     const QList<platform::DialogCall> messages = f.dialogs.messages();
     QCOMPARE(messages.size(), asked);
     for (const platform::DialogCall &m : messages) {
-        QVERIFY2(m.text.startsWith(GetText(1335)), qPrintable(m.text));
+        QVERIFY2(m.text.startsWith(QStringLiteral("库存中有失效日期更早的批号。")), qPrintable(m.text));
         QCOMPARE(m.buttons, platform::Buttons::YesNo);
         QCOMPARE(m.defaultButton, platform::Answer::No);
     }
@@ -412,7 +418,7 @@ void TestFrmProductOut::typedNameIsNoPick()
     w->CmbField(5)->insert(QStringLiteral("葡萄糖测定试剂盒")); // as a paste does
     w->CmbField(6)->setText(QStringLiteral("1"));
     w->CmdSaveButton()->click();
-    QVERIFY(MessageTexts(f.dialogs).contains(GetText(6003) + GetText(5014)));
+    QVERIFY(MessageTexts(f.dialogs).contains(QStringLiteral("品项名称不能为空！")));
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "core/texts.h"
 #include "core/ui/widget_helpers.h"
 #include "movements/note_numbers.h"
+#include "platform/real_dialogs.h"
 #include "platform/scripted_dialogs.h"
 #include "stockout/ui/frm_product_out.h"
 #include "stockout/ui/frm_product_out_batch.h"
@@ -23,6 +24,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -102,6 +105,8 @@ private slots:
     void refusedNoteNumberGetsTheNotesNumberBack();
     void topUpThatWritesNothingKeepsTheScanFieldAndSaysWhy_data();
     void topUpThatWritesNothingKeepsTheScanFieldAndSaysWhy();
+    void writtenTopUpReplacesTheRefusalOnTheStatusLine();
+    void escAtAQuestionOfYesAndNoAnswersNothing();
     void saveOnACodeWithoutLotSaysSoAndKeepsTheCode_data();
     void saveOnACodeWithoutLotSaysSoAndKeepsTheCode();
     void scanInTheDateKeepsTheDate_data();
@@ -150,7 +155,8 @@ void TestScanMistakes::scanInClaimFieldAddsNoNameAndBooksNothing()
         QCOMPARE(q.buttons, platform::Buttons::YesNo);
         QCOMPARE(q.defaultButton, platform::Answer::No);
     }
-    QCOMPARE(asked.first().text, GetText(index == 3 ? 5057 : 5059) + name + kStray + GetText(index == 3 ? 5058 : 5060));
+    QCOMPARE(asked.first().text, index == 3 ? QStringLiteral("认领部门“%1”不在列表中，是否添加为新的认领部门？").arg(name + kStray)
+                                            : QStringLiteral("认领人“%1”不在列表中，是否添加为新的认领人？").arg(name + kStray));
     QCOMPARE(f.count(QStringLiteral("TB_DEPARTMENT")), departments);
     QCOMPARE(f.count(QStringLiteral("TB_HANDLING")), handlings);
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0);
@@ -285,12 +291,14 @@ void TestScanMistakes::topUpThatWritesNothingKeepsTheScanFieldAndSaysWhy_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("line"); // a line booked first
-    QTest::addColumn<int>("why"); // the status text
-    QTest::newRow("zero") << QStringLiteral("+0") << true << 7212;
-    QTest::newRow("negative") << QStringLiteral("+-1") << true << 7212;
-    QTest::newRow("zero at two decimals") << QStringLiteral("+0.004") << true << 7212;
-    QTest::newRow("more than the lot holds") << QStringLiteral("+20") << true << 7214;
-    QTest::newRow("no line yet") << QStringLiteral("+2") << false << 7211;
+    QTest::addColumn<QString>("why"); // the status line, as the user reads it
+    QTest::newRow("zero") << QStringLiteral("+0") << true << QStringLiteral("追加的数量必须大于 0，未追加。");
+    QTest::newRow("negative") << QStringLiteral("+-1") << true << QStringLiteral("追加的数量必须大于 0，未追加。");
+    QTest::newRow("above 0 but 0.00 at two decimals, said so")
+        << QStringLiteral("+0.004") << true << QStringLiteral("追加的数量 0.004 按两位小数计为 0.00，未追加。");
+    QTest::newRow("more than the lot holds") << QStringLiteral("+20") << true
+                                             << QStringLiteral("该批号库存只剩 9.00，不够追加 20.00，未追加。");
+    QTest::newRow("no line yet") << QStringLiteral("+2") << false << QStringLiteral("本单还没有出库记录，无法追加数量。");
 }
 
 // "+" and a number that writes nothing gives the reagent field back at once and says why on the
@@ -299,7 +307,7 @@ void TestScanMistakes::topUpThatWritesNothingKeepsTheScanFieldAndSaysWhy()
 {
     QFETCH(QString, typed);
     QFETCH(bool, line);
-    QFETCH(int, why);
+    QFETCH(QString, why);
     StockFixture f;
     auto w = openWindow<FrmProductOut>();
     w->CmbField(3)->setText(QStringLiteral("免疫组"));
@@ -310,13 +318,76 @@ void TestScanMistakes::topUpThatWritesNothingKeepsTheScanFieldAndSaysWhy()
     scan(typed);
     QVERIFY(w->CmbField(5)->hasFocus());
     QVERIFY(w->CmbField(5)->text().isEmpty());
-    QCOMPARE(CurrentStatusText(),
-             why == 7214 ? GetText(why).arg(QStringLiteral("9.00"), QStringLiteral("20.00")) : GetText(why));
+    QCOMPARE(CurrentStatusText(), why);
     scan(kGlucose);
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("Amount=1")), line ? 2 : 1);
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), line ? 2 : 1);
     QVERIFY(f.dialogs.messages().isEmpty());
     QVERIFY(w->CmbField(5)->hasFocus());
+}
+
+// A refused top-up, then one that is written: the status line no longer says "未追加".
+void TestScanMistakes::writtenTopUpReplacesTheRefusalOnTheStatusLine()
+{
+    StockFixture f;
+    auto w = openWindow<FrmProductOut>();
+    w->CmbField(3)->setText(QStringLiteral("免疫组"));
+    w->CmbField(4)->setText(QStringLiteral("张三"));
+    QTRY_VERIFY(w->CmbField(5)->hasFocus());
+    scan(kGlucose);
+    scan(QStringLiteral("+20"));
+    QCOMPARE(CurrentStatusText(), QStringLiteral("该批号库存只剩 9.00，不够追加 20.00，未追加。"));
+    scan(QStringLiteral("+1"));
+    QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_PRODUCT_OUT")).toDouble(), 2.0);
+    QCOMPARE(CurrentStatusText(), QStringLiteral("已追加出库数量。"));
+    QCOMPARE(MessageTexts(f.dialogs), QStringList{QStringLiteral("已追加出库数量。")});
+}
+
+// Esc at "not in this year, go back to the date?" went on and booked the line on a date a scan had
+// typed: a question of 是 and 否 now takes no Esc, and its 是 (Enter) goes back to the date.
+void TestScanMistakes::escAtAQuestionOfYesAndNoAnswersNothing()
+{
+    StockFixture f;
+    auto w = openWindow<FrmProductOut>();
+    w->CmbField(3)->setText(QStringLiteral("免疫组"));
+    w->CmbField(4)->setText(QStringLiteral("张三"));
+    QDateEdit *date = w->DTPrq();
+    QTest::mouseClick(date->findChild<QLineEdit *>(), Qt::LeftButton, {}, QPoint(8, date->height() / 2));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20250105"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    QVERIFY(w->CmbField(5)->hasFocus());
+
+    platform::RealDialogs real(w.get());
+    platform::setDialogs(&real);
+    QStringList seen;
+    bool stayedAfterEsc = false;
+    bool closeButton = true;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        seen << box->text();
+        closeButton = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
+        QApplication::processEvents();
+        stayedAfterEsc = box->isVisible();
+        box->close(); // the window manager's close, Alt+F4
+        QApplication::processEvents();
+        stayedAfterEsc = stayedAfterEsc && box->isVisible();
+        if (box->isVisible())
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    });
+    answer.start(10);
+    scan(kGlucose);
+    QTRY_VERIFY(!seen.isEmpty());
+    answer.stop();
+    platform::setDialogs(&f.dialogs);
+    QCOMPARE(seen.first(), QStringLiteral("日期与当前日期不在同一年，是否返回修改日期？"));
+    QVERIFY(stayedAfterEsc);
+    QVERIFY(!closeButton);
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0);
+    QCOMPARE(date->date(), QDate(2025, 1, 5));
 }
 
 void TestScanMistakes::saveOnACodeWithoutLotSaysSoAndKeepsTheCode_data()
@@ -345,14 +416,15 @@ void TestScanMistakes::saveOnACodeWithoutLotSaysSoAndKeepsTheCode()
     w->CmbField(4)->setText(QStringLiteral("张三"));
     QTRY_VERIFY(w->CmbField(5)->hasFocus());
     scan(code);
-    QCOMPARE(CurrentStatusText(), GetText(7201).arg(code));
+    const QString noLot = QStringLiteral("库存中没有条码或库存码为 %1 的试剂。").arg(code);
+    QCOMPARE(CurrentStatusText(), noLot);
     for (int press = 0; press < 2; ++press) {
         if (alt)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
         else
             QTest::mouseClick(w->CmdSaveButton(), Qt::LeftButton);
         QTRY_COMPARE(f.dialogs.messages().size(), press + 1); // a shortcut presses the button shortly after
-        QCOMPARE(MessageTexts(f.dialogs).last(), GetText(7201).arg(code));
+        QCOMPARE(MessageTexts(f.dialogs).last(), noLot);
         QCOMPARE(w->CmbField(5)->text(), code);
         QVERIFY(w->CmbField(5)->hasFocus());
         QCOMPARE(w->CmbField(5)->selectedText(), code);

@@ -56,22 +56,23 @@ void TestTopUpBatch::topUp_data()
     QTest::addColumn<bool>("refocus");
     QTest::addColumn<double>("lineAfter");
     QTest::addColumn<double>("stockAfter"); // -1: no stock row
-    QTest::newRow("not covered") << 3.0 << 1.5 << "+2" << int(TopUpResult::NotCovered) << true << 3.0 << 1.5;
-    QTest::newRow("exactly covered") << 3.0 << 2.0 << "+2" << int(TopUpResult::Done) << true << 5.0 << -1.0;
-    QTest::newRow("large line") << 1200.0 << 10.0 << "+5" << int(TopUpResult::Done) << true << 1205.0 << 5.0;
-    QTest::newRow("decimals") << 1.25 << 1.0 << "+0.5" << int(TopUpResult::Done) << true << 1.75 << 0.5;
+    QTest::addColumn<QString>("why");       // what the status line says, as the user reads it
+    QTest::newRow("not covered") << 3.0 << 1.5 << "+2" << int(TopUpResult::NotCovered) << true << 3.0 << 1.5 << QStringLiteral("该批号库存只剩 1.50，不够追加 2.00，未追加。");
+    QTest::newRow("exactly covered") << 3.0 << 2.0 << "+2" << int(TopUpResult::Done) << true << 5.0 << -1.0 << QString();
+    QTest::newRow("large line") << 1200.0 << 10.0 << "+5" << int(TopUpResult::Done) << true << 1205.0 << 5.0 << QString();
+    QTest::newRow("decimals") << 1.25 << 1.0 << "+0.5" << int(TopUpResult::Done) << true << 1.75 << 0.5 << QString();
     // 10.5 - 10.3 in single precision; listed as 0.20, it covers a top-up by 0.2.
     QTest::newRow("stored 0.1999998 covers 0.2") << 3.0 << 0.1999998 << "+0.2" << int(TopUpResult::Done) << true << 3.2
-                                                 << -1.0;
-    QTest::newRow("lot gone") << 3.0 << -1.0 << "+1" << int(TopUpResult::NoStockRow) << true << 3.0 << -1.0;
-    QTest::newRow("zero") << 3.0 << 5.0 << "+0" << int(TopUpResult::NotPositive) << true << 3.0 << 5.0;
-    QTest::newRow("negative") << 3.0 << 5.0 << "+-1" << int(TopUpResult::NotPositive) << true << 3.0 << 5.0;
+                                                 << -1.0 << QString();
+    QTest::newRow("lot gone") << 3.0 << -1.0 << "+1" << int(TopUpResult::NoStockRow) << true << 3.0 << -1.0 << QStringLiteral("本单最新一行的批号已没有库存，未追加。");
+    QTest::newRow("zero") << 3.0 << 5.0 << "+0" << int(TopUpResult::NotPositive) << true << 3.0 << 5.0 << QStringLiteral("追加的数量必须大于 0，未追加。");
+    QTest::newRow("negative") << 3.0 << 5.0 << "+-1" << int(TopUpResult::NotPositive) << true << 3.0 << 5.0 << QStringLiteral("追加的数量必须大于 0，未追加。");
     QTest::newRow("zero at two decimals") << 3.0 << 5.0 << "+0.004" << int(TopUpResult::NotPositive) << true << 3.0
-                                          << 5.0;
-    QTest::newRow("letters") << 3.0 << 5.0 << "+ab" << int(TopUpResult::NotApplicable) << false << 3.0 << 5.0;
-    QTest::newRow("plus alone") << 3.0 << 5.0 << "+" << int(TopUpResult::NotApplicable) << false << 3.0 << 5.0;
-    QTest::newRow("no plus") << 3.0 << 5.0 << "2" << int(TopUpResult::NotApplicable) << false << 3.0 << 5.0;
-    QTest::newRow("leading blank") << 3.0 << 5.0 << " +2" << int(TopUpResult::NotApplicable) << false << 3.0 << 5.0;
+                                          << 5.0 << QStringLiteral("追加的数量 0.004 按两位小数计为 0.00，未追加。");
+    QTest::newRow("letters") << 3.0 << 5.0 << "+ab" << int(TopUpResult::NotApplicable) << false << 3.0 << 5.0 << QString();
+    QTest::newRow("plus alone") << 3.0 << 5.0 << "+" << int(TopUpResult::NotApplicable) << false << 3.0 << 5.0 << QString();
+    QTest::newRow("no plus") << 3.0 << 5.0 << "2" << int(TopUpResult::NotApplicable) << false << 3.0 << 5.0 << QString();
+    QTest::newRow("leading blank") << 3.0 << 5.0 << " +2" << int(TopUpResult::NotApplicable) << false << 3.0 << 5.0 << QString();
 }
 
 void TestTopUpBatch::topUp()
@@ -83,6 +84,7 @@ void TestTopUpBatch::topUp()
     QFETCH(bool, refocus);
     QFETCH(double, lineAfter);
     QFETCH(double, stockAfter);
+    QFETCH(QString, why);
     StockFixture f;
     const qint32 in = f.addIn(StockFixture::Urea, 20, QDate(2025, 1, 1), QStringLiteral("20240105001"), stock);
     addOut(f, 1, in, lineAmount);
@@ -94,11 +96,12 @@ void TestTopUpBatch::topUp()
     QCOMPARE(s.isValid() ? s.toDouble() : -1.0, stockAfter);
     QVERIFY(f.dialogs.messages().isEmpty());
     // A top-up that writes nothing says why.
-    QCOMPARE(r.Why.isEmpty(), !refocus || r.Outcome == TopUpResult::Done);
+    QCOMPARE(r.Why, why);
     // A note without lines: nothing written, and a number still says why.
     const TopUpResult none = TopUpNewestLine(typed, 0, QString());
     QCOMPARE(int(none.Outcome), int(refocus ? TopUpResult::NoLine : TopUpResult::NotApplicable));
     QCOMPARE(none.Refocus, refocus);
+    QCOMPARE(none.Why, refocus ? QStringLiteral("本单还没有出库记录，无法追加数量。") : QString());
 }
 
 void TestTopUpBatch::topUpOfAnotherUsersLineRefusedSoNoOneChangesTheirBooking()
