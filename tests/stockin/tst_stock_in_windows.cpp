@@ -206,6 +206,10 @@ void TestStockInWindows::unknownEntries()
     s.f.dialogs.answer(platform::Answer::No);
     s.leave(10);
     QCOMPARE(s.field(10)->text(), QStringLiteral("地下室"));
+    // 否 keeps the field with its name selected, and leaving it asks again until the name changes.
+    QVERIFY(s.field(10)->hasFocus());
+    QCOMPARE(s.field(10)->selectedText(), QStringLiteral("地下室"));
+    QTest::keyClick(s.field(10), Qt::Key_Delete);
 
     const int asked = int(s.f.dialogs.messages().size());
     s.type(5, QStringLiteral("不存在的试剂"));
