@@ -353,14 +353,23 @@ bool DateEdit::swallowed()
     return true;
 }
 
-void DateEdit::typeDigit(QChar digit)
+// A typed digit or separator: false while a scan's tail is swallowed; else the notice of an
+// overrun goes, and a new typing has the date's eight digits of room.
+bool DateEdit::typingGoesOn()
 {
     if (swallowed())
-        return;
+        return false;
     if (!m_refused && m_notice)
         m_notice->hide();
     if (m_typed.isEmpty())
         m_digitRoom = DateDigits;
+    return true;
+}
+
+void DateEdit::typeDigit(QChar digit)
+{
+    if (!typingGoesOn())
+        return;
     if (m_digitRoom == 0) {
         takeBackOverrun();
         return;
@@ -411,12 +420,8 @@ void DateEdit::typeDigit(QChar digit)
 
 void DateEdit::typeSeparator()
 {
-    if (swallowed())
+    if (!typingGoesOn())
         return;
-    if (!m_refused && m_notice)
-        m_notice->hide();
-    if (m_typed.isEmpty())
-        m_digitRoom = DateDigits;
     beginRun();
     m_typed += u'-';
     // A separator right after a section filled up and moved on is the one the user meant.

@@ -83,6 +83,7 @@ private:
     void takeDate(const QDate &d);
     void showHeld();
     bool swallowed();
+    bool typingGoesOn();
     void takeBackOverrun();
     void showNotice(const QString &text);
 

@@ -507,6 +507,19 @@ void TestWindowKeys::menusKeepTheirOtherLettersAndF10()
 
 namespace {
 
+// The program at 1280×800, every button within reach of a click, and the named working window
+// open in it with its first lists read; nullptr when it did not open.
+QWidget *OpenAtFullSize(FrmMain &main, const QString &window)
+{
+    if (!OpenProgram(main))
+        return nullptr;
+    main.resize(1280, 800);
+    if (!main.openWindow(window, WindowKind::Child) || !main.mdiArea()->activeSubWindow())
+        return nullptr;
+    QTest::qWait(20); // the first queries after showing
+    return main.mdiArea()->activeSubWindow()->widget();
+}
+
 // Alt+letter as a quick hand (and xdotool) sends it: Alt and the letter go down in the focused
 // field, Alt comes up first, then the letter, each release to whatever has the focus by then.
 void altLetter(Qt::Key letter)
@@ -579,11 +592,8 @@ void TestWindowKeys::bookingLetterLeavesTheFieldFirst()
     if (window == QLatin1String("FrmProductOutBatch"))
         f.addIn(StockFixture::Urea, 2, QDate(2025, 1, 1), QStringLiteral("20240105009"));
     FrmMain main;
-    QVERIFY(OpenProgram(main));
-    main.resize(1280, 800); // every button within reach of a click
-    QVERIFY(main.openWindow(window, WindowKind::Child));
-    QWidget *w = main.mdiArea()->activeSubWindow()->widget();
-    QTest::qWait(20); // the first queries after showing
+    QWidget *w = OpenAtFullSize(main, window);
+    QVERIFY(w);
     QLineEdit *lookup = nullptr;
     QPushButton *booking = nullptr;
     qint32 picked = 0;
@@ -677,11 +687,8 @@ void TestWindowKeys::scanInANameFieldAddsNoName()
     QFETCH(bool, emptied);
     StockFixture f;
     FrmMain main;
-    QVERIFY(OpenProgram(main));
-    main.resize(1280, 800);
-    QVERIFY(main.openWindow(window, WindowKind::Child));
-    QWidget *w = main.mdiArea()->activeSubWindow()->widget();
-    QTest::qWait(20); // the first queries after showing
+    QWidget *w = OpenAtFullSize(main, window);
+    QVERIFY(w);
     QLineEdit *name = nullptr;
     if (auto *in = qobject_cast<FrmProductIn *>(w))
         name = in->CmbField(field);
@@ -736,11 +743,8 @@ void TestWindowKeys::loneAltLeavesTheTypingInTheField()
     QFETCH(bool, byEsc);
     StockFixture f;
     FrmMain main;
-    QVERIFY(OpenProgram(main));
-    main.resize(1280, 800);
-    QVERIFY(main.openWindow(window, WindowKind::Child));
-    QWidget *w = main.mdiArea()->activeSubWindow()->widget();
-    QTest::qWait(20); // the first queries after showing
+    QWidget *w = OpenAtFullSize(main, window);
+    QVERIFY(w);
     QLineEdit *reagent = nullptr;
     QList<QLineEdit *> filled; // what a taken row would fill in
     if (auto *in = qobject_cast<FrmProductIn *>(w)) {
