@@ -7,6 +7,7 @@
 #include "core/rights.h"
 #include "db/schema.h"
 #include "core/texts.h"
+#include "db/numbers.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -225,6 +226,13 @@ int CheckReferenceEntry(const ReferenceList &list, const QStringList &fields)
     if (name.trimmed().isEmpty()) {
         const QString label = GetText(list.nameLabelText);
         platform::msgBox((list.stripNameLabel ? StripTitleSpaces(label) : label) + GetText(5014));
+        return 1;
+    }
+    // A barcode scanned into the name is no name: refused before the width question, which some
+    // lists do not ask, lets it through.
+    if (ReadsAsBarcode(name)) {
+        const QString label = GetText(list.nameLabelText);
+        platform::msgBox((list.stripNameLabel ? StripTitleSpaces(label) : label) + GetText(7261));
         return 1;
     }
     if (list.widthQuestion && GetDisplayWidth(name) > 4.0f) {

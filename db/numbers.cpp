@@ -80,6 +80,12 @@ bool IsStrictNumber(const QString &text)
     return re.match(text).hasMatch();
 }
 
+bool ReadsAsBarcode(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*\d{8,}\s*$)"));
+    return re.match(text).hasMatch();
+}
+
 double StrictNumberValue(const QString &text) { return IsStrictNumber(text) ? NumericValue(text) : 0; }
 
 double SingleValue(double value) { return QString::number(double(float(value)), 'g', 7).toDouble(); }

@@ -30,6 +30,10 @@ inline constexpr double AmountLimit = 10000000.0;
 // -10,000,000 is a scan as well), or it is no finite number.
 inline bool BeyondAmountLimit(double value) { return !(std::fabs(value) < AmountLimit); }
 
+// Eight digits or more and nothing else read as a barcode (the catalogue's search takes such a
+// text as one too): typed as a name, it is a scan that landed in the wrong field.
+bool ReadsAsBarcode(const QString &text);
+
 // Rounded to a whole number, halves to the even number (2.5 → 2, 3.5 → 4).
 qint64 RoundHalfEven(double value);
 // Rounded to two decimals as the "Standard" text shows it (halves away from zero).

@@ -11,6 +11,7 @@
 #include "core/help.h"
 #include "core/pick_result.h"
 #include "core/texts.h"
+#include "db/numbers.h"
 #include "core/ui/look.h"
 #include "core/ui/widget_helpers.h"
 #include "platform/list_grid.h"
@@ -248,6 +249,9 @@ void FrmSetList::Save()
     const int refused = CheckReferenceEntry(m_list, texts);
     if (refused != -1) {
         focusField(refused);
+        // A name refused as a scan is selected: the next scan or the typing replaces it.
+        if (refused == 1 && ReadsAsBarcode(texts.value(1)))
+            m_fields[1]->selectAll();
         return;
     }
     try {

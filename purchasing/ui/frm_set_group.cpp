@@ -276,6 +276,14 @@ void FrmSetGroup::New()
 
 void FrmSetGroup::SaveGroup()
 {
+    // A barcode scanned into the name is no name: refused, and selected for the next scan or the
+    // typing to replace.
+    if (ReadsAsBarcode(m_cmbField->currentText())) {
+        platform::msgBox(GetText(4002) + GetText(7261));
+        m_cmbField->setFocus();
+        m_cmbField->lineEdit()->selectAll();
+        return;
+    }
     GroupSave out;
     try {
         platform::BusyCursor busy;
