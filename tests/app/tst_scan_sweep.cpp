@@ -950,6 +950,15 @@ Outcome sweep(int place, const QString &field, const QStringList &codes, QString
     return o;
 }
 
+// CTest runs the table in parts side by side (QUELLARO_SWEEP_PART=k/n, k from 1); run by hand,
+// without the setting, the program runs it whole.
+bool inThisPart(int row)
+{
+    const QStringList part = qEnvironmentVariable("QUELLARO_SWEEP_PART").split(QLatin1Char('/'));
+    const int k = part.value(0).toInt(), n = part.value(1).toInt();
+    return n < 2 || k < 1 || row % n == k - 1;
+}
+
 QStringList codesOfAWalk()
 {
     QStringList codes{kGlucose};
@@ -977,6 +986,7 @@ void TestScanSweep::aScanInAnyFieldStoresNothingUnmeant_data()
     QTest::addColumn<int>("place");
     QTest::addColumn<QString>("field");
     QStringList previous;
+    int row = 0;
     for (int p = 0; p < places().size(); ++p) {
         ResetOptions();
         Session s;
@@ -994,7 +1004,8 @@ void TestScanSweep::aScanInAnyFieldStoresNothingUnmeant_data()
             names.removeIf([&previous](const QString &n) { return previous.contains(n) && !n.contains(QLatin1String("CmbField")); });
         previous = names;
         for (const QString &name : names)
-            QTest::addRow("%s | %s", qPrintable(places().at(p).name), qPrintable(name)) << p << name;
+            if (inThisPart(row++))
+                QTest::addRow("%s | %s", qPrintable(places().at(p).name), qPrintable(name)) << p << name;
     }
     ResetOptions();
 }
@@ -1036,9 +1047,10 @@ void TestScanSweep::enterWalkingFromAReagentScanBooksNothingMore_data()
         {"批量出库 FrmProductOutBatch", "入库单号 CmbSN", ""},
         {"报损 FrmProductScrap", "品项名称 CmbField5", ""},
     };
+    int row = 0;
     for (const auto &w : walks)
         for (int p = 0; p < places().size(); ++p)
-            if (places().at(p).name == QString::fromUtf8(w.place))
+            if (places().at(p).name == QString::fromUtf8(w.place) && inThisPart(row++))
                 QTest::addRow("%s | %s", w.place, w.field) << p << QString::fromUtf8(w.field) << QString::fromUtf8(w.books);
 }
 
