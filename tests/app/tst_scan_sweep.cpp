@@ -17,6 +17,7 @@
 #include "db/app_state.h"
 #include "db/schema.h"
 #include "platform/item_grid.h"
+#include "purchasing/purchase_groups.h"
 #include "platform/list_grid.h"
 #include "catalogue/ui/frm_set_list.h"
 #include "purchasing/ui/frm_product_po.h"
@@ -731,12 +732,7 @@ const QList<Place> &places()
         p.append({QStringLiteral("订单组 FrmSetGroup"), [](Session &s, const auto &body) {
                       return byButton(s, Command::PO, "FrmProductPO",
                                       [](QWidget *w) -> QAbstractButton * { return static_cast<FrmProductPO *>(w)->CmdSet(7); },
-                                      "FrmSetGroup", body, {}, [](QWidget *d) {
-                                          auto *grid = d->findChild<platform::ListGrid *>();
-                                          if (grid && grid->Rows() > 1)
-                                              clickCell(grid, 1, shownCol(grid));
-                                          pause(20);
-                                      });
+                                      "FrmSetGroup", body);
                   }});
         p.append({QStringLiteral("订单重组 FrmProductPORebuild"), [](Session &s, const auto &body) {
                       return byButton(s, Command::PO, "FrmProductPO",
@@ -979,6 +975,7 @@ private slots:
     void enterWalkingFromAReagentScanBooksNothingMore();
     void aNameOfEightDigitsOrMoreIsRefusedAsAScan_data();
     void aNameOfEightDigitsOrMoreIsRefusedAsAScan();
+    void aScannedOrderGroupFactorIsRefusedInWords();
 };
 
 void TestScanSweep::aScanInAnyFieldStoresNothingUnmeant_data()
@@ -1151,6 +1148,44 @@ void TestScanSweep::aNameOfEightDigitsOrMoreIsRefusedAsAScan()
         QCOMPARE(selected, typed);
     }
     QCOMPARE(s.f.count(table), rows + (refusal.isEmpty() ? 1 : 0));
+}
+
+// The order group's factor is typed into an input box opened by a double-click on its cell: a scan
+// there is refused in words, the factor stays, and saving the group stores the factor it had.
+void TestScanSweep::aScannedOrderGroupFactorIsRefusedInWords()
+{
+    int p = 0;
+    while (p < places().size() && places().at(p).name != QStringLiteral("订单组 FrmSetGroup"))
+        ++p;
+    QVERIFY(p < places().size());
+    Session s;
+    QVERIFY(s.open);
+    QStringList cells;
+    const bool ran = places().at(p).run(s, [&](QWidget *w) {
+        auto *groups = qobject_cast<FrmSetGroup *>(w);
+        if (!groups)
+            return;
+        clickListRow(groups->GridShow(), 1, QStringLiteral("生化常用"));
+        platform::ListGrid *items = groups->GridGroupItem();
+        if (items->Rows() < 2)
+            return;
+        s.f.dialogs.answerText(kScans.first());
+        doubleClickCell(items, 1, purchasing::GroupFactorCol);
+        s.f.dialogs.answerText(QStringLiteral("2"));
+        doubleClickCell(items, 1, purchasing::GroupFactorCol);
+        cells << items->TextMatrix(1, purchasing::GroupFactorCol);
+        s.f.dialogs.answerText(kScans.last());
+        doubleClickCell(items, 1, purchasing::GroupFactorCol);
+        cells << items->TextMatrix(1, purchasing::GroupFactorCol);
+        QTest::mouseClick(groups->CmdSet(1), Qt::LeftButton);
+        pause(20);
+        closeWindow(w);
+    });
+    QVERIFY(ran);
+    const QString refusal = QStringLiteral("采购系数不能大于或等于 10000000，请检查是否误扫了条码。");
+    QCOMPARE(MessageTexts(s.f.dialogs), (QStringList{refusal, refusal}));
+    QCOMPARE(cells, (QStringList{QStringLiteral("2"), QStringLiteral("2")}));
+    QCOMPARE(s.f.value(QStringLiteral("SELECT POFactor FROM TB_GROUP_ITEM WHERE GroupID=1")).toDouble(), 2.0);
 }
 
 QTEST_MAIN(TestScanSweep)
