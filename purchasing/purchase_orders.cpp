@@ -389,6 +389,11 @@ bool CommitCell(platform::FlexGrid &grid, int row, int col, const QString &text,
         }
     } else if (col != ColSupplier) {
         return false;
+    } else if (ReadsAsBarcode(text)) {
+        // A supplier of eight digits or more is a scan that landed in the cell, as in the lists.
+        if (refusal)
+            *refusal = StripTitleSpaces(GetText(6024)) + GetText(7261);
+        return false;
     }
     grid.SetTextMatrix(row, col, text);
     recomputeSum(grid, row);

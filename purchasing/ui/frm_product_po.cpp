@@ -590,7 +590,10 @@ void FrmProductPO::GridPOItemClick()
         m_txtEdit->setAlignment(m_editCol == ColSupplier ? Qt::AlignLeft | Qt::AlignVCenter
                                                          : Qt::AlignRight | Qt::AlignVCenter);
         m_txtEdit->setText(g.TextMatrix(m_editRow, m_editCol));
-        m_txtEdit->setCursorPosition(m_txtEdit->text().size());
+        // The whole value selected, as every entry field reached without typing: a scan that lands
+        // here replaces it and is refused, where after the caret "1.00" became "1.006948926797540",
+        // a number like any other, and was saved.
+        m_txtEdit->selectAll();
         m_txtEdit->show();
         m_txtEdit->raise();
         m_txtEdit->setFocus();
@@ -609,7 +612,13 @@ void FrmProductPO::commitEdit()
     QString refusal;
     try {
         if (m_editRow > 0 && m_editRow < g.Rows() && m_editCol < g.Cols()) {
+            const QString before = g.TextMatrix(m_editRow, m_editCol);
             const bool stored = CommitCell(g, m_editRow, m_editCol, m_txtEdit->text(), &refusal);
+            // Only a value that changed makes the order edited: keys that were refused (a scan)
+            // or left the value as it was made closing ask to save, and its 是, the default, saved
+            // the order again under a new date and user.
+            if (stored && g.TextMatrix(m_editRow, m_editCol) != before)
+                m_state.edited = true;
             if (stored && m_editCol != ColSupplier)
                 ShowPOTotal();
         }
@@ -707,11 +716,11 @@ bool FrmProductPO::eventFilter(QObject *watched, QEvent *event)
                 g.setFocus();
                 return true;
             case Qt::Key_Escape:
-                m_state.edited = true;
+                // The value typed is taken before the window asks whether to save it.
+                commitEdit();
                 closeWindow();
                 return true;
             default:
-                m_state.edited = true;
                 break;
             }
         } else if (event->type() == QEvent::FocusOut) {

@@ -66,8 +66,8 @@ class TestFrmProductPO : public QObject {
 private slots:
     void loadListsOrders();
     void openEditAndSave();
-    void scanInAnAmountOrPriceCellIsRefusedInWords_data();
-    void scanInAnAmountOrPriceCellIsRefusedInWords();
+    void scanInACellIsRefusedInWordsAndEditsNothing_data();
+    void scanInACellIsRefusedInWordsAndEditsNothing();
     void rightsAndDeletion();
     void closeQuestion();
     void printedOrder_data();
@@ -134,17 +134,20 @@ void TestFrmProductPO::openEditAndSave()
     QCOMPARE(s.w->LabTip()->text(), GetText(1535) + QStringLiteral("1") + GetText(1536) + QStringLiteral("150.00"));
 }
 
-void TestFrmProductPO::scanInAnAmountOrPriceCellIsRefusedInWords_data()
+void TestFrmProductPO::scanInACellIsRefusedInWordsAndEditsNothing_data()
 {
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("text");
     QTest::newRow("amount") << int(ColAmount) << QStringLiteral("数量不能大于或等于 10000000，请检查是否误扫了条码。");
     QTest::newRow("price") << int(ColUnitPrice) << QStringLiteral("单价必须大于 -10000000 且小于 10000000，请检查是否误扫了条码。");
+    QTest::newRow("supplier, eight digits or more refused as a scan")
+        << int(ColSupplier) << QStringLiteral("供应商不能只由 8 位或更多数字组成，请检查是否误扫了条码。");
 }
 
-// A scan over a cell's number is said in words when Enter commits it, and the cell keeps its
-// number: the order saves as it was.
-void TestFrmProductPO::scanInAnAmountOrPriceCellIsRefusedInWords()
+// A click on a cell selects its value, so a scan replaces it rather than lengthening "1.00" into
+// another valid number; the scan is said in words when Enter commits it, the cell keeps its value
+// and the order is not edited (closing asks nothing).
+void TestFrmProductPO::scanInACellIsRefusedInWordsAndEditsNothing()
 {
     QFETCH(int, col);
     QFETCH(QString, text);
@@ -155,12 +158,13 @@ void TestFrmProductPO::scanInAnAmountOrPriceCellIsRefusedInWords()
     const QString before = g->TextMatrix(1, col);
     clickCell(g, 1, col);
     QTRY_VERIFY(s.w->TxtEdit()->isVisible());
-    QTest::keyClick(s.w->TxtEdit(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(s.w->TxtEdit()->selectedText(), before);
     QTest::keyClicks(s.w->TxtEdit(), QStringLiteral("6935515247500"), {}, 2);
     QTest::keyClick(s.w->TxtEdit(), Qt::Key_Return);
     QCOMPARE(MessageTexts(s.f.dialogs), QStringList{text});
     QCOMPARE(g->TextMatrix(1, col), before);
     QCOMPARE(g->TextMatrix(1, ColSum), QStringLiteral("25.00"));
+    QVERIFY(!s.w->State().edited);
 
     s.w->CmdSet(1)->click();
     QCOMPARE(s.f.dialogs.messages().last().text, GetText(1530));
