@@ -28,6 +28,7 @@
 #include "stockout/ui/frm_product_out.h"
 #include "tests/app/program_window_support.h"
 #include "tests/support/grid_mouse.h"
+#include "tests/support/recorded_boxes.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QAbstractSpinBox>
@@ -446,10 +447,9 @@ void clickInto(const Field &field)
 // ---------------------------------------------------------------------------------------------
 // The fixture's recorded boxes, answered by the button a real box's Enter presses: a box whose
 // default is none of its buttons defaults to its first one (是 of 是 and 否), as the platform's does.
-class RealDefaults final : public platform::Dialogs {
+class RealDefaults final : public RecordedBoxes {
 public:
-    explicit RealDefaults(platform::ScriptedDialogs &to) : m_to(to) { platform::setDialogs(this); }
-    ~RealDefaults() override { platform::setDialogs(&m_to); }
+    using RecordedBoxes::RecordedBoxes;
     platform::Answer message(const QString &text, const QString &title, platform::Icon icon, platform::Buttons buttons,
                              platform::Answer defaultButton) override
     {
@@ -459,23 +459,8 @@ public:
         if (yesNo && defaultButton != Answer::Yes && defaultButton != Answer::No
             && !(buttons == Buttons::YesNoCancel && defaultButton == Answer::Cancel))
             defaultButton = Answer::Yes;
-        return m_to.message(text, title, icon, buttons, defaultButton);
+        return m_record.message(text, title, icon, buttons, defaultButton);
     }
-    std::optional<QString> input(const QString &prompt, const QString &title, const QString &initial,
-                                 bool password) override
-    {
-        return m_to.input(prompt, title, initial, password);
-    }
-    QString openFileName(const QString &t, const QString &f, const QString &x) override { return m_to.openFileName(t, f, x); }
-    QString saveFileName(const QString &t, const QString &p, const QString &x) override { return m_to.saveFileName(t, p, x); }
-    QString selectFolder(const QString &t, const QString &f) override { return m_to.selectFolder(t, f); }
-    bool openUrl(const QUrl &url) override { return m_to.openUrl(url); }
-    bool startProgram(const QString &p, const QStringList &a) override { return m_to.startProgram(p, a); }
-    void beep() override { m_to.beep(); }
-    void setBusyCursor(bool b) override { m_to.setBusyCursor(b); }
-
-private:
-    platform::ScriptedDialogs &m_to;
 };
 
 // A program with a fresh database, the windows opened as a user opens them.

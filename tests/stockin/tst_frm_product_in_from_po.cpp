@@ -67,6 +67,15 @@ struct Window {
         items().SetTextMatrix(row, 9, amount);
     }
     QString lastMessage() const { return f.dialogs.messages().value(f.dialogs.messages().size() - 1).text; }
+    // Order A listed, only its first line ticked and filled in, the window active for the keys.
+    void oneLineReady()
+    {
+        QApplication::setActiveWindow(w.get());
+        clickOrder(StockFixture::OrderA);
+        w->CmdSelNot()->click();
+        items().SetTextMatrix(1, 16, QStringLiteral("1"));
+        fill(1, QStringLiteral("L1"), QStringLiteral("1"), QStringLiteral("2028-06-30"));
+    }
 };
 
 QString counts(int booked, int failed)
@@ -321,11 +330,7 @@ void TestFrmProductInFromPO::refusedExpiryIsNeverBooked()
     QFETCH(QString, retyped);
     QFETCH(QString, booked);
     Window s;
-    QApplication::setActiveWindow(s.w.get());
-    s.clickOrder(StockFixture::OrderA);
-    s.w->CmdSelNot()->click();
-    s.items().SetTextMatrix(1, 16, QStringLiteral("1"));
-    s.fill(1, QStringLiteral("L1"), QStringLiteral("1"), QStringLiteral("2028-06-30"));
+    s.oneLineReady();
     const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
     platform::ItemGrid &g = s.items();
     g.FocusCell(1, 8);
@@ -378,11 +383,7 @@ void TestFrmProductInFromPO::scanInAnAmountOrPriceCellBooksNothing()
     QFETCH(int, col);
     QFETCH(QString, text);
     Window s;
-    QApplication::setActiveWindow(s.w.get());
-    s.clickOrder(StockFixture::OrderA);
-    s.w->CmdSelNot()->click();
-    s.items().SetTextMatrix(1, 16, QStringLiteral("1"));
-    s.fill(1, QStringLiteral("L1"), QStringLiteral("1"), QStringLiteral("2028-06-30"));
+    s.oneLineReady();
     const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
     platform::ItemGrid &g = s.items();
     g.FocusCell(1, col);

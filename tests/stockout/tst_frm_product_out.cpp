@@ -13,6 +13,7 @@
 #include "movements/ui/stock_window_parts.h"
 #include "tests/support/grid_mouse.h"
 #include "tests/support/open_window.h"
+#include "tests/support/recorded_boxes.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QApplication>
@@ -170,13 +171,9 @@ enum class Pace {
 
 // Real message boxes, recorded in the test's dialogs seam. While a box is up the scanner's next
 // code goes to it: its digits do nothing there and its Enter presses the default button.
-class BoxTakesTheNextCode final : public platform::Dialogs {
+class BoxTakesTheNextCode final : public RecordedBoxes {
 public:
-    BoxTakesTheNextCode(platform::ScriptedDialogs &record, QStringList &codes) : m_record(record), m_codes(codes)
-    {
-        platform::setDialogs(this);
-    }
-    ~BoxTakesTheNextCode() override { platform::setDialogs(&m_record); }
+    BoxTakesTheNextCode(platform::ScriptedDialogs &record, QStringList &codes) : RecordedBoxes(record), m_codes(codes) {}
     bool leftUp = false; // a box came up with no code left to answer it
 
     platform::Answer message(const QString &text, const QString &title, platform::Icon icon,
@@ -191,19 +188,6 @@ public:
             QApplication::setActiveWindow(owner);
         return a;
     }
-    std::optional<QString> input(const QString &prompt, const QString &title, const QString &initial,
-                                 bool password) override
-    {
-        return m_record.input(prompt, title, initial, password);
-    }
-    QString openFileName(const QString &t, const QString &f, const QString &x) override { return m_record.openFileName(t, f, x); }
-    QString saveFileName(const QString &t, const QString &p, const QString &x) override { return m_record.saveFileName(t, p, x); }
-    QString selectFolder(const QString &t, const QString &f) override { return m_record.selectFolder(t, f); }
-    bool openUrl(const QUrl &url) override { return m_record.openUrl(url); }
-    bool startProgram(const QString &p, const QStringList &a) override { return m_record.startProgram(p, a); }
-    void beep() override { m_record.beep(); }
-    void setBusyCursor(bool busy) override { m_record.setBusyCursor(busy); }
-
 private:
     // Once the box is the active window (it gets the keys from then on), the next code goes to it.
     void feedTheBox(int tries)
@@ -229,7 +213,6 @@ private:
             scanKeys(m_codes.takeFirst());
         });
     }
-    platform::ScriptedDialogs &m_record;
     QStringList &m_codes;
     platform::RealDialogs m_real;
 };
