@@ -24,7 +24,15 @@ Answer ScriptedDialogs::message(const QString &text, const QString &title, Icon 
 {
     calls.append({QStringLiteral("message"), text, title.isEmpty() ? applicationTitle() : title, icon, buttons, {},
                   defaultButton});
-    return m_answers.isEmpty() ? defaultButton : m_answers.takeFirst();
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    // A default that is none of the box's buttons: the real box's Enter presses its first one.
+    const bool offered = defaultButton == Answer::Ok ? buttons == Buttons::Ok || buttons == Buttons::OkCancel
+                         : defaultButton == Answer::Cancel ? buttons == Buttons::OkCancel || buttons == Buttons::YesNoCancel
+                                                           : buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel;
+    if (offered)
+        return defaultButton;
+    return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
 }
 
 std::optional<QString> ScriptedDialogs::input(const QString &prompt, const QString &title, const QString &,

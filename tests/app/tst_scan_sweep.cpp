@@ -28,7 +28,6 @@
 #include "stockout/ui/frm_product_out.h"
 #include "tests/app/program_window_support.h"
 #include "tests/support/grid_mouse.h"
-#include "tests/support/recorded_boxes.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QAbstractSpinBox>
@@ -445,28 +444,9 @@ void clickInto(const Field &field)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The fixture's recorded boxes, answered by the button a real box's Enter presses: a box whose
-// default is none of its buttons defaults to its first one (是 of 是 and 否), as the platform's does.
-class RealDefaults final : public RecordedBoxes {
-public:
-    using RecordedBoxes::RecordedBoxes;
-    platform::Answer message(const QString &text, const QString &title, platform::Icon icon, platform::Buttons buttons,
-                             platform::Answer defaultButton) override
-    {
-        using platform::Answer;
-        using platform::Buttons;
-        const bool yesNo = buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel;
-        if (yesNo && defaultButton != Answer::Yes && defaultButton != Answer::No
-            && !(buttons == Buttons::YesNoCancel && defaultButton == Answer::Cancel))
-            defaultButton = Answer::Yes;
-        return m_record.message(text, title, icon, buttons, defaultButton);
-    }
-};
-
 // A program with a fresh database, the windows opened as a user opens them.
 struct Session {
     StockFixture f;
-    RealDefaults boxes{f.dialogs};
     FrmMain main;
     bool open = false;
     Session()

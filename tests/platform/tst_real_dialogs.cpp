@@ -1,5 +1,6 @@
 // The running program's message and input boxes as a window manager sees them.
 #include "platform/real_dialogs.h"
+#include "platform/scripted_dialogs.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,6 +20,8 @@ private slots:
     void boxesOfferCloseOnly();
     void escAnswersOnlyBoxesWithCancelOrOkAlone_data();
     void escAnswersOnlyBoxesWithCancelOrOkAlone();
+    void recordedBoxesAnswerAsTheRealBoxesEnter_data();
+    void recordedBoxesAnswerAsTheRealBoxesEnter();
     void boxIsAsWideAsItsTitle_data();
     void boxIsAsWideAsItsTitle();
 };
@@ -109,6 +112,46 @@ void TestRealDialogs::escAnswersOnlyBoxesWithCancelOrOkAlone()
     QCOMPARE(!openAfterEsc, escCloses);
     QCOMPARE(openAfterClose, !escCloses);
     QCOMPARE(int(got), answer);
+}
+
+void TestRealDialogs::recordedBoxesAnswerAsTheRealBoxesEnter_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("defaultButton");
+    const struct {
+        const char *name;
+        Buttons buttons;
+    } sets[] = {{"确定", Buttons::Ok},
+                {"确定/取消", Buttons::OkCancel},
+                {"是/否", Buttons::YesNo},
+                {"是/否/取消", Buttons::YesNoCancel}};
+    const struct {
+        const char *name;
+        Answer answer;
+    } defaults[] = {{"确定", Answer::Ok}, {"取消", Answer::Cancel}, {"是", Answer::Yes}, {"否", Answer::No}};
+    for (const auto &set : sets)
+        for (const auto &d : defaults)
+            QTest::addRow("%s, default %s", set.name, d.name) << int(set.buttons) << int(d.answer);
+}
+
+// The tests' recorded boxes answer an unscripted box as the real box's Enter does, also when the
+// caller's default is none of the box's buttons (the real box then presses its first one): the
+// question "订单已修改，是否保存？" is such a box, and answered "确定" by the recorded seam it hid
+// that its Enter saved a scan into an order line.
+void TestRealDialogs::recordedBoxesAnswerAsTheRealBoxesEnter()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, defaultButton);
+    RealDialogs real;
+    QTimer::singleShot(0, this, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    });
+    const Answer byEnter = real.message(QStringLiteral("是否保存？"), {}, Icon::Question, Buttons(buttons),
+                                        Answer(defaultButton));
+    ScriptedDialogs recorded;
+    QCOMPARE(int(recorded.message(QStringLiteral("是否保存？"), {}, Icon::Question, Buttons(buttons), Answer(defaultButton))),
+             int(byEnter));
 }
 
 void TestRealDialogs::boxIsAsWideAsItsTitle_data()
