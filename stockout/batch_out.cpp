@@ -51,15 +51,21 @@ bool noteIsWhole(db::Connection &c, const QString &serial)
     return sumIn.toDouble() == (sumStock.isValid() ? sumStock.toDouble() : -1.0);
 }
 
-// Whether a live line of the note holds a quantity or price that is a scan booked before such
-// numbers were refused: issuing it would carry the scan on into the stock-out.
-bool holdsScanSizedLine(db::Connection &c, const QString &serial)
+// The live lines of a stock-in note, newest first: InID, Amount, UnitPrice.
+db::ResultSet noteLines(db::Connection &c, const QString &serial)
 {
-    const db::ResultSet lines = c.query(
-        QStringLiteral("SELECT Amount, UnitPrice FROM TB_PRODUCT_IN WHERE SerialNumber=? AND Cancel=False"), {serial});
+    return c.query(QStringLiteral("SELECT InID, Amount, UnitPrice FROM TB_PRODUCT_IN WHERE SerialNumber=? AND "
+                                  "Cancel=False ORDER BY InID DESC"),
+                   {serial});
+}
+
+// Whether a line holds a quantity or price that is a scan booked before such numbers were
+// refused: issuing it would carry the scan on into the stock-out.
+bool holdsScanSizedLine(const db::ResultSet &lines)
+{
     for (const QVariantList &line : lines.rows)
-        if (BeyondAmountLimit(StandardValue(line.value(0).toDouble()))
-            || BeyondAmountLimit(StandardValue(line.value(1).toDouble())))
+        if (BeyondAmountLimit(StandardValue(line.value(1).toDouble()))
+            || BeyondAmountLimit(StandardValue(line.value(2).toDouble())))
             return true;
     return false;
 }
@@ -67,7 +73,10 @@ bool holdsScanSizedLine(db::Connection &c, const QString &serial)
 
 bool BatchNoteIsWhole(const QString &inSerial) { return noteIsWhole(StockConnection(), inSerial.trimmed()); }
 
-bool BatchNoteHoldsScan(const QString &inSerial) { return holdsScanSizedLine(StockConnection(), inSerial.trimmed()); }
+bool BatchNoteHoldsScan(const QString &inSerial)
+{
+    return holdsScanSizedLine(noteLines(StockConnection(), inSerial.trimmed()));
+}
 
 BatchResult BookBatchOut(const QString &inSerial, const BatchHeader &h, qint32 userId)
 {
@@ -83,14 +92,11 @@ BatchResult BookBatchOut(const QString &inSerial, const BatchHeader &h, qint32 u
             r.RefusalText = 1301;
             return r;
         }
-        if (holdsScanSizedLine(c, serial)) {
+        const db::ResultSet lines = noteLines(c, serial);
+        if (holdsScanSizedLine(lines)) {
             r.RefusalText = 7226;
             return r;
         }
-        const db::ResultSet lines = c.query(
-            QStringLiteral("SELECT InID, Amount, UnitPrice FROM TB_PRODUCT_IN WHERE SerialNumber=? AND Cancel=False ORDER "
-                           "BY InID DESC"),
-            {serial});
         GetNextID(QStringLiteral("Select Max(OutID) From TB_PRODUCT_OUT"));
         r.FirstOutID = NextID;
         const QDateTime now = platform::now();

@@ -7,6 +7,8 @@
 #include "core/grid_tools.h"
 #include "db/numbers.h"
 #include "core/pick_result.h"
+#include "core/ui/widget_helpers.h"
+#include "movements/note_numbers.h"
 #include "platform/list_grid.h"
 
 #include <QGridLayout>
@@ -27,6 +29,12 @@ LineCheck RunLineChecks(const std::function<LineCheck(int from)> &check)
             return c;
         from = c.step + 1;
     }
+}
+
+void GiveNoteNumberBack(QLineEdit *field, qint64 number)
+{
+    field->setText(NoteNumberText(number));
+    RefocusEntry(field);
 }
 
 float ListAmount(const QString &text) { return float(NumericValue(text)); }

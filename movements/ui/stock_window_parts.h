@@ -38,6 +38,10 @@ TypeAheadList *MakeClaimLookups(QWidget *window, platform::ListGrid *grid, QLine
 // (passed() when none did); the caller empties, lists and moves the focus as it says.
 LineCheck RunLineChecks(const std::function<LineCheck(int from)> &check);
 
+// A refused note number gives way to the note's own, selected with the focus: it need not be
+// retyped from memory, a stray scan in it is seen, and the next scan replaces it.
+void GiveNoteNumberBack(QLineEdit *field, qint64 number);
+
 // A list row's amount column ("Standard" text with separators) as a number.
 float ListAmount(const QString &text);
 

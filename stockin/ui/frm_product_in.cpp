@@ -549,10 +549,7 @@ void FrmProductIn::SaveClick()
                 AllProductClick();
         }
         if (c.emptied.contains(2)) {
-            // An emptied number had to be retyped from memory: the note's own comes back,
-            // selected, so a stray scan in it is seen and the next scan replaces it.
-            CmbField(2)->setText(NoteNumberText(m_currentSN));
-            RefocusEntry(CmbField(2));
+            GiveNoteNumberBack(CmbField(2), m_currentSN); // not emptied, to be retyped from memory
             return;
         }
         focusField(c.focus);

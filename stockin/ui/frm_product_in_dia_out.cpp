@@ -11,6 +11,7 @@
 #include "platform/date_edit.h"
 #include "movements/note_numbers.h"
 #include "movements/out_queries.h"
+#include "movements/ui/stock_window_parts.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -138,8 +139,7 @@ void FrmProductInDiaOut::OKClick()
     // package code as the note. The dialog's own number comes back, selected, for the next try.
     if (NoteNumberValue(m_fields[0]->text()) < 0) {
         platform::msgBox(GetText(5030), platform::Icon::Information);
-        m_fields[0]->setText(NoteNumberText(m_currentSN));
-        RefocusEntry(m_fields[0]);
+        GiveNoteNumberBack(m_fields[0], m_currentSN);
         return;
     }
     if (m_fields[1]->text().trimmed().isEmpty()) {

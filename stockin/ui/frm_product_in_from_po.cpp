@@ -495,9 +495,7 @@ void FrmProductInFromPO::SaveClick()
             if (CmbField(i) && i != 2)
                 CmbField(i)->clear();
         if (c.emptied.contains(2)) {
-            // The note's own number comes back, selected, instead of an empty field to retype.
-            CmbField(2)->setText(NoteNumberText(m_currentSN));
-            RefocusEntry(CmbField(2));
+            GiveNoteNumberBack(CmbField(2), m_currentSN); // not emptied, to be retyped from memory
             return;
         }
         if (CheckRow(c) > 0)
