@@ -4,6 +4,7 @@
 #include "core/common.h"
 #include "db/data_access.h"
 #include "db/errors.h"
+#include "db/numbers.h"
 #include "core/grid_tools.h"
 #include "core/rights.h"
 #include "core/texts.h"
@@ -167,15 +168,25 @@ int CheckRequired(const QStringList &f)
     return -1;
 }
 
-// The price and the two limits are numbers, the upper limit not below the lower; a refused
-// number is emptied.
+// The test count and the two limits are numbers, the upper limit not below the lower; a refused
+// number is emptied. A scan stays, to be seen and replaced: a low limit of that size kept the
+// reagent in every low-stock alert, a high one made orders suggest trillions.
 int CheckNumbers(QStringList &f)
 {
     for (int k : {9, 10, 11}) {
-        if (!f[k].trimmed().isEmpty() && !ReadNumber(f[k])) {
+        if (f[k].trimmed().isEmpty())
+            continue;
+        const std::optional<double> v = ReadNumber(f[k]);
+        if (!v) {
             f[k].clear();
             platform::msgBox(GetText(5030), platform::Icon::Information, platform::Buttons::Ok, platform::Answer::Ok,
                              GetText(5031));
+            return k;
+        }
+        if (const ScanSign scan = LikelyScan(f[k], *v); scan != ScanSign::None) {
+            const int label = k == 9 ? 6009 : k == 10 ? 6011 : 6012;
+            platform::msgBox(GetText(scan == ScanSign::Size ? 7235 : 7236).arg(StripTitleSpaces(GetText(label))),
+                             platform::Icon::Information, platform::Buttons::Ok, platform::Answer::Ok, GetText(5031));
             return k;
         }
     }

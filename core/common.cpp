@@ -4,6 +4,7 @@
 #include "core/texts.h"
 #include "core/user_state.h"
 #include "db/app_state.h"
+#include "db/numbers.h"
 #include "platform/dialogs.h"
 
 #include <QDir>
@@ -43,6 +44,22 @@ QString WithoutAccessKey(const QString &caption)
     }
     return out;
 }
+
+namespace {
+QString scanRefusal(const QString &typed, double kept, int sizeText, int decimalsText)
+{
+    switch (LikelyScan(typed, kept)) {
+    case ScanSign::Size: return GetText(sizeText);
+    case ScanSign::Decimals: return GetText(decimalsText);
+    case ScanSign::None: break;
+    }
+    return {};
+}
+} // namespace
+
+QString AmountScanRefusal(const QString &typed, double kept) { return scanRefusal(typed, kept, 7221, 7231); }
+
+QString PriceScanRefusal(const QString &typed, double kept) { return scanRefusal(typed, kept, 7222, 7232); }
 
 QString StripTitleSpaces(const QString &caption)
 {

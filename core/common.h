@@ -20,5 +20,10 @@ QString BrowseForFolder(const QString &title);
 QString SelectFolder(const QString &title);
 QString EnsureFolder(const QString &path);
 
+// A typed quantity's or unit price's refusal as a likely scan (LikelyScan: its size, or its
+// decimals); empty when it reads as a number anyone means. kept is its value as stored.
+QString AmountScanRefusal(const QString &typed, double kept);
+QString PriceScanRefusal(const QString &typed, double kept);
+
 // "mm-dd-yyyy"; callers write the "#" signs.
 QString FormatJetDate(const QDate &value);

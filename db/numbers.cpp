@@ -86,6 +86,20 @@ bool ReadsAsBarcode(const QString &text)
     return re.match(text).hasMatch();
 }
 
+ScanSign LikelyScan(const QString &typed, double kept)
+{
+    if (BeyondAmountLimit(kept))
+        return ScanSign::Size;
+    const QString t = typed.trimmed();
+    const qsizetype point = t.lastIndexOf(QLatin1Char('.'));
+    if (point < 0)
+        return ScanSign::None;
+    int decimals = 0;
+    for (qsizetype i = point + 1; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i)
+        ++decimals;
+    return decimals > MaxTypedDecimals ? ScanSign::Decimals : ScanSign::None;
+}
+
 double StrictNumberValue(const QString &text) { return IsStrictNumber(text) ? NumericValue(text) : 0; }
 
 double SingleValue(double value) { return QString::number(double(float(value)), 'g', 7).toDouble(); }

@@ -29,6 +29,19 @@ inline constexpr double AmountLimit = 10000000.0;
 // Whether a quantity or price is out of range: its size is AmountLimit or more (a price of
 // -10,000,000 is a scan as well), or it is no finite number.
 inline bool BeyondAmountLimit(double value) { return !(std::fabs(value) < AmountLimit); }
+// Nor does anyone type a fifth decimal: a scan that lands after the decimals a field holds
+// ("10.00" and a package's 13 digits) makes a valid number that rounding would hide.
+inline constexpr int MaxTypedDecimals = 4;
+// Why a typed quantity, price, count, limit or factor reads as a barcode scanned into the wrong
+// field, rather than a number anyone means.
+enum class ScanSign {
+    None,
+    Size,     // ten million or more either way, or no finite number
+    Decimals  // more than four decimals
+};
+// The one test of every such field: typed is the text as typed (its decimals count), kept the
+// value as it will be stored (rounded, or in single precision), whose size counts.
+ScanSign LikelyScan(const QString &typed, double kept);
 
 // Eight digits or more and nothing else read as a barcode (the catalogue's search takes such a
 // text as one too): typed as a name, it is a scan that landed in the wrong field.

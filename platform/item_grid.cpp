@@ -123,7 +123,9 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         auto *e = new QLineEdit(parent);
-        static const QRegularExpression number(QStringLiteral(R"(-?[0-9,]*(\.[0-9]{0,2})?)"));
+        // Any number of decimals gets in: a scan typed after "10.00" must reach the booking's
+        // check and be refused in words, not vanish key by key without a sign.
+        static const QRegularExpression number(QStringLiteral(R"(-?[0-9,]*(\.[0-9]*)?)"));
         e->setValidator(new QRegularExpressionValidator(number, e));
         return e;
     }
@@ -187,6 +189,12 @@ ItemGrid::ItemGrid(QWidget *parent) : QTableWidget(parent)
                     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setWordWrap(false);
     SetRowHeight(m_rowHeight);
+    // A click on a number cell opens it with its value selected, so a scan replaces the value (and
+    // is refused for its size) instead of landing before or after it.
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (ColumnKind(index.column()) == CellKind::Number && state() != EditingState)
+            edit(index);
+    });
     // Names and makers read whole: a column widens to its widest text once the cells have changed.
     connect(model(), &QAbstractItemModel::dataChanged, this, &ItemGrid::scheduleFit);
     connect(model(), &QAbstractItemModel::rowsInserted, this, &ItemGrid::scheduleFit);

@@ -1,6 +1,6 @@
 #pragma once
 // The editable item grid: a QTableWidget whose columns each have a cell kind (text, date with a
-// calendar, drop-down list that may be typed into, check box, two-decimal number) and may be locked.
+// calendar, drop-down list that may be typed into, check box, number) and may be locked.
 // Row 0 is the title row and counts in Rows(), as in the list grid; widths and heights are pixels.
 // A check-box cell holds a text: "True"/"1" ticked, "False"/"0" not; a click writes "1" or "0".
 // A shown column widens to its widest cell text, as the list grids do.

@@ -137,6 +137,14 @@ namespace {
 // True while the grid holds order lines (at least minCols columns): a save without them does nothing.
 bool holdsLines(const platform::FlexGrid &grid, int minCols) { return grid.Rows() >= 2 && grid.Cols() >= minCols; }
 
+// A quantity or price cell's value as the order stores it: a quantity in single precision, where
+// 9,999,999.50 becomes 10,000,000.
+double keptValue(int col, const QString &cell)
+{
+    const double v = StrictNumberValue(cell);
+    return col == ColAmount ? double(float(v)) : v;
+}
+
 // Every cell a save reads, checked before any line is written; Saved when all are good.
 SaveOutcome checkCells(const platform::FlexGrid &grid)
 {
@@ -150,8 +158,9 @@ SaveOutcome checkCells(const platform::FlexGrid &grid)
                 continue;
             if (!IsStrictNumber(t))
                 return {SaveOutcome::NotANumber, r, col};
-            // A quantity or price read from the last stock-in or typed there may be a scan.
-            if ((col == ColAmount || col == ColUnitPrice) && BeyondAmountLimit(StrictNumberValue(t)))
+            // A quantity or price read from the last stock-in or typed there may be a scan: its size
+            // as stored (the program's own suggestions may carry many decimals).
+            if ((col == ColAmount || col == ColUnitPrice) && BeyondAmountLimit(keptValue(col, t)))
                 return {SaveOutcome::BeyondLimit, r, col};
         }
     }
@@ -382,9 +391,11 @@ bool CommitCell(platform::FlexGrid &grid, int row, int col, const QString &text,
     if (col == ColAmount || col == ColUnitPrice) {
         if (!IsStrictNumber(text) || float(StrictNumberValue(text)) <= 0)
             return false;
-        if (BeyondAmountLimit(StrictNumberValue(text))) {
+        const double kept = keptValue(col, text);
+        if (const QString scan = col == ColAmount ? AmountScanRefusal(text, kept) : PriceScanRefusal(text, kept);
+            !scan.isEmpty()) {
             if (refusal)
-                *refusal = GetText(col == ColAmount ? 7221 : 7222);
+                *refusal = scan;
             return false;
         }
     } else if (col != ColSupplier) {

@@ -70,7 +70,7 @@ struct SaveOutcome {
         Gone,            // the opened order no longer exists
         NotANumber,      // row, col: a cell that is not a number
         SupplierTooLong, // row: a supplier name over 100 characters
-        BeyondLimit      // row, col: a quantity or price of 10,000,000 or more, a scan
+        BeyondLimit      // row, col: a quantity or price of 10,000,000 or more as stored, a scan
     };
     SaveOutcome() = default;
     SaveOutcome(Kind k, int r = 0, int c = 0) : kind(k), row(r), col(c) {}
@@ -128,9 +128,10 @@ bool DeletePO(qint32 poid);
 enum class DeleteCheck { Allowed, Approved, OtherMaker };
 DeleteCheck CheckDelete(const OrderState &state, qint32 userId, bool superUser);
 
-// A typed cell's commit. Columns 7 and 9 take a strict number above 0 and below 10,000,000 (false:
-// the cell keeps its text; refusal gets the message when the number is that large, a scan); column
-// 6 any text. The cell gets the text as typed and column 10 the product anew.
+// A typed cell's commit. Columns 7 and 9 take a strict number above 0 that reads as no scan: below
+// 10,000,000 as stored (a quantity in single precision), with at most four decimals (false: the
+// cell keeps its text; refusal gets the message for a scan); column 6 any text. The cell gets the
+// text as typed and column 10 the product anew.
 bool CommitCell(platform::FlexGrid &grid, int row, int col, const QString &text, QString *refusal = nullptr);
 // Toggles the print mark of a row (empty ↔ text 1539).
 void TogglePrintMark(platform::FlexGrid &grid, int row);

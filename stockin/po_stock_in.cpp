@@ -1,5 +1,6 @@
 #include "stockin/po_stock_in.h"
 
+#include "core/common.h"
 #include "db/data_access.h"
 #include "db/numbers.h"
 #include "core/texts.h"
@@ -53,8 +54,8 @@ LineCheck checkRow(int r, const POInRow &row, const StockInContext &ctx, int fro
     // Below half a hundredth the quantity reads 0.00: nothing to book.
     if (from <= 7 && amount <= 0)
         return rowStop(r, 7, GetText(1235), PoColAmount);
-    if (from <= 7 && BeyondAmountLimit(amount))
-        return rowStop(r, 7, GetText(7221), PoColAmount);
+    if (const QString scan = AmountScanRefusal(row.Amount, amount); from <= 7 && !scan.isEmpty())
+        return rowStop(r, 7, scan, PoColAmount);
     if (ctx.StoreCodeScheme) {
         if (from <= 8 && amount != std::round(amount))
             return rowStop(r, 8, GetText(1241), PoColAmount);
@@ -64,8 +65,8 @@ LineCheck checkRow(int r, const POInRow &row, const StockInContext &ctx, int fro
     // The price goes into a money column: a text there would fail the insert.
     if (from <= 10 && !IsNumeric(row.Price))
         return rowStop(r, 10, GetText(5030), PoColUnitPrice);
-    if (from <= 10 && BeyondAmountLimit(BookedNumber(row.Price)))
-        return rowStop(r, 10, GetText(7222), PoColUnitPrice);
+    if (const QString scan = PriceScanRefusal(row.Price, BookedNumber(row.Price)); from <= 10 && !scan.isEmpty())
+        return rowStop(r, 10, scan, PoColUnitPrice);
     return {};
 }
 

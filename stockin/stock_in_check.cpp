@@ -1,5 +1,6 @@
 #include "stockin/stock_in_check.h"
 
+#include "core/common.h"
 #include "db/numbers.h"
 #include "core/texts.h"
 #include "movements/note_numbers.h"
@@ -65,8 +66,8 @@ LineCheck CheckStockInLine(const StockInFields &f, const StockInContext &ctx, in
     if (amount <= 0)
         return StopCheck(9, GetText(1235), 8, {8});
     // A scan in the amount field: kept and selected, so the user sees what landed there.
-    if (BeyondAmountLimit(amount))
-        return StopCheck(9, GetText(7221), 8);
+    if (const QString scan = AmountScanRefusal(f.Amount, amount); !scan.isEmpty())
+        return StopCheck(9, scan, 8);
     if (ctx.StoreCodeScheme) {
         if (amount != std::round(amount))
             return StopCheck(9, GetText(1241), 8, {8});
@@ -87,8 +88,8 @@ LineCheck CheckStockInLine(const StockInFields &f, const StockInContext &ctx, in
         return c;
     }
     const QString priceText = db::FormatStandard(NumericValue(f.Price));
-    if (BeyondAmountLimit(NumericValue(priceText))) {
-        c = StopCheck(10, GetText(7222), 9);
+    if (const QString scan = PriceScanRefusal(f.Price, NumericValue(priceText)); !scan.isEmpty()) {
+        c = StopCheck(10, scan, 9);
         c.amountText = amountText;
         return c;
     }

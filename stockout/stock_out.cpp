@@ -1,5 +1,6 @@
 #include "stockout/stock_out.h"
 
+#include "core/common.h"
 #include "db/data_access.h"
 #include "db/numbers.h"
 #include "core/texts.h"
@@ -122,8 +123,8 @@ LineCheck CheckStockOutLine(MovementKind kind, const StockOutFields &f, const Pi
     if (amount <= 0)
         return StopCheck(9, GetText(notPositive), 6, {6});
     // A scan in the amount field: kept and selected, so the user sees what landed there.
-    if (BeyondAmountLimit(amount))
-        return StopCheck(10, GetText(7221), 6);
+    if (const QString scan = AmountScanRefusal(f.Amount, amount); !scan.isEmpty())
+        return StopCheck(10, scan, 6);
     if (float(float(lot.Stock) - float(amount)) < 0.0f)
         return StopCheck(11, GetText(1304) + SingleText(lot.Stock) + GetText(out ? 1305 : 1419), 6, {6}, Icon::Warning);
     auto withAmount = [&](LineCheck c) {
@@ -136,8 +137,8 @@ LineCheck CheckStockOutLine(MovementKind kind, const StockOutFields &f, const Pi
         return withAmount(StopCheck(13, GetText(5030), 7, {7}));
     const QString priceText = db::FormatStandard(NumericValue(f.Price));
     // Also a price read from the lot's stock-in, if a scan was once booked there.
-    if (BeyondAmountLimit(NumericValue(priceText)))
-        return withAmount(StopCheck(14, GetText(7222), 7));
+    if (const QString scan = PriceScanRefusal(f.Price, NumericValue(priceText)); !scan.isEmpty())
+        return withAmount(StopCheck(14, scan, 7));
     auto withBoth = [&](LineCheck c) {
         c.amountText = amountText;
         c.priceText = priceText;

@@ -37,10 +37,11 @@ TopUpResult TopUpNewestLine(const QString &fieldText, qint32 newestOutId, const 
         r.Why = typed > 0 ? GetText(7215).arg(rest.trimmed()) : GetText(7212);
         return r;
     }
-    // A scan typed after the "+" would take the lot's whole stock if it held that much.
-    if (BeyondAmountLimit(n)) {
-        r.Outcome = TopUpResult::TooLarge;
-        r.Why = GetText(7223);
+    // A scan typed after the "+" would take the lot's whole stock if it held that much, or, after
+    // "+1.5", add a number of many decimals that rounding would hide.
+    if (const ScanSign scan = LikelyScan(rest, n); scan != ScanSign::None) {
+        r.Outcome = TopUpResult::ScanSized;
+        r.Why = GetText(scan == ScanSign::Size ? 7223 : 7233);
         return r;
     }
     try {

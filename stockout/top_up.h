@@ -7,7 +7,7 @@ struct TopUpResult {
         NotApplicable, // no "+", or no number after it: only the field is emptied
         NoLine,        // the note has no line yet: nothing written
         NotPositive,   // N is 0 or below once taken to two decimals: nothing written
-        TooLarge,      // N is 10,000,000 or more, a scan: nothing written
+        ScanSized,     // N reads as a scan (10,000,000 or more, or over four decimals): nothing written
         Refused,       // the line belongs to another user (the refusal was shown)
         NoStockRow,    // the lot has no stock any more: nothing written
         NotCovered,    // the lot holds less than N: nothing written

@@ -227,10 +227,14 @@ void FrmSetGroup::GridGroupItemDblClick()
     if (g.Col() == GroupFactorCol) {
         const std::optional<QString> answer = platform::dialogs().input(
             QStringLiteral("请输入采购系数（大于零的阿拉伯数字）"), platform::applicationTitle(), QStringLiteral("1"), false);
-        // A factor of ten million or more is a barcode scanned into the box: said, and not taken.
-        if (answer && IsStrictNumber(*answer) && BeyondAmountLimit(StrictNumberValue(*answer))) {
-            platform::msgBox(GetText(7262), platform::Icon::Warning);
-            return;
+        // A factor of ten million or more (as stored, in single precision), or of more than four
+        // decimals, is a barcode scanned into the box: said, and not taken.
+        if (answer && IsStrictNumber(*answer)) {
+            if (const ScanSign scan = LikelyScan(*answer, double(float(StrictNumberValue(*answer))));
+                scan != ScanSign::None) {
+                platform::msgBox(GetText(scan == ScanSign::Size ? 7262 : 7234), platform::Icon::Warning);
+                return;
+            }
         }
         if (answer)
             SetGroupFactor(g, row, *answer);

@@ -149,6 +149,53 @@ private slots:
         QCOMPARE(m_f->count(QStringLiteral("TB_PRODUCT")), 4);
     }
 
+    void scanIntoACountOrLimitIsRefusedInWords_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("held"); // what the field holds before the click at its end
+        QTest::addColumn<QString>("text");
+        QTest::newRow("测试数") << 9 << QString() << QStringLiteral("测试数必须大于 -10000000 且小于 10000000，请检查是否误扫了条码。");
+        QTest::newRow("库存低限, 库存高限 empty")
+            << 10 << QString() << QStringLiteral("库存低限必须大于 -10000000 且小于 10000000，请检查是否误扫了条码。");
+        QTest::newRow("库存高限") << 11 << QString() << QStringLiteral("库存高限必须大于 -10000000 且小于 10000000，请检查是否误扫了条码。");
+        QTest::newRow("库存低限, scan after its decimals")
+            << 10 << QStringLiteral("2.5") << QStringLiteral("库存低限不能多于四位小数，请检查是否误扫了条码。");
+    }
+    // A scan in the test count or a stock limit: a low limit of that size kept the reagent in every
+    // low-stock alert, a high one made orders suggest trillions. The save says so in words, leaves
+    // the scan selected in its field and stores nothing; a real number then saves.
+    void scanIntoACountOrLimitIsRefusedInWords()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, held);
+        QFETCH(QString, text);
+        FrmSetProduct &w = *m_w;
+        clickCell(w.grid(), RowOf(w.grid(), QStringLiteral("尿素")), 3);
+        QVERIFY(!w.addMode());
+        QLineEdit *field = w.field(index);
+        field->setText(held);
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 3, field->height() / 2));
+        QVERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("6942447769772"), {}, 2);
+        QTest::keyClick(field, Qt::Key_Return);
+        const QString scanned = held + QStringLiteral("6942447769772");
+        QTest::mouseClick(w.button(1), Qt::LeftButton);
+        QCOMPARE(m_f->dialogs.messages().size(), 1);
+        QCOMPARE(m_f->dialogs.messages().last().text, text);
+        QVERIFY(field->hasFocus());
+        QCOMPARE(field->selectedText(), scanned);
+        QCOMPARE(m_f->value(QStringLiteral("SELECT IFNULL(DaysWhenUnseal, -1) || '|' || IFNULL(MinLevel, -1) || '|' || "
+                                           "IFNULL(MaxLevel, -1) FROM TB_PRODUCT WHERE ProductID=4"))
+                     .toString(),
+                 QStringLiteral("-1|-1|-1"));
+
+        QTest::keyClicks(field, QStringLiteral("20"));
+        QTest::mouseClick(w.button(1), Qt::LeftButton);
+        const char *column = index == 9 ? "DaysWhenUnseal" : index == 10 ? "MinLevel" : "MaxLevel";
+        QCOMPARE(m_f->value(QStringLiteral("SELECT %1 FROM TB_PRODUCT WHERE ProductID=4").arg(QLatin1String(column))).toDouble(),
+                 20.0);
+    }
+
     // A failure after the edited row was stored (here the export list's query) shows the error
     // box; the row stays stored and the panel stays in edit mode with what was typed.
     void failureAfterTheRowIsStoredKeepsEditMode()

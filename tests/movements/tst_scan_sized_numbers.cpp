@@ -1,6 +1,8 @@
-// A quantity or unit price of ten million or more, typed or read, is a barcode in the wrong field:
-// every check that takes one refuses it in its own words and writes nothing, and just under it
-// still passes. Prices are refused by size, so a negative scan-sized price is refused as well.
+// A quantity or unit price of ten million or more, typed or read, is a barcode in the wrong field,
+// and so is one of more than four decimals (a scan after the decimals a field held): every check
+// that takes one refuses it in its own words and writes nothing, and just under either limit it
+// still passes. Prices are refused by size, so a negative scan-sized price is refused as well. An
+// order stores its quantity in single precision: the limit holds for the value as stored.
 #include "core/texts.h"
 #include "import/import_booking.h"
 #include "platform/clock.h"
@@ -23,6 +25,10 @@ const QString kScan = QStringLiteral("6935515247500"); // a package's 13 digits
 // The words the user reads.
 const QString kAmountText = QStringLiteral("数量不能大于或等于 10000000，请检查是否误扫了条码。");
 const QString kPriceText = QStringLiteral("单价必须大于 -10000000 且小于 10000000，请检查是否误扫了条码。");
+const QString kAmountDecimalsText = QStringLiteral("数量不能多于四位小数，请检查是否误扫了条码。");
+const QString kPriceDecimalsText = QStringLiteral("单价不能多于四位小数，请检查是否误扫了条码。");
+// A click at the end of "10.00" and a scan.
+const QString kAfterDecimals = QStringLiteral("10.00") + kScan;
 
 // What a check says of the value: empty when it passes.
 QString refusalOf(const QString &kind, bool price, const QString &value)
@@ -155,9 +161,27 @@ void TestScanSizedNumbers::refusedEverywhere_data()
                 refused = price ? QStringLiteral("单价超出范围（必须大于-10000000且小于10000000）")
                                 : QStringLiteral("入库数量超出范围（必须小于10000000）");
             const char *field = price ? "price" : "amount";
-            QTest::addRow("%s, %s 9,999,999.99", kind, field) << k << price << QStringLiteral("9,999,999.99") << QString();
+            // An order's quantity is stored in single precision, where 9,999,999.50 is 10,000,000.
+            const bool single = !price && k.startsWith(QLatin1String("order"));
+            QTest::addRow("%s, %s 9,999,999.49", kind, field) << k << price << QStringLiteral("9,999,999.49") << QString();
+            QTest::addRow("%s, %s 9,999,999.99", kind, field)
+                << k << price << QStringLiteral("9,999,999.99") << (single ? refused : QString());
             QTest::addRow("%s, %s 10000000", kind, field) << k << price << QStringLiteral("10000000") << refused;
             QTest::addRow("%s, %s scanned", kind, field) << k << price << kScan << refused;
+            // Decimals: four pass; a fifth is a scan wherever one is typed. A batch issues stored
+            // lines, and the import and an order's save read numbers that a workbook's formula or the
+            // order's own suggestion may give many decimals: only their size counts.
+            if (k != QLatin1String("batch")) {
+                QString decimals = price ? kPriceDecimalsText : kAmountDecimalsText;
+                if (k == QLatin1String("from order"))
+                    decimals += rowNumber;
+                else if (k == QLatin1String("top-up"))
+                    decimals = QStringLiteral("追加的数量不能多于四位小数（是否误扫了条码？），未追加。");
+                else if (k == QLatin1String("import") || k == QLatin1String("order save"))
+                    decimals.clear();
+                QTest::addRow("%s, %s four decimals", kind, field) << k << price << QStringLiteral("1.2345") << QString();
+                QTest::addRow("%s, %s scanned after its decimals", kind, field) << k << price << kAfterDecimals << decimals;
+            }
             // A cell takes no price of 0 or below; the others take negative prices above the limit.
             if (price && k != QLatin1String("order cell")) {
                 QTest::addRow("%s, price -9,999,999.99", kind) << k << price << QStringLiteral("-9,999,999.99") << QString();

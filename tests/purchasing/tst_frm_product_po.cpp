@@ -137,11 +137,23 @@ void TestFrmProductPO::openEditAndSave()
 void TestFrmProductPO::scanInACellIsRefusedInWordsAndEditsNothing_data()
 {
     QTest::addColumn<int>("col");
+    QTest::addColumn<bool>("atEnd"); // typed after a click at the end of the value, not over it
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
-    QTest::newRow("amount") << int(ColAmount) << QStringLiteral("数量不能大于或等于 10000000，请检查是否误扫了条码。");
-    QTest::newRow("price") << int(ColUnitPrice) << QStringLiteral("单价必须大于 -10000000 且小于 10000000，请检查是否误扫了条码。");
+    const QString scan = QStringLiteral("6935515247500");
+    const QString amountSize = QStringLiteral("数量不能大于或等于 10000000，请检查是否误扫了条码。");
+    QTest::newRow("amount") << int(ColAmount) << false << scan << amountSize;
+    QTest::newRow("price") << int(ColUnitPrice) << false << scan
+                           << QStringLiteral("单价必须大于 -10000000 且小于 10000000，请检查是否误扫了条码。");
     QTest::newRow("supplier, eight digits or more refused as a scan")
-        << int(ColSupplier) << QStringLiteral("供应商不能只由 8 位或更多数字组成，请检查是否误扫了条码。");
+        << int(ColSupplier) << false << scan << QStringLiteral("供应商不能只由 8 位或更多数字组成，请检查是否误扫了条码。");
+    QTest::newRow("amount, scan after its decimals")
+        << int(ColAmount) << true << scan << QStringLiteral("数量不能多于四位小数，请检查是否误扫了条码。");
+    QTest::newRow("price, scan after its decimals")
+        << int(ColUnitPrice) << true << scan << QStringLiteral("单价不能多于四位小数，请检查是否误扫了条码。");
+    // Stored in single precision it would be 10,000,000, and the next save refused.
+    QTest::newRow("amount 9,999,999.50, stored as 10,000,000")
+        << int(ColAmount) << false << QStringLiteral("9999999.50") << amountSize;
 }
 
 // A click on a cell selects its value, so a scan replaces it rather than lengthening "1.00" into
@@ -150,6 +162,8 @@ void TestFrmProductPO::scanInACellIsRefusedInWordsAndEditsNothing_data()
 void TestFrmProductPO::scanInACellIsRefusedInWordsAndEditsNothing()
 {
     QFETCH(int, col);
+    QFETCH(bool, atEnd);
+    QFETCH(QString, typed);
     QFETCH(QString, text);
     Setup s;
     s.f.signIn(StockFixture::Clerk);
@@ -157,9 +171,15 @@ void TestFrmProductPO::scanInACellIsRefusedInWordsAndEditsNothing()
     platform::ListGrid *g = s.w->GridPOItem();
     const QString before = g->TextMatrix(1, col);
     clickCell(g, 1, col);
-    QTRY_VERIFY(s.w->TxtEdit()->isVisible());
-    QCOMPARE(s.w->TxtEdit()->selectedText(), before);
-    QTest::keyClicks(s.w->TxtEdit(), QStringLiteral("6935515247500"), {}, 2);
+    QLineEdit *edit = s.w->TxtEdit();
+    QTRY_VERIFY(edit->isVisible());
+    QCOMPARE(edit->selectedText(), before);
+    if (atEnd) {
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 2, edit->height() / 2));
+        QVERIFY(!edit->hasSelectedText());
+        QCOMPARE(edit->cursorPosition(), before.size());
+    }
+    QTest::keyClicks(edit, typed, {}, 2);
     QTest::keyClick(s.w->TxtEdit(), Qt::Key_Return);
     QCOMPARE(MessageTexts(s.f.dialogs), QStringList{text});
     QCOMPARE(g->TextMatrix(1, col), before);

@@ -20,6 +20,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QApplication>
+#include <QInputDialog>
+#include <QScopedValueRollback>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTest>
 
 using namespace purchasing;
@@ -47,6 +51,8 @@ class TestFrmSetGroup : public QObject {
 private slots:
     void searchBoxes();
     void buildSaveAndDelete();
+    void scannedFactorIsRefusedInWords_data();
+    void scannedFactorIsRefusedInWords();
     void failedSaveKeepsTheCaretAtTheNamesEnd_data();
     void failedSaveKeepsTheCaretAtTheNamesEnd();
 };
@@ -91,6 +97,55 @@ void TestFrmSetGroup::searchBoxes()
     QCOMPARE(name->palette().color(QPalette::Base), QColor(255, 255, 192));
     QTest::mouseClick(s.w->CmbQ()->lineEdit(), Qt::LeftButton);
     QCOMPARE(name->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+void TestFrmSetGroup::scannedFactorIsRefusedInWords_data()
+{
+    QTest::addColumn<QString>("typed"); // over the prompt's selected "1", before the scan
+    QTest::addColumn<QString>("text");
+    QTest::newRow("scan") << QString() << QStringLiteral("采购系数不能大于或等于 10000000，请检查是否误扫了条码。");
+    QTest::newRow("scan after decimals") << QStringLiteral("1.5")
+                                         << QStringLiteral("采购系数不能多于四位小数，请检查是否误扫了条码。");
+}
+
+// The factor prompt typed into as a user and a scanner do, in the program's real boxes: a scan,
+// alone or after the decimals typed, is said in words and the factor keeps its value.
+void TestFrmSetGroup::scannedFactorIsRefusedInWords()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    Setup s;
+    s.w->OptShow(0)->click();
+    platform::ListGrid *items = s.w->GridGroupItem();
+    doubleClickCell(s.w->GridProduct(), 1, 1);
+    QCOMPARE(items->TextMatrix(1, GroupFactorCol), QStringLiteral("1"));
+    platform::Dialogs &previous = platform::dialogs();
+    platform::RealDialogs real(s.w.get());
+    platform::setDialogs(&real);
+    QStringList boxes;
+    bool busy = false; // typing waits between keys, and the timer fires meanwhile
+    QTimer keys;
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        if (busy)
+            return;
+        const QScopedValueRollback<bool> typing(busy, true);
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *prompt = qobject_cast<QInputDialog *>(modal); prompt && prompt->isVisible()) {
+            auto *edit = prompt->findChild<QLineEdit *>();
+            QCOMPARE(edit->selectedText(), QStringLiteral("1"));
+            QTest::keyClicks(edit, typed + QStringLiteral("6935515247500"), {}, 2);
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal); box && box->isVisible()) {
+            boxes << box->text();
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        }
+    });
+    keys.start(10);
+    doubleClickCell(items, 1, GroupFactorCol);
+    keys.stop();
+    platform::setDialogs(&previous);
+    QCOMPARE(boxes, QStringList{text});
+    QCOMPARE(items->TextMatrix(1, GroupFactorCol), QStringLiteral("1"));
 }
 
 void TestFrmSetGroup::buildSaveAndDelete()

@@ -371,31 +371,63 @@ void TestFrmProductInFromPO::refusedExpiryIsNeverBooked()
 void TestFrmProductInFromPO::scanInAnAmountOrPriceCellBooksNothing_data()
 {
     QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("how"); // "keys": typed on the current cell; "click": a click on it;
+                                      // "end": a click on it, then one at the end of its value
     QTest::addColumn<QString>("text");
-    QTest::newRow("quantity") << 9 << QStringLiteral("数量不能大于或等于 10000000，请检查是否误扫了条码。\r\n\r\n行号：1");
-    QTest::newRow("price") << 11 << QStringLiteral("单价必须大于 -10000000 且小于 10000000，请检查是否误扫了条码。\r\n\r\n行号：1");
+    const QString row = QStringLiteral("\r\n\r\n行号：1");
+    const QString amount = QStringLiteral("数量不能大于或等于 10000000，请检查是否误扫了条码。") + row;
+    const QString price = QStringLiteral("单价必须大于 -10000000 且小于 10000000，请检查是否误扫了条码。") + row;
+    QTest::newRow("quantity") << 9 << "keys" << amount;
+    QTest::newRow("price") << 11 << "keys" << price;
+    QTest::newRow("quantity, clicked: the scan replaces it") << 9 << "click" << amount;
+    QTest::newRow("price, clicked: the scan replaces it") << 11 << "click" << price;
+    QTest::newRow("quantity, scan after its decimals")
+        << 9 << "end" << QStringLiteral("数量不能多于四位小数，请检查是否误扫了条码。") + row;
+    QTest::newRow("price, scan after its decimals")
+        << 11 << "end" << QStringLiteral("单价不能多于四位小数，请检查是否误扫了条码。") + row;
 }
 
 // A scan typed into a line's quantity or price cell: 入库 says so in words with the line's number,
-// goes to the cell and books nothing.
+// goes to the cell and books nothing. A click on the cell selects its value, so a scan replaces it
+// rather than joining it ("69355152475001.50"); after a click at the end of its decimals the scan
+// makes a number of many decimals, refused as well.
 void TestFrmProductInFromPO::scanInAnAmountOrPriceCellBooksNothing()
 {
     QFETCH(int, col);
+    QFETCH(QString, how);
     QFETCH(QString, text);
     Window s;
     s.oneLineReady();
     const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
     platform::ItemGrid &g = s.items();
-    g.FocusCell(1, col);
-    // The first digit opens the cell's editor and is typed into it.
-    QTest::keyClick(g.viewport(), '6');
-    QWidget *editor = QApplication::focusWidget();
-    QVERIFY(editor && editor != g.viewport());
-    QTest::keyClicks(editor, QStringLiteral("935515247500"), {}, 2);
+    g.SetTextMatrix(1, 9, QStringLiteral("1.50"));
+    g.SetTextMatrix(1, 11, QStringLiteral("12.50"));
+    const QString held = g.TextMatrix(1, col);
+    const QString scan = QStringLiteral("6935515247500");
+    QWidget *editor = nullptr;
+    if (how == QLatin1String("keys")) {
+        g.FocusCell(1, col);
+        // The first digit opens the cell's editor and is typed into it.
+        QTest::keyClick(g.viewport(), '6');
+        editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != g.viewport());
+        QTest::keyClicks(editor, scan.mid(1), {}, 2);
+    } else {
+        clickCell(&g, 1, col);
+        auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(line);
+        QCOMPARE(line->selectedText(), held);
+        if (how == QLatin1String("end")) {
+            QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() - 3, line->height() / 2));
+            QCOMPARE(line->cursorPosition(), held.size());
+        }
+        editor = line;
+        QTest::keyClicks(editor, scan, {}, 2);
+    }
     QTest::keyClick(editor, Qt::Key_Return);
     systemClick(s.w->CmdSave());
     QCOMPARE(MessageTexts(s.f.dialogs), QStringList{text});
-    QCOMPARE(g.TextMatrix(1, col), QStringLiteral("6935515247500"));
+    QCOMPARE(g.TextMatrix(1, col), how == QLatin1String("end") ? held + scan : scan);
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
     QCOMPARE(g.currentRow(), 0);
     QCOMPARE(g.currentColumn(), col);

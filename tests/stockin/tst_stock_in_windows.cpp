@@ -95,6 +95,8 @@ private slots:
     void saveBooksAndKeepsTheHeader();
     void pastedNameIsNotBookedToTheLastReagent();
     void scanRunIntoAmountAndPriceBooksNothing();
+    void scanAfterTheDecimalsBooksNothing_data();
+    void scanAfterTheDecimalsBooksNothing();
     void quantityKeys_data();
     void quantityKeys();
     void cancelLines();
@@ -295,6 +297,48 @@ void TestStockInWindows::scanRunIntoAmountAndPriceBooksNothing()
     QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before + 1);
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("Amount = 2 AND UnitPrice = 12.5")), 1);
+}
+
+void TestStockInWindows::scanAfterTheDecimalsBooksNothing_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("amount") << 8 << QStringLiteral("数量不能多于四位小数，请检查是否误扫了条码。");
+    QTest::newRow("price") << 9 << QStringLiteral("单价不能多于四位小数，请检查是否误扫了条码。");
+}
+
+// A click at the end of a number with decimals puts a scan after them: "2.50" and 13 digits is a
+// valid number, which rounding made 2.51. 入库 refuses it in words, selected in its field, and
+// books nothing; with the number typed again the line books.
+void TestStockInWindows::scanAfterTheDecimalsBooksNothing()
+{
+    QFETCH(int, index);
+    QFETCH(QString, text);
+    Window s;
+    const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
+    s.type(5, QStringLiteral("ns"));
+    QTest::keyClick(s.field(5), Qt::Key_Return);
+    s.type(6, QStringLiteral("L7"));
+    s.type(8, QStringLiteral("2.50"));
+    s.type(9, QStringLiteral("12.50"));
+    QLineEdit *field = s.field(index);
+    const QString held = field->text();
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 3, field->height() / 2));
+    QVERIFY(field->hasFocus());
+    QCOMPARE(field->cursorPosition(), held.size());
+    QTest::keyClicks(field, QStringLiteral("6935515247500"), {}, 2);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(field->text(), held + QStringLiteral("6935515247500"));
+
+    QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
+    QCOMPARE(MessageTexts(s.f.dialogs), QStringList{text});
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
+    QVERIFY(field->hasFocus());
+    QCOMPARE(field->selectedText(), held + QStringLiteral("6935515247500"));
+
+    QTest::keyClicks(field, held);
+    QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("Amount = 2.5 AND UnitPrice = 12.5")), 1);
 }
 
 void TestStockInWindows::quantityKeys_data()

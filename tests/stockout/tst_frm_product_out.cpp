@@ -77,7 +77,9 @@ private slots:
     void topUp();
     void scanInAmountOrPriceBooksNothing_data();
     void scanInAmountOrPriceBooksNothing();
+    void topUpByAScanWritesNothingAndSaysWhy_data();
     void topUpByAScanWritesNothingAndSaysWhy();
+    void scanAfterThePriceDecimalsScrapsNothing();
     void refusalShowsTheStoredStock();
     void hiddenPriceStoredAndUserDefaults();
     void lastLotShowsLowStock();
@@ -481,10 +483,22 @@ void TestFrmProductOut::scanInAmountOrPriceBooksNothing()
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID=1")).toDouble(), 10.0);
 }
 
-// "+" and a scan in the reagent field would take the scan's number from the lot: nothing is
-// written, the status line says why, and the field is ready for the next scan.
+void TestFrmProductOut::topUpByAScanWritesNothingAndSaysWhy_data()
+{
+    QTest::addColumn<QString>("typed"); // after the "+"
+    QTest::addColumn<QString>("why");
+    QTest::newRow("scan") << QString() << QStringLiteral("追加的数量不能大于或等于 10000000（是否误扫了条码？），未追加。");
+    QTest::newRow("scan after decimals") << QStringLiteral("1.5")
+                                         << QStringLiteral("追加的数量不能多于四位小数（是否误扫了条码？），未追加。");
+}
+
+// "+" and a scan in the reagent field would take the scan's number from the lot, or after "+1.5"
+// add 1.51 where nobody meant it: nothing is written, the status line says why, and the field is
+// ready for the next scan.
 void TestFrmProductOut::topUpByAScanWritesNothingAndSaysWhy()
 {
+    QFETCH(QString, typed);
+    QFETCH(QString, why);
     StockFixture f;
     f.exec(QStringLiteral("UPDATE TB_INVENTORY SET Amount = 7000000000000 WHERE InID=1"));
     auto w = openWindow<FrmProductOut>();
@@ -494,14 +508,43 @@ void TestFrmProductOut::topUpByAScanWritesNothingAndSaysWhy()
     QTRY_VERIFY(w->CmbField(5)->hasFocus());
     // Searching by name, a long number is no code to look up, and Enter goes to the top-up.
     Options().Query_Reagent_Kind = QStringLiteral("3");
-    QTest::keyClicks(w->CmbField(5), QStringLiteral("+"));
+    QTest::keyClicks(w->CmbField(5), QStringLiteral("+") + typed);
     QTest::keyClicks(w->CmbField(5), QStringLiteral("6935515247500"), {}, 2);
     QTest::keyClick(w->CmbField(5), Qt::Key_Return);
-    QCOMPARE(CurrentStatusText(), QStringLiteral("追加的数量不能大于或等于 10000000（是否误扫了条码？），未追加。"));
+    QCOMPARE(CurrentStatusText(), why);
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_PRODUCT_OUT")).toDouble(), 1.0);
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID=1")).toDouble(), 6999999999999.0);
     QVERIFY(w->CmbField(5)->text().isEmpty());
     QVERIFY(w->CmbField(5)->hasFocus());
+}
+
+// The scrap of a lot of 8 units at 10.00: a click at the end of 单价 and a scan made
+// "10.006935515247500", a valid price booked as 10.01 with the whole lot. Enter walks on as before,
+// and the save refuses the price in words, selected in its field; nothing is scrapped.
+void TestFrmProductOut::scanAfterThePriceDecimalsScrapsNothing()
+{
+    StockFixture f;
+    f.exec(QStringLiteral("UPDATE TB_INVENTORY SET Amount = 8 WHERE InID=1"));
+    f.exec(QStringLiteral("UPDATE TB_PRODUCT_IN SET UnitPrice = 10 WHERE InID=1"));
+    auto w = openWindow<FrmProductScrap>();
+    fillClaim(*w);
+    enterReagent(*w, QStringLiteral("PTTC"));
+    QCOMPARE(w->CmbField(6)->text(), QStringLiteral("8.00"));
+    QLineEdit *price = w->CmbField(7);
+    QCOMPARE(price->text(), QStringLiteral("10.00"));
+    QTest::mouseClick(price, Qt::LeftButton, {}, QPoint(price->width() - 3, price->height() / 2));
+    QVERIFY(price->hasFocus());
+    QCOMPARE(price->cursorPosition(), 5);
+    QTest::keyClicks(price, QStringLiteral("6935515247500"), {}, 2);
+    QTest::keyClick(price, Qt::Key_Return);
+    // Enter walks on to the cause and from there to the booking button.
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(MessageTexts(f.dialogs), QStringList{QStringLiteral("单价不能多于四位小数，请检查是否误扫了条码。")});
+    QVERIFY(price->hasFocus());
+    QCOMPARE(price->selectedText(), QStringLiteral("10.006935515247500"));
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_SCRAP")), 0);
+    QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID=1")).toDouble(), 8.0);
 }
 
 // Another workstation changed the picked lot: the refusal leaves the list showing the stock as
