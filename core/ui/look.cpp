@@ -102,7 +102,10 @@ public:
             auto *edit = qobject_cast<QLineEdit *>(watched);
             if (edit && !qobject_cast<QAbstractSpinBox *>(edit->parent()) && !edit->property("startsShown").toBool()) {
                 edit->setProperty("startsShown", true);
-                edit->setCursorPosition(0);
+                // A cell editor opens with its value selected for the next key or scan to replace:
+                // moving the caret would let a scan land in front of the value.
+                if (!edit->hasSelectedText())
+                    edit->setCursorPosition(0);
                 connect(edit, &QLineEdit::textChanged, edit, [edit] {
                     if (!edit->hasFocus())
                         edit->setCursorPosition(0);

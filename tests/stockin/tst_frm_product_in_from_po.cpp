@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/frm_main.h"
+#include "core/ui/look.h"
 #include "core/ui/window_registry.h"
 #include "core/user_state.h"
 #include "platform/date_edit.h"
@@ -99,6 +100,8 @@ void shot(QWidget &w, const QString &name)
 class TestFrmProductInFromPO : public QObject {
     Q_OBJECT
 private slots:
+    // The program's own look: its filters act on every field a cell opens.
+    void initTestCase() { InstallProgramLook(*qApp); }
     void cleanup();
     void orderListByAge();
     void noteReadsOnOneLine();
