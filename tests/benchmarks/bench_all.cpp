@@ -1,8 +1,11 @@
 // Runs every registered benchmark (bench_registry.h) on the benchmark database and prints one
 // table: our median time, the engine's median time for the same final SQL, their ratio, the
 // figure asked for, and the query plan of each statement.
-// Run: bench_all [--db <stock database>] [--runs N] [--only <text in the operation>]
+// Run: bench_all [--db <stock database>] [--runs N] [--only <text in the operation>] [--smoke]
 // Without --db it makes the default ten-year database once, in build/benchmarks/benchdb/.
+// It exits 1 when a row missed what was asked. With --smoke (CTest's run on a small database) times
+// and ratios are shown but not held against their figures: only a row that failed or reads a
+// movement table whole counts, since a plan does not depend on the database's size.
 #include "db/app_state.h"
 #include "db/data_access.h"
 #include "db/db_lock.h"
@@ -95,6 +98,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QString path, only, program = QStringLiteral(QUELLARO_PROGRAM_DIR);
     int runs = 0;
+    bool smoke = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--db") && i + 1 < args.size())
@@ -105,9 +109,11 @@ int main(int argc, char **argv)
             only = args[++i];
         else if (args[i] == QLatin1String("--program") && i + 1 < args.size())
             program = args[++i];
+        else if (args[i] == QLatin1String("--smoke"))
+            smoke = true;
         else
             return fail(QStringLiteral("usage: bench_all [--db <stock database>] [--runs N] [--only <text>] "
-                                       "[--program <program folder>]"));
+                                       "[--program <program folder>] [--smoke]"));
     }
     const QString password = ReadInstalledDatabasePassword(program);
     if (password.isEmpty())
@@ -183,24 +189,25 @@ int main(int argc, char **argv)
     std::printf("Benchmark database %s (run on a copy): %s\n\n", qPrintable(original), qPrintable(summary));
     std::printf("%-48s %10s %10s %7s  %-16s %-6s %s\n", "operation", "ours ms", "engine ms", "ratio", "asked",
                 "result", "plan");
-    int missed = 0;
+    int ran = 0, missed = 0;
     for (const bench::Case &c : bench::Registered()) {
         if (!only.isEmpty() && !c.operation.contains(only, Qt::CaseInsensitive))
             continue;
+        ++ran;
         const int n = runs > 0 ? runs : c.runs;
         QString ours = QStringLiteral("-"), base = QStringLiteral("-"), ratio = QStringLiteral("-"), planText, verdict;
         QStringList problems;
         try {
             const double o = medianMs(c.ours, n);
             ours = number(o);
-            if (c.maxMs > 0 && o > c.maxMs)
+            if (!smoke && c.maxMs > 0 && o > c.maxMs)
                 problems.append(QStringLiteral("time"));
             if (c.engine) {
                 sqlite3 *h = engine->handle();
                 const double e = medianMs([&] { c.engine(h); }, n);
                 base = number(e);
                 ratio = QString::number(o / e, 'f', 2) + QStringLiteral("x");
-                if (c.maxRatio > 0 && o > c.maxRatio * e)
+                if (!smoke && c.maxRatio > 0 && o > c.maxRatio * e)
                     problems.append(QStringLiteral("ratio"));
             }
             if (!c.planJet.isEmpty()) {
@@ -226,5 +233,8 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
     CloseAll();
+    if (ran == 0)
+        return fail(QStringLiteral("no benchmark's operation contains \"%1\"").arg(only));
+    std::printf("\n%d rows, %d missed%s\n", ran, missed, smoke ? " (smoke run: times and ratios not held)" : "");
     return missed ? 1 : 0;
 }

@@ -1,11 +1,14 @@
 // The import program on the benchmark database: reading a 5,000-row workbook, and reading, checking
 // and booking it; one 200-unit store-code row.
+#include "db/app_state.h"
 #include "db/data_access.h"
 #include "import/import_booking.h"
 #include "import/workbook_reader.h"
 #include "tests/benchmarks/bench_registry.h"
 #include "xlsx_fixture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <stdexcept>
 
 namespace {
@@ -35,11 +38,12 @@ QStringList row(int i)
             QStringLiteral("冷藏柜01")};
 }
 
-// The workbook, written once: a title row and 5,000 rows of 15 texts.
+// The workbook, written once beside the run's copy of the database (it goes with the copy, and two
+// runs do not share it): a title row and 5,000 rows of 15 texts.
 QString workbookPath()
 {
     static const QString path = [] {
-        const QString p = QStringLiteral(QUELLARO_BENCH_DIR "/import_5000.xlsx");
+        const QString p = QFileInfo(AppState().DatabasePath).dir().filePath(QStringLiteral("import_5000.xlsx"));
         QList<QVariantList> rows{{}};
         for (int c = 0; c < ImportColumns; ++c)
             rows.first() << QStringLiteral("列%1").arg(c + 1);
@@ -56,20 +60,33 @@ QString workbookPath()
     return path;
 }
 
-// The window's run: every row through one booking run, its groups committed as they fall due.
+// The window's run: every row through one booking run, its groups committed as they fall due. A
+// row reads 正在入库 until its group commits; it counts as booked only once the commit says so.
 void bookAll(const QList<QStringList> &rows, bool storeCodes)
 {
     importer::RowContext context{storeCodes, 3, Today, 0};
     importer::BookingRun run(context);
+    qsizetype booked = 0;
+    const auto commit = [&] {
+        if (!run.Commit().isEmpty())
+            throw std::runtime_error("a commit failed");
+        booked += run.TakeCommitted().size();
+    };
     for (int r = 1; r < rows.size(); ++r) {
         QStringList cells = QStringList{importer::kWaiting} + rows.at(r);
-        if (run.Book(r, cells) != importer::kBooked)
+        const QString status = run.Book(r, cells);
+        if (status == importer::kBooked)
+            ++booked; // booked in a transaction of its own: durable already
+        else if (status != importer::kBooking)
             throw std::runtime_error("a row was not booked");
-        if (run.CommitDue() && !run.Commit().isEmpty())
-            throw std::runtime_error("a commit failed");
+        if (!run.TakeUndone().isEmpty())
+            throw std::runtime_error("a group was undone");
+        if (run.CommitDue())
+            commit();
     }
-    if (!run.Commit().isEmpty())
-        throw std::runtime_error("a commit failed");
+    commit();
+    if (booked != rows.size() - 1)
+        throw std::runtime_error("a row was not booked");
 }
 
 } // namespace

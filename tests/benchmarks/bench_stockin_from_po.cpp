@@ -2,6 +2,8 @@
 // items added to the copy and one approved order of 200 items of the reagents booked most: the
 // order list with maker and approver names, opening the big order with each reagent's newest lot,
 // a run of 50 barcode rows and a store-code row of 200 units. Bookings go to the last day's note.
+// A smaller laboratory (the smoke run's) has fewer reagents: the big order then holds every reagent
+// booked, and the run and the store-code row take what it holds.
 #include "db/data_access.h"
 #include "core/grid_binding.h"
 #include "core/grid_layouts.h"
@@ -10,11 +12,15 @@
 #include "tests/benchmarks/bench_registry.h"
 #include "tests/benchmarks/text_grid.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
 
 const QDate Today(2026, 12, 31);
+constexpr int kBigOrderItems = 200;
+constexpr int kRunRows = 50;
+constexpr int kStoreCodeItem = 60; // an item the run of barcode rows leaves alone
 
 struct Orders {
     qint32 bigOrder = 0;
@@ -32,9 +38,11 @@ const Orders &orders()
         const db::ResultSet users = c.query(QStringLiteral("SELECT Min(UserID), Max(UserID) FROM TB_USER"));
         const QVariant maker = users.rows.value(0).value(0), approver = users.rows.value(0).value(1);
         const db::ResultSet products = c.query(QStringLiteral(
-            "SELECT TOP 200 ProductID, Max(SupplierID) FROM TB_PRODUCT_IN GROUP BY ProductID ORDER BY Count(*) DESC"));
-        if (products.rows.size() < 200)
-            throw std::runtime_error("fewer than 200 reagents were booked");
+            "SELECT TOP %1 ProductID, Max(SupplierID) FROM TB_PRODUCT_IN GROUP BY ProductID ORDER BY Count(*) DESC")
+                                                       .arg(kBigOrderItems));
+        if (products.rows.isEmpty())
+            throw std::runtime_error("no reagent was booked");
+        const qsizetype n = products.rows.size();
         made.supplier = products.rows.first().value(1).toInt();
         db::Transaction tx(c);
         qint32 poid = c.query(QStringLiteral("SELECT Max(POID) FROM TB_PURCHASEORDER")).rows.value(0).value(0).toInt();
@@ -47,7 +55,7 @@ const Orders &orders()
             const QDateTime date(Today.addDays(-(5000 - i) * 3650 / 5000), QTime(10, 0));
             c.execute(order, {++poid, QStringLiteral("CG%1").arg(poid), date, maker, approver, date.addDays(1)});
             for (int k = 0; k < 4; ++k)
-                c.execute(line, {++item, poid, products.rows.at((i * 4 + k) % 200).value(0), 10, 12.5,
+                c.execute(line, {++item, poid, products.rows.at((i * 4 + k) % n).value(0), 10, 12.5,
                                  k % 2 ? QVariant(5) : QVariant()});
         }
         made.bigOrder = ++poid;
@@ -111,18 +119,22 @@ QUELLARO_BENCHMARK(bench::Case("From orders: open an order of 200 items, prefill
                                    for (const QVariantList &row : rs.rows)
                                        for (int c = 0; c < row.size(); ++c)
                                            cells << db::DisplayText(row[c], rs.kinds.value(c));
-                                   if (rs.rows.size() != 200 || rs.rows.first().value(6).toString().isEmpty())
+                                   if (rs.rows.size() != orders().bigItems.size() ||
+                                       rs.rows.first().value(6).toString().isEmpty())
                                        throw std::runtime_error("the order is not prefilled");
                                })
                        .limits(0, 300)
                        .repeat(11));
 QUELLARO_BENCHMARK(bench::Case("From orders: a run of 50 barcode rows",
                                [] {
-                                   for (int i = 0; i < 50; ++i)
+                                   const int rows = std::min<int>(kRunRows, orders().bigItems.size());
+                                   for (int i = 0; i < rows; ++i)
                                        bookRow(i, 2.5, false);
                                })
                        .limits(0, 1000)
                        .repeat(7));
-QUELLARO_BENCHMARK(bench::Case("From orders: a store-code row of 200 units", [] { bookRow(60, 200, true); })
+QUELLARO_BENCHMARK(bench::Case("From orders: a store-code row of 200 units", [] {
+                                   bookRow(std::min<int>(kStoreCodeItem, orders().bigItems.size() - 1), 200, true);
+                               })
                        .limits(0, 50)
                        .repeat(11));
