@@ -143,72 +143,90 @@ void LookupList::ListAll(QLineEdit *field)
 bool LookupList::eventFilter(QObject *watched, QEvent *event)
 {
     auto *field = qobject_cast<QLineEdit *>(watched);
-    if (!field || !m_fields.contains(field))
-        return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        // Alt with a letter is a button's key: one that no button has types nothing here (Qt would
-        // type the letter and search for it). Ctrl+Alt stays, the AltGr of some keyboards.
-        if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) && !key->text().isEmpty())
-            return true;
-        if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
-            m_pressedIn.remove(key->key());
-        else if (!key->isAutoRepeat())
-            m_pressedIn.insert(key->key(), field);
-        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-            const int r = m_grid->Row();
-            if (key->key() == Qt::Key_Up && r > 1)
-                m_grid->SetRow(r - 1);
-            else if (key->key() == Qt::Key_Down && r >= 1 && r < m_grid->Rows() - 1)
-                m_grid->SetRow(r + 1);
-            return true;
-        }
-    } else if (event->type() == QEvent::KeyRelease) {
-        // Any other key pressed here lists the matches again, also one that left the text as it
-        // was (Left, Right); a key that edited the text has searched already.
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->isAutoRepeat() || IsModifierKey(key->key()))
-            return QObject::eventFilter(watched, event);
-        const bool searched = std::exchange(m_searchedForKey, false);
-        // A modifier's own release, and a key that went down elsewhere (Enter or Tab that moved
-        // the focus here, a button's letter, which the button took) or with Alt or Ctrl held,
-        // search nothing: a search lists anew and empties what the pick had filled in, so the
-        // release of Alt+S, or of its S after Alt, emptied the amount and the hidden price before
-        // the booking read them. The letter's release comes after Alt's as often as before it.
-        if (m_pressedIn.take(key->key()) != field || (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
-            return QObject::eventFilter(watched, event);
-        switch (key->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            break;
-        default:
-            if (!searched)
-                Search(field);
-        }
-    } else if (event->type() == QEvent::FocusOut && !m_busy) {
-        // Focus lost to another window or a pop-up is no leaving of the field, and neither is the
-        // closing of its window (the field is hidden by then): that asks nothing and takes nothing.
-        // Nor is the menu bar's taking it on a lone Alt: the highlighted row was taken and the
-        // scans that followed ran menu commands, so the typing and the lot were lost; Esc or a
-        // second Alt hands the field back as it was.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-            && reason != Qt::MenuBarFocusReason && field->isVisible()
-            && m_grid->Tag() == m_fields.value(field).tag) {
-            m_busy = true;
-            TipGet();
-            m_busy = false;
-            // Given the focus back while being left (a refused new name, a top-up): the field
-            // never lost it, and its own leaving (which drops the selection) must not run.
-            if (field->hasFocus())
+    if (field && m_fields.contains(field)) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (keyPressed(field, static_cast<QKeyEvent *>(event)))
                 return true;
+            break;
+        case QEvent::KeyRelease: keyReleased(field, static_cast<QKeyEvent *>(event)); break;
+        case QEvent::FocusOut:
+            if (fieldLeft(field, static_cast<QFocusEvent *>(event)))
+                return true;
+            break;
+        default: break;
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool LookupList::keyPressed(QLineEdit *field, const QKeyEvent *key)
+{
+    // Alt with a letter is a button's key: one that no button has types nothing here (Qt would
+    // type the letter and search for it). Ctrl+Alt stays, the AltGr of some keyboards.
+    if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) && !key->text().isEmpty())
+        return true;
+    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+        m_pressedIn.remove(key->key());
+    else if (!key->isAutoRepeat())
+        m_pressedIn.insert(key->key(), field);
+    if (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down)
+        return false;
+    const int r = m_grid->Row();
+    if (key->key() == Qt::Key_Up && r > 1)
+        m_grid->SetRow(r - 1);
+    else if (key->key() == Qt::Key_Down && r >= 1 && r < m_grid->Rows() - 1)
+        m_grid->SetRow(r + 1);
+    return true;
+}
+
+void LookupList::keyReleased(QLineEdit *field, const QKeyEvent *key)
+{
+    // Any other key pressed here lists the matches again, also one that left the text as it
+    // was (Left, Right); a key that edited the text has searched already.
+    if (key->isAutoRepeat() || IsModifierKey(key->key()))
+        return;
+    const bool searched = std::exchange(m_searchedForKey, false);
+    // A modifier's own release, and a key that went down elsewhere (Enter or Tab that moved
+    // the focus here, a button's letter, which the button took) or with Alt or Ctrl held,
+    // search nothing: a search lists anew and empties what the pick had filled in, so the
+    // release of Alt+S, or of its S after Alt, emptied the amount and the hidden price before
+    // the booking read them. The letter's release comes after Alt's as often as before it.
+    if (m_pressedIn.take(key->key()) != field || (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+        return;
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        break;
+    default:
+        if (!searched)
+            Search(field);
+    }
+}
+
+bool LookupList::fieldLeft(QLineEdit *field, const QFocusEvent *event)
+{
+    if (m_busy)
+        return false;
+    // Focus lost to another window or a pop-up is no leaving of the field, and neither is the
+    // closing of its window (the field is hidden by then): that asks nothing and takes nothing.
+    // Nor is the menu bar's taking it on a lone Alt: the highlighted row was taken and the
+    // scans that followed ran menu commands, so the typing and the lot were lost; Esc or a
+    // second Alt hands the field back as it was.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason
+        || !field->isVisible() || m_grid->Tag() != m_fields.value(field).tag)
+        return false;
+    m_busy = true;
+    TipGet();
+    m_busy = false;
+    // Given the focus back while being left (a refused new name, a top-up): the field never lost
+    // it, and its own leaving (which drops the selection) must not run.
+    return field->hasFocus();
 }
 
 bool AskAddEntry(int text1, const QString &name, int text2, platform::Answer defaultButton)

@@ -15,6 +15,8 @@
 #include <functional>
 #include <optional>
 
+class QFocusEvent;
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 namespace platform {
@@ -71,6 +73,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The key and focus events of a field, by kind; true where the event goes no further.
+    bool keyPressed(QLineEdit *field, const QKeyEvent *key);
+    void keyReleased(QLineEdit *field, const QKeyEvent *key);
+    bool fieldLeft(QLineEdit *field, const QFocusEvent *event);
+
     platform::ListGrid *m_grid;
     QHash<QLineEdit *, LookupSource> m_fields;
     bool m_busy = false;
