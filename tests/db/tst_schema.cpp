@@ -12,9 +12,40 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
+#include <optional>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
+
+// Root writes a read-only file as any other (CI runs the tests as root): while this lives, the
+// calling thread gives up that right, keeping it in its permitted set to take it back at the end.
+class NoWriteOverride {
+public:
+    NoWriteOverride()
+    {
+        m_ok = syscall(SYS_capget, &m_header, m_saved) == 0;
+        if (!m_ok || !(m_saved[0].effective & (1u << CAP_DAC_OVERRIDE)))
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        m_ok = syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~NoWriteOverride()
+    {
+        if (m_ok)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+    NoWriteOverride(const NoWriteOverride &) = delete;
+    NoWriteOverride &operator=(const NoWriteOverride &) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_ok = false;
+};
 
 // Every table of the current form, columns in position order with their kinds:
 // L Long, S Single, D Number, C Currency, B Yes/No, DT Date/Time, T Text.
@@ -447,11 +478,12 @@ void TestSchema::failureLeavesFileUnchanged()
     p.makeRealTexts();
     p.makeStockOfVersion(version, statements << kUser.arg(zeros(30)));
     const QString file = AppState().DatabasePath;
+    std::optional<NoWriteOverride> asUser;
     if (readOnly) {
         QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadUser);
+        asUser.emplace();
         QFile probe(file);
-        if (probe.open(QIODevice::ReadWrite))
-            QSKIP("this user may write read-only files");
+        QVERIFY2(!probe.open(QIODevice::ReadWrite), "the read-only file could be written");
     }
     const QByteArray before = checksum(file);
 
@@ -464,6 +496,7 @@ void TestSchema::failureLeavesFileUnchanged()
              qPrintable(shown[0].text));
     QCOMPARE(shown[1].text, GetText(6068));
     QCOMPARE(shown[1].icon, platform::Icon::Critical);
+    asUser.reset();
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 }
 

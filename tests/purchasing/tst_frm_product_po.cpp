@@ -127,7 +127,7 @@ void TestFrmProductPO::openEditAndSave()
 
     s.f.dialogs.calls.clear();
     s.w->CmdSet(1)->click();
-    QCOMPARE(s.f.dialogs.messages().last().text, GetText(1530));
+    QCOMPARE(s.f.dialogs.messages().last().text, QStringLiteral("订单已保存。"));
     QCOMPARE(s.f.value(QStringLiteral("SELECT Amount FROM TB_PURCHASEORDER_ITEM WHERE POID=1 ORDER BY ItemID")).toDouble(), 12.0);
     QCOMPARE(s.f.value(QStringLiteral("SELECT Make_UserID FROM TB_PURCHASEORDER WHERE POID=1")).toInt(), StockFixture::Clerk);
     QCOMPARE(g->Cols(), 1);
@@ -187,7 +187,7 @@ void TestFrmProductPO::scanInACellIsRefusedInWordsAndEditsNothing()
     QVERIFY(!s.w->State().edited);
 
     s.w->CmdSet(1)->click();
-    QCOMPARE(s.f.dialogs.messages().last().text, GetText(1530));
+    QCOMPARE(s.f.dialogs.messages().last().text, QStringLiteral("订单已保存。"));
     QCOMPARE(s.f.count(QStringLiteral("TB_PURCHASEORDER_ITEM"), QStringLiteral("POID=1 AND Amount < 10 AND UnitPrice < 100")),
              2);
 }
