@@ -1,5 +1,6 @@
 #include "movements/note_numbers.h"
 
+#include "core/texts.h"
 #include "db/data_access.h"
 
 QString MovementTableName(MovementTable table)
@@ -34,17 +35,34 @@ QString NoteNumberText(qint64 number) { return QString::number(number); }
 
 qint64 NoteNumberValue(const QString &field)
 {
-    // Only the note's own 11 digits: a package code scanned into the field is numeric too, and a
-    // line booked under it would sit in a note that no list shows. A leading zero is refused as
-    // well, since the number is stored as its plain digits and would lose it.
+    // A leading zero is refused, since the number is stored as its plain digits and would lose it.
     const QString s = field.trimmed();
-    if (s.size() != 11 || s.front() == QLatin1Char('0'))
+    if (s.isEmpty() || s.size() > 18 || s.front() == QLatin1Char('0'))
         return -1;
     for (const QChar c : s)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return -1;
     return s.toLongLong();
 }
+
+bool NoteNumberAccepted(MovementTable table, const QString &field)
+{
+    const qint64 value = NoteNumberValue(field);
+    if (value < 0)
+        return false;
+    const QString digits = NoteNumberText(value);
+    if (digits.size() == 11)
+        return true;
+    // A package code scanned into the field is numeric too: as a new note its lines would sit
+    // where no list shows them, so only a note of the table is taken at another length.
+    Recordset &rs = OpenRecordset(
+        QStringLiteral("SELECT TOP 1 SerialNumber FROM %1 WHERE SerialNumber = ?").arg(MovementTableName(table)), {digits});
+    const bool known = rs.RecordCount() > 0;
+    rs.Close();
+    return known;
+}
+
+QString NoteNumberRefusal(int labelText) { return GetText(7281).arg(GetText(labelText)); }
 
 qint64 GetSN(MovementTable table, bool newDH, const QDate &startDate, qint64 fieldValue)
 {

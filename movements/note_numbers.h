@@ -24,6 +24,14 @@ qint64 GetDialogSN(MovementTable table, bool newDH, const QDate &startDate);
 qint64 FirstNoteNumber(const QDate &startDate);
 // A note number as the field shows it: plain digits.
 QString NoteNumberText(qint64 number);
-// A note-number field's value: the number of its 11 digits (no leading zero), trimmed; -1 for
-// anything else.
+// A note-number field's value: the number its plain digits make (no sign, separator or leading
+// zero, at most 18 digits), trimmed; -1 for anything else.
 qint64 NoteNumberValue(const QString &field);
+
+// Whether a window may book lines under the field's number: a new note needs the 11 digits, a
+// note that the table holds already (older and imported ones have other lengths) is taken as it
+// is. The table is read only for a number that is not 11 digits.
+bool NoteNumberAccepted(MovementTable table, const QString &field);
+
+// The refusal of a note number, naming the field by its label text (6023, 6043, 6053).
+QString NoteNumberRefusal(int labelText);

@@ -132,8 +132,8 @@ LineCheck CheckPOInRun(const POInHeader &h, const QList<POInRow> &rows, const St
         return AskCheck(1, GetText(1225), 1, Icon::Warning, Answer::Yes, Answer::No);
     if (from <= 2 && h.SerialNumber.trimmed().isEmpty())
         return StopCheck(2, EmptyFieldTextUnstripped(6023), 2);
-    if (from <= 3 && NoteNumberValue(h.SerialNumber) < 0)
-        return StopCheck(3, GetText(5030), 2, {2});
+    if (from <= 3 && !NoteNumberAccepted(MovementTable::In, h.SerialNumber))
+        return StopCheck(3, NoteNumberRefusal(6023), 2, {2});
     if (from <= 4 && h.Supplier.trimmed().isEmpty())
         return StopCheck(4, EmptyFieldText(6024), 3);
     if (from <= 5 && h.InvoiceNumber.trimmed().isEmpty())

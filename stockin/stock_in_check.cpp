@@ -26,10 +26,8 @@ LineCheck CheckStockInLine(const StockInFields &f, const StockInContext &ctx, in
         return question(1, GetText(1225), 1);
     if (from <= 2 && f.SerialNumber.trimmed().isEmpty())
         return StopCheck(2, EmptyFieldTextUnstripped(6023), 2);
-    // A note number is the note's 11 digits: signs, separators or a scanned code would make a note
-    // that no list shows.
-    if (from <= 3 && NoteNumberValue(f.SerialNumber) < 0)
-        return StopCheck(3, GetText(5030), 2, {2});
+    if (from <= 3 && !NoteNumberAccepted(MovementTable::In, f.SerialNumber))
+        return StopCheck(3, NoteNumberRefusal(6023), 2, {2});
     if (from <= 4 && f.Supplier.trimmed().isEmpty()) {
         LineCheck c = StopCheck(4, EmptyFieldText(6024), 3);
         c.action = LineAction::ListAllSuppliers;

@@ -75,15 +75,14 @@ LotFacts ReadLotFacts(const PickedLot &lot, qint32 productId)
     return f;
 }
 
-LineCheck CheckNoteClaim(const QString &serial, int serialLabel, const QString &department, const QString &handling,
+LineCheck CheckNoteClaim(MovementTable table, const QString &serial, const QString &department, const QString &handling,
                          int first, int from)
 {
+    const int serialLabel = table == MovementTable::Scrap ? 6053 : 6043;
     if (from <= first && serial.trimmed().isEmpty())
         return StopCheck(first, EmptyFieldTextUnstripped(serialLabel), 2);
-    // The note's 11 digits, as the stock-in note: a scanned code is numeric too, and lines booked
-    // under it would sit in a note that no list shows.
-    if (from <= first + 1 && NoteNumberValue(serial) < 0)
-        return StopCheck(first + 1, GetText(5030), 2, {2});
+    if (from <= first + 1 && !NoteNumberAccepted(table, serial))
+        return StopCheck(first + 1, NoteNumberRefusal(serialLabel), 2, {2});
     if (from <= first + 2 && department.trimmed().isEmpty()) {
         LineCheck c = StopCheck(first + 2, EmptyFieldTextUnstripped(6044), 3);
         c.action = LineAction::ListAllDepartments;
@@ -103,7 +102,9 @@ LineCheck CheckStockOutLine(MovementKind kind, const StockOutFields &f, const Pi
     const bool out = kind == MovementKind::Out;
     if (from <= 1 && f.Date.year() != startDate.year())
         return AskCheck(1, GetText(1225), 1, out ? Icon::Warning : Icon::Question, Answer::Yes, Answer::No);
-    if (LineCheck c = CheckNoteClaim(f.SerialNumber, out ? 6043 : 6053, f.Department, f.Handling, 2, from); !c.passed())
+    if (LineCheck c = CheckNoteClaim(out ? MovementTable::Out : MovementTable::Scrap, f.SerialNumber, f.Department,
+                                     f.Handling, 2, from);
+        !c.passed())
         return c;
     if (from <= 6 && f.Product.trimmed().isEmpty()) {
         LineCheck c = StopCheck(6, EmptyFieldTextUnstripped(6003), 5);

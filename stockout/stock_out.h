@@ -3,6 +3,7 @@
 // lowered or removed) and the reagent's low-stock state afterwards.
 #include "db/errors.h"
 #include "movements/line_check.h"
+#include "movements/note_numbers.h"
 
 #include <QDate>
 #include <QList>
@@ -48,10 +49,10 @@ struct LotInStock {
 // those with its stock-ins, so a reagent of tens of thousands of used-up stock-ins costs little.
 QList<LotInStock> ReadLotsInStock(qint32 productId, int recentStockIns = 4000);
 
-// The note number and claim of a stock-out or batch note, the number's check as step first and the
-// others after it: number filled (its label's text serialLabel) and all digits, department,
-// claimant. Nothing when all pass.
-LineCheck CheckNoteClaim(const QString &serial, int serialLabel, const QString &department, const QString &handling,
+// The note number and claim of a stock-out, scrap or batch note, the number's check as step first
+// and the others after it: number filled and one that may be booked under in the table (Out or
+// Scrap), department, claimant. Nothing when all pass.
+LineCheck CheckNoteClaim(MovementTable table, const QString &serial, const QString &department, const QString &handling,
                          int first, int from);
 
 // The first check from `from` on that stops the save. The stock-out questions (year, expired lot,

@@ -18,7 +18,15 @@ LineCheck RunLineChecks(const std::function<LineCheck(int from)> &check)
 {
     int from = 1;
     for (;;) {
-        const LineCheck c = check(from);
+        LineCheck c;
+        try {
+            c = check(from);
+        } catch (const std::exception &e) {
+            // A check that reads the database (a note number's lookup) stops the save in the error box.
+            ShowError(e);
+            c.step = -1;
+            return c;
+        }
         if (c.passed())
             return c;
         if (!c.question) {

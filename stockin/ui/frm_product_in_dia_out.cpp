@@ -137,8 +137,15 @@ void FrmProductInDiaOut::OKClick()
     }
     // The out lines are booked under this number: a scan's Enter here would otherwise accept a
     // package code as the note. The dialog's own number comes back, selected, for the next try.
-    if (NoteNumberValue(m_fields[0]->text()) < 0) {
-        platform::msgBox(GetText(5030), platform::Icon::Information);
+    bool accepted = false;
+    try {
+        accepted = NoteNumberAccepted(MovementTable::Out, m_fields[0]->text());
+    } catch (const std::exception &e) {
+        ShowError(e);
+        return;
+    }
+    if (!accepted) {
+        platform::msgBox(NoteNumberRefusal(6043), platform::Icon::Information);
         GiveNoteNumberBack(m_fields[0], m_currentSN);
         return;
     }

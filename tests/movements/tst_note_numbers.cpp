@@ -1,5 +1,5 @@
-// What a note-number field may hold: the note's 11 digits, yyyymmdd and the day's sequence.
-// Anything else (a package code scanned into the field above all) is no note number.
+// What a note-number field's text is worth as a number: plain digits only, as the row stores them.
+// Whether a window may book under it (11 digits, or a note of its table) is tried in the windows.
 #include "movements/note_numbers.h"
 
 #include <QTest>
@@ -18,11 +18,12 @@ void TestNoteNumbers::fieldValue_data()
     QTest::newRow("11 digits") << "20240105001" << 20240105001LL;
     QTest::newRow("surrounding spaces trimmed") << " 20240105001 " << 20240105001LL;
     QTest::newRow("tab and newline trimmed") << "\t20240105001\n" << 20240105001LL;
-    QTest::newRow("10 digits") << "2024010500" << -1LL;
-    QTest::newRow("12 digits") << "202401050011" << -1LL;
-    QTest::newRow("13 digits, a package code") << "6948926797540" << -1LL;
-    QTest::newRow("note number and a scan") << "202401050012612170000028" << -1LL;
-    QTest::newRow("a leading zero makes 10 digits") << "02401050011" << -1LL;
+    QTest::newRow("10 digits, an older note") << "2024010500" << 2024010500LL;
+    QTest::newRow("13 digits, a package code") << "6948926797540" << 6948926797540LL;
+    QTest::newRow("18 digits") << "123456789012345678" << 123456789012345678LL;
+    QTest::newRow("note number and a scan, beyond any number") << "202401050012612170000028" << -1LL;
+    QTest::newRow("a leading zero, lost as a number") << "02401050011" << -1LL;
+    QTest::newRow("zero") << "0" << -1LL;
     QTest::newRow("plus sign") << "+20240105001" << -1LL;
     QTest::newRow("minus sign") << "-20240105001" << -1LL;
     QTest::newRow("space inside") << "20240105 001" << -1LL;

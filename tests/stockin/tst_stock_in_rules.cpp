@@ -133,9 +133,10 @@ void TestStockInRules::checks_data()
     const QList<int> none;
     QTest::newRow("passes") << false << sn << sup << prod << "1200" << "12.5" << 0 << "" << -1 << none << "1,200.00" << "12.50";
     QTest::newRow("no note number") << false << " " << sup << prod << "1" << "1" << 2 << "入库单号不能为空！" << 2 << none << "" << "";
-    QTest::newRow("letters in note number") << false << "2024010500a" << sup << prod << "1" << "1" << 3 << "#5030" << 2
+    const QString noNote = QStringLiteral("入库单号应为 11 位数字（8 位日期加 3 位当天序号），请检查是否误扫了条码。");
+    QTest::newRow("letters in note number") << false << "2024010500a" << sup << prod << "1" << "1" << 3 << noNote << 2
                                             << QList<int>{2} << "" << "";
-    QTest::newRow("signed note number") << false << "-20240105001" << sup << prod << "1" << "1" << 3 << "#5030" << 2
+    QTest::newRow("signed note number") << false << "-20240105001" << sup << prod << "1" << "1" << 3 << noNote << 2
                                         << QList<int>{2} << "" << "";
     QTest::newRow("no supplier") << false << sn << "" << prod << "1" << "1" << 4 << "供应商不能为空！" << 3 << none << "" << "";
     QTest::newRow("no reagent") << false << sn << sup << "" << "1" << "1" << 6 << "品项名称不能为空！" << 5 << none << "" << "";

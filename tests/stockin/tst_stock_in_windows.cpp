@@ -103,6 +103,7 @@ private slots:
     void printTheNote();
     void inThenOutDialog();
     void inThenOutDialogRefusesAScannedNumber();
+    void inThenOutDialogTakesAnOlderOutNote();
     void dialogRightsAndDefaults();
     void dialogRightsFollowTheSignedInUser();
     void invoiceChange();
@@ -493,8 +494,7 @@ void TestStockInWindows::inThenOutDialogRefusesAScannedNumber()
     s.w->CmdOutIm()->click();
     QCOMPARE(note, QStringLiteral("20240105001"));
     QVERIFY(!refusedAccepts);
-    QCOMPARE(told, QStringList{GetText(5030)});
-    QCOMPARE(told.first(), QStringLiteral("请输入有效的数字！"));
+    QCOMPARE(told, QStringList{QStringLiteral("出库单号应为 11 位数字（8 位日期加 3 位当天序号），请检查是否误扫了条码。")});
     QCOMPARE(shown, note);
     QCOMPARE(selected, note);
     QVERIFY(focused);
@@ -508,6 +508,49 @@ void TestStockInWindows::inThenOutDialogRefusesAScannedNumber()
     s.w->CmdSave()->click();
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("SerialNumber=?"), {code}), 0);
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("SerialNumber=?"), {note}), 1);
+}
+
+// The lab's own out note of 10 digits, from an older database, takes the in-then-out line; a new
+// number of 10 digits is refused as a scan is, since a new note has the 11.
+void TestStockInWindows::inThenOutDialogTakesAnOlderOutNote()
+{
+    Window s;
+    const QString older = QStringLiteral("2023123101");
+    s.f.exec(QStringLiteral("INSERT INTO TB_PRODUCT_OUT (OutID, [Date], SerialNumber, Department, Handling, Amount, "
+                            "UnitPrice, InID, UserID, Cancel) VALUES (90, ?, ?, '生化组', '张三', 1, 10, 1, 1, 0)"),
+             {QDate(2023, 12, 31), older});
+    QStringList told;
+    bool refusedAccepts = true;
+    whenModal([&] {
+        FrmProductInDiaOut &d = ProductInDiaOut();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QLineEdit *number = d.CmbField(2);
+        d.CmbField(3)->setText(QStringLiteral("生化组"));
+        d.CmbField(4)->setText(QStringLiteral("张三"));
+        QTest::mouseClick(number, Qt::LeftButton);
+        QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(number, QStringLiteral("2023123102"));
+        QTest::mouseClick(d.OKButton(), Qt::LeftButton);
+        refusedAccepts = !d.isVisible();
+        told = MessageTexts(s.f.dialogs);
+        QTest::keyClicks(number, older); // the refused number's place is selected
+        QTest::mouseClick(d.OKButton(), Qt::LeftButton);
+        if (d.isVisible())
+            d.CancelButton()->click();
+    });
+    s.w->CmdOutIm()->click();
+    QVERIFY(!refusedAccepts);
+    QCOMPARE(told, QStringList{QStringLiteral("出库单号应为 11 位数字（8 位日期加 3 位当天序号），请检查是否误扫了条码。")});
+    QVERIFY(s.w->CheOutIm()->isChecked());
+
+    s.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.w.get()));
+    s.type(5, QStringLiteral("ns"));
+    s.leave(5);
+    s.type(8, QStringLiteral("3"));
+    s.w->CmdSave()->click();
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("SerialNumber=?"), {older}), 2);
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("SerialNumber='2023123102'")), 0);
 }
 
 void TestStockInWindows::dialogRightsAndDefaults()

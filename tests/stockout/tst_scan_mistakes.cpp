@@ -88,6 +88,83 @@ void scan(const QString &code)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
+// What a line of the kind needs before its window opens: the batch's stock-in note, the orders.
+void prepareLine(StockFixture &f, const QString &kind)
+{
+    if (kind == QLatin1String("batch"))
+        f.addIn(StockFixture::Urea, 2, QDate(2025, 1, 1), QStringLiteral("20240105009"));
+    if (kind == QLatin1String("po"))
+        f.addPurchaseOrders();
+}
+
+// The from-order window's line: the order's first item, as typed into its cells.
+void readyOrderItem(const NoteWindow &n)
+{
+    auto *po = qobject_cast<FrmProductInFromPO *>(n.window.get());
+    if (!po)
+        return;
+    platform::ListGrid *orders = po->GridShow();
+    for (int r = 1; r < orders->Rows(); ++r)
+        if (orders->TextMatrix(r, 0) == QString::number(StockFixture::OrderA))
+            clickCell(orders, r, shownCol(orders));
+    QVERIFY(po->GridItemShow()->Rows() > 1);
+    po->CmdSelNot()->click();
+    po->GridItemShow()->SetTextMatrix(1, 16, QStringLiteral("1"));
+    po->GridItemShow()->SetTextMatrix(1, 7, QStringLiteral("L1"));
+    po->GridItemShow()->SetTextMatrix(1, 9, QStringLiteral("2"));
+}
+
+// Where the user goes on after the note number, to book a line: the reagent (a scan, or a lot
+// taken by its code), the batch's note, a stock-in line, the order's ticked item. again: the press
+// after a refusal, the window keeping what it had.
+void bookALine(const NoteWindow &n, const QString &kind, StockFixture &f, bool again)
+{
+    if (kind == QLatin1String("out")) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        scan(kGlucose);
+    } else if (kind == QLatin1String("scrap")) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NS"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::mouseClick(n.book, Qt::LeftButton);
+    } else if (kind == QLatin1String("batch")) {
+        auto *batch = static_cast<FrmProductOutBatch *>(n.window.get());
+        batch->CmbSN()->setFocus();
+        batch->CmbSN()->lineEdit()->selectAll();
+        QTest::keyClicks(batch->CmbSN()->lineEdit(), QStringLiteral("20240105009"));
+        if (again)
+            f.dialogs.answer(platform::Answer::Yes); // the batch question
+        QTest::mouseClick(n.book, Qt::LeftButton);
+    } else if (kind == QLatin1String("in") && !again) {
+        // The refused line keeps its reagent and amount for the next press.
+        QTest::mouseClick(n.field(5), Qt::LeftButton);
+        QTest::keyClicks(n.field(5), QStringLiteral("ns"));
+        QTest::keyClick(n.field(5), Qt::Key_Tab);
+        QTest::mouseClick(n.field(8), Qt::LeftButton);
+        QTest::keyClick(n.field(8), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(n.field(8), QStringLiteral("2"));
+        QTest::mouseClick(n.book, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(n.book, Qt::LeftButton); // the order's question defaults to OK
+    }
+}
+
+QString tableOf(const QString &kind)
+{
+    if (kind == QLatin1String("in") || kind == QLatin1String("po"))
+        return QStringLiteral("TB_PRODUCT_IN");
+    return kind == QLatin1String("scrap") ? QStringLiteral("TB_PRODUCT_SCRAP") : QStringLiteral("TB_PRODUCT_OUT");
+}
+
+// The refusal of a note number, as the user reads it in the kind's window.
+QString noteRefusal(const QString &kind)
+{
+    const QString label = kind == QLatin1String("in") || kind == QLatin1String("po") ? QStringLiteral("入库单号")
+        : kind == QLatin1String("scrap")                                         ? QStringLiteral("报损单号")
+                                                                                  : QStringLiteral("出库单号");
+    return label + QStringLiteral("应为 11 位数字（8 位日期加 3 位当天序号），请检查是否误扫了条码。");
+}
+
 // A click by mistake at the end of a field's text: the caret lands after it, nothing selected.
 void clickAtEnd(QLineEdit *field)
 {
@@ -103,6 +180,8 @@ private slots:
     void scanInClaimFieldAddsNoNameAndBooksNothing();
     void refusedNoteNumberGetsTheNotesNumberBack_data();
     void refusedNoteNumberGetsTheNotesNumberBack();
+    void olderNoteTakesLinesANewNumberNeedsElevenDigits_data();
+    void olderNoteTakesLinesANewNumberNeedsElevenDigits();
     void topUpThatWritesNothingKeepsTheScanFieldAndSaysWhy_data();
     void topUpThatWritesNothingKeepsTheScanFieldAndSaysWhy();
     void writtenTopUpReplacesTheRefusalOnTheStatusLine();
@@ -193,28 +272,13 @@ void TestScanMistakes::refusedNoteNumberGetsTheNotesNumberBack()
     QFETCH(QString, kind);
     QFETCH(bool, alone);
     StockFixture f;
-    if (kind == QLatin1String("batch"))
-        f.addIn(StockFixture::Urea, 2, QDate(2025, 1, 1), QStringLiteral("20240105009"));
-    if (kind == QLatin1String("po"))
-        f.addPurchaseOrders();
+    prepareLine(f, kind);
     const bool in = kind == QLatin1String("in") || kind == QLatin1String("po");
     NoteWindow n = openNoteWindow(kind);
     QLineEdit *number = n.field(2);
     const QString note = number->text();
     QCOMPARE(note, QStringLiteral("20240105001"));
-    auto *po = qobject_cast<FrmProductInFromPO *>(n.window.get());
-    if (po) {
-        // The order's first item, as typed into its cells.
-        platform::ListGrid *orders = po->GridShow();
-        for (int r = 1; r < orders->Rows(); ++r)
-            if (orders->TextMatrix(r, 0) == QString::number(StockFixture::OrderA))
-                clickCell(orders, r, shownCol(orders));
-        QVERIFY(po->GridItemShow()->Rows() > 1);
-        po->CmdSelNot()->click();
-        po->GridItemShow()->SetTextMatrix(1, 16, QStringLiteral("1"));
-        po->GridItemShow()->SetTextMatrix(1, 7, QStringLiteral("L1"));
-        po->GridItemShow()->SetTextMatrix(1, 9, QStringLiteral("2"));
-    }
+    readyOrderItem(n);
 
     if (alone) {
         QTest::mouseClick(number, Qt::LeftButton);
@@ -227,48 +291,13 @@ void TestScanMistakes::refusedNoteNumberGetsTheNotesNumberBack()
     QTest::keyClicks(number, alone ? scanned : kStray, {}, 2);
     QCOMPARE(number->text(), scanned);
     QTest::keyClick(number, Qt::Key_Return);
-    const QString table = in ? QStringLiteral("TB_PRODUCT_IN")
-                             : kind == QLatin1String("scrap") ? QStringLiteral("TB_PRODUCT_SCRAP")
-                                                              : QStringLiteral("TB_PRODUCT_OUT");
+    const QString table = tableOf(kind);
     const qint64 before = f.count(table);
 
-    // Where the user goes on: the reagent (a scan, or a lot taken by its code), the batch's note,
-    // a stock-in line, the order's ticked item.
-    auto goOn = [&](bool again) {
-        if (kind == QLatin1String("out")) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
-            scan(kGlucose);
-        } else if (kind == QLatin1String("scrap")) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NS"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QTest::mouseClick(n.book, Qt::LeftButton);
-        } else if (kind == QLatin1String("batch")) {
-            auto *batch = static_cast<FrmProductOutBatch *>(n.window.get());
-            batch->CmbSN()->setFocus();
-            batch->CmbSN()->lineEdit()->selectAll();
-            QTest::keyClicks(batch->CmbSN()->lineEdit(), QStringLiteral("20240105009"));
-            if (again)
-                f.dialogs.answer(platform::Answer::Yes); // the batch question
-            QTest::mouseClick(n.book, Qt::LeftButton);
-        } else if (kind == QLatin1String("in") && !again) {
-            // The refused line keeps its reagent and amount for the next press.
-            QTest::mouseClick(n.field(5), Qt::LeftButton);
-            QTest::keyClicks(n.field(5), QStringLiteral("ns"));
-            QTest::keyClick(n.field(5), Qt::Key_Tab);
-            QTest::mouseClick(n.field(8), Qt::LeftButton);
-            QTest::keyClick(n.field(8), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(n.field(8), QStringLiteral("2"));
-            QTest::mouseClick(n.book, Qt::LeftButton);
-        } else {
-            QTest::mouseClick(n.book, Qt::LeftButton); // the order's question defaults to OK
-        }
-    };
-    goOn(false);
+    bookALine(n, kind, f, false);
     const QStringList told = MessageTexts(f.dialogs);
     QVERIFY(!told.isEmpty());
-    QCOMPARE(told.first(), GetText(5030));
-    QCOMPARE(told.first(), QStringLiteral("请输入有效的数字！"));
+    QCOMPARE(told.first(), noteRefusal(kind));
     QCOMPARE(number->text(), note);
     QVERIFY(number->hasFocus());
     QCOMPARE(number->selectedText(), note);
@@ -278,13 +307,68 @@ void TestScanMistakes::refusedNoteNumberGetsTheNotesNumberBack()
         QCOMPARE(f.count(QString::fromLatin1(t), QStringLiteral("SerialNumber=?"), {scanned}), 0);
     QCOMPARE(f.count(table), before);
 
-    goOn(true);
+    bookALine(n, kind, f, true);
     QVERIFY(f.count(table) > before);
     if (in)
         QCOMPARE(f.count(table, QStringLiteral("SerialNumber=?"), {note}), f.count(table) - before);
     else
         QCOMPARE(f.count(table, QStringLiteral("SerialNumber<>? OR Department<>'免疫组' OR Handling<>'张三'"), {note}), 0);
-    QCOMPARE(MessageTexts(f.dialogs).count(GetText(5030)), 1);
+    QCOMPARE(MessageTexts(f.dialogs).count(noteRefusal(kind)), 1);
+}
+
+void TestScanMistakes::olderNoteTakesLinesANewNumberNeedsElevenDigits_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"in", "po", "out", "scrap", "batch"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// A lab's own note of 10 digits, from an older database, takes new lines (and a top-up in the
+// stock-out window) as any note does; a new number of 10 digits is refused in words, since a new
+// note has the 11, and nothing is booked under it.
+void TestScanMistakes::olderNoteTakesLinesANewNumberNeedsElevenDigits()
+{
+    QFETCH(QString, kind);
+    StockFixture f;
+    prepareLine(f, kind);
+    const QString older = QStringLiteral("2023123101"), unknown = QStringLiteral("2023123102");
+    const QString table = tableOf(kind);
+    if (table == QLatin1String("TB_PRODUCT_IN"))
+        f.addIn(StockFixture::Urea, 1, QDate(2025, 1, 1), older, -1, 10, QDate(2023, 12, 31));
+    else
+        f.exec(QStringLiteral("INSERT INTO %1 (%2, [Date], SerialNumber, Department, Handling, Amount, UnitPrice, InID, "
+                              "UserID, EnterTime, Cancel) VALUES (90, ?, ?, '免疫组', '张三', 1, 10, 1, 1, ?, 0)")
+                   .arg(table, kind == QLatin1String("scrap") ? QStringLiteral("ScrapID") : QStringLiteral("OutID")),
+               {QDate(2023, 12, 31), older, QDateTime(QDate(2023, 12, 31), QTime(9, 0))});
+    NoteWindow n = openNoteWindow(kind);
+    readyOrderItem(n);
+    QLineEdit *number = n.field(2);
+    auto typeNumber = [&](const QString &text) {
+        QTest::mouseClick(number, Qt::LeftButton);
+        QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(number, text);
+        QTest::keyClick(number, Qt::Key_Return);
+    };
+
+    typeNumber(unknown);
+    bookALine(n, kind, f, false);
+    QCOMPARE(MessageTexts(f.dialogs), QStringList{noteRefusal(kind)});
+    QCOMPARE(f.count(table, QStringLiteral("SerialNumber=?"), {unknown}), 0);
+    QCOMPARE(f.count(table, QStringLiteral("SerialNumber=?"), {older}), 1);
+
+    typeNumber(older);
+    bookALine(n, kind, f, true);
+    QCOMPARE(f.count(table, QStringLiteral("SerialNumber=?"), {older}), 2);
+    QCOMPARE(MessageTexts(f.dialogs).count(noteRefusal(kind)), 1);
+    if (kind != QLatin1String("out"))
+        return;
+    // The note's list is the older note's: "+1" raises its newest line.
+    QTRY_VERIFY(n.field(5)->hasFocus());
+    scan(QStringLiteral("+1"));
+    QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_PRODUCT_OUT WHERE SerialNumber=? AND OutID<>90"), {older})
+                 .toDouble(),
+             2.0);
+    QCOMPARE(CurrentStatusText(), QStringLiteral("已追加出库数量。"));
 }
 
 void TestScanMistakes::topUpThatWritesNothingKeepsTheScanFieldAndSaysWhy_data()

@@ -203,7 +203,11 @@ void TestStockOut::checks_data()
     const int none = int(LineAction::None);
     QTest::newRow("no out number") << out << "" << "生化组" << "张三" << "尿素" << "1" << "1" << 2 << "出库单号不能为空！" << 2 << none;
     QTest::newRow("no scrap number") << scrap << "" << "生化组" << "张三" << "尿素" << "1" << "1" << 2 << "报损单号不能为空！" << 2 << none;
-    QTest::newRow("letters in number") << out << "abc" << "生化组" << "张三" << "尿素" << "1" << "1" << 3 << "请输入有效的数字！" << 2 << none;
+    QTest::newRow("letters in number") << out << "abc" << "生化组" << "张三" << "尿素" << "1" << "1" << 3
+                                       << "出库单号应为 11 位数字（8 位日期加 3 位当天序号），请检查是否误扫了条码。" << 2 << none;
+    QTest::newRow("new scrap note of 10 digits") << scrap << "2024010500" << "生化组" << "张三" << "尿素" << "1" << "1" << 3
+                                                 << "报损单号应为 11 位数字（8 位日期加 3 位当天序号），请检查是否误扫了条码。" << 2
+                                                 << none;
     QTest::newRow("no department") << out << sn << " " << "张三" << "尿素" << "1" << "1" << 4 << "认领部门不能为空！" << 3
                                    << int(LineAction::ListAllDepartments);
     QTest::newRow("no claimant") << out << sn << "生化组" << "" << "尿素" << "1" << "1" << 5 << "认领人不能为空！" << 4

@@ -244,7 +244,7 @@ void TestTopUpBatch::batchHeaderChecks()
     h = header();
     h.SerialNumber = QStringLiteral("abc");
     c = CheckBatchHeader(h, kDay);
-    QCOMPARE(c.text, GetText(5030));
+    QCOMPARE(c.text, QStringLiteral("出库单号应为 11 位数字（8 位日期加 3 位当天序号），请检查是否误扫了条码。"));
     QCOMPARE(c.emptied, QList<int>{2});
     h = header();
     h.Department.clear();
@@ -252,7 +252,7 @@ void TestTopUpBatch::batchHeaderChecks()
     h = header();
     h.Handling = QStringLiteral(" ");
     c = CheckBatchHeader(h, kDay);
-    QCOMPARE(c.text, QStringLiteral("认领人") + GetText(5014));
+    QCOMPARE(c.text, QStringLiteral("认领人不能为空！"));
     QCOMPARE(c.action, LineAction::ListAllHandlings);
 }
 
