@@ -654,6 +654,13 @@ void LotEntryWindow::CmdSave()
             c.text = GetText(7201).arg(unfound.trimmed());
             c.action = LineAction::None;
         }
+        if (c.focus == 7 && m_field[7]->isHidden()) {
+            // A hidden price is the lot's own stock-in price: the refusal says what is wrong with
+            // the lot, and the reagent field, not the hidden one, takes the next pick.
+            c.text = GetText(7282);
+            c.focus = 5;
+            c.emptied.removeAll(7);
+        }
         return c;
     });
     if (!c.passed()) {

@@ -77,6 +77,8 @@ private slots:
     void topUp();
     void scanInAmountOrPriceBooksNothing_data();
     void scanInAmountOrPriceBooksNothing();
+    void hiddenPriceOfALotOutOfRangeSaysWhatToDo_data();
+    void hiddenPriceOfALotOutOfRangeSaysWhatToDo();
     void topUpByAScanWritesNothingAndSaysWhy_data();
     void topUpByAScanWritesNothingAndSaysWhy();
     void scanAfterThePriceDecimalsScrapsNothing();
@@ -434,13 +436,12 @@ void TestFrmProductOut::topUp()
 void TestFrmProductOut::scanInAmountOrPriceBooksNothing_data()
 {
     QTest::addColumn<bool>("scrap");
-    QTest::addColumn<int>("index"); // the field scanned into; 0: the hidden price read from the lot
+    QTest::addColumn<int>("index"); // the field scanned into
     QTest::addColumn<QString>("text");
     const QString amount = QStringLiteral("数量不能大于或等于 10000000，请检查是否误扫了条码。");
     const QString price = QStringLiteral("单价必须大于 -10000000 且小于 10000000，请检查是否误扫了条码。");
     QTest::newRow("stock-out, amount") << false << 6 << amount;
     QTest::newRow("stock-out, price") << false << 7 << price;
-    QTest::newRow("stock-out, hidden price of a lot booked with a scan") << false << 0 << price;
     QTest::newRow("scrap, amount") << true << 6 << amount;
     QTest::newRow("scrap, price") << true << 7 << price;
 }
@@ -480,6 +481,43 @@ void TestFrmProductOut::scanInAmountOrPriceBooksNothing()
         QCOMPARE(w->CmbField(index)->selectedText(), QStringLiteral("6935515247500"));
     }
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")) + f.count(QStringLiteral("TB_PRODUCT_SCRAP")), 0);
+    QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID=1")).toDouble(), 10.0);
+}
+
+void TestFrmProductOut::hiddenPriceOfALotOutOfRangeSaysWhatToDo_data()
+{
+    QTest::addColumn<bool>("scanned"); // the lot's package scanned (one unit at once); else picked and 出库 pressed
+    QTest::newRow("picked, then 出库") << false;
+    QTest::newRow("scanned") << true;
+}
+
+// With the stock-out price hidden, a lot booked with a scan as its price (before such prices were
+// refused) is refused in words about the lot and what to do, not about the field the user cannot
+// see; the reagent field, not the hidden price, takes the focus, ready for the next pick.
+void TestFrmProductOut::hiddenPriceOfALotOutOfRangeSaysWhatToDo()
+{
+    QFETCH(bool, scanned);
+    StockFixture f;
+    Options().DonotShowOutPrice = true;
+    f.exec(QStringLiteral("UPDATE TB_PRODUCT_IN SET UnitPrice = 6964650724041 WHERE InID=1"));
+    auto w = openWindow<FrmProductOut>();
+    QVERIFY(!w->CmbField(7)->isVisible());
+    fillClaim(*w);
+    if (scanned) {
+        enterReagent(*w, QStringLiteral("6901234567892"));
+    } else {
+        enterReagent(*w, QStringLiteral("PTTC")); // takes the lot, nothing issued
+        w->CmbField(6)->setText(QStringLiteral("2"));
+        QTest::mouseClick(w->CmdSaveButton(), Qt::LeftButton);
+    }
+    QCOMPARE(MessageTexts(f.dialogs),
+             QStringList{QStringLiteral("该批号的入库单价超出范围（单价必须大于 -10000000 且小于 10000000），不能出库。"
+                                        "请选择其他批号，或先撤销该批号的入库记录。")});
+    QTRY_VERIFY(w->CmbField(5)->hasFocus());
+    QCOMPARE(w->CmbField(5)->selectedText(), w->CmbField(5)->text());
+    QTest::qWait(50); // past the refocus a scan's booking starts
+    QVERIFY(w->CmbField(5)->hasFocus());
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0);
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID=1")).toDouble(), 10.0);
 }
 
@@ -697,7 +735,7 @@ void TestFrmProductOut::batchIssuesWholeNote()
     QCOMPARE(w->GridTip()->Rows(), 4);
     f.dialogs.answer(platform::Answer::Yes);
     w->CmdBatchOutButton()->click();
-    QCOMPARE(MessageTexts(f.dialogs).last(), GetText(1303));
+    QCOMPARE(MessageTexts(f.dialogs).last(), QStringLiteral("批量出库完成！"));
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 3);
     QCOMPARE(f.value(QStringLiteral("SELECT Sum(Amount) FROM TB_PRODUCT_OUT")).toDouble(), 17.5);
     QCOMPARE(w->GridShow()->Rows(), 4);
@@ -708,7 +746,8 @@ void TestFrmProductOut::batchIssuesWholeNote()
     w->CmbSN()->lineEdit()->setText(QString());
     QTest::keyClicks(w->CmbSN()->lineEdit(), QStringLiteral("20240105009"));
     w->CmdBatchOutButton()->click();
-    QCOMPARE(MessageTexts(f.dialogs).last(), GetText(1301));
+    QCOMPARE(MessageTexts(f.dialogs).last(),
+             QStringLiteral("该入库单没有可出库的记录，或其中的试剂已部分出库、报损或即入即出，不能批量出库！"));
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 3);
 
     // Typing in the department field lists departments: the button does nothing until the note
