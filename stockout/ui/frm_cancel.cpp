@@ -298,6 +298,14 @@ void FrmCancel::CmdCancelData()
         m_cmdCancel->setEnabled(false);
 }
 
+bool FrmCancel::isNumberBox(QObject *o) const
+{
+    for (QComboBox *box : {static_cast<QComboBox *>(m_cmbSN), static_cast<QComboBox *>(m_cmbInvoice)})
+        if (box && (o == box || o == box->lineEdit()))
+            return true;
+    return false;
+}
+
 bool FrmCancel::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -305,6 +313,14 @@ bool FrmCancel::eventFilter(QObject *watched, QEvent *event)
         // An open drop-down or calendar takes its own Esc; only the next one closes the window.
         if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier && !QApplication::activePopupWidget()) {
             CloseStockWindow(this);
+            return true;
+        }
+        // A number box searches as it is typed: its Enter goes on to the list it filled, not to
+        // the help button that follows it.
+        const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            && (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier);
+        if (enter && isNumberBox(watched)) {
+            m_grid->setFocus(Qt::TabFocusReason);
             return true;
         }
     } else if (event->type() == QEvent::MouseButtonPress) {

@@ -54,6 +54,7 @@ private:
     void buildHint(QHBoxLayout *panel);
     void connectControls();
     bool cancelRow(int row);
+    bool isNumberBox(QObject *o) const; // a number box or the text part inside it
 
     const MovementTable m_table;
     const QList<CancelFilter> m_filters;

@@ -9,7 +9,9 @@
 #include "tests/support/grid_mouse.h"
 #include "tests/support/stock_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +70,8 @@ private slots:
     void startAfterEndRefused_data();
     void startAfterEndRefused();
     void pickerClickSelectsCustom();
+    void enterInANumberBoxGoesOnToTheList_data();
+    void enterInANumberBoxGoesOnToTheList();
 };
 
 void TestFrmCancel::openingListsNothing()
@@ -219,6 +223,55 @@ void TestFrmCancel::pickerClickSelectsCustom()
     w->DTPrq(0)->setDate(QDate(2023, 6, 1));
     QTest::mouseClick(w->DTPrq(0), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(w->DTPrq(0)->date(), QDate(2023, 6, 1));
+}
+
+void TestFrmCancel::enterInANumberBoxGoesOnToTheList_data()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<bool>("invoice");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("key");
+    QTest::newRow("撤销出库, note number, Enter") << int(MovementTable::Out) << false << "20240104001" << int(Qt::Key_Return);
+    QTest::newRow("撤销报损, note number, keypad Enter") << int(MovementTable::Scrap) << false << "20240104001" << int(Qt::Key_Enter);
+    QTest::newRow("撤销入库, note number, Enter") << int(MovementTable::In) << false << "20240104001" << int(Qt::Key_Return);
+    QTest::newRow("撤销入库, invoice number, Enter") << int(MovementTable::In) << true << "FP1" << int(Qt::Key_Return);
+}
+
+// A number typed into its box lists its rows at once: Enter goes on to that list, and the next
+// Enter there opens no help (the ？ button came next in the tab order).
+void TestFrmCancel::enterInANumberBoxGoesOnToTheList()
+{
+    QFETCH(int, table);
+    QFETCH(bool, invoice);
+    QFETCH(QString, number);
+    QFETCH(int, key);
+    StockFixture f;
+    threeLines(f);
+    auto w = open(MovementTable(table));
+    int helpOpened = 0;
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("？"))
+            connect(b, &QPushButton::clicked, [&helpOpened] { ++helpOpened; });
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QComboBox *box = invoice ? static_cast<QComboBox *>(w->CmbInvoiceNumber()) : static_cast<QComboBox *>(w->CmbSN());
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(box->lineEdit(), number);
+    const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), keypad);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->GridShow()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), keypad);
+    QCOMPARE(helpOpened, 0);
+    QVERIFY(w->isVisible());
+    // The ？ button is where it was: Tab from the last number box still reaches it.
+    box = w->CmbInvoiceNumber() ? static_cast<QComboBox *>(w->CmbInvoiceNumber()) : static_cast<QComboBox *>(w->CmbSN());
+    box->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    const auto *help = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    QVERIFY(help);
+    QCOMPARE(help->text(), QStringLiteral("？"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(helpOpened, 1);
 }
 
 QTEST_MAIN(TestFrmCancel)
