@@ -10,9 +10,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
+#include <QMdiSubWindow>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
@@ -31,6 +32,9 @@ constexpr int ScanPauseMs = 500;
 // How long an overrun's notice stays once the picker has lost the focus: a scan's Enter moves the
 // focus on at once, and the beep alone would not say why.
 constexpr int OverrunNoticeMs = 5000;
+// The dates a picker holds: a year beyond them is a typing or a scan gone wrong, never a reagent's.
+const QDate FirstDate(1900, 1, 1);
+const QDate LastDate(2099, 12, 31);
 
 bool isSeparator(QChar c) { return c == u'-' || c == u'/' || c == u'.'; }
 
@@ -46,41 +50,147 @@ bool isModifierKey(int key)
            || key == Qt::Key_AltGr;
 }
 
-// Screen rectangles of the window's other entry fields and buttons, which the notice must not hide.
-QList<QRect> otherFields(const QWidget *picker)
+// The notice lies over the window the picker is in (a workspace window's contents when it is in
+// one), so it moves and closes with it.
+QWidget *noticeHost(QWidget *picker)
+{
+    for (QWidget *w = picker->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w))
+            return sub->widget() && sub->widget()->isAncestorOf(picker) ? sub->widget() : sub;
+        if (w->isWindow())
+            return w;
+    }
+    return picker;
+}
+
+// The host's other entry fields and buttons, which the notice should not hide.
+QList<QRect> otherFields(const QWidget *picker, const QWidget *host)
 {
     QList<QRect> rects;
-    for (const QWidget *w : picker->window()->findChildren<QWidget *>()) {
+    for (const QWidget *w : host->findChildren<QWidget *>()) {
         if (!w->isVisible() || w == picker || picker->isAncestorOf(w) || w->isAncestorOf(picker))
             continue;
         if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
             || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractButton *>(w))
-            rects << QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+            rects << QRect(w->mapTo(host, QPoint(0, 0)), w->size());
     }
     return rects;
 }
 
-// Under the picker, else right of it, above it or left of it: the first place on the screen that
-// hides no other field; under it when there is none.
-QPoint noticePlace(const QWidget *picker, QSize size)
+// Under the picker, else right of it, above it or left of it: the first place in the host that
+// hides no other field; when there is none, under it (above it at the host's foot).
+QPoint noticePlace(const QWidget *picker, const QWidget *host, QSize size)
 {
-    const QPoint at = picker->mapToGlobal(QPoint(0, 0));
+    const QRect at(picker->mapTo(host, QPoint(0, 0)), picker->size());
     const int gap = 2;
-    const QPoint below(at.x(), at.y() + picker->height());
-    const QPoint places[] = {below, QPoint(at.x() + picker->width() + gap, at.y()),
-                             QPoint(at.x(), at.y() - size.height()), QPoint(at.x() - size.width() - gap, at.y())};
-    const QList<QRect> fields = otherFields(picker);
-    const QScreen *screen = picker->screen();
+    const QPoint below(at.left(), at.bottom() + 1);
+    const QPoint places[] = {below, QPoint(at.right() + 1 + gap, at.top()), QPoint(at.left(), at.top() - size.height()),
+                             QPoint(at.left() - size.width() - gap, at.top())};
+    const QList<QRect> fields = otherFields(picker, host);
+    const QRect room = host->rect();
     for (const QPoint &p : places) {
         const QRect r(p, size);
-        if (screen && !screen->availableGeometry().contains(r))
+        if (!room.contains(r))
             continue;
         if (std::none_of(fields.begin(), fields.end(), [&r](const QRect &f) { return f.intersects(r); }))
             return p;
     }
-    return below;
+    QRect r(below, size);
+    if (r.bottom() > room.bottom())
+        r.moveBottom(at.top() - 1);
+    r.moveRight(std::min(r.right(), room.right()));
+    r.moveLeft(std::max(r.left(), room.left()));
+    r.moveTop(std::max(r.top(), room.top()));
+    return r.topLeft();
 }
 } // namespace
+
+// Takes the notice away at the next key, click or change of focus anywhere in the program, or a
+// few seconds after the focus has left the picker. The scan that raised it goes on for a few more
+// keys and its Enter moves the focus on (a grid cell's editor closes): those leave it, or it would
+// vanish before it is seen. A refused date keeps its notice while the focus is held for it; a key
+// or a click still takes it (a refused one shows it again). Lives with the notice, which may
+// outlive a grid cell's editor.
+class DateEdit::NoticeWatch : public QObject {
+public:
+    NoticeWatch(DateEdit *edit, QLabel *notice) : QObject(notice), m_edit(edit), m_notice(notice)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this] {
+            if (!refused() && !(m_tail.isValid() && m_tail.elapsed() <= ScanPauseMs))
+                dismiss();
+        });
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(OverrunNoticeMs);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (!refused())
+                dismiss();
+        });
+    }
+    ~NoticeWatch() override { stop(); }
+
+    void leaveSoon() { m_timer.start(); }
+    void stay() { m_timer.stop(); }
+    // May be called from inside its own filter: the object itself goes later.
+    void stop()
+    {
+        m_timer.stop();
+        if (!m_active)
+            return;
+        m_active = false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        disconnect(qApp, nullptr, this, nullptr);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_active)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            // Judged once, where the key first lands; its way up to the window is the same key.
+            auto *w = qobject_cast<QWidget *>(watched);
+            QWidget *focus = QApplication::focusWidget();
+            if (!w || (focus ? w != focus : !w->isWindow()))
+                return false;
+            if (isModifierKey(static_cast<QKeyEvent *>(event)->key()))
+                return false;
+            if (m_edit && m_edit->inScanTail()) {
+                m_tail.restart();
+                return false;
+            }
+            dismiss();
+            return false;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+            dismiss();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool refused() const { return m_edit && m_edit->m_refused; }
+    void dismiss()
+    {
+        if (m_edit) {
+            m_edit->hideNotice();
+            return;
+        }
+        stop();
+        m_notice->hide();
+        m_notice->deleteLater();
+    }
+
+    QPointer<DateEdit> m_edit;
+    QLabel *m_notice;
+    bool m_active = true;
+    QElapsedTimer m_tail;
+    QTimer m_timer;
+};
 
 // While a refused date stands, a click elsewhere in the picker's window does nothing: the save
 // button, a grid row or another field would otherwise act on a date the user did not give.
@@ -156,7 +266,10 @@ DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent)
     lineEdit()->installEventFilter(this);
     // A date set from outside (the calendar, the window) ends whatever was being typed.
     connect(this, &QDateTimeEdit::dateChanged, this, [this](QDate d) {
-        if (m_ownChange)
+        // Qt's Enter may announce the date held again after a typing it was not told of.
+        const bool same = d == m_known;
+        m_known = d;
+        if (m_ownChange || same)
             return;
         // Qt's Enter announces the held date again: that gives no date.
         if (m_noDate && d == m_noDateHeld)
@@ -166,16 +279,27 @@ DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent)
         m_buffer.clear();
         resetTyping();
         clearRefusal();
-        if (m_notice)
-            m_notice->hide();
+        hideNotice();
     });
 }
 
-DateEdit::~DateEdit() { delete m_lock; }
+DateEdit::~DateEdit()
+{
+    delete m_lock;
+    // A scan's notice stays to be read after a grid cell's editor has closed; its watch takes it.
+    if (m_notice && m_noticeWatch && m_notice->isVisible() && !m_refused)
+        m_noticeWatch->leaveSoon();
+    else
+        delete m_notice;
+}
 
 bool DateEdit::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && calendarKey(watched, static_cast<QKeyEvent *>(event)))
+        return true;
     if (watched == lineEdit()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            countRun(false);
         if (event->type() == QEvent::MouseButtonPress && !m_refused) {
             finishTyping();
         } else if (event->type() == QEvent::MouseButtonRelease && m_refused) {
@@ -210,6 +334,8 @@ bool DateEdit::event(QEvent *event)
 }
 
 QString DateEdit::refusal() const { return m_refused && m_notice ? m_notice->text() : QString(); }
+
+QString DateEdit::notice() const { return m_notice && m_notice->isVisible() ? m_notice->text() : QString(); }
 
 int DateEdit::sectionAtCaret() const
 {
@@ -256,8 +382,7 @@ void DateEdit::setNoDate()
     m_buffer.clear();
     resetTyping();
     clearRefusal();
-    if (m_notice)
-        m_notice->hide();
+    hideNotice();
     const QDate today = now().date();
     m_ownChange = true;
     setDate(acceptable(today) ? today : minimumDate());
@@ -265,18 +390,70 @@ void DateEdit::setNoDate()
     m_noDate = true;
     m_noDateHeld = date();
     showHeld();
-    if (calendarPopup() && !m_calendarWatched) {
-        // The calendar opens on today; picking today itself changes no date, so Qt says nothing.
-        m_calendarWatched = true;
-        const auto picked = [this](QDate d) {
-            if (m_noDate && acceptable(d)) {
-                takeDate(d);
-                showHeld();
-            }
-        };
-        connect(calendarWidget(), &QCalendarWidget::clicked, this, picked);
-        connect(calendarWidget(), &QCalendarWidget::activated, this, picked);
+    guardCalendar();
+}
+
+void DateEdit::guardCalendar()
+{
+    if (!calendarPopup() || m_calendarWatched)
+        return;
+    m_calendarWatched = true;
+    QCalendarWidget *calendar = calendarWidget();
+    // Qt's calendar makes a date of its own from typed digits, outside every rule of the picker.
+    calendar->setDateEditEnabled(false);
+    calendar->installEventFilter(this);
+    for (QWidget *w : calendar->findChildren<QWidget *>()) {
+        // Its year box, opened by a click on the year, keeps its digits: the range bounds it.
+        if (!qobject_cast<QAbstractSpinBox *>(w))
+            w->installEventFilter(this);
     }
+    // The calendar opens on today; picking today itself changes no date, so Qt says nothing.
+    const auto picked = [this](QDate d) {
+        if (m_noDate && acceptable(d)) {
+            takeDate(d);
+            showHeld();
+        }
+    };
+    connect(calendar, &QCalendarWidget::clicked, this, picked);
+    connect(calendar, &QCalendarWidget::activated, this, picked);
+}
+
+// Opens the calendar as a click on the arrow does, so it shows and starts from the held date alike.
+void DateEdit::openCalendar()
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(this);
+    opt.editable = true;
+    opt.subControls = QStyle::SC_All;
+    const QPoint arrow = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, this).center();
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QDateEdit::mousePressEvent(&press);
+}
+
+// A digit typed into the open calendar closes it and is typed into the picker from the year, so a
+// date typed there is taken whole and a scan meets the ninth-digit rule. Its other keys move its day.
+bool DateEdit::calendarKey(QObject *watched, QKeyEvent *key)
+{
+    auto *part = qobject_cast<QWidget *>(watched);
+    const QString text = key->text();
+    if (!part || !calendarPopup() || part->window() == window())
+        return false;
+    if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) || text.size() != 1
+        || text.at(0) < u'0' || text.at(0) > u'9')
+        return false;
+    QWidget *popup = calendarWidget()->window();
+    if (popup && popup->isVisible())
+        popup->hide();
+    if (!hasFocus())
+        setFocus(Qt::PopupFocusReason);
+    if (!m_refused) {
+        finishTyping();
+        const QSignalBlocker block(lineEdit());
+        lineEdit()->selectAll();
+    }
+    if (!isReadOnly())
+        typeDigit(text.at(0));
+    return true;
 }
 
 void DateEdit::showHeld()
@@ -340,6 +517,19 @@ void DateEdit::showTyped()
     selectSection(m_section);
 }
 
+// Counts the digits of one run: a key that is no digit, a click, the focus or a pause ends it.
+void DateEdit::countRun(bool digit)
+{
+    if (!digit || !m_runClock.isValid() || m_runClock.elapsed() > ScanPauseMs) {
+        m_runDigits = 0;
+        m_runBeeped = false;
+    }
+    if (digit) {
+        ++m_runDigits;
+        m_runClock.restart();
+    }
+}
+
 // Whether the key is a scan's tail, swallowed after an overrun.
 bool DateEdit::swallowed()
 {
@@ -359,8 +549,8 @@ bool DateEdit::typingGoesOn()
 {
     if (swallowed())
         return false;
-    if (!m_refused && m_notice)
-        m_notice->hide();
+    if (!m_refused)
+        hideNotice();
     if (m_typed.isEmpty())
         m_digitRoom = DateDigits;
     return true;
@@ -368,9 +558,10 @@ bool DateEdit::typingGoesOn()
 
 void DateEdit::typeDigit(QChar digit)
 {
+    countRun(true);
     if (!typingGoesOn())
         return;
-    if (m_digitRoom == 0) {
+    if (m_digitRoom == 0 || m_runDigits > DateDigits) {
         takeBackOverrun();
         return;
     }
@@ -482,6 +673,15 @@ void DateEdit::refuse()
     showNotice(text);
     if (!m_lock)
         m_lock = new Lock(this);
+    beepOnce();
+}
+
+// One beep for a run of keys, however often it is refused on the way.
+void DateEdit::beepOnce()
+{
+    if (m_runDigits > 0 && m_runBeeped)
+        return;
+    m_runBeeped = m_runDigits > 0;
     dialogs().beep();
 }
 
@@ -511,15 +711,21 @@ void DateEdit::takeBackOverrun()
     showNotice(m_noDate ? QStringLiteral("输入的数字多于日期的 8 位，未采用，日期仍为空")
                         : QStringLiteral("输入的数字多于日期的 8 位，未采用，日期仍为 %1")
                               .arg(date().toString(displayFormat())));
-    dialogs().beep();
+    beepOnce();
 }
 
 void DateEdit::showNotice(const QString &text)
 {
+    QWidget *host = noticeHost(this);
+    if (m_notice && m_notice->parentWidget() != host)
+        delete m_notice;
     if (!m_notice) {
-        // A tip window under the picker: seen where the eyes are, and it takes no focus.
-        m_notice = new QLabel(this, Qt::ToolTip);
+        // A tip under the picker: seen where the eyes are; it takes no focus and no click, which
+        // go to what it covers.
+        m_notice = new QLabel(host);
         m_notice->setObjectName(QStringLiteral("dateRefusal"));
+        m_notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_notice->setFocusPolicy(Qt::NoFocus);
         QPalette tip = QToolTip::palette();
         tip.setColor(QPalette::WindowText, Qt::red);
         m_notice->setPalette(tip);
@@ -528,13 +734,38 @@ void DateEdit::showNotice(const QString &text)
         m_notice->setMargin(3);
     }
     m_notice->setText(text);
+    m_notice->setWordWrap(false);
     m_notice->adjustSize();
-    if (m_noticeTimer)
-        m_noticeTimer->stop();
-    if (isVisible()) {
-        m_notice->move(noticePlace(this, m_notice->size()));
-        m_notice->show();
+    if (m_notice->width() > host->width()) {
+        m_notice->setWordWrap(true);
+        m_notice->resize(host->width(), m_notice->heightForWidth(host->width()));
     }
+    if (!isVisible())
+        return;
+    m_notice->move(noticePlace(this, host, m_notice->size()));
+    m_notice->raise();
+    m_notice->show();
+    if (m_noticeWatch)
+        m_noticeWatch->stay();
+    else
+        m_noticeWatch = new NoticeWatch(this, m_notice);
+}
+
+void DateEdit::hideNotice()
+{
+    if (m_noticeWatch) {
+        m_noticeWatch->stop();
+        m_noticeWatch->deleteLater();
+        m_noticeWatch = nullptr;
+    }
+    if (m_notice)
+        m_notice->hide();
+}
+
+// A key of the scan that an overrun is swallowing.
+bool DateEdit::inScanTail() const
+{
+    return m_swallowing && m_swallowClock.isValid() && m_swallowClock.elapsed() <= ScanPauseMs;
 }
 
 void DateEdit::clearRefusal()
@@ -547,8 +778,7 @@ void DateEdit::clearRefusal()
         m_lock->deleteLater();
         m_lock = nullptr;
     }
-    if (m_notice)
-        m_notice->hide();
+    hideNotice();
     lineEdit()->setPalette(QPalette());
 }
 
@@ -593,6 +823,19 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
         return;
     default: break;
     }
+    const bool digit = plain && text.size() == 1 && text.at(0) >= u'0' && text.at(0) <= u'9';
+    if (!digit)
+        countRun(false);
+    // F4 and Alt+Down open the calendar, as on the system's own picker; a typing still refused
+    // first says so again.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (calendarPopup() && !isReadOnly()
+        && ((event->key() == Qt::Key_F4 && mods == Qt::NoModifier) || (event->key() == Qt::Key_Down && mods == Qt::AltModifier))) {
+        if (m_refused || finishTyping())
+            openCalendar();
+        event->accept();
+        return;
+    }
     if (!isReadOnly() && plain && text.size() == 1) {
         const QChar c = text.at(0);
         if (c >= u'0' && c <= u'9') {
@@ -611,8 +854,8 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
-    if (event->key() == Qt::Key_Escape && !m_refused && m_notice)
-        m_notice->hide();
+    if (event->key() == Qt::Key_Escape && !m_refused)
+        hideNotice();
     if (m_refused) {
         // The caret moves through the refused date for retyping; nothing steps it.
         int section = -1;
@@ -677,6 +920,7 @@ bool DateEdit::focusNextPrevChild(bool next)
 
 void DateEdit::focusInEvent(QFocusEvent *event)
 {
+    countRun(false);
     if (!m_refused)
         finishTyping();
     // Without a date there is no section to select.
@@ -699,24 +943,15 @@ void DateEdit::focusOutEvent(QFocusEvent *event)
     // A section left highlighted would look like the place the next keys go.
     if (!toPopup)
         lineEdit()->deselect();
-    if (!m_refused && m_notice && m_notice->isVisible()) {
-        if (!m_noticeTimer) {
-            m_noticeTimer = new QTimer(this);
-            m_noticeTimer->setSingleShot(true);
-            m_noticeTimer->setInterval(OverrunNoticeMs);
-            connect(m_noticeTimer, &QTimer::timeout, this, [this] {
-                if (!m_refused)
-                    m_notice->hide();
-            });
-        }
-        m_noticeTimer->start();
-    }
+    if (!m_refused && m_noticeWatch && m_notice && m_notice->isVisible())
+        m_noticeWatch->leaveSoon();
     if (!ok && !toPopup && event->reason() != Qt::ActiveWindowFocusReason)
         QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
 }
 
 void DateEdit::mousePressEvent(QMouseEvent *event)
 {
+    countRun(false);
     if (!m_refused)
         finishTyping();
     QDateEdit::mousePressEvent(event);
@@ -736,8 +971,9 @@ void DateEdit::hideEvent(QHideEvent *event)
     else if (m_running || m_refused)
         giveUpTyping();
     m_swallowing = false;
-    if (m_notice)
-        m_notice->hide();
+    // A grid cell's editor closing leaves a scan's notice to be read; a window hidden takes it.
+    if (!isHidden())
+        hideNotice();
     QDateEdit::hideEvent(event);
 }
 
@@ -778,12 +1014,15 @@ void DateEdit::stepBy(int steps)
     selectSection(section);
 }
 
+bool DateInRange(const QDate &d) { return d.isValid() && d >= FirstDate && d <= LastDate; }
+
 DateEdit *MakeDateEdit(QWidget *parent)
 {
     auto *d = new DateEdit(parent);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
+    d->setDateRange(FirstDate, LastDate);
     d->setCalendarPopup(true);
+    d->guardCalendar();
     // With the calendar pop-up, Qt reads a click on the frame as the down button (both are
     // subcontrol 2) and steps the date back: no step buttons, the keys still step.
     d->setButtonSymbols(QAbstractSpinBox::NoButtons);

@@ -4,7 +4,7 @@
 // move on when it is full; "-", "/" or "." moves to the next section; a whole date (2028-03-15,
 // 2028/3/15, 2028.3.15, 20280315) typed from anywhere sets exactly that date. Only typing, Up and
 // Down and the calendar change the date: a click places the caret or opens the calendar, the wheel
-// and the page keys change nothing.
+// and the page keys change nothing. F4 and Alt+Down open the calendar as a click on its arrow does.
 //
 // The date changes when the typing ends with a whole date. A keystroke that makes a date that does
 // not exist or lies outside the range is refused where it is typed: what was typed stays in view,
@@ -16,8 +16,16 @@
 // A date holds eight digits: a ninth typed since the caret was placed is a scan's tail, not a date.
 // That typing is refused with a beep and a notice, the date held before it (or no date) comes back,
 // and the digits that follow are swallowed until the caret is placed again (focus, a click, any key
-// that is not typing) or the keys pause, so the scan's Enter leaves the date as it was. The notice
-// stays until the next typing, Esc, or a few seconds after the focus has left.
+// that is not typing) or the keys pause, so the scan's Enter leaves the date as it was. Nine digits
+// in one unbroken run are a scan too, whatever was refused on the way (a scan's first four digits
+// are seldom a year of the range).
+//
+// The open calendar moves its day with its own keys but takes no typed date: a digit closes it and
+// is typed into the picker, from the year, under the rules above.
+//
+// A notice takes no click (what lies under it gets the click) and goes at the next key, click or
+// change of focus anywhere in the program; the rest of the scan that raised it and the scan's Enter
+// leave it standing, and it goes a few seconds after the focus has left.
 //
 // A picker may also hold no date (an empty grid cell): it shows nothing until a date is typed,
 // picked from the calendar or stepped to with Up or Down, and Enter, Tab, the focus leaving or Esc
@@ -25,9 +33,9 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QPointer>
 
 class QLabel;
-class QTimer;
 
 namespace platform {
 
@@ -43,6 +51,8 @@ public:
     void stepBy(int steps) override;
     // The notice of a refused date while it stands, else "".
     QString refusal() const;
+    // The notice in view, else "".
+    QString notice() const;
     // No date until the user gives one; typing and the calendar start from the clock's today.
     void setNoDate();
     bool hasDate() const { return !m_noDate; }
@@ -65,6 +75,9 @@ protected:
 private:
     class Lock;
     friend class Lock;
+    class NoticeWatch;
+    friend class NoticeWatch;
+    friend DateEdit *MakeDateEdit(QWidget *parent);
 
     int sectionAtCaret() const;
     void typeDigit(QChar digit);
@@ -86,6 +99,13 @@ private:
     bool typingGoesOn();
     void takeBackOverrun();
     void showNotice(const QString &text);
+    void hideNotice();
+    bool inScanTail() const;
+    void guardCalendar();
+    void openCalendar();
+    bool calendarKey(QObject *watched, QKeyEvent *key);
+    void countRun(bool digit);
+    void beepOnce();
 
     // What was typed since the caret was last placed (focus, click, a movement key), and the date
     // before it: a whole date is recognised from it.
@@ -98,6 +118,10 @@ private:
     int m_digitRoom = 0;
     bool m_swallowing = false;
     QElapsedTimer m_swallowClock;
+    // Digits typed in one run, no other key, click or pause between them.
+    int m_runDigits = 0;
+    bool m_runBeeped = false;
+    QElapsedTimer m_runClock;
     // The run in progress: the date being composed, section by section. The picker's date stays
     // the one held before until the run ends with a whole date.
     bool m_running = false;
@@ -108,17 +132,24 @@ private:
     // A refused date stands, waiting to be typed again.
     bool m_refused = false;
     bool m_ownChange = false;
+    // The date last announced, to tell a new date from the same one announced again.
+    QDate m_known;
     // Holding no date: the date held is only where typing and the calendar start.
     bool m_noDate = false;
     QDate m_noDateHeld;
     bool m_calendarWatched = false;
-    QLabel *m_notice = nullptr;
-    QTimer *m_noticeTimer = nullptr;
+    // Lies over the window, not in a window of its own: clicks pass through it to what it covers.
+    QPointer<QLabel> m_notice;
+    QPointer<NoticeWatch> m_noticeWatch;
     Lock *m_lock = nullptr;
 };
 
 // A picker set up as every window has it: yyyy-MM-dd, the calendar drop-down and no step buttons,
-// 1601-01-01 to 9999-12-31.
+// 1900-01-01 to 2099-12-31 (typed, stepped or picked in the calendar alike). Every picker and grid
+// date cell is made here.
 DateEdit *MakeDateEdit(QWidget *parent);
+
+// Whether a picker can hold the date: a stored one outside the range is not carried into a field.
+bool DateInRange(const QDate &d);
 
 } // namespace platform

@@ -323,13 +323,23 @@ void ItemGrid::applyLock(QTableWidgetItem *item, int col) const
     item->setFlags(f);
 }
 
+// A date cell holds only a date its picker can hold: one stored outside the range (an expiry of
+// 6977 booked before the range) comes in empty, to be given again, not booked once more.
+QString ItemGrid::cellText(int col, const QString &text) const
+{
+    if (ColumnKind(col) != CellKind::Date)
+        return text;
+    const QDate d = QDate::fromString(text.trimmed(), DateForm);
+    return d.isValid() && !DateInRange(d) ? QString() : text;
+}
+
 void ItemGrid::AddItem(const QString &line)
 {
     const int r = rowCount();
     setRowCount(r + 1);
     const QStringList values = line.split(QLatin1Char('\t'));
     for (int c = 0; c < columnCount(); ++c) {
-        auto *i = new QTableWidgetItem(c >= 1 && c - 1 < values.size() ? values[c - 1] : QString());
+        auto *i = new QTableWidgetItem(c >= 1 && c - 1 < values.size() ? cellText(c, values[c - 1]) : QString());
         applyLock(i, c);
         setItem(r, c, i);
     }
@@ -351,12 +361,12 @@ QString ItemGrid::TextMatrix(int row, int col) const
 void ItemGrid::SetTextMatrix(int row, int col, const QString &text)
 {
     if (QTableWidgetItem *i = cell(row, col)) {
-        i->setText(text);
+        i->setText(row == 0 ? text : cellText(col, text));
         if (row == 0)
             applyWidth(col);
         return;
     }
-    auto *i = new QTableWidgetItem(text);
+    auto *i = new QTableWidgetItem(cellText(col, text));
     applyLock(i, col);
     setItem(row - 1, col, i);
 }

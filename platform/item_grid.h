@@ -66,6 +66,7 @@ private:
     void fitColumns();
     QTableWidgetItem *cell(int row, int col) const;
     void applyLock(QTableWidgetItem *item, int col) const;
+    QString cellText(int col, const QString &text) const;
 
     QList<CellKind> m_kinds;
     QList<bool> m_locked;

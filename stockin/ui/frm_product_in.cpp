@@ -425,7 +425,8 @@ void FrmProductIn::takeProduct(int row)
         CmbField(3)->setText(p->Supplier);
     }
     CmbField(6)->setText(p->Lot);
-    if (p->ExpDate.isValid())
+    // A stored expiry the picker cannot hold would become its last day: it keeps its own instead.
+    if (platform::DateInRange(p->ExpDate))
         m_expDate->setDate(p->ExpDate);
 }
 

@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QWheelEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -79,6 +81,48 @@ int beeps(const ScriptedDialogs &d)
     return int(std::count_if(d.calls.begin(), d.calls.end(), [](const DialogCall &c) { return c.kind == "beep"; }));
 }
 
+// The text of the date notice in view in the window, else "".
+QString noticeIn(const QWidget *window)
+{
+    for (const QLabel *l : window->findChildren<QLabel *>(QStringLiteral("dateRefusal")))
+        if (l->isVisible())
+            return l->text();
+    return {};
+}
+
+// Where the system sends a key: into an open pop-up, else to the focus.
+QWidget *keyTarget()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
+// A picker with a button on every side: its notice has nowhere free and covers the one below.
+struct Surrounded {
+    QWidget w;
+    QPushButton *above = new QPushButton(QStringLiteral("上"), &w);
+    QPushButton *left = new QPushButton(QStringLiteral("左"), &w);
+    DateEdit *edit = MakeDateEdit(&w);
+    QPushButton *right = new QPushButton(QStringLiteral("右"), &w);
+    QPushButton *below = new QPushButton(QStringLiteral("试剂盘点"), &w);
+    QLineEdit *field = new QLineEdit(&w);
+    int belowClicks = 0;
+    Surrounded()
+    {
+        auto *l = new QGridLayout(&w);
+        l->addWidget(above, 0, 1);
+        l->addWidget(left, 1, 0);
+        l->addWidget(edit, 1, 1);
+        l->addWidget(right, 1, 2);
+        l->addWidget(below, 2, 1);
+        l->addWidget(field, 3, 1);
+        QObject::connect(below, &QPushButton::clicked, below, [this] { ++belowClicks; });
+        w.show();
+        QApplication::setActiveWindow(&w);
+    }
+};
+
 } // namespace
 
 class TstDateEdit : public QObject {
@@ -101,6 +145,12 @@ private slots:
     void emptyGridCellGetsOnlyAGivenDate();
     void digitsBeyondADateGiveTheHeldDateBack_data();
     void digitsBeyondADateGiveTheHeldDateBack();
+    void gridDateCellHoldsOnlyTheRange_data();
+    void gridDateCellHoldsOnlyTheRange();
+    void openCalendarTakesNoTypedDate_data();
+    void openCalendarTakesNoTypedDate();
+    void noticeTakesNoClickAndGoesAtTheNextAction_data();
+    void noticeTakesNoClickAndGoesAtTheNextAction();
 };
 
 void TstDateEdit::typedDates_data()
@@ -132,6 +182,10 @@ void TstDateEdit::typedDates_data()
     QTest::newRow("no 13th month") << Caret::SelectAll << "2028-13-01" << refused << "2028-13-01";
     QTest::newRow("year before the range") << Caret::SelectAll << "1500-03-15" << refused << "1500-03-15";
     QTest::newRow("half a year") << Caret::SelectAll << "28-03-15" << refused << "0028-03-15";
+    QTest::newRow("the range's first day") << Caret::SelectAll << "1900-01-01" << QDate(1900, 1, 1) << QString();
+    QTest::newRow("the range's last day") << Caret::SelectAll << "2099-12-31" << QDate(2099, 12, 31) << QString();
+    QTest::newRow("the day before the range") << Caret::SelectAll << "1899-12-31" << refused << "1899-12-31";
+    QTest::newRow("the year after the range") << Caret::SelectAll << "2100-01-01" << refused << "2100-01-01";
 }
 
 void TstDateEdit::typedDates()
@@ -197,7 +251,7 @@ void TstDateEdit::refusedKeystrokeWaitsForRetyping()
     QCOMPARE(line->text(), shown);
     QCOMPARE(line->selectedText(), selected);
     QVERIFY(win.edit->refusal().contains(shown));
-    QVERIFY(win.edit->findChild<QLabel *>(QStringLiteral("dateRefusal"))->isVisible());
+    QCOMPARE(win.edit->notice(), win.edit->refusal());
     QCOMPARE(beeps(dialogs), 1);
     // Tab, Enter and a click elsewhere leave the refused date standing, never the one held before.
     QTest::keyClick(win.edit, Qt::Key_Tab);
@@ -258,12 +312,16 @@ void TstDateEdit::refusalNoticeHidesNoField()
 {
     ScriptedDialogs dialogs;
     Window win;
+    // Fields of their own width in a wider window, as the windows have them: room beside them.
+    for (QWidget *w : {static_cast<QWidget *>(win.before), static_cast<QWidget *>(win.edit), static_cast<QWidget *>(win.after)})
+        win.w.layout()->setAlignment(w, Qt::AlignLeft);
+    win.w.resize(600, win.w.height());
     QVERIFY(QTest::qWaitForWindowExposed(&win.w));
     win.place(Caret::SelectAll);
     QTest::keyClicks(win.edit, QStringLiteral("2025-02-30"));
-    auto *notice = win.edit->findChild<QLabel *>(QStringLiteral("dateRefusal"));
+    auto *notice = win.w.findChild<QLabel *>(QStringLiteral("dateRefusal"));
     QVERIFY(notice && notice->isVisible());
-    const QRect shown(notice->pos(), notice->size());
+    const QRect shown(notice->mapToGlobal(QPoint(0, 0)), notice->size());
     for (QWidget *field : {static_cast<QWidget *>(win.before), static_cast<QWidget *>(win.after)})
         QVERIFY(!shown.intersects(QRect(field->mapToGlobal(QPoint(0, 0)), field->size())));
     QVERIFY(!shown.intersects(QRect(win.edit->mapToGlobal(QPoint(0, 0)), win.edit->size())));
@@ -327,7 +385,8 @@ void TstDateEdit::upDownStepTheSectionUnderTheCaret_data()
     QTest::newRow("month down to a shorter month") << QDate(2026, 12, 31) << 6 << down << QDate(2026, 11, 30) << QDate(2026, 12, 30);
     QTest::newRow("day up wraps in the month") << QDate(2026, 12, 31) << 9 << up << QDate(2026, 12, 1) << QDate(2026, 12, 31);
     QTest::newRow("day down") << QDate(2026, 12, 31) << 9 << down << QDate(2026, 12, 30) << QDate(2026, 12, 31);
-    QTest::newRow("year down out of the range stays") << QDate(1601, 5, 5) << 2 << down << QDate(1601, 5, 5) << QDate(1602, 5, 5);
+    QTest::newRow("year down out of the range stays") << QDate(1900, 5, 5) << 2 << down << QDate(1900, 5, 5) << QDate(1901, 5, 5);
+    QTest::newRow("year up out of the range stays") << QDate(2099, 5, 5) << 2 << up << QDate(2099, 5, 5) << QDate(2098, 5, 5);
 }
 
 void TstDateEdit::upDownStepTheSectionUnderTheCaret()
@@ -507,6 +566,7 @@ void TstDateEdit::digitsBeyondADateGiveTheHeldDateBack_data()
     const QString held = QStringLiteral("2026-12-16");
     QTest::newRow("scan from the year") << "year" << "2612071000490" << "" << kept << held;
     QTest::newRow("scan from the day") << "day" << "6913060900001" << "" << kept << held;
+    QTest::newRow("scan whose first four digits are no year of the range") << "year" << "6942447769772" << "" << kept << held;
     QTest::newRow("nine digits") << "year" << "202803151" << "" << kept << held;
     QTest::newRow("scan, Tab: the focus moves on") << "year" << "6948926797540" << "Tab" << kept << held;
     QTest::newRow("scan, a pause: typing is taken again") << "year" << "2612071000490" << "pause" << kept << "2028-03-15";
@@ -553,8 +613,7 @@ void TstDateEdit::digitsBeyondADateGiveTheHeldDateBack()
         QTest::keyClicks(edit, keys, {}, 2);
     }
     QLineEdit *line = edit->findChild<QLineEdit *>();
-    auto *label = edit->findChild<QLabel *>(QStringLiteral("dateRefusal"));
-    QCOMPARE(label && label->isVisible() ? label->text() : QString(), notice);
+    QCOMPARE(edit->notice(), notice);
     QCOMPARE(beeps(dialogs), notice.isEmpty() ? 0 : 1);
     // The held date is a good one: nothing is locked, the picker simply shows it.
     QVERIFY(edit->refusal().isEmpty());
@@ -578,6 +637,184 @@ void TstDateEdit::digitsBeyondADateGiveTheHeldDateBack()
     QCOMPARE(edit->date(), QDate::fromString(shown, QStringLiteral("yyyy-MM-dd")));
     QCOMPARE(line->text(), shown);
     QVERIFY(end.isEmpty() ? edit->hasFocus() : win->after->hasFocus());
+}
+
+void TstDateEdit::gridDateCellHoldsOnlyTheRange_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("held");
+    QTest::newRow("a scan booked as an expiry once") << "6977-02-28" << "";
+    QTest::newRow("the day before the range") << "1899-12-31" << "";
+    QTest::newRow("the range's first day") << "1900-01-01" << "1900-01-01";
+    QTest::newRow("the range's last day") << "2099-12-31" << "2099-12-31";
+}
+
+// A date cell filled from stored rows holds only what its picker could: an absurd stored date comes
+// in empty, to be given again, instead of being booked once more. Other columns keep their text.
+void TstDateEdit::gridDateCellHoldsOnlyTheRange()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, held);
+    ItemGrid grid;
+    grid.SetCols(3);
+    grid.SetColumnKind(2, CellKind::Date);
+    grid.AddItem(stored + u'\t' + stored);
+    grid.AddItem(QStringLiteral("b\t2027-06-30"));
+    grid.SetTextMatrix(2, 2, stored);
+    QCOMPARE(grid.TextMatrix(1, 2), held);
+    QCOMPARE(grid.TextMatrix(2, 2), held);
+    QCOMPARE(grid.TextMatrix(1, 1), stored);
+}
+
+void TstDateEdit::openCalendarTakesNoTypedDate_data()
+{
+    QTest::addColumn<QString>("where");  // picker, cell, emptyCell (today is 2026-03-10)
+    QTest::addColumn<QString>("open");   // arrow: a click on ▼; F4, AltDown: the keyboard
+    QTest::addColumn<QString>("keys");   // after the calendar opened; scan: typed 3 ms apart
+    QTest::addColumn<QString>("shown");  // the date afterwards
+    QTest::addColumn<QString>("notice"); // "": none, and no beep
+    const QString scan = QStringLiteral("End scan:6942447769772 Enter");
+    const auto kept = [](const char *d) { return QStringLiteral("输入的数字多于日期的 8 位，未采用，日期仍为 %1").arg(QLatin1String(d)); };
+    QTest::newRow("picker: ▼, End, a scan, Enter") << "picker" << "arrow" << scan << "2026-12-31" << kept("2026-12-31");
+    QTest::newRow("picker: ▼, a scan, Enter") << "picker" << "arrow" << "scan:6942447769772 Enter" << "2026-12-16" << kept("2026-12-16");
+    QTest::newRow("picker: ▼, a scan of the range's years") << "picker" << "arrow" << "scan:2012071000490 Enter" << "2026-12-16" << kept("2026-12-16");
+    QTest::newRow("picker: F4, End, a scan, Enter") << "picker" << "F4" << scan << "2026-12-31" << kept("2026-12-31");
+    QTest::newRow("picker: Alt+Down, End, a scan, Enter") << "picker" << "AltDown" << scan << "2026-12-31" << kept("2026-12-31");
+    QTest::newRow("picker: ▼, a date typed, Enter") << "picker" << "arrow" << "type:20280315 Enter" << "2028-03-15" << "";
+    QTest::newRow("picker: ▼, keys move the day, Enter") << "picker" << "arrow" << "Right Right Enter" << "2026-12-18" << "";
+    QTest::newRow("cell: ▼, End, a scan, Enter") << "cell" << "arrow" << scan << "2026-12-31" << kept("2026-12-31");
+    QTest::newRow("cell: F4, a scan, Enter") << "cell" << "F4" << "scan:6942447769772 Enter" << "2026-12-16" << kept("2026-12-16");
+    QTest::newRow("empty cell: ▼, End, a scan, Enter") << "emptyCell" << "arrow" << scan << "2026-03-31" << kept("2026-03-31");
+    QTest::newRow("empty cell: ▼, a scan, Enter") << "emptyCell" << "arrow" << "scan:6942447769772 Enter" << ""
+                                                 << QStringLiteral("输入的数字多于日期的 8 位，未采用，日期仍为空");
+}
+
+// The open calendar moves its day with its keys but makes no date of typed digits: they go to the
+// picker's own typing, so a scan there gives the held date back, says so, and its Enter changes
+// nothing (it once made 6977-02-28). The calendar, like the picker, ends at 1900 and 2099.
+void TstDateEdit::openCalendarTakesNoTypedDate()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, open);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, notice);
+    ScriptedDialogs dialogs;
+    platform::setFixedNow(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    std::unique_ptr<Window> win;
+    ItemGrid grid;
+    DateEdit *edit = nullptr;
+    if (where == QLatin1String("picker")) {
+        win = std::make_unique<Window>();
+        edit = win->edit;
+        edit->setDate(QDate(2026, 12, 16));
+        edit->setFocus();
+    } else {
+        grid.SetCols(3);
+        grid.SetColumnKind(2, CellKind::Date);
+        grid.AddItem(where == QLatin1String("cell") ? QStringLiteral("a\t2026-12-16") : QStringLiteral("a\t"));
+        grid.show();
+        QApplication::setActiveWindow(&grid);
+        grid.FocusCell(1, 2);
+        QTest::keyClick(grid.viewport(), Qt::Key_F2);
+        edit = qobject_cast<DateEdit *>(QApplication::focusWidget());
+        QVERIFY(edit);
+    }
+    if (open == QLatin1String("arrow"))
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+    else if (open == QLatin1String("F4"))
+        QTest::keyClick(edit, Qt::Key_F4);
+    else
+        QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    auto *calendar = QApplication::activePopupWidget()->findChild<QCalendarWidget *>();
+    QVERIFY(calendar);
+    QCOMPARE(calendar->minimumDate(), QDate(1900, 1, 1));
+    QCOMPARE(calendar->maximumDate(), QDate(2099, 12, 31));
+
+    for (const QString &step : keys.split(u' ')) {
+        if (step.startsWith(QLatin1String("scan:")) || step.startsWith(QLatin1String("type:"))) {
+            const int delay = step.startsWith(QLatin1String("scan:")) ? 3 : 0;
+            for (QChar c : step.mid(5))
+                QTest::keyClick(keyTarget(), c.toLatin1(), {}, delay);
+        } else if (step == QLatin1String("Enter")) {
+            QTest::keyClick(keyTarget(), Qt::Key_Return);
+        } else if (step == QLatin1String("End")) {
+            QTest::keyClick(keyTarget(), Qt::Key_End);
+        } else if (step == QLatin1String("Right")) {
+            QTest::keyClick(keyTarget(), Qt::Key_Right);
+        } else {
+            QFAIL(qPrintable(step));
+        }
+    }
+    QVERIFY(!QApplication::activePopupWidget());
+    // In a grid the scan's Enter closes the editor: its notice stays to be read.
+    QCOMPARE(noticeIn(win ? &win->w : static_cast<QWidget *>(&grid)), notice);
+    QCOMPARE(beeps(dialogs), notice.isEmpty() ? 0 : 1);
+    if (win) {
+        QCOMPARE(edit->date(), QDate::fromString(shown, QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(edit->findChild<QLineEdit *>()->text(), shown);
+    } else {
+        QTRY_VERIFY(!qobject_cast<DateEdit *>(QApplication::focusWidget()));
+        QCOMPARE(grid.TextMatrix(1, 2), shown);
+    }
+    platform::setFixedNow({});
+}
+
+void TstDateEdit::noticeTakesNoClickAndGoesAtTheNextAction_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("stays");
+    QTest::newRow("a click on the button under it") << "click the button" << false;
+    QTest::newRow("a click elsewhere") << "click the field" << false;
+    QTest::newRow("a key") << "Right" << false;
+    QTest::newRow("the window moves the focus") << "focus the field" << false;
+    QTest::newRow("the scan's own Tab, then a key") << "Tab" << true;
+}
+
+// A scan's notice lies over the button below the picker (every other place is taken). The button
+// still gets its click, and the notice goes at the next key, click or change of focus; only the
+// scan's own last key leaves it to be read.
+void TstDateEdit::noticeTakesNoClickAndGoesAtTheNextAction()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, stays);
+    ScriptedDialogs dialogs;
+    Surrounded s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.w));
+    s.edit->setDate(QDate(2026, 12, 16));
+    clickAt(s.edit, 2);
+    QTest::keyClicks(s.edit, QStringLiteral("6942447769772"), {}, 3);
+    QVERIFY(!s.edit->notice().isEmpty());
+    auto *notice = s.w.findChild<QLabel *>(QStringLiteral("dateRefusal"));
+    QVERIFY(notice);
+    const QRect covered = notice->geometry().intersected(QRect(s.below->mapTo(&s.w, QPoint(0, 0)), s.below->size()));
+    QVERIFY2(!covered.isEmpty(), "the notice should cover the button for this test");
+
+    // What the user does next comes after reading it.
+    if (!stays)
+        QTest::qWait(600);
+    if (action == QLatin1String("click the button")) {
+        systemClick(&s.w, covered.center());
+        QCOMPARE(s.belowClicks, 1);
+    } else if (action == QLatin1String("click the field")) {
+        systemClick(s.field);
+        QVERIFY(s.field->hasFocus());
+    } else if (action == QLatin1String("Right")) {
+        QTest::keyClick(s.edit, Qt::Key_Right);
+    } else if (action == QLatin1String("focus the field")) {
+        s.field->setFocus(Qt::OtherFocusReason);
+    } else {
+        QTest::keyClick(s.edit, Qt::Key_Tab);
+        QVERIFY(!s.edit->hasFocus());
+    }
+    QCOMPARE(s.edit->notice().isEmpty(), !stays);
+    if (stays) {
+        QTest::qWait(600);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+        QVERIFY(s.edit->notice().isEmpty());
+    }
+    QCOMPARE(s.edit->date(), QDate(2026, 12, 16));
 }
 
 QTEST_MAIN(TstDateEdit)

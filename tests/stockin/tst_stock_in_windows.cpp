@@ -185,6 +185,15 @@ void TestStockInWindows::lookupTakesAReagentWithItsPrefill()
     // Seven digits search codes, then names: nothing here.
     s.type(5, QStringLiteral("6901234"));
     QCOMPARE(s.w->GridTip()->Rows(), 1);
+
+    // A stored expiry no picker can hold (a scan booked as a date once) is not carried in as the
+    // picker's last day: the picker keeps its date.
+    s.f.exec(QStringLiteral("UPDATE TB_PRODUCT_IN SET ExpDate = '6977-02-28 00:00:00'"));
+    s.w->DTPrq(7)->setDate(QDate(2024, 9, 1));
+    s.type(5, QStringLiteral("69012345"));
+    s.leave(5);
+    QCOMPARE(s.field(6)->text(), QStringLiteral("L2301"));
+    QCOMPARE(s.w->DTPrq(7)->date(), QDate(2024, 9, 1));
 }
 
 void TestStockInWindows::unknownEntries()

@@ -7,6 +7,7 @@
 #include "core/texts.h"
 #include "core/ui/widget_helpers.h"
 #include "movements/note_numbers.h"
+#include "platform/date_edit.h"
 #include "platform/real_dialogs.h"
 #include "platform/scripted_dialogs.h"
 #include "stockout/ui/frm_product_out.h"
@@ -540,9 +541,7 @@ void TestScanMistakes::scanInTheDateKeepsTheDate()
     QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(4, text->height() / 2));
     QVERIFY(n.date->hasFocus());
     QTest::keyClicks(n.date, QStringLiteral("2612071000490"), {}, 2);
-    auto *notice = n.date->findChild<QLabel *>(QStringLiteral("dateRefusal"));
-    QVERIFY(notice && notice->isVisible());
-    QCOMPARE(notice->text(), QStringLiteral("输入的数字多于日期的 8 位，未采用，日期仍为 2024-01-05"));
+    QCOMPARE(qobject_cast<platform::DateEdit *>(n.date)->notice(), QStringLiteral("输入的数字多于日期的 8 位，未采用，日期仍为 2024-01-05"));
     QTest::keyClick(n.date, Qt::Key_Return);
     QVERIFY(!n.date->hasFocus());
     QCOMPARE(n.date->date(), before);
