@@ -26,8 +26,10 @@
 #include "stockin/ui/frm_product_in_dia_out.h"
 #include "stockin/ui/frm_product_in_from_po.h"
 #include "stockout/ui/frm_product_out.h"
+#include "stockout/ui/frm_product_out_batch.h"
 #include "tests/app/program_window_support.h"
 #include "tests/support/grid_mouse.h"
+#include "tests/support/recorded_boxes.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QAbstractSpinBox>
@@ -36,6 +38,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QEventLoop>
 #include <QLabel>
@@ -47,6 +50,8 @@
 #include <QRadioButton>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -273,7 +278,22 @@ struct Field {
     QPointer<QAbstractItemView> grid;  // or a grid cell: row 1 of column col
     int col = -1;
     bool doubleClick = false;          // the cell opens its editor on a double-click
+    bool unknown = false;              // takes typing in a way the sweep cannot drive
+    QPointer<QTabWidget> tabs;         // on a page of these tabs, shown by a click on its tab
+    int tab = -1;
 };
+
+// The tabs whose page holds the widget, when the page is not the one shown.
+std::pair<QTabWidget *, int> hiddenTabOf(QWidget *c, QWidget *window)
+{
+    for (QWidget *p = c; p && p != window; p = p->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr)) {
+            const int i = tabs->indexOf(p);
+            if (i >= 0 && i != tabs->currentIndex() && tabs->isVisible() && c->isVisibleTo(p))
+                return {tabs, i};
+        }
+    return {nullptr, -1};
+}
 
 QString clean(QString s)
 {
@@ -298,7 +318,7 @@ QString labelOf(QWidget *field, QWidget *window)
     QLabel *best = nullptr;
     int bestDistance = 0;
     for (QLabel *l : panel->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
-        if (!l->isVisible() || clean(l->text()).isEmpty() || l->text().size() > 20)
+        if (!l->isVisibleTo(panel) || clean(l->text()).isEmpty() || l->text().size() > 20)
             continue;
         const QRect lr = rectIn(l, window);
         int d = -1;
@@ -361,13 +381,34 @@ void clickCellOf(QAbstractItemView *grid, int col, bool twice)
         clickCell(view, 1, col);
 }
 
+// An entry of a kind the sweep cannot type into: a table that edits its cells in place, or any
+// other widget that takes text. Such a field fails its row rather than going unswept.
+bool takesTypingUnknown(QWidget *c)
+{
+    if (qobject_cast<QLineEdit *>(c) || qobject_cast<QComboBox *>(c) || qobject_cast<QAbstractSpinBox *>(c)
+        || qobject_cast<QTextEdit *>(c) || qobject_cast<QPlainTextEdit *>(c) || qobject_cast<platform::ItemGrid *>(c)
+        || qobject_cast<platform::ListGrid *>(c))
+        return false;
+    if (auto *view = qobject_cast<QAbstractItemView *>(c)) {
+        const QAbstractItemModel *m = view->model();
+        if (view->editTriggers() == QAbstractItemView::NoEditTriggers || !m)
+            return false;
+        for (int col = 0; col < m->columnCount(); ++col)
+            if (m->rowCount() > 0 && (m->flags(m->index(0, col)) & Qt::ItemIsEditable))
+                return true;
+        return false;
+    }
+    return c->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
 // Every field of the window in the order it was made; a grid with a floating editor is tried
 // cell by cell on its first row (discover: the clicks may change the window, as the user's do).
 QList<Field> fieldsOf(QWidget *window, bool discover)
 {
     QList<Field> fields;
     for (QWidget *c : window->findChildren<QWidget *>()) {
-        if (!c->isVisible() || !c->isEnabled() || insideGrid(c))
+        const auto [tabs, tab] = hiddenTabOf(c, window);
+        if ((!c->isVisible() && !tabs) || !c->isEnabled() || insideGrid(c))
             continue;
         // A control the user cannot click into (an up-down pair) takes no typing.
         if (!(c->focusPolicy() & Qt::ClickFocus) && !qobject_cast<QAbstractItemView *>(c))
@@ -384,16 +425,23 @@ QList<Field> fieldsOf(QWidget *window, bool discover)
             entry = !te->isReadOnly();
         else if (auto *pe = qobject_cast<QPlainTextEdit *>(c))
             entry = !pe->isReadOnly();
+        const QString page = tabs ? clean(tabs->tabText(tab)) + QLatin1Char(' ') : QString();
         if (entry) {
-            fields.append({nameOf(c, window), c, nullptr, -1, false});
+            fields.append({page + nameOf(c, window), c, nullptr, -1, false, false, tabs, tab});
             continue;
         }
+        if (takesTypingUnknown(c)) {
+            fields.append({QStringLiteral("unknown ") + page + nameOf(c, window), c, nullptr, -1, false, true, tabs, tab});
+            continue;
+        }
+        if (tabs)
+            continue;
         if (auto *g = qobject_cast<platform::ItemGrid *>(c)) {
             if (g->Rows() < 2)
                 continue;
             for (int col = 0; col < g->Cols(); ++col)
                 if (!g->Locked(col) && g->ColWidth(col) > 0 && g->ColumnKind(col) != platform::CellKind::Check)
-                    fields.append({QStringLiteral("grid ") + headerOf(g, col), nullptr, g, col, true});
+                    fields.append({QStringLiteral("grid ") + headerOf(g, col), nullptr, g, col, true, false, nullptr, -1});
         } else if (auto *l = qobject_cast<platform::ListGrid *>(c)) {
             // A list that edits its cells in a floating box of its own.
             if (l->Rows() < 2 || l->viewport()->findChildren<QLineEdit *>().isEmpty())
@@ -407,7 +455,7 @@ QList<Field> fieldsOf(QWidget *window, bool discover)
                     if (!qobject_cast<QLineEdit *>(focusInside(l)))
                         continue;
                 }
-                fields.append({QStringLiteral("grid ") + headerOf(l, col), nullptr, l, col, false});
+                fields.append({QStringLiteral("grid ") + headerOf(l, col), nullptr, l, col, false, false, nullptr, -1});
             }
         }
     }
@@ -426,6 +474,11 @@ void clickInto(const Field &field)
     if (field.grid) {
         clickCellOf(field.grid, field.col, field.doubleClick);
         return;
+    }
+    if (field.tabs && field.tabs->currentIndex() != field.tab) {
+        QTabBar *bar = field.tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(field.tab).center());
+        pause(10);
     }
     QWidget *w = field.widget;
     QWidget *box = w;
@@ -499,7 +552,7 @@ void closeWindow(QWidget *window);
 bool visit(const std::function<void()> &open, const std::function<QWidget *()> &find,
            const std::function<void(QWidget *)> &body)
 {
-    bool ran = false;
+    bool ran = false, finished = false;
     QTimer poll;
     poll.setInterval(2);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -513,19 +566,30 @@ bool visit(const std::function<void()> &open, const std::function<QWidget *()> &
             // A check that failed on the way left it open: a modal one would hold the test.
             if (window && window->isVisible())
                 closeWindow(window);
+            finished = true;
+        }
+    });
+    // Once the body has run, whatever modal window still holds open() (one the body's clicks
+    // opened in its place) is closed, so open() returns.
+    QTimer leftOver;
+    leftOver.setInterval(20);
+    QObject::connect(&leftOver, &QTimer::timeout, [&finished] {
+        if (!finished)
+            return;
+        if (QWidget *m = QApplication::activeModalWidget()) {
+            if (auto *d = qobject_cast<QDialog *>(m))
+                d->reject();
+            else
+                m->close();
         }
     });
     poll.start();
+    leftOver.start();
     open();
+    leftOver.stop();
     runUntil([&ran] { return ran; }, 5000);
     poll.stop();
     return ran;
-}
-
-QWidget *modalOf(const char *className)
-{
-    QWidget *w = QApplication::activeModalWidget();
-    return w && w->inherits(className) && w->isVisible() ? w : nullptr;
 }
 
 QWidget *working(Session &s, const char *className)
@@ -551,55 +615,81 @@ int rowWith(platform::ListGrid *grid, int col, const QString &text)
     return -1;
 }
 
-// The windows of the sweep, each in the state its fields are typed in. open(s, body) opens the
+// The windows of the sweep, each in the state its fields are typed in. run(s, body) opens the
 // window as a user does, then runs body(window) while it stands.
+using Body = std::function<void(QWidget *)>;
 struct Place {
-    QString name;
-    std::function<bool(Session &, const std::function<void(QWidget *)> &)> run;
+    QString name;   // the menu item or button that opens it, the window, the state
+    QString window; // the window's name
+    QString state;  // "" as it opens, else what was done in it first
+    std::function<bool(Session &, const Body &)> run;
 };
 
-bool byCommand(Session &s, Command c, const char *window, bool modal, const std::function<void(QWidget *)> &body,
-               const std::function<void(QWidget *)> &prepare = {})
+bool isWindow(QWidget *w, const QString &name)
 {
-    return visit([c] { DoIt(c); },
-                 [&s, window, modal] { return modal ? modalOf(window) : working(s, window); },
-                 [&](QWidget *w) {
-                     pause(10); // the first queries after showing
-                     if (prepare)
-                         prepare(w);
-                     body(w);
-                 });
+    return w && w->isVisible() && (w->objectName() == name || w->inherits(qPrintable(name)));
 }
 
-// Opens a dialog from a button of a window opened by its command.
-bool byButton(Session &s, Command c, const char *window, const std::function<QAbstractButton *(QWidget *)> &button,
-              const char *dialog, const std::function<void(QWidget *)> &body,
-              const std::function<void(QWidget *)> &prepare = {}, const std::function<void(QWidget *)> &prepareDialog = {})
+// The window a command opened: a working window, a dialog over the main window or a window beside it.
+QWidget *openedBy(Session &s, WindowKind kind, const QString &name)
 {
-    bool ran = false;
-    byCommand(s, c, window, false, [&](QWidget *w) {
+    if (kind == WindowKind::Child) {
+        QWidget *w = s.main.workingWindow(name);
+        return w && w->isVisible() ? working(s, qPrintable(name)) : nullptr;
+    }
+    if (kind == WindowKind::Modal) {
+        QWidget *m = QApplication::activeModalWidget();
+        return isWindow(m, name) ? m : nullptr;
+    }
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (isWindow(t, name))
+            return t;
+    return nullptr;
+}
+
+bool byCommand(Session &s, Command c, const QString &window, const Body &body, const Body &prepare = {})
+{
+    const WindowKind kind = FindCommand(c)->kind;
+    return visit([c] { DoIt(c); }, [&s, kind, window] { return openedBy(s, kind, window); }, [&](QWidget *w) {
+        pause(10); // the first queries after showing
         if (prepare)
             prepare(w);
-        QAbstractButton *b = button(w);
-        if (!b)
-            return;
-        ran = visit([b] { QTest::mouseClick(b, Qt::LeftButton); },
-                    [dialog] {
-                        if (QWidget *m = modalOf(dialog))
-                            return m;
-                        for (QWidget *t : QApplication::topLevelWidgets())
-                            if (t->inherits(dialog) && t->isVisible())
-                                return t;
-                        return static_cast<QWidget *>(nullptr);
-                    },
-                    [&](QWidget *d) {
-                        pause(20);
-                        if (prepareDialog)
-                            prepareDialog(d);
-                        body(d);
-                    });
+        body(w);
     });
-    return ran;
+}
+
+// The window a button opened: a dialog, a window beside the main window, or a working window.
+QWidget *dialogShown(const QString &name)
+{
+    if (QWidget *m = QApplication::activeModalWidget(); isWindow(m, name))
+        return m;
+    for (QWidget *t : QApplication::topLevelWidgets()) {
+        if (isWindow(t, name))
+            return t;
+        if (auto *mdi = t->findChild<QMdiArea *>())
+            for (QMdiSubWindow *sub : mdi->subWindowList())
+                if (isWindow(sub->widget(), name)) {
+                    auto *lots = qobject_cast<LotEntryWindow *>(sub->widget());
+                    auto *batch = qobject_cast<FrmProductOutBatch *>(sub->widget());
+                    if ((!lots || lots->loaded()) && (!batch || batch->loaded()))
+                        return sub->widget();
+                }
+    }
+    return nullptr;
+}
+
+// A button's words without its access key ("打印(&P)" reads 打印).
+QString wordsOf(QAbstractButton *b)
+{
+    return clean(b->text().remove(QRegularExpression(QStringLiteral("\\(&.\\)|\\.\\.\\.$"))));
+}
+
+QAbstractButton *buttonReading(QWidget *w, const QString &text)
+{
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+        if (b->isVisible() && b->isEnabled() && wordsOf(b) == text)
+            return b;
+    return nullptr;
 }
 
 void clickListRow(platform::ListGrid *grid, int col, const QString &text)
@@ -611,148 +701,168 @@ void clickListRow(platform::ListGrid *grid, int col, const QString &text)
     pause(20);
 }
 
+void clickFirstRow(QWidget *w)
+{
+    auto *grid = w->findChild<platform::ListGrid *>();
+    QTRY_VERIFY(grid && grid->Rows() > 1);
+    clickCell(grid, 1, shownCol(grid));
+    pause(20);
+}
+
+void openOrderB(QWidget *w)
+{
+    auto *po = static_cast<FrmProductPO *>(w);
+    QTest::mouseClick(po->OptRQ(0), Qt::LeftButton); // every order, however old
+    clickListRow(po->GridShow(), 1, QStringLiteral("CG%1").arg(StockFixture::OrderB));
+    QTRY_VERIFY(po->GridPOItem()->Rows() > 1);
+}
+
+// A command whose window depends on an option: the option that shows each of its windows.
+struct Variant {
+    Command command;
+    const char *window;
+    void (*option)();
+};
+const Variant kVariants[] = {
+    {Command::ProductIn, "FrmProductIn", [] { Options().InFromPO = false; }},
+    {Command::PrintBarCode, "FrmPrintBarCode", [] { Options().BarCodeKind = QStringLiteral("1"); }},
+    {Command::PrintBarCode, "FrmPrintStoreCode", [] { Options().BarCodeKind = QStringLiteral("0"); }},
+};
+
+// What a window needs before its fields mean anything ("" state), and the second states a window
+// has: a row of its list clicked fills its edit panel, an order opened shows its lines.
+struct State {
+    QString windows; // a pattern of window names
+    const char *state;
+    Body prepare;
+};
+const QList<State> &states()
+{
+    static const QList<State> list{
+        {QStringLiteral("^FrmProductInFromPO$"), "",
+         [](QWidget *w) {
+             auto *in = static_cast<FrmProductInFromPO *>(w);
+             clickListRow(in->GridShow(), 0, QString::number(StockFixture::OrderA));
+             QTRY_VERIFY(in->GridItemShow()->Rows() > 1);
+         }},
+        {QStringLiteral("^FrmSet(Unit|Manufacturer|StorageCondition|Category|Supplier|Location|Department|Handling|"
+                        "Product|Fridge)$"),
+         "edit", clickFirstRow},
+        {QStringLiteral("^FrmProductPO$"), "order", openOrderB},
+    };
+    return list;
+}
+
+// Dialogs that a window's button opens, with the button's words.
+struct DialogOpener {
+    const char *host; // the place's window and state
+    const char *hostState;
+    const char *button;
+    const char *dialog;
+};
+const DialogOpener kDialogs[] = {
+    {"FrmProductIn", "", "即入即出", "FrmProductInDiaOut"},
+    {"FrmProductOut", "", "批量出库", "FrmProductOutBatch"},
+    {"FrmProductPO", "order", "添加一行", "FrmProductPOAdd"},
+    {"FrmProductPO", "", "设置采购组合", "FrmSetGroup"},
+    {"FrmProductPO", "", "订单重组", "FrmProductPORebuild"},
+    {"FrmQInventory", "", "打印", "FrmPrint"},
+    {"FrmPrint", "", "打印", "FrmPrintOption"},
+};
+
+QString menuCaption(Command c)
+{
+    for (const MenuEntry &m : MainMenu())
+        if (m.command == c && !m.title)
+            return clean(QString::fromUtf8(m.designCaption).remove(QRegularExpression(QStringLiteral("\\(&.\\)|\\.\\.\\.$"))));
+    return QString::number(int(c));
+}
+
+void addStates(QList<Place> &p, const QString &name, const QString &window,
+               const std::function<bool(Session &, const Body &, const Body &)> &open)
+{
+    Body first;
+    for (const State &st : states())
+        if (QRegularExpression(st.windows).match(window).hasMatch() && !*st.state)
+            first = st.prepare;
+    p.append({name + QLatin1Char(' ') + window, window, QString(), [open, first](Session &s, const Body &body) {
+                  return open(s, body, first);
+              }});
+    for (const State &st : states()) {
+        if (!*st.state || !QRegularExpression(st.windows).match(window).hasMatch())
+            continue;
+        const Body prepare = st.prepare;
+        p.append({name + QLatin1Char(' ') + window + QLatin1Char(' ') + QLatin1String(st.state), window,
+                  QLatin1String(st.state), [open, first, prepare](Session &s, const Body &body) {
+                      return open(s, body, [first, prepare](QWidget *w) {
+                          if (first)
+                              first(w);
+                          prepare(w);
+                      });
+                  }});
+    }
+}
+
+// Every window a menu command opens, in each of its states, then the dialogs their buttons open.
 const QList<Place> &places()
 {
     static const QList<Place> list = [] {
         QList<Place> p;
-        p.append({QStringLiteral("试剂入库 FrmProductIn"), [](Session &s, const auto &body) {
-                      Options().InFromPO = false;
-                      return byCommand(s, Command::ProductIn, "FrmProductIn", false, body);
-                  }});
-        p.append({QStringLiteral("从订单入库 FrmProductInFromPO"), [](Session &s, const auto &body) {
-                      Options().InFromPO = true;
-                      Options().ListPODateArea = 0;
-                      return byCommand(s, Command::ProductIn, "FrmProductInFromPO", false, body, [](QWidget *w) {
-                          auto *in = static_cast<FrmProductInFromPO *>(w);
-                          clickListRow(in->GridShow(), 0, QString::number(StockFixture::OrderA));
-                          QTRY_VERIFY(in->GridItemShow()->Rows() > 1);
-                      });
-                  }});
-        p.append({QStringLiteral("入库即出库 FrmProductInDiaOut"), [](Session &s, const auto &body) {
-                      Options().InFromPO = false;
-                      UnloadProductInDiaOut();
-                      return byButton(s, Command::ProductIn, "FrmProductIn",
-                                      [](QWidget *w) -> QAbstractButton * { return static_cast<FrmProductIn *>(w)->CmdOutIm(); },
-                                      "FrmProductInDiaOut", body);
-                  }});
-        p.append({QStringLiteral("试剂出库 FrmProductOut"), [](Session &s, const auto &body) {
-                      return byCommand(s, Command::ProductOut, "FrmProductOut", false, body);
-                  }});
-        p.append({QStringLiteral("批量出库 FrmProductOutBatch"), [](Session &s, const auto &body) {
-                      return visit(
-                          [&s] {
-                              DoIt(Command::ProductOut);
-                              QWidget *out = nullptr;
-                              QTRY_VERIFY((out = working(s, "FrmProductOut")));
-                              QTest::mouseClick(static_cast<FrmProductOut *>(out)->CmdBatchOutButton(), Qt::LeftButton);
-                          },
-                          [&s] { return working(s, "FrmProductOutBatch"); },
-                          [&](QWidget *w) {
-                              pause(20);
-                              body(w);
+        for (const CommandInfo &c : Commands()) {
+            if (c.kind == WindowKind::None)
+                continue;
+            QList<std::pair<QString, void (*)()>> windows;
+            for (const Variant &v : kVariants)
+                if (v.command == c.command)
+                    windows.append({QLatin1String(v.window), v.option});
+            if (windows.isEmpty())
+                windows.append({QLatin1String(c.window), nullptr});
+            for (const auto &[window, option] : windows) {
+                const Command command = c.command;
+                addStates(p, menuCaption(command), window,
+                          [command, window, option](Session &s, const Body &body, const Body &prepare) {
+                              if (option)
+                                  option();
+                              return byCommand(s, command, window, body, prepare);
                           });
-                  }});
-        p.append({QStringLiteral("报损 FrmProductScrap"), [](Session &s, const auto &body) {
-                      return byCommand(s, Command::ProductScrap, "FrmProductScrap", false, body);
-                  }});
-        p.append({QStringLiteral("撤销入库 FrmCancelIn"), [](Session &s, const auto &body) {
-                      return byCommand(s, Command::CancelIn, "FrmCancelIn", false, body);
-                  }});
-        p.append({QStringLiteral("撤销出库 FrmCancelOut"), [](Session &s, const auto &body) {
-                      return byCommand(s, Command::CancelOut, "FrmCancelOut", false, body);
-                  }});
-        p.append({QStringLiteral("撤销报损 FrmCancelScrap"), [](Session &s, const auto &body) {
-                      return byCommand(s, Command::CancelScrap, "FrmCancelScrap", false, body);
-                  }});
-        p.append({QStringLiteral("试剂库 FrmSetProduct"), [](Session &s, const auto &body) {
-                      return byCommand(s, Command::SetProduct, "FrmSetProduct", false, body);
-                  }});
-        p.append({QStringLiteral("试剂库 FrmSetProduct edit"), [](Session &s, const auto &body) {
-                      return byCommand(s, Command::SetProduct, "FrmSetProduct", false, body, [](QWidget *w) {
-                          auto *grid = w->findChild<platform::ListGrid *>();
-                          QTRY_VERIFY(grid && grid->Rows() > 1);
-                          clickCell(grid, 1, shownCol(grid));
-                          pause(20);
-                      });
-                  }});
-        const struct {
-            Command command;
-            const char *window;
-            const char *name;
-        } lists[] = {
-            {Command::SetUnit, "FrmSetUnit", "单位"},
-            {Command::SetManufactory, "FrmSetManufacturer", "生产厂家"},
-            {Command::SetStorageCondition, "FrmSetStorageCondition", "储存条件"},
-            {Command::SetCategory, "FrmSetCategory", "分类"},
-            {Command::SetSupplier, "FrmSetSupplier", "供应商"},
-            {Command::SetLocation, "FrmSetLocation", "储存位置"},
-            {Command::SetDepartment, "FrmSetDepartment", "认领部门"},
-            {Command::SetHandling, "FrmSetHandling", "认领人"},
-        };
-        for (const auto &l : lists) {
-            const Command command = l.command;
-            const char *window = l.window;
-            p.append({QString::fromUtf8(l.name) + QStringLiteral(" ") + QLatin1String(window),
-                      [command, window](Session &s, const auto &body) {
-                          return byCommand(s, command, "FrmSetList", true, [&body, window](QWidget *w) {
-                              if (w->objectName() == QLatin1String(window))
-                                  body(w);
-                          });
-                      }});
-            p.append({QString::fromUtf8(l.name) + QStringLiteral(" ") + QLatin1String(window) + QStringLiteral(" edit"),
-                      [command, window](Session &s, const auto &body) {
-                          return byCommand(s, command, "FrmSetList", true, [&body, window](QWidget *w) {
-                              if (w->objectName() != QLatin1String(window))
-                                  return;
-                              auto *grid = w->findChild<platform::ListGrid *>();
-                              QTRY_VERIFY(grid && grid->Rows() > 1);
-                              clickCell(grid, 1, shownCol(grid));
-                              pause(20);
-                              body(w);
-                          });
-                      }});
+            }
         }
-        p.append({QStringLiteral("试剂订单 FrmProductPO"), [](Session &s, const auto &body) {
-                      return byCommand(s, Command::PO, "FrmProductPO", false, body);
-                  }});
-        const auto openOrder = [](QWidget *w) {
-            auto *po = static_cast<FrmProductPO *>(w);
-            QTest::mouseClick(po->OptRQ(0), Qt::LeftButton); // every order, however old
-            clickListRow(po->GridShow(), 1, QStringLiteral("CG%1").arg(StockFixture::OrderB));
-            QTRY_VERIFY(po->GridPOItem()->Rows() > 1);
-        };
-        p.append({QStringLiteral("试剂订单 FrmProductPO order"), [openOrder](Session &s, const auto &body) {
-                      return byCommand(s, Command::PO, "FrmProductPO", false, body, openOrder);
-                  }});
-        p.append({QStringLiteral("添加试剂 FrmProductPOAdd"), [openOrder](Session &s, const auto &body) {
-                      return byButton(s, Command::PO, "FrmProductPO",
-                                      [](QWidget *w) -> QAbstractButton * { return static_cast<FrmProductPO *>(w)->CmdSet(2); },
-                                      "FrmProductPOAdd", body, openOrder);
-                  }});
-        p.append({QStringLiteral("订单组 FrmSetGroup"), [](Session &s, const auto &body) {
-                      return byButton(s, Command::PO, "FrmProductPO",
-                                      [](QWidget *w) -> QAbstractButton * { return static_cast<FrmProductPO *>(w)->CmdSet(7); },
-                                      "FrmSetGroup", body);
-                  }});
-        p.append({QStringLiteral("订单重组 FrmProductPORebuild"), [](Session &s, const auto &body) {
-                      return byButton(s, Command::PO, "FrmProductPO",
-                                      [](QWidget *w) -> QAbstractButton * { return static_cast<FrmProductPO *>(w)->CmdSet(8); },
-                                      "FrmProductPORebuild", body);
-                  }});
-        p.append({QStringLiteral("冰箱温度 FrmSetFridge"), [](Session &s, const auto &body) {
-                      return byCommand(s, Command::SetFridge, "FrmSetFridge", true, body);
-                  }});
-        p.append({QStringLiteral("冰箱温度 FrmSetFridge edit"), [](Session &s, const auto &body) {
-                      return byCommand(s, Command::SetFridge, "FrmSetFridge", true, body, [](QWidget *w) {
-                          auto *grid = w->findChild<platform::ListGrid *>();
-                          QTRY_VERIFY(grid && grid->Rows() > 1);
-                          clickCell(grid, 1, shownCol(grid));
-                          pause(20);
-                      });
-                  }});
+        for (const DialogOpener &d : kDialogs) {
+            std::function<bool(Session &, const Body &)> host;
+            for (const Place &h : p)
+                if (h.window == QLatin1String(d.host) && h.state == QLatin1String(d.hostState))
+                    host = h.run;
+            const QString button = QString::fromUtf8(d.button), dialog = QLatin1String(d.dialog);
+            addStates(p, button, dialog, [host, button, dialog](Session &s, const Body &body, const Body &prepare) {
+                bool ran = false;
+                if (!host)
+                    return false;
+                host(s, [&](QWidget *w) {
+                    QAbstractButton *b = buttonReading(w, button);
+                    if (!b)
+                        return;
+                    ran = visit([b] { QTest::mouseClick(b, Qt::LeftButton); }, [dialog] { return dialogShown(dialog); },
+                                [&](QWidget *d) {
+                                    pause(20);
+                                    if (prepare)
+                                        prepare(d);
+                                    body(d);
+                                });
+                });
+                return ran;
+            });
+        }
         return p;
     }();
     return list;
+}
+
+int placeOf(const QString &window, const QString &state = {})
+{
+    for (int p = 0; p < places().size(); ++p)
+        if (places().at(p).window == window && places().at(p).state == state)
+            return p;
+    return -1;
 }
 
 // Closes what a row left standing over the window, then the window as the user closes it.
@@ -783,14 +893,34 @@ struct Outcome {
     bool reached = false; // the field was found and clicked into
 };
 
-QString summary(const Outcome &o)
+QString seenOf(const Outcome &o)
+{
+    return QStringLiteral("shown: %1; focus: %2, field holds \"%3\"")
+        .arg(o.boxes.isEmpty() ? QStringLiteral("nothing") : o.boxes.join(QStringLiteral(" / ")), o.focus, o.text);
+}
+
+QString storedOf(const Outcome &o)
 {
     QStringList stored;
     for (const Change &c : o.stored)
         stored << shortRow(c);
-    return QStringLiteral("shown: %1 | focus: %2, field holds \"%3\" | stored: %4")
-        .arg(o.boxes.isEmpty() ? QStringLiteral("nothing") : o.boxes.join(QStringLiteral(" / ")), o.focus, o.text,
-             stored.isEmpty() ? QStringLiteral("nothing") : stored.join(QStringLiteral("; ")));
+    return stored.isEmpty() ? QStringLiteral("nothing") : stored.join(QStringLiteral("; "));
+}
+
+QString summary(const Outcome &o) { return seenOf(o) + QStringLiteral(" | ") + storedOf(o); }
+
+// The sweep's table, a row per swept field: printed as it goes, written whole at the end.
+QStringList &tableRows()
+{
+    static QStringList rows;
+    return rows;
+}
+
+void report(const QString &window, const QString &field, const QString &seen, const QString &stored)
+{
+    qInfo().noquote() << QStringLiteral("SWEEP %1 | %2 | %3 | %4").arg(window, field, seen, stored);
+    const auto cellOf = [](QString t) { return t.replace(QLatin1Char('|'), QStringLiteral("\\|")); };
+    tableRows() << QStringLiteral("| %1 | %2 | %3 | %4 |").arg(cellOf(window), cellOf(field), cellOf(seen), cellOf(stored));
 }
 
 QString fieldText(QWidget *w)
@@ -969,6 +1099,7 @@ class TestScanSweep : public QObject {
     Q_OBJECT
 private slots:
     void init() { ResetOptions(); }
+    void cleanupTestCase();
     void aScanInAnyFieldStoresNothingUnmeant_data();
     void aScanInAnyFieldStoresNothingUnmeant();
     void enterWalkingFromAReagentScanBooksNothingMore_data();
@@ -976,6 +1107,13 @@ private slots:
     void aNameOfEightDigitsOrMoreIsRefusedAsAScan_data();
     void aNameOfEightDigitsOrMoreIsRefusedAsAScan();
     void aScannedOrderGroupFactorIsRefusedInWords();
+    void eightDigitsPastTheWidthQuestionAreNoName_data();
+    void eightDigitsPastTheWidthQuestionAreNoName();
+    void anUnchangedOrderCellAndEnterLeaveTheOrderAsItWas_data();
+    void anUnchangedOrderCellAndEnterLeaveTheOrderAsItWas();
+    void everyWindowOfTheMenusIsSwept();
+    void everyDialogAButtonOpensIsSwept_data();
+    void everyDialogAButtonOpensIsSwept();
 };
 
 void TestScanSweep::aScanInAnyFieldStoresNothingUnmeant_data()
@@ -995,9 +1133,9 @@ void TestScanSweep::aScanInAnyFieldStoresNothingUnmeant_data()
         });
         QVERIFY2(ran, qPrintable(places().at(p).name + QStringLiteral(" did not open")));
         if (names.isEmpty())
-            qInfo("SWEEP %s | (no entry field) | -", qPrintable(places().at(p).name));
+            report(places().at(p).name, QStringLiteral("(no entry field)"), QStringLiteral("-"), QStringLiteral("-"));
         // A window's second state sweeps its edit panel; the search boxes were swept in the first.
-        if (places().at(p).name.endsWith(QLatin1String(" edit")))
+        if (places().at(p).state == QLatin1String("edit"))
             names.removeIf([&previous](const QString &n) { return previous.contains(n) && !n.contains(QLatin1String("CmbField")); });
         previous = names;
         for (const QString &name : names)
@@ -1013,14 +1151,18 @@ void TestScanSweep::aScanInAnyFieldStoresNothingUnmeant()
 {
     QFETCH(int, place);
     QFETCH(QString, field);
+    if (field.startsWith(QLatin1String("unknown "))) {
+        report(places().at(place).name, field, QStringLiteral("not swept: the sweep cannot type into it"), QStringLiteral("-"));
+        QFAIL("an entry of a kind the sweep does not know: teach fieldsOf and clickInto to drive it");
+    }
     QString problem;
     const Outcome o = sweep(place, field, kScans, problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const AsTyped *typed = asTyped(places().at(place).name, field);
-    QString line = summary(o);
+    QString stored = storedOf(o);
     if (typed && !o.stored.isEmpty())
-        line += QStringLiteral(" (stored as typed: %1)").arg(typed->why);
-    qInfo().noquote() << QStringLiteral("SWEEP %1 | %2 | %3").arg(places().at(place).name, field, line);
+        stored += QStringLiteral(" (stored as typed: %1)").arg(typed->why);
+    report(places().at(place).name, field, seenOf(o), stored);
     QVERIFY2(o.reached, "the click did not reach the field");
     const QStringList bad = forbidden(o.stored);
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral("; "))));
@@ -1034,21 +1176,20 @@ void TestScanSweep::enterWalkingFromAReagentScanBooksNothingMore_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("books"); // what the reagent's own scan books, if anything
     const struct {
-        const char *place;
+        const char *window;
         const char *field;
         const char *books;
     } walks[] = {
-        {"试剂入库 FrmProductIn", "品项名称", ""},
-        {"从订单入库 FrmProductInFromPO", "grid 批号*", ""},
-        {"试剂出库 FrmProductOut", "品项名称 CmbField5", "TB_PRODUCT_OUT"},
-        {"批量出库 FrmProductOutBatch", "入库单号 CmbSN", ""},
-        {"报损 FrmProductScrap", "品项名称 CmbField5", ""},
+        {"FrmProductIn", "品项名称", ""},
+        {"FrmProductOut", "品项名称 CmbField5", "TB_PRODUCT_OUT"},
+        {"FrmProductOutBatch", "入库单号 CmbSN", ""},
+        {"FrmProductScrap", "品项名称 CmbField5", ""},
     };
     int row = 0;
     for (const auto &w : walks)
-        for (int p = 0; p < places().size(); ++p)
-            if (places().at(p).name == QString::fromUtf8(w.place) && inThisPart(row++))
-                QTest::addRow("%s | %s", w.place, w.field) << p << QString::fromUtf8(w.field) << QString::fromUtf8(w.books);
+        if (inThisPart(row++))
+            QTest::addRow("%s | %s", w.window, w.field)
+                << placeOf(QLatin1String(w.window)) << QString::fromUtf8(w.field) << QString::fromUtf8(w.books);
 }
 
 // A reagent's barcode, then ten codes that match nothing, back to back from the reagent field:
@@ -1062,7 +1203,7 @@ void TestScanSweep::enterWalkingFromAReagentScanBooksNothingMore()
     QString problem;
     const Outcome o = sweep(place, field, codesOfAWalk(), problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    qInfo().noquote() << QStringLiteral("SWEEP %1 | walk from %2 | %3").arg(places().at(place).name, field, summary(o));
+    report(places().at(place).name, QStringLiteral("walk from ") + field, seenOf(o), storedOf(o));
     QVERIFY2(o.reached, "the click did not reach the field");
     const QStringList bad = forbidden(o.stored);
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral("; "))));
@@ -1085,12 +1226,12 @@ void TestScanSweep::aNameOfEightDigitsOrMoreIsRefusedAsAScan_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("refusal"); // "" when the name is saved
     QTest::addColumn<QString>("table");
-    const QString location = QStringLiteral("储存位置 FrmSetLocation");
-    const QString group = QStringLiteral("订单组 FrmSetGroup");
+    const QString location = QStringLiteral("FrmSetLocation");
+    const QString group = QStringLiteral("FrmSetGroup");
     QTest::newRow("a list, a scan") << location << kScans.first()
                                     << QStringLiteral("储存位置不能只由 8 位或更多数字组成，请检查是否误扫了条码。")
                                     << QStringLiteral("TB_LOCATION");
-    QTest::newRow("a list, eight digits") << QStringLiteral("储存条件 FrmSetStorageCondition") << QStringLiteral("12345678")
+    QTest::newRow("a list, eight digits") << QStringLiteral("FrmSetStorageCondition") << QStringLiteral("12345678")
                                           << QStringLiteral("储存条件不能只由 8 位或更多数字组成，请检查是否误扫了条码。")
                                           << QStringLiteral("TB_STORAGECONDITION");
     QTest::newRow("a list, a room number") << location << QStringLiteral("1024567") << QString() << QStringLiteral("TB_LOCATION");
@@ -1108,10 +1249,8 @@ void TestScanSweep::aNameOfEightDigitsOrMoreIsRefusedAsAScan()
     QFETCH(QString, typed);
     QFETCH(QString, refusal);
     QFETCH(QString, table);
-    int p = 0;
-    while (p < places().size() && places().at(p).name != place)
-        ++p;
-    QVERIFY(p < places().size());
+    const int p = placeOf(place);
+    QVERIFY(p >= 0);
     Session s;
     QVERIFY(s.open);
     const qint64 rows = s.f.count(table);
@@ -1154,10 +1293,8 @@ void TestScanSweep::aNameOfEightDigitsOrMoreIsRefusedAsAScan()
 // there is refused in words, the factor stays, and saving the group stores the factor it had.
 void TestScanSweep::aScannedOrderGroupFactorIsRefusedInWords()
 {
-    int p = 0;
-    while (p < places().size() && places().at(p).name != QStringLiteral("订单组 FrmSetGroup"))
-        ++p;
-    QVERIFY(p < places().size());
+    const int p = placeOf(QStringLiteral("FrmSetGroup"));
+    QVERIFY(p >= 0);
     Session s;
     QVERIFY(s.open);
     QStringList cells;
@@ -1186,6 +1323,215 @@ void TestScanSweep::aScannedOrderGroupFactorIsRefusedInWords()
     QCOMPARE(MessageTexts(s.f.dialogs), (QStringList{refusal, refusal}));
     QCOMPARE(cells, (QStringList{QStringLiteral("2"), QStringLiteral("2")}));
     QCOMPARE(s.f.value(QStringLiteral("SELECT POFactor FROM TB_GROUP_ITEM WHERE GroupID=1")).toDouble(), 2.0);
+}
+
+// The boxes answered as their Enter does, but 否 to the question whether to shorten a long name:
+// a user who keeps the name goes on to the checks after it.
+class KeepTheLongName final : public RecordedBoxes {
+public:
+    using RecordedBoxes::RecordedBoxes;
+    platform::Answer message(const QString &text, const QString &title, platform::Icon icon, platform::Buttons buttons,
+                             platform::Answer defaultButton) override
+    {
+        const platform::Answer a = m_record.message(text, title, icon, buttons, defaultButton);
+        return text.contains(QStringLiteral("名称最好不超过4个汉字")) ? platform::Answer::No : a;
+    }
+};
+
+void TestScanSweep::eightDigitsPastTheWidthQuestionAreNoName_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("包装单位") << "FrmSetUnit" << "包装单位" << "TB_UNIT";
+    QTest::newRow("生产厂商") << "FrmSetManufacturer" << "生产厂商" << "TB_MANUFACTURER";
+    QTest::newRow("储存条件") << "FrmSetStorageCondition" << "储存条件" << "TB_STORAGECONDITION";
+    QTest::newRow("品项类别") << "FrmSetCategory" << "品项类别" << "TB_CATEGORY";
+    QTest::newRow("供应商") << "FrmSetSupplier" << "供应商" << "TB_SUPPLIER";
+    QTest::newRow("储存位置") << "FrmSetLocation" << "储存位置" << "TB_LOCATION";
+    QTest::newRow("认领部门") << "FrmSetDepartment" << "认领部门" << "TB_DEPARTMENT";
+    QTest::newRow("认领人") << "FrmSetHandling" << "认领人" << "TB_HANDLING";
+}
+
+// Eight digits typed as a new name, 否 to the question whether to shorten it: every list refuses
+// them in words, as it refuses a scan, and keeps them selected.
+void TestScanSweep::eightDigitsPastTheWidthQuestionAreNoName()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, label);
+    QFETCH(QString, table);
+    const int p = placeOf(window);
+    QVERIFY(p >= 0);
+    Session s;
+    QVERIFY(s.open);
+    KeepTheLongName boxes(s.f.dialogs);
+    const qint64 rows = s.f.count(table);
+    QString selected;
+    const bool ran = places().at(p).run(s, [&](QWidget *w) {
+        auto *list = qobject_cast<FrmSetList *>(w);
+        if (!list)
+            return;
+        QTest::mouseClick(list->field(0), Qt::LeftButton);
+        QTest::keyClicks(list->field(0), QStringLiteral("T8"));
+        QTest::mouseClick(list->field(1), Qt::LeftButton);
+        QTest::keyClicks(list->field(1), QStringLiteral("12345678"));
+        QTest::mouseClick(list->button(1), Qt::LeftButton);
+        pause(20);
+        selected = list->field(1)->hasFocus() ? list->field(1)->selectedText() : QString();
+        closeWindow(w);
+    });
+    QVERIFY(ran);
+    QVERIFY2(MessageTexts(s.f.dialogs).contains(label + QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。")),
+             qPrintable(MessageTexts(s.f.dialogs).join(QStringLiteral(" / "))));
+    QCOMPARE(selected, QStringLiteral("12345678"));
+    QCOMPARE(s.f.count(table), rows);
+}
+
+void TestScanSweep::anUnchangedOrderCellAndEnterLeaveTheOrderAsItWas_data()
+{
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QString>("field");
+    const int p = placeOf(QStringLiteral("FrmProductPO"), QStringLiteral("order"));
+    QVERIFY(p >= 0);
+    Session s;
+    places().at(p).run(s, [&](QWidget *w) {
+        for (const Field &f : fieldsOf(w, true))
+            if (f.grid)
+                QTest::addRow("%s", qPrintable(f.name)) << p << f.name;
+        closeWindow(w);
+    });
+}
+
+// A click on an order's cell and Enter, nothing typed, then the window closed: the order is not
+// edited, so nothing asks to save it and it keeps its date and user.
+void TestScanSweep::anUnchangedOrderCellAndEnterLeaveTheOrderAsItWas()
+{
+    QFETCH(int, place);
+    QFETCH(QString, field);
+    QString problem;
+    const Outcome o = sweep(place, field, {QString()}, problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    report(places().at(place).name, field + QStringLiteral(", Enter"), seenOf(o), storedOf(o));
+    QVERIFY(o.reached);
+    QVERIFY2(o.boxes.isEmpty(), qPrintable(o.boxes.join(QStringLiteral(" / "))));
+    QVERIFY2(o.stored.isEmpty(), qPrintable(summary(o)));
+}
+
+// The table as markdown in the file QUELLARO_SWEEP_TABLE names: each part writes its rows beside
+// it, and the part that finds them all there writes the whole table.
+void TestScanSweep::cleanupTestCase()
+{
+    const QString file = qEnvironmentVariable("QUELLARO_SWEEP_TABLE");
+    if (file.isEmpty())
+        return;
+    const QStringList part = qEnvironmentVariable("QUELLARO_SWEEP_PART").split(QLatin1Char('/'));
+    const int k = qMax(1, part.value(0).toInt()), n = qMax(1, part.value(1).toInt());
+    WriteFileBytes(QStringLiteral("%1.part%2of%3").arg(file).arg(k).arg(n), tableRows().join(QLatin1Char('\n')).toUtf8());
+    QStringList rows{QStringLiteral("| window | field | what the user saw | what was stored |"),
+                     QStringLiteral("|---|---|---|---|")};
+    for (int i = 1; i <= n; ++i) {
+        const QString name = QStringLiteral("%1.part%2of%3").arg(file).arg(i).arg(n);
+        if (!QFile::exists(name))
+            return;
+        const QString text = QString::fromUtf8(FileBytes(name));
+        if (!text.isEmpty())
+            rows << text;
+    }
+    WriteFileBytes(file, (rows.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+}
+
+// The sweep takes its windows from the menu commands: a working window no command opens (one an
+// option chooses) must be added to the options above, or it would go unswept.
+void TestScanSweep::everyWindowOfTheMenusIsSwept()
+{
+    QStringList swept;
+    for (const Place &p : places())
+        swept << p.window;
+    QStringList missing;
+    for (const char *w : WorkingWindows())
+        if (!swept.contains(QLatin1String(w)))
+            missing << QLatin1String(w);
+    for (const CommandInfo &c : Commands())
+        if (c.kind != WindowKind::None && *c.window && !swept.contains(QLatin1String(c.window)))
+            missing << QLatin1String(c.window);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+}
+
+void TestScanSweep::everyDialogAButtonOpensIsSwept_data()
+{
+    QTest::addColumn<int>("place");
+    for (int p = 0; p < places().size(); ++p)
+        if (inThisPart(p))
+            QTest::addRow("%s", qPrintable(places().at(p).name)) << p;
+}
+
+// Every button of the window is clicked once, in turn (the window opened again when one closed
+// it): a window that opens with entry fields must be one the sweep opens and sweeps.
+void TestScanSweep::everyDialogAButtonOpensIsSwept()
+{
+    QFETCH(int, place);
+    QStringList known;
+    for (const Place &p : places())
+        known << p.window;
+    QStringList unswept, seen;
+    int next = 0, total = 0;
+    for (int round = 0; round < 40 && (round == 0 || next < total); ++round) {
+        ResetOptions();
+        Session s;
+        QVERIFY(s.open);
+        const bool ran = places().at(place).run(s, [&](QWidget *w) {
+            const QPointer<QWidget> window(w);
+            QList<QPointer<QAbstractButton>> buttons;
+            for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+                if (b->isVisible() && b->isEnabled() && !insideGrid(b) && !qobject_cast<QRadioButton *>(b)
+                    && !b->isCheckable())
+                    buttons << b;
+            total = int(buttons.size());
+            while (next < total && window && window->isVisible()) {
+                QAbstractButton *b = buttons.at(next++);
+                if (!b || !b->isVisible() || !b->isEnabled())
+                    continue;
+                const QString words = wordsOf(b);
+                QList<QWidget *> before;
+                for (QWidget *t : QApplication::topLevelWidgets())
+                    if (t->isVisible())
+                        before << t;
+                const auto look = [&] {
+                    // A drop-down menu offers commands, not fields.
+                    if (QWidget *popup = QApplication::activePopupWidget()) {
+                        seen << words + QStringLiteral(" → menu");
+                        popup->close();
+                    }
+                    for (QWidget *t : QApplication::topLevelWidgets()) {
+                        if (!t->isVisible() || before.contains(t) || t->inherits("QMenu") || t == window)
+                            continue;
+                        pause(20);
+                        const QString id = t->objectName().startsWith(QLatin1String("Frm"))
+                                               ? t->objectName()
+                                               : QString::fromLatin1(t->metaObject()->className());
+                        seen << words + QStringLiteral(" → ") + id;
+                        if (!known.contains(id) && !fieldsOf(t, false).isEmpty())
+                            unswept << QStringLiteral("%1 opens %2").arg(words, id);
+                        if (auto *d = qobject_cast<QDialog *>(t))
+                            d->reject();
+                        t->close();
+                        before << t;
+                    }
+                };
+                QTimer poll;
+                poll.setInterval(30);
+                QObject::connect(&poll, &QTimer::timeout, look);
+                poll.start();
+                QTest::mouseClick(b, Qt::LeftButton);
+                pause(40);
+                poll.stop();
+                look();
+            }
+        });
+        QVERIFY(ran);
+    }
+    qInfo().noquote() << QStringLiteral("DIALOGS %1 | %2").arg(places().at(place).name, seen.join(QStringLiteral("; ")));
+    QVERIFY2(unswept.isEmpty(), qPrintable(unswept.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestScanSweep)

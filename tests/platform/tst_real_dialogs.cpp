@@ -67,15 +67,20 @@ void TestRealDialogs::escAnswersOnlyBoxesWithCancelOrOkAlone_data()
     QTest::addColumn<bool>("closeButton"); // the title bar offers a close button
     QTest::addColumn<bool>("escCloses");
     QTest::addColumn<int>("answer"); // after Esc, or after Esc, a close and Enter
+    QTest::addColumn<bool>("closeFirst"); // the title bar's close instead of Esc
     QTest::newRow("是/否 (default 是): Esc and the close do nothing, Enter 是")
-        << int(Buttons::YesNo) << int(Answer::Yes) << false << false << int(Answer::Yes);
+        << int(Buttons::YesNo) << int(Answer::Yes) << false << false << int(Answer::Yes) << false;
     QTest::newRow("是/否 (default 否): Esc and the close do nothing, Enter 否")
-        << int(Buttons::YesNo) << int(Answer::No) << false << false << int(Answer::No);
+        << int(Buttons::YesNo) << int(Answer::No) << false << false << int(Answer::No) << false;
     QTest::newRow("是/否/取消: Esc is 取消") << int(Buttons::YesNoCancel) << int(Answer::Yes) << true << true
-                                        << int(Answer::Cancel);
+                                        << int(Answer::Cancel) << false;
     QTest::newRow("确定/取消: Esc is 取消") << int(Buttons::OkCancel) << int(Answer::Ok) << true << true
-                                       << int(Answer::Cancel);
-    QTest::newRow("确定: Esc is 确定") << int(Buttons::Ok) << int(Answer::Ok) << true << true << int(Answer::Ok);
+                                       << int(Answer::Cancel) << false;
+    QTest::newRow("确定: Esc is 确定") << int(Buttons::Ok) << int(Answer::Ok) << true << true << int(Answer::Ok) << false;
+    QTest::newRow("是/否/取消: the close is 取消, not the default 是")
+        << int(Buttons::YesNoCancel) << int(Answer::Yes) << true << true << int(Answer::Cancel) << true;
+    QTest::newRow("确定/取消: the close is 取消, not the default 确定")
+        << int(Buttons::OkCancel) << int(Answer::Ok) << true << true << int(Answer::Cancel) << true;
 }
 
 // A question of 是 and 否 is answered by one of its buttons: Esc or the window manager's close took
@@ -87,6 +92,7 @@ void TestRealDialogs::escAnswersOnlyBoxesWithCancelOrOkAlone()
     QFETCH(bool, closeButton);
     QFETCH(bool, escCloses);
     QFETCH(int, answer);
+    QFETCH(bool, closeFirst);
     RealDialogs seam;
     bool shown = false, offersClose = false, openAfterEsc = false, openAfterClose = false;
     QTimer::singleShot(0, this, [&] {
@@ -95,7 +101,10 @@ void TestRealDialogs::escAnswersOnlyBoxesWithCancelOrOkAlone()
             return;
         shown = true;
         offersClose = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
-        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
+        if (closeFirst)
+            box->close();
+        else
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
         openAfterEsc = box->isVisible();
         if (!openAfterEsc)
             return;
@@ -110,7 +119,9 @@ void TestRealDialogs::escAnswersOnlyBoxesWithCancelOrOkAlone()
     QVERIFY(shown);
     QCOMPARE(offersClose, closeButton);
     QCOMPARE(!openAfterEsc, escCloses);
-    QCOMPARE(openAfterClose, !escCloses);
+    // A box that stays after Esc stays after the close too, until Enter answers it.
+    if (!escCloses)
+        QVERIFY(openAfterClose);
     QCOMPARE(int(got), answer);
 }
 
