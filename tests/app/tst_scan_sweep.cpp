@@ -1085,6 +1085,14 @@ bool inThisPart(int row)
     return n < 2 || k < 1 || row % n == k - 1;
 }
 
+// The rows of the small tables go to the parts in turn, counted over all of them in the order
+// they run; a row of another part is skipped.
+bool mine()
+{
+    static int row = 0;
+    return inThisPart(row++);
+}
+
 QStringList codesOfAWalk()
 {
     QStringList codes{kGlucose};
@@ -1185,10 +1193,8 @@ void TestScanSweep::enterWalkingFromAReagentScanBooksNothingMore_data()
         {"FrmProductOutBatch", "入库单号 CmbSN", ""},
         {"FrmProductScrap", "品项名称 CmbField5", ""},
     };
-    int row = 0;
     for (const auto &w : walks)
-        if (inThisPart(row++))
-            QTest::addRow("%s | %s", w.window, w.field)
+        QTest::addRow("%s | %s", w.window, w.field)
                 << placeOf(QLatin1String(w.window)) << QString::fromUtf8(w.field) << QString::fromUtf8(w.books);
 }
 
@@ -1197,6 +1203,8 @@ void TestScanSweep::enterWalkingFromAReagentScanBooksNothingMore_data()
 // issues one unit of it), and nothing of the codes after it.
 void TestScanSweep::enterWalkingFromAReagentScanBooksNothingMore()
 {
+    if (!mine())
+        QSKIP("another part of the sweep runs this row");
     QFETCH(int, place);
     QFETCH(QString, field);
     QFETCH(QString, books);
@@ -1245,6 +1253,8 @@ void TestScanSweep::aNameOfEightDigitsOrMoreIsRefusedAsAScan_data()
 // next scan or the typing to replace; seven digits are a name.
 void TestScanSweep::aNameOfEightDigitsOrMoreIsRefusedAsAScan()
 {
+    if (!mine())
+        QSKIP("another part of the sweep runs this row");
     QFETCH(QString, place);
     QFETCH(QString, typed);
     QFETCH(QString, refusal);
@@ -1293,6 +1303,8 @@ void TestScanSweep::aNameOfEightDigitsOrMoreIsRefusedAsAScan()
 // there is refused in words, the factor stays, and saving the group stores the factor it had.
 void TestScanSweep::aScannedOrderGroupFactorIsRefusedInWords()
 {
+    if (!mine())
+        QSKIP("another part of the sweep runs this row");
     const int p = placeOf(QStringLiteral("FrmSetGroup"));
     QVERIFY(p >= 0);
     Session s;
@@ -1357,6 +1369,8 @@ void TestScanSweep::eightDigitsPastTheWidthQuestionAreNoName_data()
 // them in words, as it refuses a scan, and keeps them selected.
 void TestScanSweep::eightDigitsPastTheWidthQuestionAreNoName()
 {
+    if (!mine())
+        QSKIP("another part of the sweep runs this row");
     QFETCH(QString, window);
     QFETCH(QString, label);
     QFETCH(QString, table);
@@ -1406,6 +1420,8 @@ void TestScanSweep::anUnchangedOrderCellAndEnterLeaveTheOrderAsItWas_data()
 // edited, so nothing asks to save it and it keeps its date and user.
 void TestScanSweep::anUnchangedOrderCellAndEnterLeaveTheOrderAsItWas()
 {
+    if (!mine())
+        QSKIP("another part of the sweep runs this row");
     QFETCH(int, place);
     QFETCH(QString, field);
     QString problem;
@@ -1444,6 +1460,8 @@ void TestScanSweep::cleanupTestCase()
 // option chooses) must be added to the options above, or it would go unswept.
 void TestScanSweep::everyWindowOfTheMenusIsSwept()
 {
+    if (!mine())
+        QSKIP("another part of the sweep runs this row");
     QStringList swept;
     for (const Place &p : places())
         swept << p.window;
