@@ -603,10 +603,10 @@ void FrmProductPO::GridPOItemClick()
     }
 }
 
-void FrmProductPO::commitEdit()
+bool FrmProductPO::commitEdit()
 {
     if (m_committing || !m_txtEdit->isVisible())
-        return;
+        return true;
     m_committing = true;
     platform::ListGrid &g = *m_gridItem;
     QString refusal;
@@ -626,14 +626,28 @@ void FrmProductPO::commitEdit()
         m_txtEdit->hide();
         m_committing = false;
         ShowError(e);
-        return;
+        return true;
     }
     m_txtEdit->hide();
     m_committing = false;
     // Other refused typing just leaves the cell as it was; a scan there is said, once the editor
     // is gone, so the box takes no focus from it.
-    if (!refusal.isEmpty())
-        platform::msgBox(refusal, platform::Icon::Information);
+    if (refusal.isEmpty())
+        return true;
+    platform::msgBox(refusal, platform::Icon::Information);
+    return false;
+}
+
+// A refused scan keeps its cell: it opens again with its value selected, for the next key or scan
+// to replace, instead of walking on to the next row's.
+void FrmProductPO::reopenRefusedCell()
+{
+    platform::ListGrid &g = *m_gridItem;
+    if (m_editRow < 1 || m_editRow >= g.Rows())
+        return;
+    g.SetRow(m_editRow);
+    g.SetCol(m_editCol);
+    GridPOItemClick();
 }
 
 void FrmProductPO::ShowPOTotal()
@@ -704,13 +718,19 @@ bool FrmProductPO::eventFilter(QObject *watched, QEvent *event)
             case Qt::Key_Return:
             case Qt::Key_Enter:
             case Qt::Key_Down:
-                commitEdit();
+                if (!commitEdit()) {
+                    reopenRefusedCell();
+                    return true;
+                }
                 if (g.Row() < g.Rows() - 1)
                     g.SetRow(g.Row() + 1);
                 g.setFocus();
                 return true;
             case Qt::Key_Up:
-                commitEdit();
+                if (!commitEdit()) {
+                    reopenRefusedCell();
+                    return true;
+                }
                 if (g.Row() > 1)
                     g.SetRow(g.Row() - 1);
                 g.setFocus();

@@ -90,7 +90,9 @@ private:
     void fillGroups();
     void resetItemGrid();
     void enableOrderButtons(bool on);
-    void commitEdit();
+    // False when the typed value was refused as a scan (said in a box).
+    bool commitEdit();
+    void reopenRefusedCell();
     void approve(bool on);
     void closeWindow();
     // The order generator (CmdSet(0)).

@@ -185,6 +185,11 @@ void TestFrmProductPO::scanInACellIsRefusedInWordsAndEditsNothing()
     QCOMPARE(g->TextMatrix(1, col), before);
     QCOMPARE(g->TextMatrix(1, ColSum), QStringLiteral("25.00"));
     QVERIFY(!s.w->State().edited);
+    // The cell opens again, its value selected for the next scan to replace; Enter walks on no further.
+    QCOMPARE(g->Row(), 1);
+    QTRY_VERIFY(edit->isVisible());
+    QCOMPARE(edit->selectedText(), before);
+    QTest::keyClick(edit, Qt::Key_Return);
 
     s.w->CmdSet(1)->click();
     QCOMPARE(s.f.dialogs.messages().last().text, QStringLiteral("订单已保存。"));
