@@ -20,6 +20,8 @@
 // statement that lists a whole table read it without an index.
 // Figures are medians of several runs after one warm-up run. bench_all works on a fresh copy of the
 // database, so a benchmark may book rows; the benchmarks after it see them.
+// CTest runs every benchmark once on a one-year database of 60 reagents (bench_smoke), where a
+// benchmark that throws fails the suite: one that needs rows takes what the database holds.
 #include <QDate>
 #include <QString>
 #include <QVariantList>
