@@ -11,6 +11,7 @@
 #include <QCalendarWidget>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QWheelEvent>
 #include <QLineEdit>
@@ -748,15 +749,21 @@ void TstDateEdit::openCalendarTakesNoTypedDate()
         }
     }
     QVERIFY(!QApplication::activePopupWidget());
-    // In a grid the scan's Enter closes the editor: its notice stays to be read.
-    QCOMPARE(noticeIn(win ? &win->w : static_cast<QWidget *>(&grid)), notice);
-    QCOMPARE(beeps(dialogs), notice.isEmpty() ? 0 : 1);
     if (win) {
         QCOMPARE(edit->date(), QDate::fromString(shown, QStringLiteral("yyyy-MM-dd")));
         QCOMPARE(edit->findChild<QLineEdit *>()->text(), shown);
     } else {
-        QTRY_VERIFY(!qobject_cast<DateEdit *>(QApplication::focusWidget()));
+        QPointer<DateEdit> editor = edit;
+        QTRY_VERIFY(!editor);
         QCOMPARE(grid.TextMatrix(1, 2), shown);
+    }
+    // In a grid the scan's Enter closes the editor: its notice stays to be read.
+    QCOMPARE(noticeIn(win ? &win->w : static_cast<QWidget *>(&grid)), notice);
+    QCOMPARE(beeps(dialogs), notice.isEmpty() ? 0 : 1);
+    if (!win) {
+        // It goes at the next key, with its editor gone.
+        QTest::keyClick(grid.viewport(), Qt::Key_Left);
+        QCOMPARE(noticeIn(&grid), QString());
     }
     platform::setFixedNow({});
 }
