@@ -321,6 +321,13 @@ bool FrmCancel::eventFilter(QObject *watched, QEvent *event)
             && (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier);
         if (enter && isNumberBox(watched)) {
             m_grid->setFocus(Qt::TabFocusReason);
+            // The list's first column is its hidden record number: from there no arrow key moves.
+            if (m_grid->isColumnHidden(m_grid->Col()))
+                for (int c = 0; c < m_grid->Cols(); ++c)
+                    if (!m_grid->isColumnHidden(c)) {
+                        m_grid->SetCol(c);
+                        break;
+                    }
             return true;
         }
     } else if (event->type() == QEvent::MouseButtonPress) {

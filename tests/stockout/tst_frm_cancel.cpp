@@ -247,6 +247,7 @@ void TestFrmCancel::enterInANumberBoxGoesOnToTheList()
     QFETCH(int, key);
     StockFixture f;
     threeLines(f);
+    addOut(f, 4, QDate(2024, 1, 4), QStringLiteral("免疫组"), 2); // a second line of the out note
     auto w = open(MovementTable(table));
     int helpOpened = 0;
     for (QPushButton *b : w->findChildren<QPushButton *>())
@@ -260,6 +261,12 @@ void TestFrmCancel::enterInANumberBoxGoesOnToTheList()
     const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), keypad);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->GridShow()));
+    // Down there moves through the rows.
+    if (w->GridShow()->Rows() > 2) {
+        QCOMPARE(w->GridShow()->Row(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(w->GridShow()->Row(), 2);
+    }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), keypad);
     QCOMPARE(helpOpened, 0);
     QVERIFY(w->isVisible());
