@@ -25,6 +25,7 @@
 #include "stockin/ui/frm_product_in.h"
 #include "stockin/ui/frm_product_in_dia_out.h"
 #include "stockin/ui/frm_product_in_from_po.h"
+#include "db/numbers.h"
 #include "stockout/ui/frm_product_out.h"
 #include "stockout/ui/frm_product_out_batch.h"
 #include "tests/app/program_window_support.h"
@@ -40,6 +41,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QSet>
+#include <QInputMethodEvent>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,7 +253,7 @@ QStringList absurdities(const QString &row)
         if (v.isEmpty() || v == QLatin1String("NULL"))
             continue;
         const int year = v.left(4).toInt();
-        if (year < 2000 || year > 2100)
+        if (year < 2000 || year > 2099)
             found << c + QLatin1Char('=') + v;
     }
     return found;
@@ -281,7 +284,18 @@ struct Field {
     bool unknown = false;              // takes typing in a way the sweep cannot drive
     QPointer<QTabWidget> tabs;         // on a page of these tabs, shown by a click on its tab
     int tab = -1;
+    bool calendar = false;             // typed into the picker's calendar: ▼ clicked, then End
 };
+
+// A date picker, or a grid column that edits its cells with one.
+bool pickerField(const Field &f)
+{
+    if (auto *g = qobject_cast<platform::ItemGrid *>(f.grid.data()))
+        return g->ColumnKind(f.col) == platform::CellKind::Date;
+    return qobject_cast<QDateEdit *>(f.widget.data()) != nullptr;
+}
+
+const QString kCalendar = QStringLiteral(" ▼ calendar");
 
 // The tabs whose page holds the widget, when the page is not the one shown.
 std::pair<QTabWidget *, int> hiddenTabOf(QWidget *c, QWidget *window)
@@ -471,6 +485,23 @@ QList<Field> fieldsOf(QWidget *window, bool discover)
 // middle of a line edit, the cell (its editor opened as the grid opens it).
 void clickInto(const Field &field)
 {
+    if (field.calendar) {
+        // The calendar opened as a user opens it, a click on the picker's ▼, and End pressed in it.
+        QDateEdit *picker = qobject_cast<QDateEdit *>(field.widget.data());
+        if (field.grid) {
+            clickCellOf(field.grid, field.col, field.doubleClick);
+            pause(10);
+            for (QWidget *f = QApplication::focusWidget(); f && !picker; f = f->parentWidget())
+                picker = qobject_cast<QDateEdit *>(f);
+        }
+        if (!picker)
+            return;
+        QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 4, picker->height() / 2));
+        runUntil([] { return QApplication::activePopupWidget() != nullptr; }, 500);
+        if (QWidget *popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_End);
+        return;
+    }
     if (field.grid) {
         clickCellOf(field.grid, field.col, field.doubleClick);
         return;
@@ -717,6 +748,104 @@ void openOrderB(QWidget *w)
     QTRY_VERIFY(po->GridPOItem()->Rows() > 1);
 }
 
+struct Session;
+void book(Session &s, QWidget *window);
+bool &hostBookingDue()
+{
+    static bool due = false;
+    return due;
+}
+
+// What the user readied in a window mid-work: the booked line must hold it, whatever the scans did.
+struct Readied {
+    QString amount, price, exp; // "" when the window takes it from the lot or the note
+    QStringList tables;         // what one booking writes a line to, all of them
+};
+Readied &readied()
+{
+    static Readied r;
+    return r;
+}
+
+// Typed as a user types: a click into the field, its text selected, the keys.
+void typeInto(QWidget *field, const QString &text, bool enter = false)
+{
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(qMin(12, field->width() / 2), field->height() / 2));
+    if (auto *e = qobject_cast<QLineEdit *>(field))
+        e->selectAll();
+    QWidget *to = QApplication::focusWidget() ? QApplication::focusWidget() : field;
+    if (auto *box = qobject_cast<QComboBox *>(to); box && box->lineEdit())
+        to = box->lineEdit();
+    if (auto *e = qobject_cast<QLineEdit *>(to); e && text.toLatin1() != text.toUtf8()) {
+        // Chinese comes from the input method, a word at a time.
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        e->selectAll();
+        QApplication::sendEvent(e, &commit);
+    } else {
+        QTest::keyClicks(to, text, {}, 2);
+    }
+    if (enter)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : field, Qt::Key_Return);
+    pause(30);
+}
+
+// Stock-in: the reagent by its barcode, a lot, an expiry, an amount and a price.
+void readyStockIn(QWidget *w)
+{
+    auto *in = static_cast<FrmProductIn *>(w);
+    typeInto(in->CmbField(5), kGlucose, true);
+    typeInto(in->CmbField(6), QStringLiteral("L2401"));
+    typeInto(in->DTPrq(2), QStringLiteral("20271231"));
+    typeInto(in->CmbField(8), QStringLiteral("2"));
+    typeInto(in->CmbField(9), QStringLiteral("10.00"));
+    readied() = {QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("2027-12-31"), {}};
+}
+
+// From orders: the order's first line ticked, its lot, expiry and amount filled; its price is the order's.
+void readyFromOrders(QWidget *w)
+{
+    auto *in = static_cast<FrmProductInFromPO *>(w);
+    QTest::mouseClick(in->CmdSelNot(), Qt::LeftButton);
+    platform::ItemGrid *g = in->GridItemShow();
+    const auto col = [g](const QString &header) {
+        for (int c = 0; c < g->Cols(); ++c)
+            if (clean(g->TextMatrix(0, c)).startsWith(header))
+                return c;
+        return -1;
+    };
+    g->SetTextMatrix(1, 16, QStringLiteral("1"));
+    g->SetTextMatrix(1, col(QStringLiteral("批号")), QStringLiteral("L2401"));
+    g->SetTextMatrix(1, col(QStringLiteral("失效日期")), QStringLiteral("2027-12-31"));
+    g->SetTextMatrix(1, col(QStringLiteral("数量")), QStringLiteral("1"));
+    readied() = {QStringLiteral("1"), QString::number(NumericValue(g->TextMatrix(1, col(QStringLiteral("单价"))))),
+                 QStringLiteral("2027-12-31"), {}};
+}
+
+// Stock-out and scrap: the claim filled, the reagent typed by its initials (its lot taken), an
+// amount, and for a scrap its cause; the price is the lot's, shown where the window shows it.
+void readyLot(QWidget *w)
+{
+    auto *out = static_cast<LotEntryWindow *>(w);
+    out->CmbField(3)->setText(QStringLiteral("生化组"));
+    out->CmbField(4)->setText(QStringLiteral("张三"));
+    typeInto(out->CmbField(5), QStringLiteral("PTTC"), true);
+    typeInto(out->CmbField(6), QStringLiteral("2"));
+    if (QComboBox *cause = out->CauseField(); cause && cause->isVisible())
+        typeInto(cause, QStringLiteral("过期"));
+    readied() = {QStringLiteral("2"), QStringLiteral("12.5"), QString(), {}};
+}
+
+// Batch issue: the claim filled and a stock-in note's number, its two lines of one unit listed.
+void readyBatch(QWidget *w)
+{
+    auto *batch = static_cast<FrmProductOutBatch *>(w);
+    batch->CmbField(3)->setText(QStringLiteral("生化组"));
+    batch->CmbField(4)->setText(QStringLiteral("张三"));
+    typeInto(w->findChild<QComboBox *>(QStringLiteral("CmbSN")), QStringLiteral("20240104002"));
+    readied() = {QStringLiteral("1"), QStringLiteral("30"), QString(), {}};
+}
+
 // A command whose window depends on an option: the option that shows each of its windows.
 struct Variant {
     Command command;
@@ -749,8 +878,20 @@ const QList<State> &states()
                         "Product|Fridge)$"),
          "edit", clickFirstRow},
         {QStringLiteral("^FrmProductPO$"), "order", openOrderB},
+        {QStringLiteral("^FrmProductIn$"), "mid-work", readyStockIn},
+        {QStringLiteral("^FrmProductInFromPO$"), "mid-work", readyFromOrders},
+        {QStringLiteral("^(FrmProductOut|FrmProductScrap)$"), "mid-work", readyLot},
+        {QStringLiteral("^FrmProductOutBatch$"), "mid-work", readyBatch},
     };
     return list;
+}
+
+void fillDiaOutClaim(QWidget *w)
+{
+    auto *d = static_cast<FrmProductInDiaOut *>(w);
+    d->CmbField(3)->setText(QStringLiteral("生化组"));
+    d->CmbField(4)->setText(QStringLiteral("张三"));
+    readied().tables = {QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("TB_PRODUCT_OUT")};
 }
 
 // Dialogs that a window's button opens, with the button's words.
@@ -762,6 +903,7 @@ struct DialogOpener {
 };
 const DialogOpener kDialogs[] = {
     {"FrmProductIn", "", "即入即出", "FrmProductInDiaOut"},
+    {"FrmProductIn", "mid-work", "即入即出", "FrmProductInDiaOut"},
     {"FrmProductOut", "", "批量出库", "FrmProductOutBatch"},
     {"FrmProductPO", "order", "添加一行", "FrmProductPOAdd"},
     {"FrmProductPO", "", "设置采购组合", "FrmSetGroup"},
@@ -779,15 +921,16 @@ QString menuCaption(Command c)
 }
 
 void addStates(QList<Place> &p, const QString &name, const QString &window,
-               const std::function<bool(Session &, const Body &, const Body &)> &open)
+               const std::function<bool(Session &, const Body &, const Body &)> &open, const QString &firstState = {},
+               Body first = {})
 {
-    Body first;
     for (const State &st : states())
         if (QRegularExpression(st.windows).match(window).hasMatch() && !*st.state)
             first = st.prepare;
-    p.append({name + QLatin1Char(' ') + window, window, QString(), [open, first](Session &s, const Body &body) {
-                  return open(s, body, first);
-              }});
+    p.append({name + QLatin1Char(' ') + window + (firstState.isEmpty() ? QString() : QLatin1Char(' ') + firstState), window,
+              firstState, [open, first](Session &s, const Body &body) { return open(s, body, first); }});
+    if (!firstState.isEmpty())
+        return;
     for (const State &st : states()) {
         if (!*st.state || !QRegularExpression(st.windows).match(window).hasMatch())
             continue;
@@ -833,6 +976,7 @@ const QList<Place> &places()
                 if (h.window == QLatin1String(d.host) && h.state == QLatin1String(d.hostState))
                     host = h.run;
             const QString button = QString::fromUtf8(d.button), dialog = QLatin1String(d.dialog);
+            const QString state = QLatin1String(d.hostState) == QLatin1String("mid-work") ? QStringLiteral("mid-work") : QString();
             addStates(p, button, dialog, [host, button, dialog](Session &s, const Body &body, const Body &prepare) {
                 bool ran = false;
                 if (!host)
@@ -848,13 +992,23 @@ const QList<Place> &places()
                                         prepare(d);
                                     body(d);
                                 });
+                    if (std::exchange(hostBookingDue(), false))
+                        book(s, w);
                 });
                 return ran;
-            });
+            }, state, state.isEmpty() ? Body() : Body(fillDiaOutClaim));
         }
         return p;
     }();
     return list;
+}
+
+bool sweptWindow(const QString &id)
+{
+    for (const Place &p : places())
+        if (p.window == id)
+            return true;
+    return false;
 }
 
 int placeOf(const QString &window, const QString &state = {})
@@ -885,12 +1039,20 @@ void closeWindow(QWidget *window)
     pause(10);
 }
 
+QString idOf(QWidget *w)
+{
+    return w->objectName().startsWith(QLatin1String("Frm")) ? w->objectName() : QString::fromLatin1(w->metaObject()->className());
+}
+
+bool sweptWindow(const QString &id);
+
 struct Outcome {
     QStringList boxes;    // what the user was shown
     QString focus;        // where the focus was when the scanner stopped
     QString text;         // what the field held
     QList<Change> stored; // what the database took
     bool reached = false; // the field was found and clicked into
+    QStringList unswept;  // windows with fields that a key opened and the sweep does not sweep
 };
 
 QString seenOf(const Outcome &o)
@@ -943,7 +1105,7 @@ QString fieldText(QWidget *w)
 // Types the codes into the field the click reached, waits for the program to settle, notes what
 // the user saw and closes the window.
 Outcome scanInto(Session &s, QWidget *window, const Field &field, const QStringList &codes,
-                 const std::function<void()> &first = {})
+                 const std::function<void()> &after = {})
 {
     Outcome o;
     QPointer<QWidget> w(window);
@@ -951,10 +1113,13 @@ Outcome scanInto(Session &s, QWidget *window, const Field &field, const QStringL
     clickInto(field);
     pause(10);
     QPointer<QWidget> typedIn = QApplication::focusWidget();
-    o.reached = typedIn && (field.grid ? field.grid->isAncestorOf(typedIn) || typedIn == field.grid.data()
-                                       : typedIn == field.widget || field.widget->isAncestorOf(typedIn));
-    if (first)
-        first();
+    if (field.calendar) {
+        o.reached = QApplication::activePopupWidget() != nullptr;
+        typedIn = field.widget ? field.widget.data() : QApplication::focusWidget();
+    } else {
+        o.reached = typedIn && (field.grid ? field.grid->isAncestorOf(typedIn) || typedIn == field.grid.data()
+                                           : typedIn == field.widget || field.widget->isAncestorOf(typedIn));
+    }
     Scanner scanner(codes);
     // Windows a key opened modally are closed once the scanner has gone quiet.
     QElapsedTimer quiet;
@@ -969,7 +1134,10 @@ Outcome scanInto(Session &s, QWidget *window, const Field &field, const QStringL
             quiet.start();
         QWidget *m = QApplication::activeModalWidget();
         if (quiet.elapsed() > 300 && m && m != w && !(w && m->isAncestorOf(w))) {
-            o.boxes << QStringLiteral("[window %1 opened]").arg(QString::fromLatin1(m->metaObject()->className()));
+            const QString id = idOf(m);
+            o.boxes << QStringLiteral("[window %1 opened]").arg(id);
+            if (!sweptWindow(id) && !fieldsOf(m, false).isEmpty())
+                o.unswept << id;
             if (auto *d = qobject_cast<QDialog *>(m))
                 d->reject();
             else
@@ -980,6 +1148,10 @@ Outcome scanInto(Session &s, QWidget *window, const Field &field, const QStringL
     scanner.start();
     runUntil([&scanner] { return scanner.done(); }, 10000);
     pause(60); // what the last Enter started
+    if (after) {
+        runUntil([&w] { QWidget *m = QApplication::activeModalWidget(); return !m || m == w; }, 1000);
+        after();
+    }
     QWidget *focus = QApplication::focusWidget();
     if (!focus)
         o.focus = QStringLiteral("none");
@@ -1003,7 +1175,11 @@ Outcome scanInto(Session &s, QWidget *window, const Field &field, const QStringL
     return o;
 }
 
-// What no row may store: a name of digits in a list, an absurd amount, price or date.
+
+
+
+// What no row may store: a name of digits in a list, an absurd amount, price or date, a scan's
+// digits anywhere but in a code.
 QStringList forbidden(const QList<Change> &changes)
 {
     QStringList found;
@@ -1017,6 +1193,16 @@ QStringList forbidden(const QList<Change> &changes)
             found << QStringLiteral("%1 %2").arg(c.table, a);
     }
     return found;
+}
+
+// What a booking writes: a window readied mid-work may book its line, as readied.
+const QStringList &bookedTables()
+{
+    static const QStringList tables{QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("TB_PRODUCT_OUT"),
+                                    QStringLiteral("TB_PRODUCT_SCRAP"), QStringLiteral("TB_INVENTORY"),
+                                    QStringLiteral("TB_PURCHASEORDER"), QStringLiteral("TB_PURCHASEORDER_ITEM"),
+                                    QStringLiteral("TB_STORECODE")};
+    return tables;
 }
 
 // Fields whose text the windows keep as typed, whatever it is: a scan there is stored as any other
@@ -1051,6 +1237,76 @@ const AsTyped *asTyped(const QString &place, const QString &field)
     return nullptr;
 }
 
+// The user goes on to book what the window holds: a dialog still standing is confirmed, then the
+// working window's booking button (the one Alt+S presses) is clicked.
+void book(Session &s, QWidget *window)
+{
+    QPointer<QWidget> w(window);
+    if (qobject_cast<QDialog *>(w.data())) {
+        if (w->isVisible())
+            if (QAbstractButton *ok = buttonReading(w, QStringLiteral("确定"))) {
+                QTest::mouseClick(ok, Qt::LeftButton);
+                pause(60);
+            }
+        // The window under it takes the dialog's answer once the dialog's own loop has ended: its
+        // booking waits for the opener. A dialog that refused its 确定 still holds it.
+        hostBookingDue() = !w->isVisible();
+        return;
+    }
+    QMdiSubWindow *sub = s.main.mdiArea()->activeSubWindow();
+    if (!sub || !sub->widget())
+        return;
+    // The batch issue books with its own button.
+    if (QAbstractButton *batch = qobject_cast<FrmProductOutBatch *>(sub->widget())
+                                     ? static_cast<FrmProductOutBatch *>(sub->widget())->CmdBatchOutButton()
+                                     : nullptr) {
+        QTest::mouseClick(batch, Qt::LeftButton);
+        pause(100);
+        return;
+    }
+    for (QAbstractButton *b : sub->widget()->findChildren<QAbstractButton *>())
+        if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == QKeySequence(Qt::ALT | Qt::Key_S)) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            pause(100);
+            return;
+        }
+}
+
+// A booked line holds what the user readied: the scans changed no amount, price or date of it.
+QStringList unlikeReadied(const QList<Change> &changes, bool calendar = false)
+{
+    static const QStringList movements{QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("TB_PRODUCT_OUT"),
+                                       QStringLiteral("TB_PRODUCT_SCRAP")};
+    QStringList found;
+    const Readied &r = readied();
+    QSet<QString> booked;
+    for (const Change &c : changes)
+        if (c.added && movements.contains(c.table))
+            booked << c.table;
+    if (!booked.isEmpty())
+        for (const QString &t : r.tables)
+            if (!booked.contains(t))
+                found << QStringLiteral("no line in %1").arg(t);
+    const auto differs = [](const QString &stored, const QString &wanted) {
+        return !wanted.isEmpty() && std::abs(stored.toDouble() - wanted.toDouble()) > 1e-9;
+    };
+    for (const Change &c : changes) {
+        if (!c.added || !movements.contains(c.table))
+            continue;
+        if (differs(cell(c.row, QStringLiteral("Amount")), r.amount))
+            found << QStringLiteral("%1 Amount=%2, readied %3").arg(c.table, cell(c.row, QStringLiteral("Amount")), r.amount);
+        if (differs(cell(c.row, QStringLiteral("UnitPrice")), r.price))
+            found << QStringLiteral("%1 UnitPrice=%2, readied %3").arg(c.table, cell(c.row, QStringLiteral("UnitPrice")), r.price);
+        if (c.table == QLatin1String("TB_PRODUCT_IN") && !r.exp.isEmpty()
+            && !cell(c.row, QStringLiteral("ExpDate")).startsWith(r.exp))
+            found << QStringLiteral("%1 ExpDate=%2, readied %3").arg(c.table, cell(c.row, QStringLiteral("ExpDate")), r.exp);
+        // In a calendar End moves the day to the month's end: a day the user chose.
+        if (!calendar && !cell(c.row, QStringLiteral("Date")).startsWith(QLatin1String("2024-01-05")))
+            found << QStringLiteral("%1 Date=%2, the day is 2024-01-05").arg(c.table, cell(c.row, QStringLiteral("Date")));
+    }
+    return found;
+}
+
 // Runs the codes into the field named so in the place; the outcome and what the database took.
 Outcome sweep(int place, const QString &field, const QStringList &codes, QString &problem)
 {
@@ -1061,10 +1317,15 @@ Outcome sweep(int place, const QString &field, const QStringList &codes, QString
         return o;
     }
     const Snapshot before = takeSnapshot(s.f);
+    readied() = {};
+    const bool calendar = field.endsWith(kCalendar);
+    const QString name = calendar ? field.chopped(kCalendar.size()) : field;
+    const bool midWork = places().at(place).state == QLatin1String("mid-work");
     const bool ran = places().at(place).run(s, [&](QWidget *w) {
-        for (const Field &f : fieldsOf(w, false))
-            if (f.name == field) {
-                o = scanInto(s, w, f, codes);
+        for (Field f : fieldsOf(w, false))
+            if (f.name == name) {
+                f.calendar = calendar;
+                o = scanInto(s, w, f, codes, midWork ? std::function<void()>([&s, w] { book(s, w); }) : nullptr);
                 return;
             }
         problem = QStringLiteral("no field %1").arg(field);
@@ -1119,6 +1380,8 @@ private slots:
     void eightDigitsPastTheWidthQuestionAreNoName();
     void anUnchangedOrderCellAndEnterLeaveTheOrderAsItWas_data();
     void anUnchangedOrderCellAndEnterLeaveTheOrderAsItWas();
+    void aLineReadiedMidWorkIsBookedAsReadied_data();
+    void aLineReadiedMidWorkIsBookedAsReadied();
     void everyWindowOfTheMenusIsSwept();
     void everyDialogAButtonOpensIsSwept_data();
     void everyDialogAButtonOpensIsSwept();
@@ -1135,8 +1398,11 @@ void TestScanSweep::aScanInAnyFieldStoresNothingUnmeant_data()
         Session s;
         QStringList names;
         const bool ran = places().at(p).run(s, [&names](QWidget *w) {
-            for (const Field &f : fieldsOf(w, true))
+            for (const Field &f : fieldsOf(w, true)) {
                 names << f.name;
+                if (!f.unknown && pickerField(f))
+                    names << f.name + kCalendar;
+            }
             closeWindow(w);
         });
         QVERIFY2(ran, qPrintable(places().at(p).name + QStringLiteral(" did not open")));
@@ -1164,7 +1430,8 @@ void TestScanSweep::aScanInAnyFieldStoresNothingUnmeant()
         QFAIL("an entry of a kind the sweep does not know: teach fieldsOf and clickInto to drive it");
     }
     QString problem;
-    const Outcome o = sweep(place, field, kScans, problem);
+    // Into a calendar one scan: its Enter closes the calendar, and the user goes on to book.
+    const Outcome o = sweep(place, field, field.endsWith(kCalendar) ? QStringList{kScans.first()} : kScans, problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const AsTyped *typed = asTyped(places().at(place).name, field);
     QString stored = storedOf(o);
@@ -1172,10 +1439,17 @@ void TestScanSweep::aScanInAnyFieldStoresNothingUnmeant()
         stored += QStringLiteral(" (stored as typed: %1)").arg(typed->why);
     report(places().at(place).name, field, seenOf(o), stored);
     QVERIFY2(o.reached, "the click did not reach the field");
-    const QStringList bad = forbidden(o.stored);
+    QVERIFY2(o.unswept.isEmpty(), qPrintable(QStringLiteral("a key opened a window the sweep does not sweep: ")
+                                              + o.unswept.join(QStringLiteral(", "))));
+    const QStringList bad = forbidden(o.stored) + unlikeReadied(o.stored, field.endsWith(kCalendar));
+    // A fault still open: over a lot taken with 2 typed, the three codes end with one unit of that
+    // lot issued, as if the reagent's own package had been scanned.
+    QEXPECT_FAIL("试剂出库 FrmProductOut mid-work | 品项名称 CmbField5", "one unit of the taken lot is issued", Abort);
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral("; "))));
+    const bool midWork = places().at(place).state == QLatin1String("mid-work");
     for (const Change &c : o.stored)
-        QVERIFY2(typed && typed->tables.contains(c.table), qPrintable(shortRow(c)));
+        QVERIFY2((typed && typed->tables.contains(c.table)) || (midWork && bookedTables().contains(c.table)),
+                 qPrintable(shortRow(c)));
 }
 
 void TestScanSweep::enterWalkingFromAReagentScanBooksNothingMore_data()
@@ -1431,6 +1705,45 @@ void TestScanSweep::anUnchangedOrderCellAndEnterLeaveTheOrderAsItWas()
     QVERIFY(o.reached);
     QVERIFY2(o.boxes.isEmpty(), qPrintable(o.boxes.join(QStringLiteral(" / "))));
     QVERIFY2(o.stored.isEmpty(), qPrintable(summary(o)));
+}
+
+void TestScanSweep::aLineReadiedMidWorkIsBookedAsReadied_data()
+{
+    QTest::addColumn<int>("place");
+    for (int p = 0; p < places().size(); ++p)
+        if (places().at(p).state == QLatin1String("mid-work"))
+            QTest::addRow("%s", qPrintable(places().at(p).name)) << p;
+}
+
+// The state the mid-work rows scan into is one a booking goes from: booked with no scan, the line
+// is there as readied. Without it a row could pass because its window was never ready to book.
+void TestScanSweep::aLineReadiedMidWorkIsBookedAsReadied()
+{
+    if (!mine())
+        QSKIP("another part of the sweep runs this row");
+    QFETCH(int, place);
+    Session s;
+    QVERIFY(s.open);
+    const Snapshot before = takeSnapshot(s.f);
+    readied() = {};
+    const bool ran = places().at(place).run(s, [&](QWidget *w) {
+        book(s, w);
+        closeWindow(w);
+    });
+    QVERIFY(ran);
+    const QList<Change> stored = diff(before, takeSnapshot(s.f));
+    QStringList lines;
+    for (const Change &c : stored)
+        lines << shortRow(c);
+    int booked = 0;
+    for (const Change &c : stored)
+        booked += c.added && c.table.startsWith(QLatin1String("TB_PRODUCT_")) ? 1 : 0;
+    for (const QString &t : readied().tables)
+        QVERIFY2(std::any_of(stored.begin(), stored.end(), [&t](const Change &c) { return c.added && c.table == t; }),
+                 qPrintable(t + QStringLiteral(" | ") + lines.join(QStringLiteral("; "))));
+    QVERIFY2(booked > 0, qPrintable(MessageTexts(s.f.dialogs).join(QStringLiteral(" / "))));
+    const QStringList bad = unlikeReadied(stored);
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral("; ")) + QStringLiteral(" | ") + lines.join(QStringLiteral("; "))));
 }
 
 // The table as markdown in the file QUELLARO_SWEEP_TABLE names: each part writes its rows beside
