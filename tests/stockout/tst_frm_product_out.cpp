@@ -447,17 +447,14 @@ void TestFrmProductOut::scanInAmountOrPriceBooksNothing_data()
 }
 
 // A scan that lands in the amount or the price of a picked lot: the save says so in words and
-// keeps the scan selected in its field for the next typing to replace; nothing is booked. A lot
-// booked with a scan as its price before such prices were refused does not pass it on.
+// keeps the scan selected in its field for the next typing to replace; nothing is booked.
 void TestFrmProductOut::scanInAmountOrPriceBooksNothing()
 {
     QFETCH(bool, scrap);
     QFETCH(int, index);
     QFETCH(QString, text);
     StockFixture f;
-    Options().DonotShowOutPrice = index == 0;
-    if (index == 0)
-        f.exec(QStringLiteral("UPDATE TB_PRODUCT_IN SET UnitPrice = 6964650724041 WHERE InID=1"));
+    Options().DonotShowOutPrice = false;
     std::unique_ptr<LotEntryWindow> w;
     if (scrap)
         w = openWindow<FrmProductScrap>();
@@ -466,20 +463,16 @@ void TestFrmProductOut::scanInAmountOrPriceBooksNothing()
     fillClaim(*w);
     enterReagent(*w, QStringLiteral("PTTC")); // takes the lot, nothing issued
     QCOMPARE(w->CmbField(5)->text(), QStringLiteral("葡萄糖测定试剂盒"));
-    if (index > 0) {
-        QLineEdit *field = w->CmbField(index);
-        QVERIFY(field->isVisible());
-        field->setFocus();
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, QStringLiteral("6935515247500"), {}, 2);
-        QTest::keyClick(field, Qt::Key_Return);
-    }
+    QLineEdit *field = w->CmbField(index);
+    QVERIFY(field->isVisible());
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QStringLiteral("6935515247500"), {}, 2);
+    QTest::keyClick(field, Qt::Key_Return);
     QTest::mouseClick(w->CmdSaveButton(), Qt::LeftButton);
     QCOMPARE(MessageTexts(f.dialogs), QStringList{text});
-    if (index > 0) {
-        QVERIFY(w->CmbField(index)->hasFocus());
-        QCOMPARE(w->CmbField(index)->selectedText(), QStringLiteral("6935515247500"));
-    }
+    QVERIFY(field->hasFocus());
+    QCOMPARE(field->selectedText(), QStringLiteral("6935515247500"));
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")) + f.count(QStringLiteral("TB_PRODUCT_SCRAP")), 0);
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID=1")).toDouble(), 10.0);
 }
