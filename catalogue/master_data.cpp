@@ -3,10 +3,12 @@
 #include "catalogue/reference_lists.h"
 #include "db/app_state.h"
 #include "core/common.h"
+#include "core/scanned_text.h"
 #include "db/data_access.h"
 #include "db/errors.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "platform/dialogs.h"
 
 #include <cmath>
 
@@ -33,7 +35,7 @@ db::ResultSet CompanyRows()
     return rows;
 }
 
-int CheckCompany(const QStringList &fields)
+int CheckCompany(const QStringList &fields, const QString &storedPrintName)
 {
     if (fields.value(0).trimmed().isEmpty()) {
         WarnEmptyField(902);
@@ -41,6 +43,10 @@ int CheckCompany(const QStringList &fields)
     }
     if (fields.value(1).trimmed().isEmpty()) {
         WarnEmptyField(905);
+        return 1;
+    }
+    if (const QString why = ScanRefusal(ScanRule::Name, fields.value(1), storedPrintName); !why.isEmpty()) {
+        platform::msgBox(StripTitleSpaces(GetText(905)) + why);
         return 1;
     }
     const TooLong tooLong = FirstTooLong(QStringLiteral("TB_COMPANY"), fields);

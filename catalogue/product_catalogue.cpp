@@ -7,6 +7,7 @@
 #include "db/numbers.h"
 #include "core/grid_tools.h"
 #include "core/rights.h"
+#include "core/scanned_text.h"
 #include "core/texts.h"
 #include "core/user_state.h"
 #include "platform/clock.h"
@@ -168,6 +169,19 @@ int CheckRequired(const QStringList &f)
     return -1;
 }
 
+// A package size or methodology of digits alone is a scan; one stored so already passes unchanged.
+int CheckScannedTexts(const ProductEntry &entry)
+{
+    for (const auto &[field, label] : {std::pair{3, 6004}, std::pair{13, 6016}}) {
+        const QString &value = entry.fields[field];
+        if (const QString why = ScanRefusal(ScanRule::FreeText, value, entry.stored.value(field)); !why.isEmpty()) {
+            platform::msgBox(StripTitleSpaces(GetText(label)) + why);
+            return field;
+        }
+    }
+    return -1;
+}
+
 // The test count and the two limits are numbers, the upper limit not below the lower; a refused
 // number is emptied. A scan stays, to be seen and replaced: a low limit of that size kept the
 // reagent in every low-stock alert, a high one made orders suggest trillions.
@@ -257,6 +271,8 @@ int CheckProduct(ProductEntry &entry, bool addMode, qint32 editProductId)
         return NoField;
     }
     if (const int field = CheckRequired(f); field >= 0)
+        return field;
+    if (const int field = CheckScannedTexts(entry); field >= 0)
         return field;
     if (const int field = CheckNumbers(f); field >= 0)
         return field;

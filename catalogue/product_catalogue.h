@@ -34,12 +34,14 @@ std::optional<ProductQuery> SearchQuery(const QString &typed, bool hideDiscontin
 inline constexpr int ProductFieldCount = 15;
 struct ProductEntry {
     QStringList fields;
+    QStringList stored; // the fields as the window loaded the reagent being edited; empty in add mode
     qint32 manufacturerId = 0;
     bool noPrintBarcode = false;
     bool discontinued = false;
 };
 
-// The save's checks in their order: right, required fields, name width, numbers, limits, unique
+// The save's checks in their order: right, required fields, name width, a scan as the package size
+// or methodology, numbers, limits, unique
 // barcode, unique import code, then the manufacturer number against the name shown (a mismatch
 // takes the one manufacturer of exactly that name, else is refused). Returns -1 when the save may
 // go on, NoField when refused without a field, else the field to focus. May empty number fields

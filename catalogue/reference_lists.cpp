@@ -7,7 +7,7 @@
 #include "core/rights.h"
 #include "db/schema.h"
 #include "core/texts.h"
-#include "db/numbers.h"
+#include "core/scanned_text.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -216,23 +216,23 @@ qint32 AddNamedEntry(const ReferenceList &list, const QString &name, const QStri
     return AddReferenceRow(list, {code, name.trimmed()});
 }
 
-int CheckReferenceEntry(const ReferenceList &list, const QStringList &fields)
+int CheckReferenceEntry(const ReferenceList &list, const QStringList &fields, const QStringList &stored)
 {
     const QString code = fields.value(0), name = fields.value(1);
+    const QString nameLabel = GetText(list.nameLabelText);
+    const QString nameLabelShown = list.stripNameLabel ? StripTitleSpaces(nameLabel) : nameLabel;
     if (!HasRight(list.right)) {
         WarnNoRight(QStringLiteral(","));
         return NoField;
     }
     if (name.trimmed().isEmpty()) {
-        const QString label = GetText(list.nameLabelText);
-        platform::msgBox((list.stripNameLabel ? StripTitleSpaces(label) : label) + GetText(5014));
+        platform::msgBox(nameLabelShown + GetText(5014));
         return 1;
     }
-    // A barcode scanned into the name is no name: refused before the width question, which some
-    // lists do not ask, lets it through.
-    if (ReadsAsBarcode(name)) {
-        const QString label = GetText(list.nameLabelText);
-        platform::msgBox((list.stripNameLabel ? StripTitleSpaces(label) : label) + GetText(7261));
+    // A barcode scanned into the name, alone or after it, is no name: refused before the width
+    // question, which some lists do not ask, lets it through.
+    if (const QString why = ScanRefusal(ScanRule::Name, name, stored.value(1)); !why.isEmpty()) {
+        platform::msgBox(nameLabelShown + why);
         return 1;
     }
     if (list.widthQuestion && GetDisplayWidth(name) > 4.0f) {
@@ -243,6 +243,10 @@ int CheckReferenceEntry(const ReferenceList &list, const QStringList &fields)
     }
     if (code.trimmed().isEmpty()) {
         WarnEmptyField(6001);
+        return 0;
+    }
+    if (const QString why = ScanRefusal(ScanRule::Name, code, stored.value(0)); !why.isEmpty()) {
+        platform::msgBox(StripTitleSpaces(GetText(6001)) + why);
         return 0;
     }
     // SQLite would store any length; a value the column cannot hold is refused before any write.

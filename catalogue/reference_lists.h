@@ -73,8 +73,9 @@ qint32 AddNamedEntry(const ReferenceList &list, const QString &name, const QStri
 
 // The save's checks in their order (right, name, width question, code, column widths), with their
 // messages. fields: code, name, contacts as typed. Returns -1 when the save may go on, else the
-// index of the field the focus goes back to (NoField: none).
+// index of the field the focus goes back to (NoField: none). stored: the entry's code and name as
+// the window loaded them (none in add mode); an unchanged name or code is not taken for a scan.
 inline constexpr int NoField = -2;
-int CheckReferenceEntry(const ReferenceList &list, const QStringList &fields);
+int CheckReferenceEntry(const ReferenceList &list, const QStringList &fields, const QStringList &stored = {});
 // The delete's checks: right, the entry's use, the question. True: go ahead.
 bool ConfirmReferenceDelete(const ReferenceList &list, qint32 id);

@@ -3,6 +3,7 @@
 #include "db/data_access.h"
 #include "db/errors.h"
 #include "db/schema.h"
+#include "core/scanned_text.h"
 #include "core/texts.h"
 
 #include <QRegularExpression>
@@ -80,11 +81,13 @@ QString FridgeListStatement() { return QStringLiteral("SELECT * FROM TB_FRIDGE O
 
 qint32 LastAddedFridge() { return g_lastAdded; }
 
-FridgeSave SaveFridge(bool addMode, qint32 fridgeId, const QString &label)
+FridgeSave SaveFridge(bool addMode, qint32 fridgeId, const QString &label, const QString &storedLabel)
 {
     const QString name = label.trimmed();
     if (name.isEmpty())
         return FridgeSave::EmptyLabel;
+    if (ReadsAsScan(ScanRule::Name, name, addMode ? QString() : storedLabel))
+        return FridgeSave::LabelScanned;
     if (name.size() > FridgeLabelWidth())
         return FridgeSave::LabelTooLong;
     db::Connection &c = StockConnection();
@@ -189,13 +192,34 @@ std::optional<DayRecord> LoadDayRecord(qint32 fridgeId, const QDate &day)
     return d;
 }
 
-DayProblem CheckDayRecord(const DayRecord &e)
+DayProblem CheckDayRecord(const DayRecord &e, const DayRecord *stored)
 {
     using P = DayProblem;
     if (e.temperatureUnit.trimmed().isEmpty())
         return {P::NoTemperatureUnit, P::TemperatureUnitBox};
     if (e.humidityUnit.trimmed().isEmpty())
         return {P::NoHumidityUnit, P::HumidityUnitBox};
+    // A scan typed into a box stays a scan in the day's record ("15:30|6942447769772"): refused,
+    // box by box in the window's order, unless the loaded day held it already.
+    const DayRecord none;
+    const DayRecord &was = stored ? *stored : none;
+    auto scanned = [](const QString &value, const QString &before, P::Box box, int row) {
+        const QString words = ScanRefusal(ScanRule::FreeText, value, before);
+        return words.isEmpty() ? P{} : P{P::Scanned, box, row, 0, words};
+    };
+    if (P p = scanned(e.temperatureUnit, was.temperatureUnit, P::TemperatureUnitBox, 0))
+        return p;
+    if (P p = scanned(e.humidityUnit, was.humidityUnit, P::HumidityUnitBox, 0))
+        return p;
+    for (int k = 0; k < SlotCount; ++k) {
+        const size_t i = size_t(k);
+        if (P p = scanned(e.times[i], was.times[i], P::TimeBox, k + 1))
+            return p;
+        if (P p = scanned(e.temperatures[i], was.temperatures[i], P::TemperatureBox, k + 1))
+            return p;
+        if (P p = scanned(e.humidities[i], was.humidities[i], P::HumidityBox, k + 1))
+            return p;
+    }
     // A "|" would move the boundary between time and reading when the slot is read back.
     for (int k = 0; k < SlotCount; ++k) {
         if (e.times[k].contains(Bar))
@@ -229,6 +253,15 @@ QString ProblemText(const DayProblem &p)
     case DayProblem::NoTemperatureUnit: return GetText(3507) + GetText(5014);
     case DayProblem::NoHumidityUnit: return GetText(3518) + GetText(5014);
     case DayProblem::BarInBox: return GetText(3523).arg(p.row);
+    case DayProblem::Scanned: {
+        const int label = p.box == DayProblem::TemperatureUnitBox ? 3507
+            : p.box == DayProblem::HumidityUnitBox                 ? 3518
+            : p.box == DayProblem::TimeBox                         ? 3510
+            : p.box == DayProblem::TemperatureBox                  ? 3511
+                                                                   : 3519;
+        const QString what = p.row == 0 ? GetText(label) : GetText(3527).arg(p.row).arg(GetText(label));
+        return what + p.words;
+    }
     case DayProblem::TooLong:
         if (p.row == 0)
             return GetText(p.box == DayProblem::TemperatureUnitBox ? 3507 : 3518) + GetText(3526).arg(p.width);
@@ -238,9 +271,10 @@ QString ProblemText(const DayProblem &p)
     return {};
 }
 
-DayProblem SaveDayRecord(qint32 fridgeId, const QDate &day, qint32 userId, const DayRecord &entry)
+DayProblem SaveDayRecord(qint32 fridgeId, const QDate &day, qint32 userId, const DayRecord &entry,
+                         const DayRecord *stored)
 {
-    if (const DayProblem p = CheckDayRecord(entry))
+    if (const DayProblem p = CheckDayRecord(entry, stored))
         return p;
     db::Connection &c = StockConnection();
     const QStringList cols = ColumnNames(Readings);

@@ -18,13 +18,14 @@ inline constexpr int SlotCount = 12;
 // The fridge list as the dialog shows it: FridgeID (hidden), FridgeName.
 QString FridgeListStatement();
 
-enum class FridgeSave { Saved, EmptyLabel, LabelTooLong };
+enum class FridgeSave { Saved, EmptyLabel, LabelTooLong, LabelScanned };
 
 // Adds a fridge (addMode) or renames fridgeId, storing the label without its outer spaces. A new
 // fridge is numbered above every FridgeID of both the fridge and the readings table, so readings
-// left by a fridge deleted long ago never pass to it. Throws AppError on a database failure and when
+// left by a fridge deleted long ago never pass to it. A new or changed label (storedLabel: the one
+// the window loaded) that holds a scan is refused. Throws AppError on a database failure and when
 // the renamed fridge's row is gone.
-FridgeSave SaveFridge(bool addMode, qint32 fridgeId, const QString &label);
+FridgeSave SaveFridge(bool addMode, qint32 fridgeId, const QString &label, const QString &storedLabel = QString());
 // The number the last added fridge got (tests, the window's reselection).
 qint32 LastAddedFridge();
 
@@ -72,23 +73,27 @@ std::optional<DayRecord> LoadDayRecord(qint32 fridgeId, const QDate &day);
 
 // Why a day cannot be saved; nothing is written then.
 struct DayProblem {
-    enum Kind { None, NoTemperatureUnit, NoHumidityUnit, BarInBox, TooLong };
+    enum Kind { None, NoTemperatureUnit, NoHumidityUnit, BarInBox, TooLong, Scanned };
     enum Box { TemperatureUnitBox, HumidityUnitBox, TimeBox, TemperatureBox, HumidityBox };
     Kind kind = None;
     Box box = TemperatureUnitBox; // the box to put the focus on
     int row = 0;                  // 1 to 12 for a row's box
     int width = 0;                // the column's width for TooLong
+    QString words = QString();    // why a Scanned value is refused
     explicit operator bool() const { return kind != None; }
 };
 // The message of a problem, from the text store.
 QString ProblemText(const DayProblem &problem);
 
-DayProblem CheckDayRecord(const DayRecord &entry);
+// stored: the day as the window loaded it, if it had one; a unit, time or reading that is a scan is
+// refused unless it stands there unchanged.
+DayProblem CheckDayRecord(const DayRecord &entry, const DayRecord *stored = nullptr);
 
 // Writes the day in one writing transaction: the existing row (lowest TemperatureID) keeps its
 // number, fridge, user and date and gets everything else anew; otherwise a row is added. Returns the
 // problem when the entry is refused (nothing written); throws AppError on a database failure.
-DayProblem SaveDayRecord(qint32 fridgeId, const QDate &day, qint32 userId, const DayRecord &entry);
+DayProblem SaveDayRecord(qint32 fridgeId, const QDate &day, qint32 userId, const DayRecord &entry,
+                         const DayRecord *stored = nullptr);
 
 // ---- Year lists ----
 

@@ -6,6 +6,7 @@
 #include "db/errors.h"
 #include "core/grid_binding.h"
 #include "core/grid_tools.h"
+#include "core/scanned_text.h"
 #include "db/numbers.h"
 #include "core/settings.h"
 #include "core/texts.h"
@@ -400,10 +401,10 @@ bool CommitCell(platform::FlexGrid &grid, int row, int col, const QString &text,
         }
     } else if (col != ColSupplier) {
         return false;
-    } else if (ReadsAsBarcode(text)) {
-        // A supplier of eight digits or more is a scan that landed in the cell, as in the lists.
+    } else if (const QString why = ScanRefusal(ScanRule::Name, text, grid.TextMatrix(row, col)); !why.isEmpty()) {
+        // A supplier that holds eight digits in a row is a scan that landed in the cell, as in the lists.
         if (refusal)
-            *refusal = StripTitleSpaces(GetText(6024)) + GetText(7261);
+            *refusal = StripTitleSpaces(GetText(6024)) + why;
         return false;
     }
     grid.SetTextMatrix(row, col, text);

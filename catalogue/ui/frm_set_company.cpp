@@ -7,6 +7,7 @@
 #include "core/grid_binding.h"
 #include "core/grid_tools.h"
 #include "core/help.h"
+#include "core/scanned_text.h"
 #include "core/texts.h"
 #include "core/ui/look.h"
 #include "core/ui/widget_helpers.h"
@@ -82,6 +83,7 @@ void FrmSetCompany::RefreshShow()
     for (QLineEdit *e : m_fields)
         e->clear();
     m_companyId = 0;
+    m_storedPrintName.clear();
     try {
         BindGrid(*m_grid, CompanyRows());
         SetGridShow(QStringLiteral("FrmSetCompany"), *m_grid);
@@ -99,6 +101,7 @@ void FrmSetCompany::onGridClick()
         return;
     m_companyId = m_grid->TextMatrix(r, 0).toInt();
     ShowRowInFields(*m_grid, r, m_fields);
+    m_storedPrintName = m_fields[1]->text();
     SetPanelMode(m_panel, GetText(904), true);
 }
 
@@ -107,10 +110,13 @@ void FrmSetCompany::SaveCompany()
     QStringList texts;
     for (QLineEdit *e : m_fields)
         texts.append(e->text());
-    const int refused = CheckCompany(texts);
+    const int refused = CheckCompany(texts, m_storedPrintName);
     if (refused != -1) {
         if (refused >= 0)
             m_fields[refused]->setFocus();
+        // A print name refused as a scan is selected for the typing to replace.
+        if (refused == 1 && ReadsAsScan(ScanRule::Name, texts.value(1), m_storedPrintName))
+            m_fields[1]->selectAll();
         return;
     }
     try {

@@ -33,4 +33,5 @@ private:
     QList<QLineEdit *> m_fields;
     QPushButton *m_save;
     qint32 m_companyId = 0; // the row loaded into the fields; 0 when none
+    QString m_storedPrintName;
 };

@@ -11,7 +11,7 @@
 #include "core/help.h"
 #include "core/pick_result.h"
 #include "core/texts.h"
-#include "db/numbers.h"
+#include "core/scanned_text.h"
 #include "core/ui/look.h"
 #include "core/ui/widget_helpers.h"
 #include "platform/list_grid.h"
@@ -178,6 +178,7 @@ void FrmSetList::setAddMode()
 {
     SetPanelMode(m_panel, GetText(m_list.addCaptionText), false);
     m_buttons[2]->setEnabled(false);
+    m_stored.clear();
 }
 
 void FrmSetList::RefreshShow()
@@ -209,6 +210,7 @@ void FrmSetList::onGridClick()
     m_fields[1]->setText(m_grid->TextMatrix(r, 2));
     m_fields[0]->setText(m_grid->TextMatrix(r, 1));
     ShowRowInFields(*m_grid, r, m_fields, 2);
+    m_stored = {m_fields[0]->text(), m_fields[1]->text()};
     SetPanelMode(m_panel, GetText(m_list.editCaptionText), true);
     m_buttons[2]->setEnabled(true);
 }
@@ -246,12 +248,12 @@ void FrmSetList::focusField(int k)
 void FrmSetList::Save()
 {
     const QStringList texts = fieldTexts();
-    const int refused = CheckReferenceEntry(m_list, texts);
+    const int refused = CheckReferenceEntry(m_list, texts, m_stored);
     if (refused != -1) {
         focusField(refused);
-        // A name refused as a scan is selected: the next scan or the typing replaces it.
-        if (refused == 1 && ReadsAsBarcode(texts.value(1)))
-            m_fields[1]->selectAll();
+        // A name or code refused as a scan is selected: the next scan or the typing replaces it.
+        if ((refused == 0 || refused == 1) && ReadsAsScan(ScanRule::Name, texts.value(refused), m_stored.value(refused)))
+            m_fields[refused]->selectAll();
         return;
     }
     try {

@@ -4,6 +4,7 @@
 #include "catalogue/ui/master_data_dialog.h"
 
 #include <QList>
+#include <QStringList>
 
 struct ReferenceList;
 class QGroupBox;
@@ -54,4 +55,5 @@ private:
     QList<QPushButton *> m_buttons;
     QPushButton *m_export = nullptr;
     qint32 m_editId = 0;
+    QStringList m_stored; // code and name of the row being edited, as loaded; empty in add mode
 };

@@ -10,6 +10,7 @@
 #include "core/grid_binding.h"
 #include "core/grid_tools.h"
 #include "core/help.h"
+#include "core/scanned_text.h"
 #include "core/pick_result.h"
 #include "db/sql_engine.h"
 #include "core/settings.h"
@@ -413,6 +414,9 @@ void FrmSetProduct::onGridClick()
         m_fields[k]->setText(m_grid->TextMatrix(r, kColumnOfField[k]));
     m_noPrint->setChecked(m_grid->TextMatrix(r, 17) == GetText(1564));
     m_discontinued->setChecked(m_grid->TextMatrix(r, 18) == GetText(1564));
+    m_storedFields.clear();
+    for (QLineEdit *f : m_fields)
+        m_storedFields.append(f->text());
     m_addMode = false;
     m_panel->setTitle(GetText(1014));
     for (QWidget *w : std::initializer_list<QWidget *>{m_panel, m_noPrint, m_discontinued})
@@ -472,6 +476,8 @@ ProductEntry FrmSetProduct::entry() const
     e.manufacturerId = PickResult().ManufacturerID;
     e.noPrintBarcode = m_noPrint->isChecked();
     e.discontinued = m_discontinued->isChecked();
+    if (!m_addMode)
+        e.stored = m_storedFields;
     return e;
 }
 
@@ -486,6 +492,10 @@ void FrmSetProduct::SaveProduct()
     if (refused != -1) {
         if (refused >= 0)
             m_fields[refused]->setFocus();
+        // A scan refused in a text field is selected for the typing to replace.
+        if ((refused == 3 || refused == 13)
+            && ReadsAsScan(ScanRule::FreeText, e.fields[refused], e.stored.value(refused)))
+            m_fields[refused]->selectAll();
         return;
     }
     PickResult().ManufacturerID = e.manufacturerId;

@@ -105,5 +105,6 @@ private:
     ProductQuery m_query;
     bool m_addMode = true;
     qint32 m_editProductId = 0;
+    QStringList m_storedFields; // the edited reagent's fields as loaded
     bool m_firstShow = true;
 };

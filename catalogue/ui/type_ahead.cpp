@@ -4,8 +4,10 @@
 #include "core/common.h"
 #include "core/pick_result.h"
 #include "core/pinyin.h"
+#include "core/scanned_text.h"
 #include "core/texts.h"
 #include "core/ui/widget_helpers.h"
+#include "platform/dialogs.h"
 #include "platform/list_grid.h"
 
 #include <QLineEdit>
@@ -45,6 +47,13 @@ void TypeAheadList::addField(QLineEdit *field, const ReferenceList &list, QWidge
 void TypeAheadList::addEntry(QLineEdit *field, const ReferenceList &list)
 {
     const QString name = field->text().trimmed();
+    // A name that holds a scan is no name to add: refused in words before any question, the scan
+    // left selected for the typing or the next scan to replace.
+    if (const QString why = ScanRefusal(ScanRule::Name, name); !why.isEmpty()) {
+        platform::msgBox(StripTitleSpaces(GetText(list.nameLabelText)) + why);
+        RefocusEntry(field);
+        return;
+    }
     // A scan that lands here by mistake ends in Enter, and the next scan's Enter answers the
     // question: with Yes the default, the code became a new name (a department, a supplier, a unit)
     // and the next line was booked to it. So No is the default in every such field, and after No

@@ -6,6 +6,7 @@
 #include "core/grid_binding.h"
 #include "core/grid_tools.h"
 #include "core/help.h"
+#include "core/scanned_text.h"
 #include "core/texts.h"
 #include "core/ui/look.h"
 #include "core/ui/widget_helpers.h"
@@ -351,6 +352,7 @@ void FrmSetFridge::focusLabelBox()
 void FrmSetFridge::RefreshShow()
 {
     m_field[LabelBox]->clear();
+    m_storedLabel.clear();
     try {
         Recordset &rs = OpenRecordset(FridgeListStatement());
         BindGrid(*m_gridShow, rs);
@@ -374,6 +376,7 @@ void FrmSetFridge::pick()
         return;
     m_currentFridgeId = g.TextMatrix(g.Row(), 0).toInt();
     m_field[LabelBox]->setText(g.TextMatrix(g.Row(), 1));
+    m_storedLabel = m_field[LabelBox]->text();
     m_tabs->setEnabled(true);
     loadDayRecord();
     m_addMode = false;
@@ -396,10 +399,12 @@ void FrmSetFridge::loadDayRecord()
 {
     for (int i = 2; i <= 37; ++i)
         m_field[size_t(i)]->clear();
+    m_loadedDay.reset();
     try {
         const std::optional<DayRecord> day = LoadDayRecord(m_currentFridgeId, m_date->date());
         if (!day)
             return;
+        m_loadedDay = day;
         m_field[TemperatureUnitBox]->setText(day->temperatureUnit);
         m_field[HumidityUnitBox]->setText(day->humidityUnit);
         for (int k = 1; k <= SlotCount; ++k) {
@@ -415,10 +420,17 @@ void FrmSetFridge::loadDayRecord()
 void FrmSetFridge::saveFridge()
 {
     try {
-        switch (SaveFridge(m_addMode, m_currentFridgeId, m_field[LabelBox]->text())) {
+        switch (SaveFridge(m_addMode, m_currentFridgeId, m_field[LabelBox]->text(), m_storedLabel)) {
         case FridgeSave::EmptyLabel:
             WarnEmptyField(3502);
             focusLabelBox();
+            return;
+        case FridgeSave::LabelScanned:
+            platform::msgBox(StripTitleSpaces(GetText(3502))
+                                 + ScanRefusal(ScanRule::Name, m_field[LabelBox]->text(), m_storedLabel),
+                             platform::Icon::Information);
+            focusLabelBox();
+            m_field[LabelBox]->selectAll();
             return;
         case FridgeSave::LabelTooLong:
             platform::msgBox(StripTitleSpaces(GetText(3502)) + GetText(3526).arg(FridgeLabelWidth()),
@@ -467,7 +479,8 @@ void FrmSetFridge::saveDayRecord()
         d.humidities[size_t(k - 1)] = m_field[size_t(HumidityIndex(k))]->text();
     }
     try {
-        const DayProblem p = SaveDayRecord(m_currentFridgeId, m_date->date(), CurrentUser().UserID, d);
+        const DayProblem p = SaveDayRecord(m_currentFridgeId, m_date->date(), CurrentUser().UserID, d,
+                                           m_loadedDay ? &*m_loadedDay : nullptr);
         if (p) {
             platform::msgBox(ProblemText(p), platform::Icon::Information);
             int box = TemperatureUnitBox;
@@ -479,12 +492,16 @@ void FrmSetFridge::saveDayRecord()
             case DayProblem::HumidityBox: box = HumidityIndex(p.row); break;
             }
             m_field[size_t(box)]->setFocus();
+            // A scan is selected for the typing or the next scan to replace.
+            if (p.kind == DayProblem::Scanned)
+                m_field[size_t(box)]->selectAll();
             return;
         }
     } catch (const std::exception &e) {
         ShowError(e);
         return;
     }
+    m_loadedDay = d;
     platform::msgBox(GetText(3516), platform::Icon::Information);
 }
 

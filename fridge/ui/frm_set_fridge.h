@@ -1,7 +1,10 @@
 #pragma once
 // FrmSetFridge: the fridges with their label, one day's readings of the picked fridge and its
 // yearly lists. A thin dialog over fridge/fridge_log.h.
+#include "fridge/fridge_log.h"
+
 #include <QDialog>
+#include <optional>
 #include <array>
 
 class QButtonGroup;
@@ -89,4 +92,6 @@ private:
     QPushButton *m_help = nullptr;
     qint32 m_currentFridgeId = 0;
     bool m_addMode = true;
+    QString m_storedLabel;                   // the picked fridge's label as loaded
+    std::optional<fridge::DayRecord> m_loadedDay; // the day as loaded or last saved
 };

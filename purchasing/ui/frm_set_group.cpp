@@ -5,6 +5,7 @@
 #include "core/common.h"
 #include "core/grid_tools.h"
 #include "core/help.h"
+#include "core/scanned_text.h"
 #include "db/numbers.h"
 #include "core/settings.h"
 #include "core/texts.h"
@@ -257,6 +258,7 @@ void FrmSetGroup::RefreshShow()
         const QSignalBlocker block(m_cmbField);
         m_cmbField->setEditText(QString());
     }
+    m_storedName.clear();
     RunBusy([this] { ListGroups(*m_gridShow); });
     setEditMode(false);
 }
@@ -271,6 +273,7 @@ void FrmSetGroup::GridShowClick()
         const QSignalBlocker block(m_cmbField);
         m_cmbField->setEditText(g.TextMatrix(g.Row(), 1));
     }
+    m_storedName = g.TextMatrix(g.Row(), 1);
     setEditMode(true);
     m_cmbField->setFocus();
     m_cmbField->lineEdit()->end(false);
@@ -285,10 +288,10 @@ void FrmSetGroup::New()
 
 void FrmSetGroup::SaveGroup()
 {
-    // A barcode scanned into the name is no name: refused, and selected for the next scan or the
-    // typing to replace.
-    if (ReadsAsBarcode(m_cmbField->currentText())) {
-        platform::msgBox(GetText(4002) + GetText(7261));
+    // A barcode scanned into a new or changed name is no name: refused, and selected for the next
+    // scan or the typing to replace.
+    if (const QString why = ScanRefusal(ScanRule::Name, m_cmbField->currentText(), m_storedName); !why.isEmpty()) {
+        platform::msgBox(GetText(4002) + why);
         m_cmbField->setFocus();
         m_cmbField->lineEdit()->selectAll();
         return;

@@ -73,6 +73,7 @@ private:
     std::array<QAction *, 2> m_tb{};
     QGroupBox *m_famSet;
     qint32 m_groupId = 0;
+    QString m_storedName; // the name of the group being edited, as loaded
     // Emptying one search box from the other runs no search.
     bool m_quiet = false;
 };

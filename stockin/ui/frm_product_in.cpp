@@ -558,6 +558,8 @@ void FrmProductIn::SaveClick()
     }
     CmbField(8)->setText(c.amountText);
     CmbField(9)->setText(c.priceText);
+    if (m_f.refuseScannedAcceptance())
+        return;
     bookLine(lineOf(f, c, ctx.StoreCodeScheme));
 }
 

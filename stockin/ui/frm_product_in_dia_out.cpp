@@ -4,6 +4,7 @@
 #include "db/app_state.h"
 #include "core/common.h"
 #include "core/rights.h"
+#include "core/scanned_text.h"
 #include "core/texts.h"
 #include "core/ui/look.h"
 #include "core/ui/widget_helpers.h"
@@ -158,6 +159,20 @@ void FrmProductInDiaOut::OKClick()
         WarnEmptyField(6045);
         m_fields[2]->setFocus();
         return;
+    }
+    // The names are booked on the out line and become the stock-out window's defaults: a changed
+    // one that holds a scan is refused and left selected; the names of the last OK pass as they are.
+    const struct {
+        QLineEdit *field;
+        int label;
+        QString stored;
+    } names[] = {{m_fields[1], 6044, m_accepted.department}, {m_fields[2], 6045, m_accepted.handling}};
+    for (const auto &n : names) {
+        if (const QString why = ScanRefusal(ScanRule::Name, n.field->text(), n.stored); !why.isEmpty()) {
+            platform::msgBox(StripTitleSpaces(GetText(n.label)) + why, platform::Icon::Information);
+            RefocusEntry(n.field);
+            return;
+        }
     }
     m_accepted = snapshot();
     done(Accepted);

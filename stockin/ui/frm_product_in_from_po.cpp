@@ -504,6 +504,8 @@ void FrmProductInFromPO::SaveClick()
             focusHeader(c.focus);
         return;
     }
+    if (m_f.refuseScannedAcceptance())
+        return;
     if (platform::msgBox(GetText(4210), platform::Icon::Question, platform::Buttons::OkCancel, platform::Answer::Ok)
         != platform::Answer::Ok)
         return;

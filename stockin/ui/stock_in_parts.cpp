@@ -4,12 +4,15 @@
 #include "db/app_state.h"
 #include "core/common.h"
 #include "core/dispatcher.h"
+#include "core/scanned_text.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/pick_result.h"
 #include "core/user_state.h"
 #include "core/ui/frm_main.h"
 #include "core/ui/note_list.h"
+#include "core/ui/widget_helpers.h"
+#include "platform/dialogs.h"
 #include "platform/list_grid.h"
 #include "movements/note_numbers.h"
 #include "movements/stock_in_list.h"
@@ -103,6 +106,26 @@ void StockInHeader::offerVerdicts() const
         c->addItems({GetText(1211), GetText(1213)});
         c->setCurrentIndex(0);
     }
+}
+
+bool StockInHeader::refuseScannedAcceptance() const
+{
+    const struct {
+        int index, label;
+    } fields[] = {{11, 1210}, {12, 1243}, {13, 1244}, {14, 1247}, {15, 1248}};
+    for (const auto &f : fields) {
+        QComboBox *drop = choice(f.index);
+        QWidget *box = drop ? static_cast<QWidget *>(drop) : field(f.index);
+        if (!box)
+            continue;
+        const QString text = drop ? drop->currentText() : field(f.index)->text();
+        if (const QString why = ScanRefusal(ScanRule::FreeText, text); !why.isEmpty()) {
+            platform::msgBox(GetText(f.label) + why, platform::Icon::Information);
+            RefocusEntry(box);
+            return true;
+        }
+    }
+    return false;
 }
 
 void ShowPreSupplier(QLineEdit *supplier, QLineEdit *location)

@@ -37,6 +37,9 @@ struct StockInHeader {
     QComboBox *choice(int index) const;
     // Each drop-down offers its two verdicts, the first chosen.
     void offerVerdicts() const;
+    // An acceptance text or temperature of digits alone (a scan) is refused in words and left
+    // selected; true when one was.
+    bool refuseScannedAcceptance() const;
 };
 // The last stock-in's supplier (and, where a field is given, its location) into the fields, with
 // the supplier's number as the pick; a failure shows the error box.

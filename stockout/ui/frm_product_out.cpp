@@ -9,6 +9,7 @@
 #include "db/numbers.h"
 #include "core/pick_result.h"
 #include "core/settings.h"
+#include "core/scanned_text.h"
 #include "core/texts.h"
 #include "core/ui/frm_pop_menu.h"
 #include "core/ui/look.h"
@@ -680,6 +681,15 @@ void LotEntryWindow::CmdSave()
             runAction(int(c.action));
         focusField(c.focus);
         return;
+    }
+    // A scan's Enter walks on from the price to the cause, and the next scan would be booked as
+    // the cause: a cause of digits alone is refused and left selected.
+    if (m_cause) {
+        if (const QString why = ScanRefusal(ScanRule::FreeText, m_cause->currentText()); !why.isEmpty()) {
+            platform::msgBox(StripTitleSpaces(GetText(6056)) + why, platform::Icon::Information);
+            RefocusEntry(m_cause);
+            return;
+        }
     }
     book(f, c.amountText, c.priceText);
 }

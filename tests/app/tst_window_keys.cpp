@@ -658,33 +658,25 @@ void TestWindowKeys::scanInANameFieldAddsNoName_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("field");
-    QTest::addColumn<QString>("table");    // the list a 是 would add to
-    QTest::addColumn<QString>("question"); // the question, as the user reads it, for a name of %1
-    QTest::addColumn<bool>("emptied");     // the list names by number: 否 empties the field
-    QTest::newRow("试剂入库, 供应商") << "FrmProductIn" << 3 << "TB_SUPPLIER"
-                                << "供应商“%1”不在列表中，是否添加为新的供应商？" << true;
-    QTest::newRow("试剂入库, 储存位置") << "FrmProductIn" << 10 << "TB_LOCATION"
-                                  << "储存位置“%1”不在列表中，是否添加为新的储存位置？" << false;
-    QTest::newRow("试剂库, 包装单位") << "FrmSetProduct" << 4 << "TB_UNIT"
-                                << "包装单位“%1”不在列表中，是否添加为新的包装单位？" << false;
-    QTest::newRow("试剂库, 生产厂商") << "FrmSetProduct" << 5 << "TB_MANUFACTURER"
-                                << "生产厂商“%1”不在列表中，是否添加为新的生产厂商？" << true;
-    QTest::newRow("试剂库, 储存条件") << "FrmSetProduct" << 7 << "TB_STORAGECONDITION"
-                                << "储存条件“%1”不在列表中，是否添加为新的储存条件？" << false;
-    QTest::newRow("试剂库, 品项类别") << "FrmSetProduct" << 8 << "TB_CATEGORY"
-                                << "品项类别“%1”不在列表中，是否添加为新的品项类别？" << false;
+    QTest::addColumn<QString>("table"); // the list a new name would go to
+    QTest::addColumn<QString>("label"); // the field's name in the refusal
+    QTest::newRow("试剂入库, 供应商") << "FrmProductIn" << 3 << "TB_SUPPLIER" << "供应商";
+    QTest::newRow("试剂入库, 储存位置") << "FrmProductIn" << 10 << "TB_LOCATION" << "储存位置";
+    QTest::newRow("试剂库, 包装单位") << "FrmSetProduct" << 4 << "TB_UNIT" << "包装单位";
+    QTest::newRow("试剂库, 生产厂商") << "FrmSetProduct" << 5 << "TB_MANUFACTURER" << "生产厂商";
+    QTest::newRow("试剂库, 储存条件") << "FrmSetProduct" << 7 << "TB_STORAGECONDITION" << "储存条件";
+    QTest::newRow("试剂库, 品项类别") << "FrmSetProduct" << 8 << "TB_CATEGORY" << "品项类别";
 }
 
-// Three scans back to back in a field that offers to add a new name: each question defaults to
-// 否, as the next scan's Enter answers it, and the field keeps the focus with its text selected
-// for the next scan to replace. Nothing is added and nothing is booked.
+// Three scans back to back in a field that offers to add a new name: a name that holds a scan is
+// refused in words, with no question for the next scan's Enter to answer, and the field keeps the
+// focus with its text selected for the next scan to replace. Nothing is added and nothing booked.
 void TestWindowKeys::scanInANameFieldAddsNoName()
 {
     QFETCH(QString, window);
     QFETCH(int, field);
     QFETCH(QString, table);
-    QFETCH(QString, question);
-    QFETCH(bool, emptied);
+    QFETCH(QString, label);
     StockFixture f;
     FrmMain main;
     QWidget *w = OpenAtFullSize(main, window);
@@ -706,16 +698,12 @@ void TestWindowKeys::scanInANameFieldAddsNoName()
         QTest::keyClicks(QApplication::focusWidget(), code, {}, 2);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY2(name->hasFocus(), qPrintable(code));
-        if (emptied) {
-            QVERIFY(name->text().isEmpty());
-        } else {
-            QCOMPARE(name->text(), before + code);
-            QCOMPARE(name->selectedText(), name->text());
-        }
-        const platform::DialogCall asked = f.dialogs.messages().last();
-        QCOMPARE(asked.text, question.arg(before + code));
-        QCOMPARE(asked.buttons, platform::Buttons::YesNo);
-        QCOMPARE(asked.defaultButton, platform::Answer::No);
+        QCOMPARE(name->text(), before + code);
+        QCOMPARE(name->selectedText(), name->text());
+        const platform::DialogCall told = f.dialogs.messages().last();
+        QCOMPARE(told.text, label + (before.trimmed().isEmpty() ? QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。")
+                                                                : QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。")));
+        QVERIFY(told.buttons != platform::Buttons::YesNo);
     }
     QCOMPARE(f.dialogs.messages().size(), 3);
     QCOMPARE(f.count(table), rows);

@@ -6,6 +6,7 @@
 #include "catalogue/ui/frm_set_list.h"
 #include "db/app_state.h"
 #include "db/data_access.h"
+#include "core/common.h"
 #include "core/dispatcher.h"
 #include "core/pick_result.h"
 #include "core/pinyin.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -45,6 +47,30 @@ void OnNextModal(std::function<void(QWidget *)> f)
 }
 
 void ClickRow(platform::ListGrid *grid, int row) { clickCell(grid, row, shownCol(grid)); }
+
+// The grid row whose name column holds the name; 0 when none does.
+int RowNamed(platform::ListGrid *grid, const QString &name)
+{
+    for (int r = 1; r < grid->Rows(); ++r)
+        if (grid->TextMatrix(r, 2) == name)
+            return r;
+    return 0;
+}
+
+// A scanner: the digits at its speed, then its Enter.
+void Scan(QWidget *field, const QString &code)
+{
+    QTest::keyClicks(field, code, {}, 3);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+// Typed as a user types it: Chinese through the input method.
+void TypeText(QLineEdit *field, const QString &text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(field, &commit);
+}
 
 void DoubleClickRow(platform::ListGrid *grid, int row) { doubleClickCell(grid, row, shownCol(grid)); }
 
@@ -381,6 +407,116 @@ private slots:
         QCOMPARE(name->text(), typed);
         QVERIFY2(!name->hasSelectedText(), qPrintable(name->selectedText()));
         QCOMPARE(name->cursorPosition(), typed.size());
+    }
+
+
+    void scanInANameOrCodeIsRefusedAndSelected_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("stored"); // the edited row's name; "" for add mode
+        QTest::addColumn<QString>("typed");  // typed into the name in add mode
+        QTest::addColumn<int>("scanned");    // the field the scan lands in: 1 name, 0 code
+        QTest::addColumn<QString>("told");
+        QTest::newRow("储存位置, edit, scan after the name")
+            << "FrmSetLocation" << "常温货架A2" << "" << 1
+            << "储存位置不能含有连续 8 位或更多的数字，请检查是否误扫了条码。";
+        QTest::newRow("包装单位, add, scan in the code")
+            << "FrmSetUnit" << "" << "盒" << 0 << "代码不能只由 8 位或更多数字组成，请检查是否误扫了条码。";
+        QTest::newRow("供应商, edit, scan after the code")
+            << "FrmSetSupplier" << "华东医药" << "" << 0 << "代码不能含有连续 8 位或更多的数字，请检查是否误扫了条码。";
+    }
+
+    // A scan lands at the end of a name or in a code; its Enter walks on to 保存 and the next
+    // Enter presses it. The save says why in words, nothing is written, and the scan's field has
+    // the focus with its text selected for the next typing or scan to replace.
+    void scanInANameOrCodeIsRefusedAndSelected()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(int, scanned);
+        QFETCH(QString, told);
+        const ReferenceList &list = *FindReferenceList(window);
+        const QString rows = QStringLiteral("SELECT count(*) || '|' || group_concat(Code || '=' || %1, '|') FROM %2")
+                                 .arg(QLatin1String(list.nameColumn), QLatin1String(list.table));
+        if (!stored.isEmpty())
+            m_f->exec(QStringLiteral("INSERT INTO %1 (%2, Code, %3) VALUES (90, ?, ?)")
+                          .arg(QLatin1String(list.table), QLatin1String(list.idColumn), QLatin1String(list.nameColumn)),
+                      {GetPinyinCode(stored), stored});
+        const QString before = m_f->value(rows).toString();
+        FrmSetList w(list, nullptr);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        if (!stored.isEmpty())
+            ClickRow(w.grid(), RowNamed(w.grid(), stored));
+        else
+            TypeText(w.field(1), typed);
+        QLineEdit *field = w.field(scanned);
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+        if (stored.isEmpty())
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        const QString kept = field->selectedText().isEmpty() ? field->text() : QString();
+        const QString code = QStringLiteral("6942447769772");
+        Scan(field, code);
+        // Through the contact fields where the list has them.
+        for (int i = 0; i < 12 && m_f->dialogs.messages().isEmpty(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(MessageTexts(m_f->dialogs), QStringList{told});
+        QCOMPARE(m_f->value(rows).toString(), before);
+        QVERIFY(field->hasFocus());
+        QCOMPARE(field->text(), kept + code);
+        QCOMPARE(field->selectedText(), field->text());
+    }
+
+    void eightDigitsAreNoNameInAnyList_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const ReferenceList &list : ReferenceLists())
+            QTest::newRow(list.window) << QString::fromLatin1(list.window);
+    }
+
+    // Eight digits are a scan too, and refused before the width question: answered 否, that
+    // question would let a name through that a 13-digit scan's 是 stops.
+    void eightDigitsAreNoNameInAnyList()
+    {
+        QFETCH(QString, window);
+        const ReferenceList &list = *FindReferenceList(window);
+        const qint64 before = m_f->count(QLatin1String(list.table));
+        FrmSetList w(list, nullptr);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        m_f->dialogs.answer(platform::Answer::No);
+        w.field(1)->setFocus();
+        QTest::keyClicks(w.field(1), QStringLiteral("69424477"), {}, 3);
+        QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+        const QString label = GetText(list.nameLabelText);
+        QCOMPARE(m_f->dialogs.messages().value(0).text,
+                 (list.stripNameLabel ? StripTitleSpaces(label) : label) + QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。"));
+        QCOMPARE(m_f->count(QLatin1String(list.table)), before);
+        QCOMPARE(w.field(1)->selectedText(), QStringLiteral("69424477"));
+    }
+
+    // A row an older database or a stock window left with a name and code of digits only is
+    // edited and saved as any other: only a new or changed value is taken for a scan.
+    void storedDigitsNameStillEdits()
+    {
+        m_f->exec(QStringLiteral("INSERT INTO TB_SUPPLIER (SupplierID, Code, Supplier) VALUES (90, '6994020140669', '6994020140669')"));
+        FrmSetList w(*FindReferenceList(QStringLiteral("FrmSetSupplier")), nullptr);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        ClickRow(w.grid(), RowNamed(w.grid(), QStringLiteral("6994020140669")));
+        QLineEdit *phone = w.field(2 + 6); // 电话号码
+        QTest::mouseClick(phone, Qt::LeftButton);
+        QTest::keyClicks(phone, QStringLiteral("021-68889999"));
+        m_f->dialogs.answer(platform::Answer::No); // the width question: save it as it is
+        QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(MessageTexts(m_f->dialogs).size(), 1);
+        QVERIFY(MessageTexts(m_f->dialogs).first().startsWith(GetText(5003)));
+        QCOMPARE(m_f->value(QStringLiteral("SELECT Code || '|' || Supplier || '|' || Phone FROM TB_SUPPLIER WHERE SupplierID=90")).toString(),
+                 QStringLiteral("6994020140669|6994020140669|021-68889999"));
     }
 
 private:

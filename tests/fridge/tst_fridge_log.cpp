@@ -232,9 +232,9 @@ void TestFridgeLog::refusedDayWritesNothing_data()
     QTest::newRow("bar in humidity") << "h" << 12 << "4|5" << int(P::BarInBox) << int(P::HumidityBox) << "第12行";
     QTest::newRow("humidity unit 51") << "hu" << 0 << QString(51, 'x') << int(P::TooLong)
                                       << int(P::HumidityUnitBox) << "50";
-    QTest::newRow("humidity slot 101") << "h" << 2 << QString(95, '9') << int(P::TooLong) << int(P::HumidityBox)
+    QTest::newRow("humidity slot 101") << "h" << 2 << QString(95, 'x') << int(P::TooLong) << int(P::HumidityBox)
                                        << "99";
-    QTest::newRow("temperature slot 256") << "v" << 5 << QString(250, '9') << int(P::TooLong)
+    QTest::newRow("temperature slot 256") << "v" << 5 << QString(250, 'x') << int(P::TooLong)
                                           << int(P::TemperatureBox) << "254";
 }
 

@@ -70,6 +70,9 @@ private slots:
     void commandOpensOverWorkingWindow();
     void failedSaveKeepsTheCaretAtTheLabelsEnd_data();
     void failedSaveKeepsTheCaretAtTheLabelsEnd();
+    void scanInTheLabelIsRefusedAndSelected_data();
+    void scanInTheLabelIsRefusedAndSelected();
+    void scanInAReadingIsRefusedAndSelected();
 
 private:
     std::unique_ptr<TempProgram> m_program;
@@ -136,6 +139,81 @@ void TestFrmSetFridge::failedSaveKeepsTheCaretAtTheLabelsEnd()
     QCOMPARE(box->text(), label);
     QVERIFY2(!box->hasSelectedText(), qPrintable(box->selectedText()));
     QCOMPARE(box->cursorPosition(), label.size());
+}
+
+void TestFrmSetFridge::scanInTheLabelIsRefusedAndSelected_data()
+{
+    QTest::addColumn<int>("row"); // the fridge picked; 0: add mode
+    QTest::addColumn<QString>("told");
+    QTest::newRow("new fridge") << 0 << "冰箱标识不能只由 8 位或更多数字组成，请检查是否误扫了条码。";
+    QTest::newRow("after a fridge's label") << 1 << "冰箱标识不能含有连续 8 位或更多的数字，请检查是否误扫了条码。";
+}
+
+// A scan into the label and Alt+S: refused in words, nothing written, the label's text selected.
+void TestFrmSetFridge::scanInTheLabelIsRefusedAndSelected()
+{
+    QFETCH(int, row);
+    QFETCH(QString, told);
+    auto w = open();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    if (row)
+        clickRow(w->GridShow(), row);
+    QLineEdit *box = w->CmbField(1);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    QTest::keyClicks(box, QStringLiteral("6942447769772"), {}, 3);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(w.get(), Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(MessageTexts(m_program->dialogs), QStringList{told});
+    QCOMPARE(rowOf(QStringLiteral("SELECT count(*) || group_concat(FridgeName, '|') FROM TB_FRIDGE")).value(0).toString(),
+             QStringLiteral("2试剂冰箱|低温冰箱"));
+    QVERIFY(box->hasFocus());
+    QCOMPARE(box->selectedText(), box->text());
+
+    // A label stored as digits is renamed to itself and saved like any other.
+    StockConnection().execute(QStringLiteral("UPDATE TB_FRIDGE SET FridgeName = '6942447769772' WHERE FridgeID = 2"));
+    w->RefreshShow();
+    clickRow(w->GridShow(), 2);
+    QTest::keyClick(w.get(), Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(m_program->dialogs.messages().size(), 1);
+    QVERIFY(w->AddMode());
+}
+
+// A scan into a reading box (the time typed before it) and Alt+V: the reading's box says why, is
+// selected, and the day keeps what it held. A reading stored so already saves unchanged.
+void TestFrmSetFridge::scanInAReadingIsRefusedAndSelected()
+{
+    auto w = open();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    clickRow(w->GridShow(), 1);
+    QLineEdit *time = w->CmbField(4), *temperature = w->CmbField(5);
+    QTest::mouseClick(time, Qt::LeftButton);
+    QTest::keyClicks(time, QStringLiteral("15.30"));
+    QTest::keyClick(time, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), temperature);
+    QTest::keyClicks(temperature, QStringLiteral("6942447769772"), {}, 3);
+    QTest::keyClick(temperature, Qt::Key_Return);
+    QTest::keyClick(w.get(), Qt::Key_V, Qt::AltModifier);
+    QCOMPARE(MessageTexts(m_program->dialogs),
+             QStringList{QStringLiteral("第2行的温度不能只由 8 位或更多数字组成，请检查是否误扫了条码。")});
+    QVERIFY(temperature->hasFocus());
+    QCOMPARE(temperature->selectedText(), QStringLiteral("6942447769772"));
+    const QString day = QStringLiteral("SELECT T1 || '/' || ifnull(T2, '-') FROM TB_FRIDGE_TEMPERATURE WHERE TemperatureID = 1");
+    QCOMPARE(rowOf(day).value(0).toString(), QStringLiteral("8:00|4/-"));
+
+    // Typed over, the reading is kept as typed.
+    QTest::keyClicks(temperature, QStringLiteral("5"));
+    QTest::keyClick(w.get(), Qt::Key_V, Qt::AltModifier);
+    QCOMPARE(m_program->dialogs.messages().last().text, GetText(3516));
+    QCOMPARE(rowOf(day).value(0).toString(), QStringLiteral("8:10|4/15:30|5"));
+
+    // An older day that holds a scan as a reading is saved again as it stands.
+    StockConnection().execute(QStringLiteral("UPDATE TB_FRIDGE_TEMPERATURE SET T2 = '15:30|6942447769772' WHERE TemperatureID = 1"));
+    w->DTPrq()->setDate(QDate(2025, 3, 2));
+    w->DTPrq()->setDate(QDate(2025, 3, 1));
+    QCOMPARE(temperature->text(), QStringLiteral("6942447769772"));
+    QTest::keyClick(w.get(), Qt::Key_V, Qt::AltModifier);
+    QCOMPARE(m_program->dialogs.messages().last().text, GetText(3516));
+    QCOMPARE(m_program->dialogs.messages().size(), 3);
 }
 
 void TestFrmSetFridge::fridgePanelModes()

@@ -104,6 +104,9 @@ private slots:
     void inThenOutDialog();
     void inThenOutDialogRefusesAScannedNumber();
     void inThenOutDialogTakesAnOlderOutNote();
+    void scanAsAnAcceptanceTemperatureIsRefused();
+    void inThenOutDialogRefusesAScannedName_data();
+    void inThenOutDialogRefusesAScannedName();
     void dialogRightsAndDefaults();
     void dialogRightsFollowTheSignedInUser();
     void invoiceChange();
@@ -560,6 +563,85 @@ void TestStockInWindows::inThenOutDialogTakesAnOlderOutNote()
     s.w->CmdSave()->click();
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("SerialNumber=?"), {older}), 2);
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("SerialNumber='2023123102'")), 0);
+}
+
+// A scan into 到达温度 and 入库: the line is not booked, the temperature says why and is selected;
+// a temperature typed over it is booked as typed.
+void TestStockInWindows::scanAsAnAcceptanceTemperatureIsRefused()
+{
+    Window s;
+    if (!s.w->MoreRow()->isVisible())
+        s.w->Toolbar1()->click();
+    const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
+    s.type(5, QStringLiteral("ns"));
+    s.leave(5);
+    s.type(8, QStringLiteral("3"));
+    QLineEdit *arrival = s.field(12);
+    QTest::mouseClick(arrival, Qt::LeftButton);
+    QTest::keyClicks(arrival, QStringLiteral("6942447769772"), {}, 3);
+    QTest::keyClick(arrival, Qt::Key_Return);
+    QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
+    QCOMPARE(MessageTexts(s.f.dialogs),
+             QStringList{QStringLiteral("到达温度不能只由 8 位或更多数字组成，请检查是否误扫了条码。")});
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
+    QVERIFY(arrival->hasFocus());
+    QCOMPARE(arrival->selectedText(), QStringLiteral("6942447769772"));
+
+    QTest::keyClicks(arrival, QStringLiteral("4.5"));
+    QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("ArrivalTemp = '4.5'")), 1);
+}
+
+void TestStockInWindows::inThenOutDialogRefusesAScannedName_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("scan");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("认领部门, scan after the name") << 3 << "6994020140669"
+                                              << "认领部门不能含有连续 8 位或更多的数字，请检查是否误扫了条码。";
+    QTest::newRow("认领人, eight digits for the name") << 4 << "69940201"
+                                               << "认领人不能只由 8 位或更多数字组成，请检查是否误扫了条码。";
+}
+
+// A scan into the department or claimant, its Enter and the next two Enters (to 确定, and on it):
+// the name would be booked on the out line and become the stock-out window's default. OK refuses
+// it in words and leaves it selected; the dialog stays, nothing is ticked.
+void TestStockInWindows::inThenOutDialogRefusesAScannedName()
+{
+    QFETCH(int, index);
+    QFETCH(QString, scan);
+    QFETCH(QString, told);
+    Window s;
+    QString shown, selected;
+    bool focused = false, open = false;
+    QStringList messages;
+    whenModal([&] {
+        FrmProductInDiaOut &d = ProductInDiaOut();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.CmbField(3)->setText(QStringLiteral("生化组"));
+        d.CmbField(4)->setText(QStringLiteral("张三"));
+        QLineEdit *name = d.CmbField(index);
+        QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(name->width() - 4, name->height() / 2));
+        if (index == 4)
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, scan, {}, 3);
+        QTest::keyClick(name, Qt::Key_Return);
+        for (int i = 0; i < 3 && s.f.dialogs.messages().isEmpty() && d.isVisible(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        messages = MessageTexts(s.f.dialogs);
+        open = d.isVisible();
+        shown = name->text();
+        selected = name->selectedText();
+        focused = name->hasFocus();
+        d.close();
+    });
+    s.w->CmdOutIm()->click();
+    QCOMPARE(messages, QStringList{told});
+    QVERIFY(open);
+    QVERIFY(focused);
+    QCOMPARE(selected, shown);
+    QVERIFY(shown.endsWith(scan));
+    QVERIFY(!s.w->CheOutIm()->isChecked());
 }
 
 void TestStockInWindows::dialogRightsAndDefaults()

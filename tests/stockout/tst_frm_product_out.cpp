@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QInputMethodEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +88,7 @@ private slots:
     void lastLotShowsLowStock();
     void cancelNewestLineWithF7();
     void scrapProposesWholeStock();
+    void scanAsTheScrapCauseIsRefused();
     void batchIssuesWholeNote();
     void batchOfANoteBookedWithAScanIsRefused();
 };
@@ -714,6 +716,37 @@ void TestFrmProductOut::scrapProposesWholeStock()
     // A scan-like number is only searched: nothing is booked.
     enterReagent(*w, QStringLiteral("6907654321001"));
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_SCRAP")), 1);
+}
+
+// The price's Enter walks on to the cause, where the next scan lands and its Enter walks on to
+// 报损, which the scan after presses: a cause of digits alone is refused and left selected, nothing
+// scrapped. Any other cause is booked as typed, digits and all.
+void TestFrmProductOut::scanAsTheScrapCauseIsRefused()
+{
+    StockFixture f;
+    auto w = openWindow<FrmProductScrap>();
+    fillClaim(*w);
+    enterReagent(*w, QStringLiteral("PTTC"));
+    QCOMPARE(w->CmbField(5)->text(), QStringLiteral("葡萄糖测定试剂盒"));
+    w->CmbField(6)->setText(QStringLiteral("1"));
+    w->CmbField(7)->setFocus();
+    QTest::keyClick(w->CmbField(7), Qt::Key_Return);
+    QComboBox *cause = w->CauseField();
+    QVERIFY(cause->hasFocus());
+    QTest::keyClicks(cause, QStringLiteral("6942447769772"), {}, 3);
+    QTest::keyClick(cause, Qt::Key_Return);
+    for (int i = 0; i < 3 && f.dialogs.messages().isEmpty(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(MessageTexts(f.dialogs), QStringList{QStringLiteral("报损原因不能只由 8 位或更多数字组成，请检查是否误扫了条码。")});
+    QVERIFY(cause->hasFocus());
+    QCOMPARE(cause->lineEdit()->selectedText(), QStringLiteral("6942447769772"));
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_SCRAP")), 0);
+
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("批号6942447769772"));
+    QApplication::sendEvent(cause->lineEdit(), &typed);
+    w->CmdSaveButton()->click();
+    QCOMPARE(f.value(QStringLiteral("SELECT ScarpCause FROM TB_PRODUCT_SCRAP")).toString(), QStringLiteral("批号6942447769772"));
 }
 
 void TestFrmProductOut::batchIssuesWholeNote()

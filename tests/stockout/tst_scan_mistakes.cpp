@@ -203,8 +203,8 @@ void TestScanMistakes::scanInClaimFieldAddsNoNameAndBooksNothing_data()
     }
 }
 
-// The question to add a scanned code as a new name defaults to No, and its No keeps the field
-// with the text selected: the scans that follow replace it, add nothing and book nothing.
+// A scanned code is refused as a new name in words, and the field keeps the focus with the text
+// selected: the scans that follow replace it, add nothing and book nothing.
 void TestScanMistakes::scanInClaimFieldAddsNoNameAndBooksNothing()
 {
     QFETCH(QString, kind);
@@ -229,14 +229,12 @@ void TestScanMistakes::scanInClaimFieldAddsNoNameAndBooksNothing()
     QCOMPARE(claim->text(), kGlucose);
     QCOMPARE(claim->selectedText(), kGlucose);
 
-    const QList<platform::DialogCall> asked = f.dialogs.messages();
-    QCOMPARE(asked.size(), 3);
-    for (const platform::DialogCall &q : asked) {
-        QCOMPARE(q.buttons, platform::Buttons::YesNo);
-        QCOMPARE(q.defaultButton, platform::Answer::No);
-    }
-    QCOMPARE(asked.first().text, index == 3 ? QStringLiteral("认领部门“%1”不在列表中，是否添加为新的认领部门？").arg(name + kStray)
-                                            : QStringLiteral("认领人“%1”不在列表中，是否添加为新的认领人？").arg(name + kStray));
+    // No question to add it: a name that holds a scan is refused in words.
+    const QString label = index == 3 ? QStringLiteral("认领部门") : QStringLiteral("认领人");
+    QCOMPARE(MessageTexts(f.dialogs),
+             QStringList({label + QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。"),
+                          label + QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。"),
+                          label + QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。")}));
     QCOMPARE(f.count(QStringLiteral("TB_DEPARTMENT")), departments);
     QCOMPARE(f.count(QStringLiteral("TB_HANDLING")), handlings);
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0);

@@ -1,0 +1,25 @@
+#pragma once
+// A barcode that a scanner puts into a text field where none belongs: its digits, then its Enter,
+// which walks on and, two Enters later, saves or books the field as a name or a remark. Text
+// fields of two kinds refuse it; fields whose values are numbers of their own (telephone and fax
+// numbers, lots, invoices, notes, the catalogue's barcode and codes) take any digits.
+#include <QString>
+
+enum class ScanRule {
+    // Names and codes of the lists, the fridge's label, an order group's name, a department or a
+    // claimant: no such name holds eight digits in a row, so a run of eight or more anywhere (a scan
+    // after "常温货架A2" too) is a scan.
+    Name,
+    // Free text where a barcode alone means nothing (a scrap cause, acceptance texts, a package
+    // size, a fridge reading): eight digits or more and nothing else is a scan; any other text is
+    // kept as typed.
+    FreeText,
+};
+
+// Whether the value reads as a scan under the rule. A value equal to the stored one (what the
+// window loaded, outer spaces aside) passes: a row an older database or a stock window left with
+// such a name can still be edited. Only a new or changed value is refused.
+bool ReadsAsScan(ScanRule rule, const QString &value, const QString &stored = QString());
+
+// The words that follow the field's label in the refusal; empty when the value passes.
+QString ScanRefusal(ScanRule rule, const QString &value, const QString &stored = QString());
