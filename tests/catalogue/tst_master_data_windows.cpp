@@ -519,6 +519,25 @@ private slots:
                  QStringLiteral("6994020140669|6994020140669|021-68889999"));
     }
 
+    // The laboratory's print name takes the names' rule too: a scan after it is refused.
+    void scanAfterThePrintNameIsRefused()
+    {
+        ExecuteSQL(QStringLiteral("INSERT INTO TB_COMPANY (CompanyID, CompanyName, PrintName) VALUES (1, '检验科', '检验科')"));
+        FrmSetCompany w(nullptr);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        ClickRow(w.grid(), 1);
+        QLineEdit *name = w.field(1);
+        QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(name->width() - 4, name->height() / 2));
+        QTest::keyClicks(name, QStringLiteral("6942447769772"), {}, 3);
+        QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(MessageTexts(m_f->dialogs),
+                 QStringList{QStringLiteral("打印名称不能含有连续 8 位或更多的数字，请检查是否误扫了条码。")});
+        QCOMPARE(m_f->value(QStringLiteral("SELECT PrintName FROM TB_COMPANY")).toString(), QStringLiteral("检验科"));
+        QCOMPARE(name->selectedText(), QStringLiteral("检验科6942447769772"));
+    }
+
 private:
     std::unique_ptr<CatalogueWindowFixture> m_f;
     ModalHost m_host;

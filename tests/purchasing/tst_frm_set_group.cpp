@@ -55,6 +55,7 @@ private slots:
     void scannedFactorIsRefusedInWords();
     void failedSaveKeepsTheCaretAtTheNamesEnd_data();
     void failedSaveKeepsTheCaretAtTheNamesEnd();
+    void scanAfterANameIsRefusedAndAStoredNameSaves();
 };
 
 void TestFrmSetGroup::searchBoxes()
@@ -258,6 +259,37 @@ void TestFrmSetGroup::failedSaveKeepsTheCaretAtTheNamesEnd()
     QCOMPARE(line->text(), name);
     QVERIFY2(!line->hasSelectedText(), qPrintable(line->selectedText()));
     QCOMPARE(line->cursorPosition(), name.size());
+}
+
+// A scan after a combination's name and Alt+S: refused in words, selected, the name kept as it
+// was. A combination stored with a name of digits is saved again as it stands.
+void TestFrmSetGroup::scanAfterANameIsRefusedAndAStoredNameSaves()
+{
+    Setup s;
+    s.f.exec(QStringLiteral("INSERT INTO TB_GROUP (GroupID, [Group], EditTime, UserID) VALUES (1, '常规组合', '2024-01-05', 1), "
+                            "(2, '6994020140669', '2024-01-05', 1)"));
+    s.w->RefreshShow();
+    QApplication::setActiveWindow(s.w.get());
+    QVERIFY(QTest::qWaitForWindowActive(s.w.get()));
+    const int named = s.w->GridShow()->TextMatrix(1, 1) == QStringLiteral("常规组合") ? 1 : 2;
+    clickRow(s.w->GridShow(), named);
+    QCOMPARE(s.w->CmbField()->currentText(), QStringLiteral("常规组合"));
+    QLineEdit *line = s.w->CmbField()->lineEdit();
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() - 4, line->height() / 2));
+    QTest::keyClicks(line, QStringLiteral("6942447769772"), {}, 3);
+    QTest::keyClick(s.w.get(), Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(MessageTexts(s.f.dialogs),
+             QStringList{QStringLiteral("采购组合不能含有连续 8 位或更多的数字，请检查是否误扫了条码。")});
+    QCOMPARE(s.f.value(QStringLiteral("SELECT group_concat([Group], '|') FROM TB_GROUP")).toString(),
+             QStringLiteral("常规组合|6994020140669"));
+    QCOMPARE(line->selectedText(), QStringLiteral("常规组合6942447769772"));
+
+    clickRow(s.w->GridShow(), 3 - named);
+    QCOMPARE(s.w->CmbField()->currentText(), QStringLiteral("6994020140669"));
+    QTest::keyClick(s.w.get(), Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(s.f.dialogs.messages().size(), 1);
+    QVERIFY(AddMode());
+    QCOMPARE(s.f.count(QStringLiteral("TB_GROUP"), QStringLiteral("[Group]='6994020140669'")), 1);
 }
 
 QTEST_MAIN(TestFrmSetGroup)
