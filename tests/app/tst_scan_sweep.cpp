@@ -1762,9 +1762,10 @@ void TestScanSweep::cleanupTestCase()
         const QString name = QStringLiteral("%1.part%2of%3").arg(file).arg(i).arg(n);
         if (!QFile::exists(name))
             return;
-        const QString text = QString::fromUtf8(FileBytes(name));
-        if (!text.isEmpty())
-            rows << text;
+        // The windows without a field are listed by every part: once is enough.
+        for (const QString &row : QString::fromUtf8(FileBytes(name)).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (!rows.contains(row))
+                rows << row;
     }
     WriteFileBytes(file, (rows.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }
