@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -63,6 +64,36 @@ private slots:
     {
         m_w.reset();
         m_f.reset();
+    }
+
+    // A scan into 方法学 and Alt+S: refused in words and selected, nothing written. A package size
+    // stored as digits alone, left as it is, saves with the reagent's other changes.
+    void scanAsTheMethodologyIsRefused()
+    {
+        FrmSetProduct &w = *m_w;
+        ExecuteSQL(QStringLiteral("UPDATE TB_PRODUCT SET Specifications='69424477' WHERE ProductID=1"));
+        w.RefreshShow();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        clickCell(w.grid(), RowOf(w.grid(), QStringLiteral("葡萄糖测定试剂盒")), 3);
+        QVERIFY(!w.addMode());
+        QCOMPARE(w.field(3)->text(), QStringLiteral("69424477"));
+        QLineEdit *method = w.field(13);
+        QTest::mouseClick(method, Qt::LeftButton);
+        QTest::keyClick(method, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(method, QStringLiteral("6942447769772"), {}, 3);
+        QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(MessageTexts(m_f->dialogs),
+                 QStringList{QStringLiteral("方法学不能只由 8 位或更多数字组成，请检查是否误扫了条码。")});
+        QVERIFY(method->hasFocus());
+        QCOMPARE(method->selectedText(), QStringLiteral("6942447769772"));
+        const QString stored = QStringLiteral("SELECT Specifications || '|' || ifnull(Methodology, '') FROM TB_PRODUCT WHERE ProductID=1");
+        QCOMPARE(m_f->value(stored).toString(), QStringLiteral("69424477|"));
+
+        QTest::keyClicks(method, QStringLiteral("ELISA"));
+        QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(m_f->dialogs.messages().size(), 1);
+        QCOMPARE(m_f->value(stored).toString(), QStringLiteral("69424477|ELISA"));
     }
 
     void listsAndSearches()
