@@ -1175,8 +1175,35 @@ Outcome scanInto(Session &s, QWidget *window, const Field &field, const QStringL
     return o;
 }
 
+// Columns that hold codes, which keep a scan's digits: numbers of notes, lots and invoices, store
+// codes, a reagent's barcode, licence, tender and import codes, telephone and fax numbers.
+const QStringList &codeColumns()
+{
+    static const QStringList columns{QStringLiteral("SerialNumber"), QStringLiteral("InvoiceNumber"), QStringLiteral("Lot"),
+                                     QStringLiteral("StoreCode"), QStringLiteral("Barcode"), QStringLiteral("WarrantNumber"),
+                                     QStringLiteral("TenderCode"), QStringLiteral("ImportCode"), QStringLiteral("Phone"),
+                                     QStringLiteral("Fax"), QStringLiteral("Mobile")};
+    return columns;
+}
 
+// Free texts: causes, acceptance notes and temperatures, package sizes, methods, a fridge's
+// readings, and a list's address lines.
+bool freeText(const QString &column)
+{
+    static const QRegularExpression texts(QStringLiteral(
+        "^(ScarpCause|ArrivalTemp|AmbientTemp|CheckIn|Appearance|Packing|Specifications|Methodology|TemperatureUnit|"
+        "HumidityUnit|[TH]\\d+|PostCode|Address|WEBURL|ContactName|ContactTitle|Email)$"));
+    return texts.match(column).hasMatch();
+}
 
+// The digits of one of the sweep's codes (nine of them, so a walk's codes and a scan's piece count).
+bool holdsAScan(const QString &value)
+{
+    for (const QString &code : kScans)
+        if (value.contains(code.left(9)))
+            return true;
+    return false;
+}
 
 // What no row may store: a name of digits in a list, an absurd amount, price or date, a scan's
 // digits anywhere but in a code.
@@ -1191,6 +1218,15 @@ QStringList forbidden(const QList<Change> &changes)
                 found << QStringLiteral("%1 named %2").arg(table, cell(c.row, column));
         for (const QString &a : absurdities(c.row))
             found << QStringLiteral("%1 %2").arg(c.table, a);
+        for (const QString &part : c.row.split(QLatin1Char('|'))) {
+            const QString column = part.section(QLatin1Char('='), 0, 0), value = part.section(QLatin1Char('='), 1);
+            if (codeColumns().contains(column) || !holdsAScan(value))
+                continue;
+            // A free text keeps what was typed around a scan; digits alone are no text.
+            if (freeText(column) && !allDigits(value))
+                continue;
+            found << QStringLiteral("%1 %2=%3").arg(c.table, column, value);
+        }
     }
     return found;
 }
@@ -1217,14 +1253,13 @@ struct AsTyped {
 const QList<AsTyped> &storedAsTyped()
 {
     static const QList<AsTyped> fields{
-        {QStringLiteral("FrmSet(Unit|Manufacturer|StorageCondition|Category|Supplier|Location|Department|Handling)"),
-         QStringLiteral("."),
-         {QStringLiteral("TB_UNIT"), QStringLiteral("TB_MANUFACTURER"), QStringLiteral("TB_STORAGECONDITION"),
-          QStringLiteral("TB_CATEGORY"), QStringLiteral("TB_SUPPLIER"), QStringLiteral("TB_LOCATION"),
-          QStringLiteral("TB_DEPARTMENT"), QStringLiteral("TB_HANDLING")},
-         QStringLiteral("a list's code, name and contact details are free text; Enter walks to 保存 and presses it")},
-        {QStringLiteral("FrmSetFridge"), QStringLiteral("."), {QStringLiteral("TB_FRIDGE_TEMPERATURE")},
-         QStringLiteral("a day's times, readings and units are free text; Enter walks to 保存 and presses it")},
+        {QStringLiteral("FrmSet(Manufacturer|Supplier|Company)"), QStringLiteral("^(电话号码|传真号码|移动电话) "),
+         {QStringLiteral("TB_MANUFACTURER"), QStringLiteral("TB_SUPPLIER"), QStringLiteral("TB_COMPANY")},
+         QStringLiteral("a telephone or fax number is digits; Enter walks to 保存 and presses it")},
+        {QStringLiteral("FrmSetProduct"), QStringLiteral("^(条 形 码|许可证号|招标编码|导入编码) "), {QStringLiteral("TB_PRODUCT")},
+         QStringLiteral("a reagent's barcode, licence, tender and import codes are codes")},
+        {QStringLiteral("FrmChangeInvoiceNumber"), QStringLiteral("发 票 号|发票号"), {QStringLiteral("TB_PRODUCT_IN")},
+         QStringLiteral("an invoice number is the supplier's, digits as often as not")},
     };
     return fields;
 }
@@ -1442,9 +1477,19 @@ void TestScanSweep::aScanInAnyFieldStoresNothingUnmeant()
     QVERIFY2(o.unswept.isEmpty(), qPrintable(QStringLiteral("a key opened a window the sweep does not sweep: ")
                                               + o.unswept.join(QStringLiteral(", "))));
     const QStringList bad = forbidden(o.stored) + unlikeReadied(o.stored, field.endsWith(kCalendar));
-    // A fault still open: over a lot taken with 2 typed, the three codes end with one unit of that
-    // lot issued, as if the reagent's own package had been scanned.
+    // Faults still open, each row expected to fail until it is mended (then it passes and says so).
+    // Over a lot taken with 2 typed, the three codes end with one unit of that lot issued, as if
+    // the reagent's own package had been scanned.
     QEXPECT_FAIL("试剂出库 FrmProductOut mid-work | 品项名称 CmbField5", "one unit of the taken lot is issued", Abort);
+    // A department, claimant or location refused as a scan stays in its field, and the booking
+    // key then books the line with it.
+    QEXPECT_FAIL("试剂出库 FrmProductOut mid-work | 认领部门 CmbField3", "the refused department is booked", Abort);
+    QEXPECT_FAIL("试剂出库 FrmProductOut mid-work | 认 领 人 CmbField4", "the refused claimant is booked", Abort);
+    QEXPECT_FAIL("试剂报损 FrmProductScrap mid-work | 认领部门 CmbField3", "the refused department is booked", Abort);
+    QEXPECT_FAIL("试剂报损 FrmProductScrap mid-work | 认 领 人 CmbField4", "the refused claimant is booked", Abort);
+    QEXPECT_FAIL("试剂入库 FrmProductIn mid-work | 储存位置", "the refused location is booked", Abort);
+    // The from-order grid's location cell takes scans after the name it holds.
+    QEXPECT_FAIL("从订单入库 FrmProductInFromPO mid-work | grid 储存位置", "the location is booked with the scans", Abort);
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral("; "))));
     const bool midWork = places().at(place).state == QLatin1String("mid-work");
     for (const Change &c : o.stored)
