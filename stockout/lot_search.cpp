@@ -7,6 +7,7 @@
 #include "core/pinyin.h"
 #include "movements/out_queries.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -38,6 +39,20 @@ const QString kStoreCode = QStringLiteral("TB_PRODUCT_IN.StoreCode");
 
 } // namespace
 
+// A click into the reagent field leaves the caret after the picked reagent's name, and a scan then
+// follows the name: searched as a name it found nothing, and Enter emptied the field without a word
+// and walked on to the amount, where the next codes went. No reagent's name holds eight digits in a
+// row, so such a run at the end is the scan. A top-up ("+" and a number) refuses a scan itself.
+QString LotSearchCode(const QString &fieldText)
+{
+    static const QRegularExpression trailingScan(QStringLiteral(R"(\D(\d{8,})$)"));
+    const QString text = fieldText.trimmed().toUpper();
+    if (text.startsWith(QLatin1Char('+')))
+        return text;
+    const QRegularExpressionMatch m = trailingScan.match(text);
+    return m.hasMatch() ? m.captured(1) : text;
+}
+
 LotSearchPlan PlanLotSearch(MovementKind window, const QString &fieldText, const QString &method, bool storeCodeScheme)
 {
     LotSearchPlan plan;
@@ -49,7 +64,8 @@ LotSearchPlan PlanLotSearch(MovementKind window, const QString &fieldText, const
         plan.Queries = {{LotListQuery + LotListOrder, {}}};
         return plan;
     }
-    const QString text = fieldText.trimmed().toUpper();
+    const bool byCode = method == QLatin1String("0") || method == QLatin1String("1");
+    const QString text = byCode ? LotSearchCode(fieldText) : fieldText.trimmed().toUpper();
     const bool out = window == MovementKind::Out;
     // A long run of digits is a scanned barcode or store code.
     const bool scanned = text.size() >= 8 && IsNumeric(text);

@@ -23,6 +23,10 @@ struct LotSearchPlan {
     QList<LotQuery> Queries;  // the second runs only when the first lists no row
 };
 
+// What a search by barcode or store code looks for: the field's text trimmed and upper-cased, or,
+// when it ends in a run of eight digits or more after other text, that run alone.
+QString LotSearchCode(const QString &fieldText);
+
 // method: "0" automatic, "1" barcode or store code, "2" mnemonic code, "3" name.
 LotSearchPlan PlanLotSearch(MovementKind window, const QString &fieldText, const QString &method, bool storeCodeScheme);
 

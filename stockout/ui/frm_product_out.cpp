@@ -417,7 +417,7 @@ bool LotEntryWindow::refuseScan()
     // books a line under a department with the code in front of it. The code stays, selected, so
     // the next scan replaces it.
     field->selectAll();
-    ShowStatus(GetText(7201).arg(m_noLotCode.trimmed()));
+    ShowStatus(GetText(7201).arg(LotSearchCode(m_noLotCode)));
     platform::dialogs().beep();
     return true;
 }
@@ -652,7 +652,7 @@ void LotEntryWindow::CmdSave()
             // "品项名称不能为空!" beside a field showing the code made no sense, and listing lots
             // put another reagent in its place for the next save: the message says what the
             // status line said, and the code stays, selected, for the next scan to replace.
-            c.text = GetText(7201).arg(unfound.trimmed());
+            c.text = GetText(7201).arg(LotSearchCode(unfound));
             c.action = LineAction::None;
         }
         if (c.focus == 7 && m_field[7]->isHidden()) {

@@ -1478,9 +1478,6 @@ void TestScanSweep::aScanInAnyFieldStoresNothingUnmeant()
                                               + o.unswept.join(QStringLiteral(", "))));
     const QStringList bad = forbidden(o.stored) + unlikeReadied(o.stored, field.endsWith(kCalendar));
     // Faults still open, each row expected to fail until it is mended (then it passes and says so).
-    // Over a lot taken with 2 typed, the three codes end with one unit of that lot issued, as if
-    // the reagent's own package had been scanned.
-    QEXPECT_FAIL("试剂出库 FrmProductOut mid-work | 品项名称 CmbField5", "one unit of the taken lot is issued", Abort);
     // A department, claimant or location refused as a scan stays in its field, and the booking
     // key then books the line with it.
     QEXPECT_FAIL("试剂出库 FrmProductOut mid-work | 认领部门 CmbField3", "the refused department is booked", Abort);

@@ -75,24 +75,30 @@ void TestLotSearch::plan_data()
     QTest::addColumn<bool>("storeCodes");
     QTest::addColumn<bool>("scan");
     QTest::addColumn<QStringList>("conditions"); // of the queries, in order
+    QTest::addColumn<QString>("searched");        // the parameter's text; empty: the typed text
     const int out = int(MovementKind::Out), scrap = int(MovementKind::Scrap);
     // Reagent columns are matched in the catalogue, the store code on the stock-in row.
     const QString reagent = QStringLiteral("TB_PRODUCT_IN.ProductID IN (SELECT ProductID FROM TB_PRODUCT WHERE %1)");
     const QString code = reagent.arg(QStringLiteral("Code Like ?")), name = reagent.arg(QStringLiteral("ProductName Like ?"));
     const QString bc = reagent.arg(QStringLiteral("Barcode = ?")), sc = QStringLiteral("TB_PRODUCT_IN.StoreCode = ?");
     const QString bcLike = reagent.arg(QStringLiteral("Barcode Like ?")), scLike = QStringLiteral("TB_PRODUCT_IN.StoreCode Like ?");
-    QTest::newRow("0, seven digits: code then name") << out << "1234567" << "0" << false << false << QStringList{code, name};
-    QTest::newRow("0, letters") << out << "pt" << "0" << false << false << QStringList{code, name};
-    QTest::newRow("0, barcode scan") << out << "6901234567892" << "0" << false << true << QStringList{bc, sc};
-    QTest::newRow("0, scan, store codes") << out << "2401041001236" << "0" << true << true << QStringList{sc, bc};
-    QTest::newRow("1, two digits") << out << "69" << "1" << false << true << QStringList{bcLike, scLike};
-    QTest::newRow("1, store codes") << out << "24" << "1" << true << true << QStringList{scLike, bcLike};
-    QTest::newRow("2") << out << "ns" << "2" << false << false << QStringList{code};
-    QTest::newRow("3") << out << "尿" << "3" << false << false << QStringList{name};
+    QTest::newRow("0, seven digits: code then name") << out << "1234567" << "0" << false << false << QStringList{code, name} << QString();
+    QTest::newRow("0, letters") << out << "pt" << "0" << false << false << QStringList{code, name} << QString();
+    QTest::newRow("0, barcode scan") << out << "6901234567892" << "0" << false << true << QStringList{bc, sc} << QString();
+    QTest::newRow("0, scan, store codes") << out << "2401041001236" << "0" << true << true << QStringList{sc, bc} << QString();
+    QTest::newRow("1, two digits") << out << "69" << "1" << false << true << QStringList{bcLike, scLike} << QString();
+    QTest::newRow("1, store codes") << out << "24" << "1" << true << true << QStringList{scLike, bcLike} << QString();
+    QTest::newRow("2") << out << "ns" << "2" << false << false << QStringList{code} << QString();
+    QTest::newRow("3") << out << "尿" << "3" << false << false << QStringList{name} << QString();
     QTest::newRow("scrap, 0, 13 digits: contains, no scan") << scrap << "6901234567892" << "0" << false << false
-                                                           << QStringList{bcLike, scLike};
-    QTest::newRow("scrap, 1") << scrap << "69" << "1" << false << false << QStringList{bcLike, scLike};
-    QTest::newRow("unknown method") << out << "69" << "7" << false << false << QStringList{};
+                                                           << QStringList{bcLike, scLike} << QString();
+    QTest::newRow("scrap, 1") << scrap << "69" << "1" << false << false << QStringList{bcLike, scLike} << QString();
+    // A click left the caret behind the picked name: the scan that follows it is what is searched.
+    QTest::newRow("0, a scan after the name") << out << "葡萄糖测定试剂盒 6901234567892" << "0" << false << true
+                                              << QStringList{bc, sc} << "6901234567892";
+    QTest::newRow("scrap, 0, a scan after the name") << scrap << "尿素2401041001236" << "0" << true << false
+                                                     << QStringList{scLike, bcLike} << "2401041001236";
+    QTest::newRow("unknown method") << out << "69" << "7" << false << false << QStringList{} << QString();
 }
 
 void TestLotSearch::plan()
@@ -103,6 +109,7 @@ void TestLotSearch::plan()
     QFETCH(bool, storeCodes);
     QFETCH(bool, scan);
     QFETCH(QStringList, conditions);
+    QFETCH(QString, searched);
     const LotSearchPlan p = PlanLotSearch(MovementKind(window), text, method, storeCodes);
     QCOMPARE(p.Scan, scan);
     QCOMPARE(p.Search, !conditions.isEmpty());
@@ -112,7 +119,11 @@ void TestLotSearch::plan()
                  qPrintable(p.Queries[i].Statement));
         // The typed text is a parameter, upper-cased.
         QCOMPARE(p.Queries[i].Params.size(), 1);
-        QVERIFY(p.Queries[i].Params[0].toString().contains(text.toUpper()));
+        const QString param = p.Queries[i].Params[0].toString();
+        if (searched.isEmpty())
+            QVERIFY(param.contains(text.toUpper()));
+        else
+            QCOMPARE(QString(param).remove(QLatin1Char('%')), searched);
     }
 }
 

@@ -191,6 +191,8 @@ private slots:
     void saveOnACodeWithoutLotSaysSoAndKeepsTheCode();
     void scanInTheDateKeepsTheDate_data();
     void scanInTheDateKeepsTheDate();
+    void scanAfterThePickedNameIsReadAsAScan_data();
+    void scanAfterThePickedNameIsReadAsAScan();
 };
 
 void TestScanMistakes::scanInClaimFieldAddsNoNameAndBooksNothing_data()
@@ -560,6 +562,53 @@ void TestScanMistakes::scanInTheDateKeepsTheDate()
     QCOMPARE(f.count(table), 1);
     QCOMPARE(f.value(QStringLiteral("SELECT [Date] FROM ") + table).toDate(), before);
     QVERIFY(f.dialogs.messages().isEmpty());
+}
+
+void TestScanMistakes::scanAfterThePickedNameIsReadAsAScan_data()
+{
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<qint32>("issuedInId"); // the lot one unit of which goes out at once; 0: none
+    QTest::newRow("three codes in no list") << QStringList{kStray, QStringLiteral("6913060912345"), QStringLiteral("2612071000490")} << 0;
+    QTest::newRow("the reagent's own barcode") << QStringList{kGlucose} << 1;
+    QTest::newRow("a store code of this laboratory") << QStringList{QStringLiteral("2401041001236")} << 2;
+}
+
+// A lot taken and its amount typed, then a click by mistake behind the reagent's name and scans:
+// each code is searched as a scan. One that finds no lot says so and stays selected for the next;
+// the booking then books nothing, where it once issued one unit of the first lot in stock.
+void TestScanMistakes::scanAfterThePickedNameIsReadAsAScan()
+{
+    QFETCH(QStringList, codes);
+    QFETCH(qint32, issuedInId);
+    StockFixture f;
+    auto w = openWindow<FrmProductOut>();
+    w->CmbField(3)->setText(QStringLiteral("生化组"));
+    w->CmbField(4)->setText(QStringLiteral("张三"));
+    QTRY_VERIFY(w->CmbField(5)->hasFocus());
+    scan(QStringLiteral("PTTC"));
+    QTRY_VERIFY(w->CmbField(6)->hasFocus());
+    QCOMPARE(w->CmbField(5)->text(), QStringLiteral("葡萄糖测定试剂盒"));
+    QTest::keyClicks(w->CmbField(6), QStringLiteral("2"));
+    clickAtEnd(w->CmbField(5));
+    QVERIFY(w->CmbField(5)->hasFocus());
+    for (const QString &code : codes) {
+        scan(code);
+        QTest::qWait(30);
+    }
+    if (issuedInId) {
+        QTRY_COMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 1);
+        QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("InID = ? AND Amount = 1"), {issuedInId}), 1);
+        return;
+    }
+    const QString noLot = QStringLiteral("库存中没有条码或库存码为 %1 的试剂。").arg(codes.last());
+    QCOMPARE(CurrentStatusText(), noLot);
+    QVERIFY(w->CmbField(5)->hasFocus());
+    QCOMPARE(w->CmbField(5)->selectedText(), codes.last());
+    QTest::mouseClick(w->CmdSaveButton(), Qt::LeftButton);
+    QTRY_COMPARE(f.dialogs.messages().size(), 1);
+    QCOMPARE(MessageTexts(f.dialogs).last(), noLot);
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0);
+    QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID = 1")).toDouble(), 10.0);
 }
 
 QTEST_MAIN(TestScanMistakes)
