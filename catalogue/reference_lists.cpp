@@ -273,3 +273,32 @@ bool ConfirmReferenceDelete(const ReferenceList &list, qint32 id)
     return platform::msgBox(GetText(5005), platform::Icon::Warning, platform::Buttons::YesNo, platform::Answer::Yes)
         == platform::Answer::Yes;
 }
+
+// Stricter than the stock windows' plain "any text": an entry of the list passes whatever it holds,
+// anything else with a run of eight digits is a scan.
+QSet<QString> UnlistedScans(const ReferenceList &list, const QStringList &values)
+{
+    QStringList suspects;
+    for (const QString &value : values)
+        if (const QString v = value.trimmed(); ReadsAsScan(ScanRule::Name, v) && !suspects.contains(v))
+            suspects << v;
+    if (suspects.isEmpty())
+        return {};
+    const QString marks = QStringList(suspects.size(), QStringLiteral("?")).join(QLatin1Char(','));
+    const db::ResultSet listed = StockConnection().query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)").arg(L(list.nameColumn), L(list.table), marks),
+        QVariantList(suspects.cbegin(), suspects.cend()));
+    QSet<QString> unlisted(suspects.cbegin(), suspects.cend());
+    for (const QVariantList &row : listed.rows)
+        for (const QString &v : suspects)
+            if (v.compare(row.value(0).toString().trimmed(), Qt::CaseInsensitive) == 0)
+                unlisted.remove(v);
+    return unlisted;
+}
+
+QString UnlistedScanRefusal(const ReferenceList &list, const QString &value)
+{
+    if (UnlistedScans(list, {value}).isEmpty())
+        return {};
+    return StripTitleSpaces(GetText(list.nameLabelText)) + ScanRefusal(ScanRule::Name, value.trimmed());
+}

@@ -5,6 +5,7 @@
 #include "db/sql_engine.h"
 #include "platform/dialogs.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <span>
@@ -79,3 +80,12 @@ inline constexpr int NoField = -2;
 int CheckReferenceEntry(const ReferenceList &list, const QStringList &fields, const QStringList &stored = {});
 // The delete's checks: right, the entry's use, the question. True: go ahead.
 bool ConfirmReferenceDelete(const ReferenceList &list, qint32 id);
+
+// Of the values (trimmed), those that read as a scan under the name rule and name no entry of the
+// list. A stock window books its department, claimant or location as typed, so a scan refused when
+// the field was left would still be booked by the next key. One query for all the values, and none
+// when no value reads as a scan.
+QSet<QString> UnlistedScans(const ReferenceList &list, const QStringList &values);
+// The booking's refusal of one such value: the list's name label and the rule's words; "" when it
+// passes.
+QString UnlistedScanRefusal(const ReferenceList &list, const QString &value);

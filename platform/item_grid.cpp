@@ -106,7 +106,11 @@ public:
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        static_cast<QComboBox *>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
+        auto *c = static_cast<QComboBox *>(editor);
+        c->setCurrentText(index.data(Qt::EditRole).toString());
+        // Opened with the name selected, as a number cell opens: a key or a scan replaces it
+        // instead of landing after it.
+        c->lineEdit()->selectAll();
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
@@ -189,10 +193,11 @@ ItemGrid::ItemGrid(QWidget *parent) : QTableWidget(parent)
                     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setWordWrap(false);
     SetRowHeight(m_rowHeight);
-    // A click on a number cell opens it with its value selected, so a scan replaces the value (and
-    // is refused for its size) instead of landing before or after it.
+    // A click on a number or list cell opens it with its value selected, so a scan replaces the
+    // value (and is refused at the booking) instead of landing before or after it.
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
-        if (ColumnKind(index.column()) == CellKind::Number && state() != EditingState)
+        const CellKind kind = ColumnKind(index.column());
+        if ((kind == CellKind::Number || kind == CellKind::List) && state() != EditingState)
             edit(index);
     });
     // Names and makers read whole: a column widens to its widest text once the cells have changed.

@@ -1,6 +1,8 @@
 #include "stockin/po_stock_in.h"
 
+#include "catalogue/reference_lists.h"
 #include "core/common.h"
+#include "core/scanned_text.h"
 #include "db/data_access.h"
 #include "db/numbers.h"
 #include "core/texts.h"
@@ -25,8 +27,9 @@ LineCheck rowStop(int row, int n, const QString &text, int cell)
     return StopCheck(100 * row + n, text + rowSuffix(row), cell);
 }
 
-// The first fault of one ticked row from step `from` (1 to 10) on.
-LineCheck checkRow(int r, const POInRow &row, const StockInContext &ctx, int from)
+// The first fault of one ticked row from step `from` (1 to 11) on; unlisted: the run's locations
+// that read as a scan and are no entry of the list.
+LineCheck checkRow(int r, const POInRow &row, const StockInContext &ctx, const QSet<QString> &unlisted, int from)
 {
     if (from <= 1 && row.Lot.trimmed().isEmpty())
         return rowStop(r, 1, EmptyFieldText(6026), PoColLot);
@@ -67,6 +70,11 @@ LineCheck checkRow(int r, const POInRow &row, const StockInContext &ctx, int fro
         return rowStop(r, 10, GetText(5030), PoColUnitPrice);
     if (const QString scan = PriceScanRefusal(row.Price, BookedNumber(row.Price)); from <= 10 && !scan.isEmpty())
         return rowStop(r, 10, scan, PoColUnitPrice);
+    // A location cell opened by a key took the scan after the name it held.
+    if (from <= 11 && unlisted.contains(row.Location.trimmed()))
+        return rowStop(r, 11,
+                       StripTitleSpaces(GetText(6030)) + ScanRefusal(ScanRule::Name, row.Location.trimmed()),
+                       PoColLocation);
     return {};
 }
 
@@ -138,11 +146,16 @@ LineCheck CheckPOInRun(const POInHeader &h, const QList<POInRow> &rows, const St
         return StopCheck(4, EmptyFieldText(6024), 3);
     if (from <= 5 && h.InvoiceNumber.trimmed().isEmpty())
         return StopCheck(5, EmptyFieldText(6025), 4);
+    QStringList locations;
+    for (const POInRow &row : rows)
+        if (row.Selected)
+            locations << row.Location;
+    const QSet<QString> unlisted = UnlistedScans(*FindReferenceList(QStringLiteral("FrmSetLocation")), locations);
     for (int i = 0; i < rows.size(); ++i) {
         const int r = i + 1;
-        if (!rows[i].Selected || from > 100 * r + 10)
+        if (!rows[i].Selected || from > 100 * r + 11)
             continue;
-        const LineCheck c = checkRow(r, rows[i], ctx, std::max(1, from - 100 * r));
+        const LineCheck c = checkRow(r, rows[i], ctx, unlisted, std::max(1, from - 100 * r));
         if (!c.passed())
             return c;
     }

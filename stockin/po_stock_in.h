@@ -54,6 +54,7 @@ struct POInRow {
     QString ExpDate; // the cell: yyyy-MM-dd
     QString Amount;
     QString Price;
+    QString Location;
 };
 
 // The checks of a run: the header, then each ticked row in order (rows[0] is item row 1). A row's

@@ -1,5 +1,6 @@
 #include "stockin/stock_in_check.h"
 
+#include "catalogue/reference_lists.h"
 #include "core/common.h"
 #include "db/numbers.h"
 #include "core/texts.h"
@@ -88,6 +89,13 @@ LineCheck CheckStockInLine(const StockInFields &f, const StockInContext &ctx, in
     const QString priceText = db::FormatStandard(NumericValue(f.Price));
     if (const QString scan = PriceScanRefusal(f.Price, NumericValue(priceText)); !scan.isEmpty()) {
         c = StopCheck(10, scan, 9);
+        c.amountText = amountText;
+        return c;
+    }
+    // A scan refused as a new location when the field was left stays in it: refused again, selected.
+    if (const QString why = UnlistedScanRefusal(*FindReferenceList(QStringLiteral("FrmSetLocation")), f.Location);
+        !why.isEmpty()) {
+        c = StopCheck(11, why, 10);
         c.amountText = amountText;
         return c;
     }

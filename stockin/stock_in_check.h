@@ -14,6 +14,7 @@ struct StockInFields {
     QDate ExpDate;         // DTPrq(7)
     QString Amount;        // 8
     QString Price;         // 9
+    QString Location;      // 10
 };
 
 struct StockInContext {

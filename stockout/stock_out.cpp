@@ -1,5 +1,6 @@
 #include "stockout/stock_out.h"
 
+#include "catalogue/reference_lists.h"
 #include "core/common.h"
 #include "db/data_access.h"
 #include "db/numbers.h"
@@ -88,11 +89,20 @@ LineCheck CheckNoteClaim(MovementTable table, const QString &serial, const QStri
         c.action = LineAction::ListAllDepartments;
         return c;
     }
+    // A scan refused as a new name when the field was left stays in it: refused again, selected.
+    if (from <= first + 2)
+        if (const QString why = UnlistedScanRefusal(*FindReferenceList(QStringLiteral("FrmSetDepartment")), department);
+            !why.isEmpty())
+            return StopCheck(first + 2, why, 3);
     if (from <= first + 3 && handling.trimmed().isEmpty()) {
         LineCheck c = StopCheck(first + 3, EmptyFieldText(6045), 4);
         c.action = LineAction::ListAllHandlings;
         return c;
     }
+    if (from <= first + 3)
+        if (const QString why = UnlistedScanRefusal(*FindReferenceList(QStringLiteral("FrmSetHandling")), handling);
+            !why.isEmpty())
+            return StopCheck(first + 3, why, 4);
     return {};
 }
 

@@ -497,6 +497,7 @@ bool FrmProductIn::readLineFields(StockInFields &f)
     f.ExpDate = m_expDate->date();
     f.Amount = CmbField(8)->text();
     f.Price = CmbField(9)->text();
+    f.Location = CmbField(10)->text();
     return true;
 }
 

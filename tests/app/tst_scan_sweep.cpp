@@ -1477,16 +1477,6 @@ void TestScanSweep::aScanInAnyFieldStoresNothingUnmeant()
     QVERIFY2(o.unswept.isEmpty(), qPrintable(QStringLiteral("a key opened a window the sweep does not sweep: ")
                                               + o.unswept.join(QStringLiteral(", "))));
     const QStringList bad = forbidden(o.stored) + unlikeReadied(o.stored, field.endsWith(kCalendar));
-    // Faults still open, each row expected to fail until it is mended (then it passes and says so).
-    // A department, claimant or location refused as a scan stays in its field, and the booking
-    // key then books the line with it.
-    QEXPECT_FAIL("试剂出库 FrmProductOut mid-work | 认领部门 CmbField3", "the refused department is booked", Abort);
-    QEXPECT_FAIL("试剂出库 FrmProductOut mid-work | 认 领 人 CmbField4", "the refused claimant is booked", Abort);
-    QEXPECT_FAIL("试剂报损 FrmProductScrap mid-work | 认领部门 CmbField3", "the refused department is booked", Abort);
-    QEXPECT_FAIL("试剂报损 FrmProductScrap mid-work | 认 领 人 CmbField4", "the refused claimant is booked", Abort);
-    QEXPECT_FAIL("试剂入库 FrmProductIn mid-work | 储存位置", "the refused location is booked", Abort);
-    // The from-order grid's location cell takes scans after the name it holds.
-    QEXPECT_FAIL("从订单入库 FrmProductInFromPO mid-work | grid 储存位置", "the location is booked with the scans", Abort);
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral("; "))));
     const bool midWork = places().at(place).state == QLatin1String("mid-work");
     for (const Change &c : o.stored)

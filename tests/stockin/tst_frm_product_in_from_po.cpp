@@ -22,6 +22,7 @@
 #include "tests/support/system_click.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -116,6 +117,8 @@ private slots:
     void untouchedEmptyExpiryStaysEmptyAndStopsTheBooking();
     void scanInAnAmountOrPriceCellBooksNothing_data();
     void scanInAnAmountOrPriceCellBooksNothing();
+    void scanInALocationCellBooksNothing_data();
+    void scanInALocationCellBooksNothing();
     void closingAndTheSwitchToTheManualWindow();
 };
 
@@ -434,6 +437,55 @@ void TestFrmProductInFromPO::scanInAnAmountOrPriceCellBooksNothing()
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
     QCOMPARE(g.currentRow(), 0);
     QCOMPARE(g.currentColumn(), col);
+}
+
+void TestFrmProductInFromPO::scanInALocationCellBooksNothing_data()
+{
+    QTest::addColumn<bool>("atEnd"); // a second click puts the caret after the name
+    QTest::addColumn<QString>("text");
+    const QString row = QStringLiteral("\r\n\r\n行号：1");
+    QTest::newRow("clicked: the scan replaces it")
+        << false << QStringLiteral("储存位置不能只由 8 位或更多数字组成，请检查是否误扫了条码。") + row;
+    QTest::newRow("scan after the name")
+        << true << QStringLiteral("储存位置不能含有连续 8 位或更多的数字，请检查是否误扫了条码。") + row;
+}
+
+// A click on a line's location opens it with the name selected, as the number cells open. A scan
+// typed there, alone or after the name, is no location: 入库 by its key says so with the line's
+// number, goes to the cell and books nothing. A location of the list passes whatever it holds.
+void TestFrmProductInFromPO::scanInALocationCellBooksNothing()
+{
+    QFETCH(bool, atEnd);
+    QFETCH(QString, text);
+    Window s;
+    s.f.exec(QStringLiteral("INSERT INTO TB_LOCATION (LocationID, Code, Location) VALUES (1, 'K', 'K12345678')"));
+    s.oneLineReady();
+    const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
+    platform::ItemGrid &g = s.items();
+    const QString held = g.TextMatrix(1, PoColLocation);
+    QVERIFY(!held.isEmpty());
+    clickCell(&g, 1, PoColLocation);
+    auto *list = qobject_cast<QComboBox *>(QApplication::focusWidget());
+    QVERIFY(list && list->lineEdit());
+    QLineEdit *line = list->lineEdit();
+    QCOMPARE(line->selectedText(), held);
+    if (atEnd)
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() - 3, line->height() / 2));
+    const QString scan = QStringLiteral("6935515247500");
+    QTest::keyClicks(QApplication::focusWidget(), scan, {}, 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(g.TextMatrix(1, PoColLocation), atEnd ? held + scan : scan);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(MessageTexts(s.f.dialogs), QStringList{text});
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
+    QCOMPARE(g.currentRow(), 0);
+    QCOMPARE(g.currentColumn(), int(PoColLocation));
+
+    // The next keys open the cell and replace the refused name.
+    QTest::keyClick(g.viewport(), 'K');
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12345678"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("Location='K12345678'")), 1);
 }
 
 // A reagent never booked before has an empty expiry cell. Its editor opens empty and, left without

@@ -25,7 +25,7 @@ QStringList column(const db::ResultSet &rs, int col)
 // A complete ticked row.
 POInRow goodRow()
 {
-    return {true, QStringLiteral("L1"), QStringLiteral("2025-01-05"), QStringLiteral("2"), QStringLiteral("12.50")};
+    return {true, QStringLiteral("L1"), QStringLiteral("2025-01-05"), QStringLiteral("2"), QStringLiteral("12.50"), {}};
 }
 
 StockInLine lineFor(qint32 product, double amount, bool storeCodes)
@@ -205,7 +205,7 @@ void TestPOStockIn::runChecks()
     const POInHeader header{QDate(2024, 1, 5), QStringLiteral("20240105001"), QStringLiteral("示例供应商"),
                             QStringLiteral("FP1")};
     // Row 3 is not ticked: its empty cells are never checked.
-    const QList<POInRow> rows{goodRow(), {true, lot, exp, amount, price}, {}};
+    const QList<POInRow> rows{goodRow(), {true, lot, exp, amount, price, {}}, {}};
     const LineCheck c = CheckPOInRun(header, rows, {QDate(2024, 1, 5), 60, storeCodes});
     QCOMPARE(c.step, step);
     QCOMPARE(c.focus, cell);

@@ -179,6 +179,8 @@ private slots:
     void init() { ResetOptions(); }
     void scanInClaimFieldAddsNoNameAndBooksNothing_data();
     void scanInClaimFieldAddsNoNameAndBooksNothing();
+    void aRefusedNameLeftInItsFieldIsNeverBooked_data();
+    void aRefusedNameLeftInItsFieldIsNeverBooked();
     void refusedNoteNumberGetsTheNotesNumberBack_data();
     void refusedNoteNumberGetsTheNotesNumberBack();
     void olderNoteTakesLinesANewNumberNeedsElevenDigits_data();
@@ -248,6 +250,84 @@ void TestScanMistakes::scanInClaimFieldAddsNoNameAndBooksNothing()
     QCOMPARE(claim->text(), index == 3 ? QStringLiteral("免疫组") : QStringLiteral("张三"));
     QVERIFY(!claim->hasFocus());
     QCOMPARE(f.dialogs.messages().size(), 3);
+}
+
+void TestScanMistakes::aRefusedNameLeftInItsFieldIsNeverBooked_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("column"); // its list's name column and the booked line's
+    QTest::addColumn<QString>("label");
+    for (const char *kind : {"out", "scrap", "batch"}) {
+        QTest::addRow("%s, department", kind) << QString::fromLatin1(kind) << 3 << "Department" << "认领部门";
+        QTest::addRow("%s, claimant", kind) << QString::fromLatin1(kind) << 4 << "Handling" << "认领人";
+    }
+    QTest::newRow("in, location") << "in" << 10 << "Location" << "储存位置";
+}
+
+// A line readied, then a scan after the department, claimant or location: refused when the field
+// is left, and the booking key right after it books nothing either, says the same words and
+// selects the field. A name of the list passes whatever digits it holds.
+void TestScanMistakes::aRefusedNameLeftInItsFieldIsNeverBooked()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, index);
+    QFETCH(QString, column);
+    QFETCH(QString, label);
+    StockFixture f;
+    prepareLine(f, kind);
+    const QString listed = QStringLiteral("K12345678");
+    f.exec(QStringLiteral("INSERT INTO TB_%1 (%2ID, Code, %2) VALUES (9, 'K', ?)").arg(column.toUpper(), column), {listed});
+    NoteWindow n = openNoteWindow(kind);
+    // The batch lists its note's lines in the list a name's typing takes over.
+    const auto listNote = [&n] {
+        auto *batch = static_cast<FrmProductOutBatch *>(n.window.get());
+        batch->CmbSN()->setFocus();
+        batch->CmbSN()->lineEdit()->selectAll();
+        QTest::keyClicks(batch->CmbSN()->lineEdit(), QStringLiteral("20240105009"));
+    };
+    if (kind == QLatin1String("batch")) {
+        listNote();
+    } else {
+        QTest::mouseClick(n.field(5), Qt::LeftButton);
+        QTest::keyClicks(n.field(5), kind == QLatin1String("in") ? QStringLiteral("ns") : QStringLiteral("PTTC"));
+        QTest::keyClick(n.field(5), kind == QLatin1String("in") ? Qt::Key_Tab : Qt::Key_Return);
+        const int amount = kind == QLatin1String("in") ? 8 : 6;
+        QTest::mouseClick(n.field(amount), Qt::LeftButton);
+        QTest::keyClick(n.field(amount), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(n.field(amount), QStringLiteral("2"));
+    }
+    QLineEdit *field = n.field(index);
+    if (field->text().isEmpty())
+        field->setText(QStringLiteral("冰箱1"));
+    const QString scanned = field->text() + kStray;
+    clickAtEnd(field);
+    scan(kStray);
+    const QString words = label + QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。");
+    QCOMPARE(MessageTexts(f.dialogs), QStringList{words});
+    QCOMPARE(field->text(), scanned);
+    if (kind == QLatin1String("batch"))
+        listNote(); // the name's list took the note's lines: the batch issues only with them listed
+
+    // The booking button clicked: leaving the field may say it once more (where its list is
+    // shown), and the button, pressed all the same, books nothing and says it again.
+    const QString booked = tableOf(kind);
+    const qint64 before = f.count(booked);
+    QTest::mouseClick(n.book, Qt::LeftButton);
+    const QStringList told = MessageTexts(f.dialogs);
+    QVERIFY2(told.size() >= 2 && told.count(words) == told.size(), qPrintable(told.join(QLatin1Char('/'))));
+    QCOMPARE(f.count(booked), before);
+    QVERIFY(field->hasFocus());
+    QCOMPARE(field->selectedText(), scanned);
+
+    QTest::keyClicks(field, listed);
+    if (kind == QLatin1String("batch")) {
+        listNote();
+        f.dialogs.answer(platform::Answer::Yes);
+    }
+    QTest::mouseClick(n.book, Qt::LeftButton);
+    QVERIFY(f.count(booked, column + QStringLiteral("=?"), {listed}) > 0);
+    QCOMPARE(MessageTexts(f.dialogs).count(words), told.size());
 }
 
 void TestScanMistakes::refusedNoteNumberGetsTheNotesNumberBack_data()
