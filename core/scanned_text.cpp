@@ -1,16 +1,11 @@
 #include "core/scanned_text.h"
 
 #include "core/texts.h"
+#include "db/numbers.h"
 
 #include <QRegularExpression>
 
 namespace {
-
-bool OnlyDigits(const QString &text)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^\s*\d{8,}\s*$)"));
-    return re.match(text).hasMatch();
-}
 
 bool HoldsDigitRun(const QString &text)
 {
@@ -26,12 +21,12 @@ bool ReadsAsScan(ScanRule rule, const QString &value, const QString &stored)
 {
     if (value.trimmed() == stored.trimmed())
         return false;
-    return rule == ScanRule::Name ? HoldsDigitRun(value) : OnlyDigits(value);
+    return rule == ScanRule::Name ? HoldsDigitRun(value) : ReadsAsBarcode(value);
 }
 
 QString ScanRefusal(ScanRule rule, const QString &value, const QString &stored)
 {
     if (!ReadsAsScan(rule, value, stored))
         return {};
-    return GetText(OnlyDigits(value) ? 7261 : 7271);
+    return GetText(ReadsAsBarcode(value) ? 7261 : 7271);
 }
