@@ -295,6 +295,10 @@ DateEdit::~DateEdit()
 
 bool DateEdit::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Show && m_calendarWatched && watched == calendarWidget()) {
+        m_calendarFrom = date();
+        m_calendarFromNoDate = m_noDate;
+    }
     if (event->type() == QEvent::KeyPress && calendarKey(watched, static_cast<QKeyEvent *>(event)))
         return true;
     if (watched == lineEdit()) {
@@ -444,6 +448,7 @@ bool DateEdit::calendarKey(QObject *watched, QKeyEvent *key)
     QWidget *popup = calendarWidget()->window();
     if (popup && popup->isVisible())
         popup->hide();
+    giveBackCalendarStart();
     if (!hasFocus())
         setFocus(Qt::PopupFocusReason);
     if (!m_refused) {
@@ -454,6 +459,23 @@ bool DateEdit::calendarKey(QObject *watched, QKeyEvent *key)
     if (!isReadOnly())
         typeDigit(text.at(0));
     return true;
+}
+
+// The calendar's keys move its day and the picker's date with it; a digit typed there is no choice
+// of that day (End, then a scan, once booked the month's last day), so the date held when the
+// calendar opened comes back before the digit is typed.
+void DateEdit::giveBackCalendarStart()
+{
+    if (!m_calendarFrom.isValid())
+        return;
+    if (m_calendarFromNoDate) {
+        if (!m_noDate)
+            setNoDate();
+    } else if (m_noDate || date() != m_calendarFrom) {
+        takeDate(m_calendarFrom);
+        showHeld();
+    }
+    m_calendarFrom = QDate();
 }
 
 void DateEdit::showHeld()

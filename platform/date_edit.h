@@ -20,8 +20,9 @@
 // in one unbroken run are a scan too, whatever was refused on the way (a scan's first four digits
 // are seldom a year of the range).
 //
-// The open calendar moves its day with its own keys but takes no typed date: a digit closes it and
-// is typed into the picker, from the year, under the rules above.
+// The open calendar moves its day with its own keys but takes no typed date: a digit closes it,
+// gives back the date held when it opened (its keys' moves were no choice) and is typed into the
+// picker, from the year, under the rules above.
 //
 // A notice takes no click (what lies under it gets the click) and goes at the next key, click or
 // change of focus anywhere in the program; the rest of the scan that raised it and the scan's Enter
@@ -103,6 +104,7 @@ private:
     bool inScanTail() const;
     void guardCalendar();
     void openCalendar();
+    void giveBackCalendarStart();
     bool calendarKey(QObject *watched, QKeyEvent *key);
     void countRun(bool digit);
     void beepOnce();
@@ -138,6 +140,9 @@ private:
     bool m_noDate = false;
     QDate m_noDateHeld;
     bool m_calendarWatched = false;
+    // The date held when the calendar last opened, and whether it was none.
+    QDate m_calendarFrom;
+    bool m_calendarFromNoDate = false;
     // Lies over the window, not in a window of its own: clicks pass through it to what it covers.
     QPointer<QLabel> m_notice;
     QPointer<NoticeWatch> m_noticeWatch;

@@ -676,23 +676,29 @@ void TstDateEdit::openCalendarTakesNoTypedDate_data()
     QTest::addColumn<QString>("notice"); // "": none, and no beep
     const QString scan = QStringLiteral("End scan:6942447769772 Enter");
     const auto kept = [](const char *d) { return QStringLiteral("输入的数字多于日期的 8 位，未采用，日期仍为 %1").arg(QLatin1String(d)); };
-    QTest::newRow("picker: ▼, End, a scan, Enter") << "picker" << "arrow" << scan << "2026-12-31" << kept("2026-12-31");
+    // End moves the calendar's day to the month's last (2026-12-31): a digit gives back the date
+    // held when it opened.
+    QTest::newRow("picker: ▼, End, a scan, Enter") << "picker" << "arrow" << scan << "2026-12-16" << kept("2026-12-16");
     QTest::newRow("picker: ▼, a scan, Enter") << "picker" << "arrow" << "scan:6942447769772 Enter" << "2026-12-16" << kept("2026-12-16");
     QTest::newRow("picker: ▼, a scan of the range's years") << "picker" << "arrow" << "scan:2012071000490 Enter" << "2026-12-16" << kept("2026-12-16");
-    QTest::newRow("picker: F4, End, a scan, Enter") << "picker" << "F4" << scan << "2026-12-31" << kept("2026-12-31");
-    QTest::newRow("picker: Alt+Down, End, a scan, Enter") << "picker" << "AltDown" << scan << "2026-12-31" << kept("2026-12-31");
+    QTest::newRow("picker: F4, End, a scan, Enter") << "picker" << "F4" << scan << "2026-12-16" << kept("2026-12-16");
+    QTest::newRow("picker: Alt+Down, End, a scan, Enter") << "picker" << "AltDown" << scan << "2026-12-16" << kept("2026-12-16");
     QTest::newRow("picker: ▼, a date typed, Enter") << "picker" << "arrow" << "type:20280315 Enter" << "2028-03-15" << "";
+    QTest::newRow("picker: ▼, End, a year typed, Enter") << "picker" << "arrow" << "End type:2028 Enter" << "2028-12-16" << "";
     QTest::newRow("picker: ▼, keys move the day, Enter") << "picker" << "arrow" << "Right Right Enter" << "2026-12-18" << "";
-    QTest::newRow("cell: ▼, End, a scan, Enter") << "cell" << "arrow" << scan << "2026-12-31" << kept("2026-12-31");
+    QTest::newRow("cell: ▼, End, a scan, Enter") << "cell" << "arrow" << scan << "2026-12-16" << kept("2026-12-16");
     QTest::newRow("cell: F4, a scan, Enter") << "cell" << "F4" << "scan:6942447769772 Enter" << "2026-12-16" << kept("2026-12-16");
-    QTest::newRow("empty cell: ▼, End, a scan, Enter") << "emptyCell" << "arrow" << scan << "2026-03-31" << kept("2026-03-31");
+    QTest::newRow("cell: ▼, keys move the day, Enter") << "cell" << "arrow" << "End Enter Enter" << "2026-12-31" << "";
+    QTest::newRow("empty cell: ▼, End, a scan, Enter") << "emptyCell" << "arrow" << scan << ""
+                                                      << QStringLiteral("输入的数字多于日期的 8 位，未采用，日期仍为空");
     QTest::newRow("empty cell: ▼, a scan, Enter") << "emptyCell" << "arrow" << "scan:6942447769772 Enter" << ""
                                                  << QStringLiteral("输入的数字多于日期的 8 位，未采用，日期仍为空");
 }
 
 // The open calendar moves its day with its keys but makes no date of typed digits: they go to the
-// picker's own typing, so a scan there gives the held date back, says so, and its Enter changes
-// nothing (it once made 6977-02-28). The calendar, like the picker, ends at 1900 and 2099.
+// picker's own typing, from the date held when the calendar opened, so a scan there gives that
+// date back, says so, and its Enter changes nothing (it once made 6977-02-28, and after End the
+// month's last day). The calendar, like the picker, ends at 1900 and 2099.
 void TstDateEdit::openCalendarTakesNoTypedDate()
 {
     QFETCH(QString, where);

@@ -10,6 +10,7 @@
 #include "core/ui/widget_helpers.h"
 #include "core/ui/window_registry.h"
 #include "core/user_state.h"
+#include "platform/date_edit.h"
 #include "platform/list_grid.h"
 #include "platform/printers.h"
 #include "reports/page_layout.h"
@@ -99,6 +100,7 @@ private slots:
     void scanAfterTheDecimalsBooksNothing();
     void quantityKeys_data();
     void quantityKeys();
+    void scanIntoTheExpiryCalendarBooksTheHeldDate();
     void cancelLines();
     void printTheNote();
     void inThenOutDialog();
@@ -374,6 +376,41 @@ void TestStockInWindows::quantityKeys()
     s.type(8, before);
     QTest::keyClick(s.field(8), Qt::Key(key));
     QCOMPARE(s.field(8)->text(), after);
+}
+
+// The expiry's calendar opened on the held day and End pressed there (the month's last day shows),
+// then a scan: the day the picker held when the calendar opened comes back, is named, and booked.
+void TestStockInWindows::scanIntoTheExpiryCalendarBooksTheHeldDate()
+{
+    Window s;
+    s.type(5, QStringLiteral("ns"));
+    s.leave(5);
+    s.type(6, QStringLiteral("L7"));
+    s.type(8, QStringLiteral("2"));
+    s.type(9, QStringLiteral("12.5"));
+    auto *expiry = qobject_cast<platform::DateEdit *>(s.w->DTPrq(7));
+    QVERIFY(expiry);
+    expiry->setFocus();
+    QTest::keyClick(expiry, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(expiry, QStringLiteral("20270716"));
+    QCOMPARE(expiry->date(), QDate(2027, 7, 16));
+
+    QTest::mouseClick(expiry, Qt::LeftButton, {}, QPoint(expiry->width() - 4, expiry->height() / 2));
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QWidget *popup = QApplication::activePopupWidget();
+    QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_End);
+    QCOMPARE(expiry->date(), QDate(2027, 7, 31));
+    for (QChar c : QStringLiteral("6942447769772")) {
+        QWidget *to = QApplication::activePopupWidget() ? QApplication::activePopupWidget()->focusWidget()
+                                                        : QApplication::focusWidget();
+        QTest::keyClick(to, c.toLatin1(), {}, 3);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(expiry->date(), QDate(2027, 7, 16));
+    QCOMPARE(expiry->notice(), QStringLiteral("输入的数字多于日期的 8 位，未采用，日期仍为 2027-07-16"));
+
+    QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
+    QCOMPARE(s.f.value(QStringLiteral("SELECT ExpDate FROM TB_PRODUCT_IN WHERE Lot='L7'")).toDate(), QDate(2027, 7, 16));
 }
 
 void TestStockInWindows::cancelLines()
