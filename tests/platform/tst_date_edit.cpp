@@ -108,6 +108,7 @@ struct Surrounded {
     QPushButton *right = new QPushButton(QStringLiteral("右"), &w);
     QPushButton *below = new QPushButton(QStringLiteral("试剂盘点"), &w);
     QLineEdit *field = new QLineEdit(&w);
+    QLabel *caption = new QLabel(QStringLiteral("失效日期"), &w);
     int belowClicks = 0;
     Surrounded()
     {
@@ -118,6 +119,7 @@ struct Surrounded {
         l->addWidget(right, 1, 2);
         l->addWidget(below, 2, 1);
         l->addWidget(field, 3, 1);
+        l->addWidget(caption, 4, 1);
         QObject::connect(below, &QPushButton::clicked, below, [this] { ++belowClicks; });
         w.show();
         QApplication::setActiveWindow(&w);
@@ -780,6 +782,9 @@ void TstDateEdit::noticeTakesNoClickAndGoesAtTheNextAction_data()
     QTest::addColumn<bool>("stays");
     QTest::newRow("a click on the button under it") << "click the button" << false;
     QTest::newRow("a click elsewhere") << "click the field" << false;
+    // Nothing there takes the focus: only the click itself can take the notice away.
+    QTest::newRow("a click on a caption") << "click the caption" << false;
+    QTest::newRow("a click on the window's bare edge") << "click the bare edge" << false;
     QTest::newRow("a key") << "Right" << false;
     QTest::newRow("the window moves the focus") << "focus the field" << false;
     QTest::newRow("the scan's own Tab, then a key") << "Tab" << true;
@@ -813,6 +818,12 @@ void TstDateEdit::noticeTakesNoClickAndGoesAtTheNextAction()
     } else if (action == QLatin1String("click the field")) {
         systemClick(s.field);
         QVERIFY(s.field->hasFocus());
+    } else if (action == QLatin1String("click the caption") || action == QLatin1String("click the bare edge")) {
+        if (action.endsWith(QLatin1String("caption")))
+            systemClick(s.caption);
+        else
+            systemClick(&s.w, QPoint(1, 1));
+        QVERIFY(s.edit->hasFocus());
     } else if (action == QLatin1String("Right")) {
         QTest::keyClick(s.edit, Qt::Key_Right);
     } else if (action == QLatin1String("focus the field")) {
