@@ -3,6 +3,7 @@
 #include "core/common.h"
 #include "db/data_access.h"
 #include "platform/dialogs.h"
+#include "platform/drop_down_rule.h"
 
 #include <algorithm>
 #include <utility>
@@ -63,6 +64,8 @@ void InstallKeyConventions()
     QCoreApplication *app = QCoreApplication::instance();
     app->installEventFilter(new KeyConventions(app));
     app->installEventFilter(new SelectOnEntry(app));
+    // Every drop-down keeps the value it shows when opened; a scan into a list changes nothing.
+    app->installEventFilter(new platform::DropDownRule(app));
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -207,6 +208,64 @@ private slots:
         g.OptDay[1]->click();
         QCOMPARE(MessageTexts(p->dialogs), QStringList{GetText(2930)});
         QCOMPARE(Stored(QStringLiteral("FinancialDay")), QStringLiteral("1."));
+    }
+
+    void closingDayListKeepsItsDayAgainstAScan_data()
+    {
+        QTest::addColumn<bool>("open");     // the list's ▼ clicked first
+        QTest::addColumn<QString>("typed"); // "scan", or digits a person types
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("list open, a scan") << true << "scan" << "1.28";
+        QTest::newRow("list closed, a scan") << false << "scan" << "1.28";
+        QTest::newRow("list open, 6 typed, Enter") << true << "6" << "1.6";
+        QTest::newRow("list closed, 6 typed") << false << "6" << "1.6";
+    }
+    // The day list at 28: a scan typed into it, open or closed, changes no day and stores nothing;
+    // a day typed by hand is still found and stored at once, as a pick with the mouse is.
+    void closingDayListKeepsItsDayAgainstAScan()
+    {
+        QFETCH(bool, open);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        Options().FinancialDay = QStringLiteral("1.28");
+        SaveSetting(QStringLiteral("FinancialDay"), QStringLiteral("1.28"));
+        FrmOptions f;
+        for (QTabWidget *tabs : f.findChildren<QTabWidget *>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(f.CmbDay))
+                    tabs->setCurrentIndex(i);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.CmbDay->setFocus();
+        QTRY_VERIFY(f.CmbDay->hasFocus());
+        if (open) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(f.CmbDay);
+            opt.subControls = QStyle::SC_All;
+            const QRect arrow = f.CmbDay->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, f.CmbDay);
+            QTest::mouseClick(f.CmbDay, Qt::LeftButton, {}, arrow.center());
+            QTRY_VERIFY(QApplication::activePopupWidget());
+        }
+        const auto target = [] {
+            QWidget *popup = QApplication::activePopupWidget();
+            return popup ? popup->focusWidget() : QApplication::focusWidget();
+        };
+        if (typed == QLatin1String("scan")) {
+            const QString scan = QStringLiteral("6901234567892");
+            for (int i = 0; i < scan.size(); ++i)
+                QTest::keyClick(target(), scan.at(i).toLatin1(), {}, 3 + i % 6);
+            QTest::keyClick(target(), Qt::Key_Return, {}, 5);
+            QTest::qWait(600);
+        } else {
+            QTest::keyClicks(target(), typed, {}, 200);
+            QTest::qWait(150);
+        }
+        if (QApplication::activePopupWidget())
+            QTest::keyClick(target(), Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(Stored(QStringLiteral("FinancialDay")), stored);
+        QCOMPARE(f.CmbDay->currentText(), stored.mid(2));
     }
 
     void outOfRangeChoicesSelectNone()

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 namespace {
@@ -40,9 +41,13 @@ const QColor White(255, 255, 255), Cyan(128, 255, 255), Green(0, 192, 0), PaleYe
 struct Window {
     StockFixture f;
     std::unique_ptr<FrmProductInFromPO> w;
-    explicit Window(const QString &barCodeKind = QStringLiteral("1"))
+    explicit Window(const QString &barCodeKind = QStringLiteral("1"), const QStringList &locations = {})
     {
         f.addPurchaseOrders();
+        for (int i = 0; i < locations.size(); ++i)
+            f.exec(QStringLiteral("INSERT INTO TB_LOCATION (LocationID, Code, Location) VALUES (%1, 'L%1', '%2')")
+                       .arg(i + 1)
+                       .arg(locations.at(i)));
         Options().BarCodeKind = barCodeKind;
         Options().ListPODateArea = 0;
         w = std::make_unique<FrmProductInFromPO>();
@@ -119,6 +124,8 @@ private slots:
     void scanInAnAmountOrPriceCellBooksNothing();
     void scanInALocationCellBooksNothing_data();
     void scanInALocationCellBooksNothing();
+    void openedLocationListBooksTheLocationShown_data();
+    void openedLocationListBooksTheLocationShown();
     void closingAndTheSwitchToTheManualWindow();
 };
 
@@ -486,6 +493,57 @@ void TestFrmProductInFromPO::scanInALocationCellBooksNothing()
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12345678"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
     QTRY_COMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("Location='K12345678'")), 1);
+}
+
+void TestFrmProductInFromPO::openedLocationListBooksTheLocationShown_data()
+{
+    QTest::addColumn<QString>("keys"); // on the opened list
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("keypad Enter") << "keypad Enter";
+    QTest::newRow("a scan, then Enter") << "scan";
+}
+
+// A line's location cell double-clicked and its ▼ clicked: the list opens on the location the cell
+// holds, not on the list's first, so Enter (or a scan's digits and Enter) keeps it and the line is
+// booked where it was readied.
+void TestFrmProductInFromPO::openedLocationListBooksTheLocationShown()
+{
+    QFETCH(QString, keys);
+    const QString shelf = QStringLiteral("常温货架B4");
+    Window s(QStringLiteral("1"), {QStringLiteral("4号冰箱第2层"), shelf});
+    s.oneLineReady();
+    platform::ItemGrid &g = s.items();
+    g.SetTextMatrix(1, PoColLocation, shelf);
+    clickCell(&g, 1, PoColLocation);
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, cellCentre(&g, 1, PoColLocation));
+    auto *list = qobject_cast<QComboBox *>(QApplication::focusWidget());
+    QVERIFY(list);
+    QStyleOptionComboBox opt;
+    opt.initFrom(list);
+    opt.editable = true;
+    opt.subControls = QStyle::SC_All;
+    QTest::mouseClick(list, Qt::LeftButton, {},
+                      list->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, list).center());
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    const auto onList = [] {
+        QWidget *popup = QApplication::activePopupWidget();
+        return popup ? popup->focusWidget() : QApplication::focusWidget();
+    };
+    if (keys == QLatin1String("scan")) {
+        const QString scan = QStringLiteral("4901234567894");
+        for (int i = 0; i < scan.size(); ++i)
+            QTest::keyClick(onList(), scan.at(i).toLatin1(), {}, 3 + i % 6);
+        QTest::keyClick(onList(), Qt::Key_Return, {}, 5);
+        QTest::qWait(600);
+    }
+    if (keys == QLatin1String("keypad Enter"))
+        QTest::keyClick(onList(), Qt::Key_Enter, Qt::KeypadModifier);
+    else
+        QTest::keyClick(onList(), Qt::Key_Return);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("Location='%1'").arg(shelf)), 1);
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("Location='4号冰箱第2层'")), 0);
 }
 
 // A reagent never booked before has an empty expiry cell. Its editor opens empty and, left without
