@@ -182,6 +182,24 @@ int CheckScannedTexts(const ProductEntry &entry)
     return -1;
 }
 
+// A scan refused as a new unit, maker, storage condition or category when its field was left stays
+// in the field: refused again here in the same words. A name of the list, or the reagent's stored
+// value, passes whatever digits it holds.
+int CheckListedNames(const ProductEntry &entry)
+{
+    for (const auto &[field, list] : {std::pair{4, "FrmSetUnit"}, std::pair{5, "FrmSetManufacturer"},
+                                      std::pair{7, "FrmSetStorageCondition"}, std::pair{8, "FrmSetCategory"}}) {
+        const QString &value = entry.fields[field];
+        if (value.trimmed() == entry.stored.value(field).trimmed())
+            continue;
+        if (const QString why = UnlistedScanRefusal(*FindReferenceList(QLatin1String(list)), value); !why.isEmpty()) {
+            platform::msgBox(why);
+            return field;
+        }
+    }
+    return -1;
+}
+
 // The test count and the two limits are numbers, the upper limit not below the lower; a refused
 // number is emptied. A scan stays, to be seen and replaced: a low limit of that size kept the
 // reagent in every low-stock alert, a high one made orders suggest trillions.
@@ -273,6 +291,8 @@ int CheckProduct(ProductEntry &entry, bool addMode, qint32 editProductId)
     if (const int field = CheckRequired(f); field >= 0)
         return field;
     if (const int field = CheckScannedTexts(entry); field >= 0)
+        return field;
+    if (const int field = CheckListedNames(entry); field >= 0)
         return field;
     if (const int field = CheckNumbers(f); field >= 0)
         return field;

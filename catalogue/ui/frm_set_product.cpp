@@ -492,9 +492,9 @@ void FrmSetProduct::SaveProduct()
     if (refused != -1) {
         if (refused >= 0)
             m_fields[refused]->setFocus();
-        // A scan refused in a text field is selected for the typing to replace.
-        if ((refused == 3 || refused == 13)
-            && ReadsAsScan(ScanRule::FreeText, e.fields[refused], e.stored.value(refused)))
+        // A scan refused in a text or list field is selected for the typing to replace.
+        if (QList<int>{3, 4, 5, 7, 8, 13}.contains(refused)
+            && ReadsAsScan(ScanRule::Name, e.fields[refused], e.stored.value(refused)))
             m_fields[refused]->selectAll();
         return;
     }

@@ -227,6 +227,75 @@ private slots:
                  20.0);
     }
 
+    void aScanRefusedInAListFieldIsRefusedAtTheSave_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("held"); // what the field holds before the click at its end
+        QTest::addColumn<QString>("label");
+        for (const bool edit : {true, false}) {
+            const char *mode = edit ? "edit" : "add";
+            QTest::addRow("%s, 包装单位", mode) << edit << 4 << QStringLiteral("盒") << QStringLiteral("包装单位");
+            QTest::addRow("%s, 生产厂商", mode) << edit << 5 << QStringLiteral("示例生物") << QStringLiteral("生产厂商");
+            QTest::addRow("%s, 储存条件", mode) << edit << 7 << QString() << QStringLiteral("储存条件");
+            QTest::addRow("%s, 品项类别", mode) << edit << 8 << QStringLiteral("生化") << QStringLiteral("品项类别");
+        }
+    }
+    // A scan after a unit, maker, storage condition or category is refused as a new name when the
+    // field is left, and stays in the field: 保存 refuses it again in the same words, selects it and
+    // stores nothing. A name of the list then saves.
+    void aScanRefusedInAListFieldIsRefusedAtTheSave()
+    {
+        QFETCH(bool, edit);
+        QFETCH(int, index);
+        QFETCH(QString, held);
+        QFETCH(QString, label);
+        FrmSetProduct &w = *m_w;
+        if (edit) {
+            clickCell(w.grid(), RowOf(w.grid(), QStringLiteral("葡萄糖测定试剂盒")), 3);
+            QVERIFY(!w.addMode());
+        } else {
+            const QStringList typed{QStringLiteral("新试剂"), QStringLiteral("2×50测试"), QStringLiteral("盒"),
+                                    QStringLiteral("示例生物")};
+            for (int k : {2, 3, 4, 5})
+                w.field(k)->setText(typed[k - 2]);
+            w.field(8)->setText(QStringLiteral("生化"));
+            PickResult().ManufacturerID = 1;
+        }
+        const QString products = QStringLiteral(
+            "SELECT group_concat(ProductName || '|' || Unit || '|' || ManufacturerID || '|' || ifnull(StorageCondition, '') "
+            "|| '|' || Category || '|' || ifnull(EditTime, ''), '/') FROM TB_PRODUCT");
+        const QString before = m_f->value(products).toString();
+        QLineEdit *field = w.field(index);
+        field->setText(held);
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 3, field->height() / 2));
+        QVERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("6942447769772"), {}, 3);
+        QTest::keyClick(field, Qt::Key_Return);
+        const QString scanned = held + QStringLiteral("6942447769772");
+        const QString words = label + QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。");
+        QCOMPARE(MessageTexts(m_f->dialogs).value(0), held.isEmpty() ? label + QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。") : words);
+        QCOMPARE(field->text(), scanned);
+
+        // Leaving the field for the button may say it once more; the save says it again.
+        const int told = m_f->dialogs.messages().size();
+        QTest::mouseClick(w.button(1), Qt::LeftButton);
+        const QStringList said = MessageTexts(m_f->dialogs).mid(told);
+        QVERIFY2(!said.isEmpty() && said.count(said[0]) == said.size() && MessageTexts(m_f->dialogs).contains(said[0]),
+                 qPrintable(said.join(QLatin1Char('/'))));
+        QCOMPARE(said[0], MessageTexts(m_f->dialogs).value(0));
+        QVERIFY(field->hasFocus());
+        QCOMPARE(field->selectedText(), scanned);
+        QCOMPARE(m_f->value(products).toString(), before);
+
+        field->setText(index == 5 ? QStringLiteral("示例生物") : QStringLiteral("冷藏12345678"));
+        m_f->exec(QStringLiteral("INSERT INTO TB_UNIT (UnitID, Code, Unit) VALUES (9, 'L', '冷藏12345678')"));
+        m_f->exec(QStringLiteral("INSERT INTO TB_STORAGECONDITION (StorageConditionID, Code, StorageCondition) VALUES (9, 'L', '冷藏12345678')"));
+        m_f->exec(QStringLiteral("INSERT INTO TB_CATEGORY (CategoryID, Code, Category) VALUES (9, 'L', '冷藏12345678')"));
+        QTest::mouseClick(w.button(1), Qt::LeftButton);
+        QVERIFY(m_f->value(products).toString() != before);
+    }
+
     // A failure after the edited row was stored (here the export list's query) shows the error
     // box; the row stays stored and the panel stays in edit mode with what was typed.
     void failureAfterTheRowIsStoredKeepsEditMode()
