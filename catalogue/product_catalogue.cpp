@@ -169,12 +169,12 @@ int CheckRequired(const QStringList &f)
     return -1;
 }
 
-// A package size or methodology of digits alone is a scan; one stored so already passes unchanged.
+// A package size or methodology holding a scan is refused; one stored so already passes unchanged.
 int CheckScannedTexts(const ProductEntry &entry)
 {
     for (const auto &[field, label] : {std::pair{3, 6004}, std::pair{13, 6016}}) {
         const QString &value = entry.fields[field];
-        if (const QString why = ScanRefusal(ScanRule::FreeText, value, entry.stored.value(field)); !why.isEmpty()) {
+        if (const QString why = ScanRefusal(ScanRule::ShortText, value, entry.stored.value(field)); !why.isEmpty()) {
             platform::msgBox(StripTitleSpaces(GetText(label)) + why);
             return field;
         }

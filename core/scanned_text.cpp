@@ -21,7 +21,7 @@ bool ReadsAsScan(ScanRule rule, const QString &value, const QString &stored)
 {
     if (value.trimmed() == stored.trimmed())
         return false;
-    return rule == ScanRule::Name ? HoldsDigitRun(value) : ReadsAsBarcode(value);
+    return rule == ScanRule::FreeText ? ReadsAsBarcode(value) : HoldsDigitRun(value);
 }
 
 QString ScanRefusal(ScanRule rule, const QString &value, const QString &stored)

@@ -10,9 +10,10 @@ enum class ScanRule {
     // claimant: no such name holds eight digits in a row, so a run of eight or more anywhere (a scan
     // after "常温货架A2" too) is a scan.
     Name,
-    // Free text where a barcode alone means nothing (a scrap cause, acceptance texts, a package
-    // size, a fridge reading): eight digits or more and nothing else is a scan; any other text is
-    // kept as typed.
+    // Short free texts (a package size, a methodology, the fridge's times, readings and units, the
+    // stock-in acceptance texts and temperatures): as short as a name, and as free of such a run.
+    ShortText,
+    // A scrap cause, kept to digits alone: a cause may quote a lot or note number after its words.
     FreeText,
 };
 

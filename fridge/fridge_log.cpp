@@ -199,12 +199,12 @@ DayProblem CheckDayRecord(const DayRecord &e, const DayRecord *stored)
         return {P::NoTemperatureUnit, P::TemperatureUnitBox};
     if (e.humidityUnit.trimmed().isEmpty())
         return {P::NoHumidityUnit, P::HumidityUnitBox};
-    // A scan typed into a box stays a scan in the day's record ("15:30|6942447769772"): refused,
+    // A scan typed into a box, alone or after a reading ("15:30|5.16942447769772"), is refused,
     // box by box in the window's order, unless the loaded day held it already.
     const DayRecord none;
     const DayRecord &was = stored ? *stored : none;
     auto scanned = [](const QString &value, const QString &before, P::Box box, int row) {
-        const QString words = ScanRefusal(ScanRule::FreeText, value, before);
+        const QString words = ScanRefusal(ScanRule::ShortText, value, before);
         return words.isEmpty() ? P{} : P{P::Scanned, box, row, 0, words};
     };
     if (P p = scanned(e.temperatureUnit, was.temperatureUnit, P::TemperatureUnitBox, 0))

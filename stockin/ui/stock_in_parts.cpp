@@ -119,7 +119,7 @@ bool StockInHeader::refuseScannedAcceptance() const
         if (!box)
             continue;
         const QString text = drop ? drop->currentText() : field(f.index)->text();
-        if (const QString why = ScanRefusal(ScanRule::FreeText, text); !why.isEmpty()) {
+        if (const QString why = ScanRefusal(ScanRule::ShortText, text); !why.isEmpty()) {
             platform::msgBox(GetText(f.label) + why, platform::Icon::Information);
             RefocusEntry(box);
             return true;

@@ -96,6 +96,47 @@ private slots:
         QCOMPARE(m_f->value(stored).toString(), QStringLiteral("69424477|ELISA"));
     }
 
+    void scanAfterAPackageSizeOrMethodIsRefused_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<QString>("told"); // empty: saved as typed
+        const QString within = QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。");
+        QTest::newRow("包装规格, scan") << 3 << "2×50测试" << "6901234567892" << "包装规格" + within;
+        QTest::newRow("包装规格, eight digits") << 3 << "2×50测试" << "12345678" << "包装规格" + within;
+        QTest::newRow("包装规格, seven digits") << 3 << "2×50测试" << "1234567" << QString();
+        QTest::newRow("方法学, scan") << 13 << "速率法" << "6901234567892" << "方法学" + within;
+    }
+    // A scan after a package size or methodology, then 保存: refused in words, selected, the reagent
+    // as it was. Seven digits after the words are a size as typed.
+    void scanAfterAPackageSizeOrMethodIsRefused()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, held);
+        QFETCH(QString, digits);
+        QFETCH(QString, told);
+        FrmSetProduct &w = *m_w;
+        clickCell(w.grid(), RowOf(w.grid(), QStringLiteral("葡萄糖测定试剂盒")), 3);
+        QLineEdit *field = w.field(index);
+        field->setText(held);
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 3, field->height() / 2));
+        QVERIFY(field->hasFocus());
+        QTest::keyClicks(field, digits, {}, 3);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::mouseClick(w.button(1), Qt::LeftButton);
+        const QString stored = QStringLiteral("SELECT Specifications || '|' || ifnull(Methodology, '') FROM TB_PRODUCT WHERE ProductID=1");
+        if (told.isEmpty()) {
+            QCOMPARE(MessageTexts(m_f->dialogs), QStringList());
+            QCOMPARE(m_f->value(stored).toString(), held + digits + QStringLiteral("|"));
+            return;
+        }
+        QCOMPARE(MessageTexts(m_f->dialogs), QStringList{told});
+        QVERIFY(field->hasFocus());
+        QCOMPARE(field->selectedText(), held + digits);
+        QCOMPARE(m_f->value(stored).toString(), QStringLiteral("2×50ml|"));
+    }
+
     void listsAndSearches()
     {
         FrmSetProduct &w = *m_w;

@@ -16,8 +16,8 @@ void TestScannedText::rule_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("stored");
-    QTest::addColumn<bool>("name");
-    QTest::addColumn<bool>("freeText");
+    QTest::addColumn<bool>("name");     // names, codes and short free texts
+    QTest::addColumn<bool>("freeText"); // a scrap cause
     QTest::newRow("plain name") << "常温货架A2" << "" << false << false;
     QTest::newRow("scan after a name") << "常温货架A26942447769772" << "" << true << false;
     QTest::newRow("scan before a name") << "6942447769772冷库" << "" << true << false;
@@ -27,13 +27,18 @@ void TestScannedText::rule_data()
     QTest::newRow("eight digits") << "12345678" << "" << true << true;
     QTest::newRow("seven digits") << "1234567" << "" << false << false;
     QTest::newRow("seven digits twice") << "1234567-1234567" << "" << false << false;
+    QTest::newRow("seven digits after words") << "2×50测试1234567" << "" << false << false;
+    QTest::newRow("eight digits after words") << "2×50测试12345678" << "" << true << false;
     QTest::newRow("time and scan") << "15:30|6942447769772" << "" << true << false;
+    QTest::newRow("reading and scan") << "5.16901234567892" << "" << true << false;
+    QTest::newRow("cause quoting a lot") << "批号20231205破损" << "" << true << false;
     QTest::newRow("reading") << "4.5" << "" << false << false;
     QTest::newRow("empty") << "" << "" << false << false;
     QTest::newRow("unchanged stored scan") << "6942447769772" << "6942447769772" << false << false;
     QTest::newRow("unchanged but for blanks") << " 6942447769772" << "6942447769772 " << false << false;
     QTest::newRow("changed from a stored scan") << "6942447769773" << "6942447769772" << true << true;
     QTest::newRow("scan after a stored name") << "常温货架A26942447769772" << "常温货架A2" << true << false;
+    QTest::newRow("stored words and scan") << "2×50测试6901234567892" << "2×50测试6901234567892" << false << false;
 }
 
 void TestScannedText::rule()
@@ -43,6 +48,7 @@ void TestScannedText::rule()
     QFETCH(bool, name);
     QFETCH(bool, freeText);
     QCOMPARE(ReadsAsScan(ScanRule::Name, value, stored), name);
+    QCOMPARE(ReadsAsScan(ScanRule::ShortText, value, stored), name);
     QCOMPARE(ReadsAsScan(ScanRule::FreeText, value, stored), freeText);
 }
 
@@ -56,6 +62,8 @@ void TestScannedText::words()
     QCOMPARE(ScanRefusal(ScanRule::Name, QStringLiteral("常温货架A26942447769772")), within);
     QCOMPARE(ScanRefusal(ScanRule::FreeText, QStringLiteral("6942447769772")), alone);
     QCOMPARE(ScanRefusal(ScanRule::FreeText, QStringLiteral("常温货架A26942447769772")), QString());
+    QCOMPARE(ScanRefusal(ScanRule::ShortText, QStringLiteral("6942447769772")), alone);
+    QCOMPARE(ScanRefusal(ScanRule::ShortText, QStringLiteral("2×50测试6942447769772")), within);
     QCOMPARE(ScanRefusal(ScanRule::Name, QStringLiteral("6942447769772"), QStringLiteral("6942447769772")), QString());
 }
 

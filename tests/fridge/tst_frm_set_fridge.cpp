@@ -73,6 +73,8 @@ private slots:
     void scanInTheLabelIsRefusedAndSelected_data();
     void scanInTheLabelIsRefusedAndSelected();
     void scanInAReadingIsRefusedAndSelected();
+    void scanAfterATimeOrReadingIsRefused_data();
+    void scanAfterATimeOrReadingIsRefused();
 
 private:
     std::unique_ptr<TempProgram> m_program;
@@ -214,6 +216,56 @@ void TestFrmSetFridge::scanInAReadingIsRefusedAndSelected()
     QTest::keyClick(w.get(), Qt::Key_V, Qt::AltModifier);
     QCOMPARE(m_program->dialogs.messages().last().text, GetText(3516));
     QCOMPARE(m_program->dialogs.messages().size(), 3);
+}
+
+void TestFrmSetFridge::scanAfterATimeOrReadingIsRefused_data()
+{
+    QTest::addColumn<int>("box");      // of the day panel
+    QTest::addColumn<QString>("held"); // typed before the click at its end
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<QString>("told"); // empty: saved as typed
+    QTest::addColumn<QString>("stored");
+    const QString within = QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。");
+    const QString day = QStringLiteral("℃|8:00|4|RH%|8:10|45");
+    QTest::newRow("reading, scan") << 3 << "5.1" << "6901234567892" << "第1行的温度" + within << day;
+    QTest::newRow("time, scan") << 2 << "23:30" << "6901234567892" << "第1行的时间" + within << day;
+    QTest::newRow("humidity, scan") << 26 << "45.5" << "6901234567892" << "第1行的湿度" + within << day;
+    QTest::newRow("unit, scan") << 0 << "℃" << "6901234567892" << "温度单位" + within << day;
+    // The reading's own last digit starts the run.
+    QTest::newRow("reading, a run of eight digits") << 3 << "5.1" << "2345678" << "第1行的温度" + within << day;
+    QTest::newRow("reading, a run of seven digits") << 3 << "5.1" << "234567" << QString() << "℃|8:10|5.1234567|RH%|8:10|45";
+    QTest::newRow("time, seven digits") << 2 << "8:" << "1234567" << QString() << "℃|8:1234567|4|RH%|8:1234567|45";
+}
+
+// A scan after a time, a reading or a unit, then Alt+V: the box says why, is selected, and the day
+// keeps what it held. Seven digits after the words are a reading as typed; eight are a scan.
+void TestFrmSetFridge::scanAfterATimeOrReadingIsRefused()
+{
+    QFETCH(int, box);
+    QFETCH(QString, held);
+    QFETCH(QString, digits);
+    QFETCH(QString, told);
+    QFETCH(QString, stored);
+    auto w = open();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    clickRow(w->GridShow(), 1);
+    QLineEdit *field = w->CmbField(box);
+    field->setText(held);
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 3, field->height() / 2));
+    QVERIFY(field->hasFocus());
+    QCOMPARE(field->cursorPosition(), held.size());
+    QTest::keyClicks(field, digits, {}, 3);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(w.get(), Qt::Key_V, Qt::AltModifier);
+    QCOMPARE(MessageTexts(m_program->dialogs), QStringList{told.isEmpty() ? GetText(3516) : told});
+    const QString day = QStringLiteral("SELECT TemperatureUnit || '|' || T1 || '|' || HumidityUnit || '|' || H1 "
+                                       "FROM TB_FRIDGE_TEMPERATURE WHERE TemperatureID = 1");
+    QCOMPARE(rowOf(day).value(0).toString(), stored);
+    QCOMPARE(rowOf(QStringLiteral("SELECT count(*) FROM TB_FRIDGE_TEMPERATURE")).value(0).toInt(), 3);
+    if (!told.isEmpty()) {
+        QVERIFY(field->hasFocus());
+        QCOMPARE(field->selectedText(), held + digits);
+    }
 }
 
 void TestFrmSetFridge::fridgePanelModes()

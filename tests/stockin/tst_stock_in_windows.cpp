@@ -106,6 +106,7 @@ private slots:
     void inThenOutDialog();
     void inThenOutDialogRefusesAScannedNumber();
     void inThenOutDialogTakesAnOlderOutNote();
+    void scanAsAnAcceptanceTemperatureIsRefused_data();
     void scanAsAnAcceptanceTemperatureIsRefused();
     void inThenOutDialogRefusesAScannedName_data();
     void inThenOutDialogRefusesAScannedName();
@@ -604,8 +605,26 @@ void TestStockInWindows::inThenOutDialogTakesAnOlderOutNote()
 
 // A scan into 到达温度 and 入库: the line is not booked, the temperature says why and is selected;
 // a temperature typed over it is booked as typed.
+void TestStockInWindows::scanAsAnAcceptanceTemperatureIsRefused_data()
+{
+    QTest::addColumn<QString>("held"); // the temperature before the scan
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<QString>("told"); // empty: booked as typed
+    QTest::newRow("scan alone") << "" << "6942447769772" << "到达温度不能只由 8 位或更多数字组成，请检查是否误扫了条码。";
+    QTest::newRow("scan after a temperature")
+        << "4.5℃" << "6942447769772" << "到达温度不能含有连续 8 位或更多的数字，请检查是否误扫了条码。";
+    QTest::newRow("eight digits after a temperature")
+        << "4.5℃" << "12345678" << "到达温度不能含有连续 8 位或更多的数字，请检查是否误扫了条码。";
+    QTest::newRow("seven digits after a temperature") << "4.5℃" << "1234567" << "";
+}
+
+// A scan into 到达温度, alone or after a temperature, and the booking: refused in words, selected,
+// nothing booked; typed over, the temperature is booked as typed.
 void TestStockInWindows::scanAsAnAcceptanceTemperatureIsRefused()
 {
+    QFETCH(QString, held);
+    QFETCH(QString, digits);
+    QFETCH(QString, told);
     Window s;
     if (!s.w->MoreRow()->isVisible())
         s.w->Toolbar1()->click();
@@ -614,15 +633,19 @@ void TestStockInWindows::scanAsAnAcceptanceTemperatureIsRefused()
     s.leave(5);
     s.type(8, QStringLiteral("3"));
     QLineEdit *arrival = s.field(12);
-    QTest::mouseClick(arrival, Qt::LeftButton);
-    QTest::keyClicks(arrival, QStringLiteral("6942447769772"), {}, 3);
+    arrival->setText(held);
+    QTest::mouseClick(arrival, Qt::LeftButton, {}, QPoint(arrival->width() - 3, arrival->height() / 2));
+    QTest::keyClicks(arrival, digits, {}, 3);
     QTest::keyClick(arrival, Qt::Key_Return);
     QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
-    QCOMPARE(MessageTexts(s.f.dialogs),
-             QStringList{QStringLiteral("到达温度不能只由 8 位或更多数字组成，请检查是否误扫了条码。")});
+    if (told.isEmpty()) {
+        QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("ArrivalTemp = ?"), {held + digits}), 1);
+        return;
+    }
+    QCOMPARE(MessageTexts(s.f.dialogs), QStringList{told});
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
     QVERIFY(arrival->hasFocus());
-    QCOMPARE(arrival->selectedText(), QStringLiteral("6942447769772"));
+    QCOMPARE(arrival->selectedText(), held + digits);
 
     QTest::keyClicks(arrival, QStringLiteral("4.5"));
     QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
