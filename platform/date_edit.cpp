@@ -32,9 +32,14 @@ constexpr int ScanPauseMs = 500;
 // How long an overrun's notice stays once the picker has lost the focus: a scan's Enter moves the
 // focus on at once, and the beep alone would not say why.
 constexpr int OverrunNoticeMs = 5000;
-// The dates a picker holds: a year beyond them is a typing or a scan gone wrong, never a reagent's.
+// The dates a booking's picker holds: a year beyond them is a typing or a scan gone wrong, never a
+// reagent's.
 const QDate FirstDate(1900, 1, 1);
 const QDate LastDate(2099, 12, 31);
+// A period's pickers hold the list's whole span, and a fixed day until a preset sets them.
+const QDate FirstPeriodDate(1601, 1, 1);
+const QDate LastPeriodDate(9999, 12, 31);
+const QDate PeriodStart(2004, 1, 25);
 
 bool isSeparator(QChar c) { return c == u'-' || c == u'/' || c == u'.'; }
 
@@ -1038,11 +1043,16 @@ void DateEdit::stepBy(int steps)
 
 bool DateInRange(const QDate &d) { return d.isValid() && d >= FirstDate && d <= LastDate; }
 
-DateEdit *MakeDateEdit(QWidget *parent)
+DateEdit *MakeDateEdit(QWidget *parent, DateKind kind)
 {
     auto *d = new DateEdit(parent);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setDateRange(FirstDate, LastDate);
+    if (kind == DateKind::Period) {
+        d->setDateRange(FirstPeriodDate, LastPeriodDate);
+        d->setDate(PeriodStart);
+    } else {
+        d->setDateRange(FirstDate, LastDate);
+    }
     d->setCalendarPopup(true);
     d->guardCalendar();
     // With the calendar pop-up, Qt reads a click on the frame as the down button (both are

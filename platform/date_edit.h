@@ -40,6 +40,11 @@ class QLabel;
 
 namespace platform {
 
+// What a picker's date is for. A booking's (a movement's day, an expiry, a fridge reading's day)
+// lies in 1900-01-01 to 2099-12-31: a year beyond is a typing or a scan gone wrong. A period a list
+// is read for may reach 1601-01-01 to 9999-12-31, and until a preset sets it holds 2004-01-25.
+enum class DateKind { Booking, Period };
+
 class DateEdit : public QDateEdit {
     Q_OBJECT
 public:
@@ -78,7 +83,7 @@ private:
     friend class Lock;
     class NoticeWatch;
     friend class NoticeWatch;
-    friend DateEdit *MakeDateEdit(QWidget *parent);
+    friend DateEdit *MakeDateEdit(QWidget *parent, DateKind kind);
 
     int sectionAtCaret() const;
     void typeDigit(QChar digit);
@@ -150,11 +155,12 @@ private:
 };
 
 // A picker set up as every window has it: yyyy-MM-dd, the calendar drop-down and no step buttons,
-// 1900-01-01 to 2099-12-31 (typed, stepped or picked in the calendar alike). Every picker and grid
+// the range of its kind (typed, stepped or picked in the calendar alike). Every picker and grid
 // date cell is made here.
-DateEdit *MakeDateEdit(QWidget *parent);
+DateEdit *MakeDateEdit(QWidget *parent, DateKind kind = DateKind::Booking);
 
-// Whether a picker can hold the date: a stored one outside the range is not carried into a field.
+// Whether a booking's picker can hold the date: a stored one outside the range is not carried into
+// a field.
 bool DateInRange(const QDate &d);
 
 } // namespace platform

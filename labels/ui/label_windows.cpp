@@ -112,7 +112,7 @@ QGroupBox *LabelWindow::buildQueryFrame()
     for (int i = 0; i < 2; ++i) {
         auto *l = new QLabel(labelText(5086 + i), frame1);
         useWindowFont(l);
-        m_dates[size_t(i)] = platform::MakeDateEdit(frame1);
+        m_dates[size_t(i)] = platform::MakeDateEdit(frame1, platform::DateKind::Period);
         useWindowFont(m_dates[size_t(i)]);
         f1->addWidget(l, 2 + i, 0, Qt::AlignRight);
         f1->addWidget(m_dates[size_t(i)], 2 + i, 1, 1, 2);

@@ -82,7 +82,7 @@ void FrmQAll::createControls()
         m_frames[size_t(i)]->setFont(frameFont);
     }
     for (int i = 0; i < 2; ++i) {
-        m_dates[size_t(i)] = platform::MakeDateEdit(this);
+        m_dates[size_t(i)] = platform::MakeDateEdit(this, platform::DateKind::Period);
         m_dates[size_t(i)]->setFont(buttonFont);
     }
 }

@@ -72,8 +72,7 @@ MovementFrame::MovementFrame(const QString &name, int caption, QString helpTopic
         });
     }
     for (int i = 0; i < 2; ++i) {
-        QDateEdit *dtp = platform::MakeDateEdit(m_periodPanel);
-        dtp->setDate(QDate(2004, 1, 25));
+        QDateEdit *dtp = platform::MakeDateEdit(m_periodPanel, platform::DateKind::Period);
         dtp->setObjectName(QStringLiteral("DTPrq%1").arg(i));
         m_dtp[size_t(i)] = dtp;
         period->addWidget(new QLabel(StripTitleSpaces(GetText(5086 + i)) + QLatin1Char(':'), m_periodPanel), 2 + i, 0);

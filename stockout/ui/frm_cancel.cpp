@@ -116,10 +116,8 @@ QGroupBox *FrmCancel::buildSearch()
         connect(m_opt[size_t(i)], &QRadioButton::toggled, this, [this](bool on) { if (on) OptRQClick(); });
     }
     for (int i = 0; i < 2; ++i) {
-        m_date[size_t(i)] = platform::MakeDateEdit(search);
+        m_date[size_t(i)] = platform::MakeDateEdit(search, platform::DateKind::Period);
         m_date[size_t(i)]->setObjectName(QStringLiteral("DTPrq%1").arg(i));
-        // Before any preset fills them.
-        m_date[size_t(i)]->setDate(QDate(2004, 1, 25));
         sg->addWidget(label(5086 + i, search), i, 3);
         sg->addWidget(m_date[size_t(i)], i, 4);
         m_date[size_t(i)]->installEventFilter(this);

@@ -34,6 +34,7 @@ private slots:
     void opensWithoutAQuery();
     void queryTicksAndCopies();
     void reversedPeriodKeepsTheList();
+    void periodPickersSpanEveryDate();
     void lookupAtEveryKeystroke();
     void printRunAsksAndPrints();
     void setBarcodeCommand();
@@ -133,6 +134,32 @@ void TestLabelWindows::reversedPeriodKeepsTheList()
     w.CmdQ()->click();
     QCOMPARE(m_stock->dialogs.messages().last().text, GetText(1807));
     QCOMPARE(w.GridShow()->Rows(), 3);
+}
+
+// Opened on the unlimited preset, the pickers hold 2004-01-25; a custom period typed from
+// 1601-01-01 to 9999-12-31 is taken as typed and lists every row.
+void TestLabelWindows::periodPickersSpanEveryDate()
+{
+    Options().QueryDefaultDate = 4;
+    FrmPrintBarCode w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.OptRQ(4)->isChecked());
+    QCOMPARE(w.DTPrq(0)->date(), QDate(2004, 1, 25));
+    QCOMPARE(w.DTPrq(1)->date(), QDate(2004, 1, 25));
+    const QString typed[2] = {QStringLiteral("16010101"), QStringLiteral("99991231")};
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit *text = w.DTPrq(i)->findChild<QLineEdit *>();
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(4, text->height() / 2));
+        QTest::keyClick(w.DTPrq(i), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.DTPrq(i), typed[i]);
+        QTest::keyClick(w.DTPrq(i), Qt::Key_Tab);
+    }
+    QVERIFY(w.OptRQ(5)->isChecked());
+    QCOMPARE(w.DTPrq(0)->date(), QDate(1601, 1, 1));
+    QCOMPARE(w.DTPrq(1)->date(), QDate(9999, 12, 31));
+    w.CmdQ()->click();
+    QCOMPARE(w.GridShow()->Rows(), 4);
 }
 
 void TestLabelWindows::lookupAtEveryKeystroke()

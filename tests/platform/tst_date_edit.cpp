@@ -43,9 +43,9 @@ void clickAt(DateEdit *e, int position)
 struct Window {
     QWidget w;
     QLineEdit *before = new QLineEdit(&w);
-    DateEdit *edit = MakeDateEdit(&w);
-    QLineEdit *after = new QLineEdit(&w);
-    Window()
+    DateEdit *edit;
+    QLineEdit *after;
+    explicit Window(DateKind kind = DateKind::Booking) : edit(MakeDateEdit(&w, kind)), after(new QLineEdit(&w))
     {
         auto *l = new QVBoxLayout(&w);
         l->addWidget(before);
@@ -133,6 +133,8 @@ class TstDateEdit : public QObject {
 private slots:
     void typedDates_data();
     void typedDates();
+    void periodPickerSpansTheListsDates_data();
+    void periodPickerSpansTheListsDates();
     void refusedKeystrokeWaitsForRetyping_data();
     void refusedKeystrokeWaitsForRetyping();
     void escGivesUpRefusedTyping();
@@ -218,6 +220,58 @@ void TstDateEdit::typedDates()
         QVERIFY(win.edit->hasFocus());
         QVERIFY(beeps(dialogs) >= 1);
     }
+}
+
+void TstDateEdit::periodPickerSpansTheListsDates_data()
+{
+    QTest::addColumn<bool>("period");
+    QTest::addColumn<QString>("keys"); // scan: typed 3 ms apart, then Enter
+    QTest::addColumn<QDate>("expected"); // invalid: refused, the date held kept
+    QTest::addColumn<QString>("notice");
+    const QDate refused;
+    const QString range = QStringLiteral("超出范围（1601-01-01 至 9999-12-31）");
+    QTest::newRow("period: its first day") << true << "16010101" << QDate(1601, 1, 1) << QString();
+    QTest::newRow("period: its last day") << true << "99991231" << QDate(9999, 12, 31) << QString();
+    QTest::newRow("period: the day before it") << true << "1600-12-31" << refused << range;
+    QTest::newRow("period: a scan is no date") << true << "scan:6942447769772" << QDate(2004, 1, 25)
+                                               << QStringLiteral("输入的数字多于日期的 8 位，未采用，日期仍为 2004-01-25");
+    QTest::newRow("booking: 1601 is no booking's year") << false << "16010101" << refused
+                                                         << QStringLiteral("超出范围（1900-01-01 至 2099-12-31）");
+    QTest::newRow("booking: nor 9999") << false << "99991231" << refused << QStringLiteral("超出范围（1900-01-01 至 2099-12-31）");
+}
+
+// A period's picker reaches every date a list may be read for, and holds 2004-01-25 until a preset
+// sets it; its typing keeps the picker's rules. A booking's picker keeps its narrower range.
+void TstDateEdit::periodPickerSpansTheListsDates()
+{
+    QFETCH(bool, period);
+    QFETCH(QString, keys);
+    QFETCH(QDate, expected);
+    QFETCH(QString, notice);
+    ScriptedDialogs dialogs;
+    Window win(period ? DateKind::Period : DateKind::Booking);
+    if (period) {
+        QCOMPARE(win.edit->date(), QDate(2004, 1, 25));
+        QCOMPARE(win.edit->calendarWidget()->minimumDate(), QDate(1601, 1, 1));
+        QCOMPARE(win.edit->calendarWidget()->maximumDate(), QDate(9999, 12, 31));
+    } else {
+        win.edit->setDate(QDate(2004, 1, 25));
+    }
+    win.place(Caret::SelectAll);
+    if (keys.startsWith(QLatin1String("scan:"))) {
+        QTest::keyClicks(win.edit, keys.mid(5), {}, 3);
+        QTest::keyClick(win.edit, Qt::Key_Return);
+    } else {
+        QTest::keyClicks(win.edit, keys);
+        QTest::keyClick(win.edit, Qt::Key_Tab);
+    }
+    QCOMPARE(win.edit->date(), expected.isValid() ? expected : QDate(2004, 1, 25));
+    if (notice.isEmpty())
+        QCOMPARE(win.edit->notice(), QString());
+    else
+        QVERIFY2(win.edit->notice().contains(notice), qPrintable(win.edit->notice()));
+    if (!expected.isValid())
+        QVERIFY(win.edit->hasFocus());
 }
 
 // The keystroke that makes an impossible date is refused where it is typed: the typed part stays,
