@@ -18,9 +18,10 @@ LineCheck question(int step, const QString &text, int focus)
 {
     return AskCheck(step, text, focus, Icon::Warning, Answer::Yes, Answer::No);
 }
-} // namespace
 
-LineCheck CheckStockInLine(const StockInFields &f, const StockInContext &ctx, int from)
+
+// The note, the reagent, its lot and its expiry (steps 1 to 8).
+LineCheck checkNoteAndLot(const StockInFields &f, const StockInContext &ctx, int from)
 {
     const QString crlf = QStringLiteral("\r\n");
     if (from <= 1 && f.Date.year() != ctx.StartDate.year())
@@ -52,15 +53,21 @@ LineCheck CheckStockInLine(const StockInFields &f, const StockInContext &ctx, in
                                 + QStringLiteral("？"),
                             7);
     }
-    // Quantity.
+    return {};
+}
+
+// The quantity (step 9); a passed one comes back in "Standard" in amountText.
+LineCheck checkAmount(const StockInFields &f, const StockInContext &ctx, QString &amountText)
+{
+    const QString crlf = QStringLiteral("\r\n");
     if (f.Amount.trimmed().isEmpty())
         return StopCheck(9, EmptyFieldText(6028), 8);
     if (!IsNumeric(f.Amount))
         return StopCheck(9, GetText(5030), 8, {8});
     if (float(NumericValue(f.Amount)) <= 0.0f)
         return StopCheck(9, GetText(1235), 8, {8});
-    const QString amountText = db::FormatStandard(NumericValue(f.Amount));
-    const double amount = NumericValue(amountText);
+    const QString text = db::FormatStandard(NumericValue(f.Amount));
+    const double amount = NumericValue(text);
     // Below half a hundredth the rewritten quantity reads 0.00: nothing to book.
     if (amount <= 0)
         return StopCheck(9, GetText(1235), 8, {8});
@@ -73,32 +80,40 @@ LineCheck CheckStockInLine(const StockInFields &f, const StockInContext &ctx, in
         if (amount > MaxStoreCodeUnits)
             return StopCheck(9, GetText(1245) + crlf + crlf + GetText(1246), 8, {8});
     }
+    amountText = text;
+    return {};
+}
+
+// The price and the location (steps 10 and 11); a passed price comes back in "Standard".
+LineCheck checkPriceAndLocation(const StockInFields &f, QString &priceText)
+{
     // Price: any number below the scan limit, zero and negative ones included.
-    LineCheck c;
-    c.amountText = amountText;
-    if (f.Price.trimmed().isEmpty()) {
-        c = StopCheck(10, EmptyFieldText(6029), 9);
-        c.amountText = amountText;
-        return c;
-    }
-    if (!IsNumeric(f.Price)) {
-        c = StopCheck(10, GetText(5030), 9, {9});
-        c.amountText = amountText;
-        return c;
-    }
-    const QString priceText = db::FormatStandard(NumericValue(f.Price));
-    if (const QString scan = PriceScanRefusal(f.Price, NumericValue(priceText)); !scan.isEmpty()) {
-        c = StopCheck(10, scan, 9);
-        c.amountText = amountText;
-        return c;
-    }
+    if (f.Price.trimmed().isEmpty())
+        return StopCheck(10, EmptyFieldText(6029), 9);
+    if (!IsNumeric(f.Price))
+        return StopCheck(10, GetText(5030), 9, {9});
+    const QString text = db::FormatStandard(NumericValue(f.Price));
+    if (const QString scan = PriceScanRefusal(f.Price, NumericValue(text)); !scan.isEmpty())
+        return StopCheck(10, scan, 9);
     // A scan refused as a new location when the field was left stays in it: refused again, selected.
     if (const QString why = UnlistedScanRefusal(*FindReferenceList(QStringLiteral("FrmSetLocation")), f.Location);
-        !why.isEmpty()) {
-        c = StopCheck(11, why, 10);
-        c.amountText = amountText;
+        !why.isEmpty())
+        return StopCheck(11, why, 10);
+    priceText = text;
+    return {};
+}
+} // namespace
+
+LineCheck CheckStockInLine(const StockInFields &f, const StockInContext &ctx, int from)
+{
+    if (LineCheck c = checkNoteAndLot(f, ctx, from); !c.passed())
         return c;
-    }
+    QString amountText;
+    if (LineCheck c = checkAmount(f, ctx, amountText); !c.passed())
+        return c;
+    QString priceText;
+    LineCheck c = checkPriceAndLocation(f, priceText);
+    c.amountText = amountText;
     c.priceText = priceText;
     return c;
 }

@@ -106,6 +106,70 @@ LineCheck CheckNoteClaim(MovementTable table, const QString &serial, const QStri
     return {};
 }
 
+namespace {
+// The amount (steps 7 to 11); a passed one comes back in "Standard" in amountText.
+LineCheck checkOutAmount(bool out, const StockOutFields &f, const PickedLot &lot, QString &amountText)
+{
+    if (f.Amount.trimmed().isEmpty())
+        return StopCheck(7, EmptyFieldText(6028), 6);
+    if (!IsNumeric(f.Amount))
+        return StopCheck(8, GetText(5030), 6, {6});
+    const int notPositive = out ? 1317 : 1417;
+    if (NumericValue(f.Amount) <= 0)
+        return StopCheck(9, GetText(notPositive), 6, {6});
+    const QString text = db::FormatStandard(NumericValue(f.Amount));
+    const double amount = NumericValue(text);
+    // Below half a hundredth the rewritten amount reads 0.00: nothing would move.
+    if (amount <= 0)
+        return StopCheck(9, GetText(notPositive), 6, {6});
+    // A scan in the amount field: kept and selected, so the user sees what landed there.
+    if (const QString scan = AmountScanRefusal(f.Amount, amount); !scan.isEmpty())
+        return StopCheck(10, scan, 6);
+    if (float(float(lot.Stock) - float(amount)) < 0.0f)
+        return StopCheck(11, GetText(1304) + SingleText(lot.Stock) + GetText(out ? 1305 : 1419), 6, {6}, Icon::Warning);
+    amountText = text;
+    return {};
+}
+
+// The price (steps 12 to 14); a passed one comes back in "Standard" in priceText.
+LineCheck checkOutPrice(const StockOutFields &f, QString &priceText)
+{
+    if (f.Price.trimmed().isEmpty())
+        return StopCheck(12, EmptyFieldText(6029), 7);
+    if (!IsNumeric(f.Price))
+        return StopCheck(13, GetText(5030), 7, {7});
+    const QString text = db::FormatStandard(NumericValue(f.Price));
+    // Also a price read from the lot's stock-in, if a scan was once booked there.
+    if (const QString scan = PriceScanRefusal(f.Price, NumericValue(text)); !scan.isEmpty())
+        return StopCheck(14, scan, 7);
+    priceText = text;
+    return {};
+}
+
+// The questions on the lot's dates (steps 15 to 17).
+LineCheck checkLotDates(bool out, const StockOutFields &f, const PickedLot &lot, const QDate &startDate,
+                        const LotFacts &facts, int from)
+{
+    if (out && from <= 15 && lot.ExpDate <= startDate) {
+        LineCheck c = AskCheck(15, GetText(1318) + kCrlf2 + GetText(1319) + kCrlf2 + GetText(1320), 5, Icon::Question,
+                               Answer::No, Answer::Yes);
+        c.title = GetText(6042) + QStringLiteral("：") + shortDate(f.Date);
+        return c;
+    }
+    if (from <= 16 && facts.InDate.isValid() && f.Date < facts.InDate)
+        return StopCheck(16,
+                         GetText(out ? 1331 : 1431) + shortDate(f.Date) + GetText(out ? 1332 : 1432)
+                             + shortDate(facts.InDate) + GetText(out ? 1333 : 1433),
+                         -1, {}, Icon::Critical);
+    if (out && from <= 17 && facts.EarliestExpiry.isValid() && facts.EarliestExpiry < lot.ExpDate)
+        return AskCheck(17,
+                        GetText(1335) + kCrlf2 + GetText(1336) + shortDate(lot.ExpDate) + GetText(1337)
+                            + shortDate(facts.EarliestExpiry) + kCrlf2 + GetText(1338),
+                        5, Icon::Information, Answer::No, Answer::Yes);
+    return {};
+}
+} // namespace
+
 LineCheck CheckStockOutLine(MovementKind kind, const StockOutFields &f, const PickedLot &lot, const QDate &startDate,
                             const LotFacts &facts, int from)
 {
@@ -121,57 +185,18 @@ LineCheck CheckStockOutLine(MovementKind kind, const StockOutFields &f, const Pi
         c.action = out ? LineAction::ListAllLots : LineAction::ListExpiringLots;
         return c;
     }
-    if (f.Amount.trimmed().isEmpty())
-        return StopCheck(7, EmptyFieldText(6028), 6);
-    if (!IsNumeric(f.Amount))
-        return StopCheck(8, GetText(5030), 6, {6});
-    const int notPositive = out ? 1317 : 1417;
-    if (NumericValue(f.Amount) <= 0)
-        return StopCheck(9, GetText(notPositive), 6, {6});
-    const QString amountText = db::FormatStandard(NumericValue(f.Amount));
-    const double amount = NumericValue(amountText);
-    // Below half a hundredth the rewritten amount reads 0.00: nothing would move.
-    if (amount <= 0)
-        return StopCheck(9, GetText(notPositive), 6, {6});
-    // A scan in the amount field: kept and selected, so the user sees what landed there.
-    if (const QString scan = AmountScanRefusal(f.Amount, amount); !scan.isEmpty())
-        return StopCheck(10, scan, 6);
-    if (float(float(lot.Stock) - float(amount)) < 0.0f)
-        return StopCheck(11, GetText(1304) + SingleText(lot.Stock) + GetText(out ? 1305 : 1419), 6, {6}, Icon::Warning);
-    auto withAmount = [&](LineCheck c) {
+    QString amountText;
+    if (LineCheck c = checkOutAmount(out, f, lot, amountText); !c.passed())
+        return c;
+    QString priceText;
+    if (LineCheck c = checkOutPrice(f, priceText); !c.passed()) {
         c.amountText = amountText;
         return c;
-    };
-    if (f.Price.trimmed().isEmpty())
-        return withAmount(StopCheck(12, EmptyFieldText(6029), 7));
-    if (!IsNumeric(f.Price))
-        return withAmount(StopCheck(13, GetText(5030), 7, {7}));
-    const QString priceText = db::FormatStandard(NumericValue(f.Price));
-    // Also a price read from the lot's stock-in, if a scan was once booked there.
-    if (const QString scan = PriceScanRefusal(f.Price, NumericValue(priceText)); !scan.isEmpty())
-        return withAmount(StopCheck(14, scan, 7));
-    auto withBoth = [&](LineCheck c) {
-        c.amountText = amountText;
-        c.priceText = priceText;
-        return c;
-    };
-    if (out && from <= 15 && lot.ExpDate <= startDate) {
-        LineCheck c = AskCheck(15, GetText(1318) + kCrlf2 + GetText(1319) + kCrlf2 + GetText(1320), 5, Icon::Question,
-                          Answer::No, Answer::Yes);
-        c.title = GetText(6042) + QStringLiteral("：") + shortDate(f.Date);
-        return withBoth(c);
     }
-    if (from <= 16 && facts.InDate.isValid() && f.Date < facts.InDate)
-        return withBoth(StopCheck(16,
-                             GetText(out ? 1331 : 1431) + shortDate(f.Date) + GetText(out ? 1332 : 1432)
-                                 + shortDate(facts.InDate) + GetText(out ? 1333 : 1433),
-                             -1, {}, Icon::Critical));
-    if (out && from <= 17 && facts.EarliestExpiry.isValid() && facts.EarliestExpiry < lot.ExpDate)
-        return withBoth(AskCheck(17,
-                            GetText(1335) + kCrlf2 + GetText(1336) + shortDate(lot.ExpDate) + GetText(1337)
-                                + shortDate(facts.EarliestExpiry) + kCrlf2 + GetText(1338),
-                            5, Icon::Information, Answer::No, Answer::Yes));
-    return withBoth(LineCheck{});
+    LineCheck c = checkLotDates(out, f, lot, startDate, facts, from);
+    c.amountText = amountText;
+    c.priceText = priceText;
+    return c;
 }
 
 LowStock ReadLowStock(qint32 productId, const QString &productName)

@@ -224,7 +224,23 @@ QWidget *FrmProductInFromPO::buildNoteFrame()
     g->addWidget(new QLabel(Label(6024), frame), 2, 0);
     g->addLayout(supplierRow, 2, 1, 1, 2);
     line(3, 6025, CmbField(4), nullptr);
+    addSchemeRows(g, frame);
+    // The note has the frame's whole width to itself (beside the button its last character broke
+    // onto a line of its own); the button keeps the frame's lower right corner.
+    m_note = new QLabel(QStringLiteral("注：已入库数量仅供参考，详见说明书"), frame);
+    m_note->setWordWrap(true);
+    g->addWidget(m_note, 6, 0, 1, 3);
+    m_more = new QToolButton(frame);
+    m_more->setFocusPolicy(Qt::NoFocus);
+    g->addWidget(m_more, 8, 0, 1, 3, Qt::AlignRight | Qt::AlignBottom);
+    g->setRowStretch(7, 1);
+    g->setColumnStretch(1, 1);
+    return frame;
+}
 
+// Rows 4 and 5 of the note frame: the barcode scheme and the colours of the order lines.
+void FrmProductInFromPO::addSchemeRows(QGridLayout *g, QWidget *frame)
+{
     auto *schemes = new QHBoxLayout;
     schemes->addWidget(new QLabel(QStringLiteral("条码方案:"), frame));
     for (int i = 0; i < 2; ++i) {
@@ -241,17 +257,6 @@ QWidget *FrmProductInFromPO::buildNoteFrame()
         legend->addWidget(t);
     legend->addStretch();
     g->addLayout(legend, 5, 0, 1, 3);
-    // The note has the frame's whole width to itself (beside the button its last character broke
-    // onto a line of its own); the button keeps the frame's lower right corner.
-    m_note = new QLabel(QStringLiteral("注：已入库数量仅供参考，详见说明书"), frame);
-    m_note->setWordWrap(true);
-    g->addWidget(m_note, 6, 0, 1, 3);
-    m_more = new QToolButton(frame);
-    m_more->setFocusPolicy(Qt::NoFocus);
-    g->addWidget(m_more, 8, 0, 1, 3, Qt::AlignRight | Qt::AlignBottom);
-    g->setRowStretch(7, 1);
-    g->setColumnStretch(1, 1);
-    return frame;
 }
 
 QWidget *FrmProductInFromPO::buildOrderFrame()

@@ -96,6 +96,7 @@ private:
     std::pair<int, int> bookTickedRows(StockInLine line, const QList<POInRow> &rows,
                                        std::optional<ErrorInfo> &counterError);
     QWidget *buildNoteFrame();
+    void addSchemeRows(QGridLayout *g, QWidget *frame);
     QWidget *buildOrderFrame();
     QWidget *buildMoreRow();
     QWidget *buildBottom();

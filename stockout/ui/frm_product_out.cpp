@@ -616,7 +616,7 @@ void LotEntryWindow::runAction(int action)
     }
 }
 
-void LotEntryWindow::CmdSave()
+StockOutFields LotEntryWindow::readFields() const
 {
     StockOutFields f;
     f.Date = m_date->date();
@@ -627,6 +627,56 @@ void LotEntryWindow::CmdSave()
     f.Product = m_pickValid && m_field[5]->text() == m_pickedName ? m_field[5]->text() : QString();
     f.Amount = m_field[6]->text();
     f.Price = m_field[7]->text();
+    return f;
+}
+
+LineCheck LotEntryWindow::checkLine(StockOutFields &f, const LotFacts &facts, const QString &unfound, int from)
+{
+    LineCheck c = CheckStockOutLine(m_kind, f, m_lot, AppState().StartDate, facts, from);
+    // The checks rewrite the amount and price in "Standard" as they pass them.
+    if (!c.amountText.isEmpty())
+        m_field[6]->setText(f.Amount = c.amountText);
+    if (!c.priceText.isEmpty())
+        m_field[7]->setText(f.Price = c.priceText);
+    if (c.step == kReagentCheck && !unfound.isEmpty()) {
+        // "品项名称不能为空!" beside a field showing the code made no sense, and listing lots
+        // put another reagent in its place for the next save: the message says what the
+        // status line said, and the code stays, selected, for the next scan to replace.
+        c.text = GetText(7201).arg(LotSearchCode(unfound));
+        c.action = LineAction::None;
+    }
+    if (c.focus == 7 && m_field[7]->isHidden()) {
+        // A hidden price is the lot's own stock-in price: the refusal says what is wrong with
+        // the lot, and the reagent field, not the hidden one, takes the next pick.
+        c.text = GetText(7282);
+        c.focus = 5;
+        c.emptied.removeAll(7);
+    }
+    return c;
+}
+
+void LotEntryWindow::showRefusal(const LineCheck &c, const QString &unfound)
+{
+    for (int i : c.emptied)
+        if (i >= 3 && i <= 7)
+            m_field[size_t(i)]->clear();
+    if (c.step == kReagentCheck && !unfound.isEmpty())
+        m_field[5]->setText(unfound);
+    if (c.emptied.contains(2)) {
+        // An emptied number was refused at every later scan as empty, and had to be retyped
+        // from memory: the refused number gives way to the note's own, selected, so a stray
+        // scan in it is seen and the next line joins the note as before.
+        m_field[2]->setText(NoteNumberText(m_currentSN));
+        m_holdRefusalFocus = true;
+    }
+    if (!c.question)
+        runAction(int(c.action));
+    focusField(c.focus);
+}
+
+void LotEntryWindow::CmdSave()
+{
+    StockOutFields f = readFields();
     // A scanned code that found no lot, still in the field or emptied by leaving it.
     const QString unfound = f.Product.isEmpty() && !m_noLotCode.isEmpty()
             && (m_field[5]->text() == m_noLotCode || m_field[5]->text().trimmed().isEmpty())
@@ -641,45 +691,9 @@ void LotEntryWindow::CmdSave()
             return;
         }
     }
-    const LineCheck c = RunLineChecks([&](int from) {
-        LineCheck c = CheckStockOutLine(m_kind, f, m_lot, AppState().StartDate, facts, from);
-        // The checks rewrite the amount and price in "Standard" as they pass them.
-        if (!c.amountText.isEmpty())
-            m_field[6]->setText(f.Amount = c.amountText);
-        if (!c.priceText.isEmpty())
-            m_field[7]->setText(f.Price = c.priceText);
-        if (c.step == kReagentCheck && !unfound.isEmpty()) {
-            // "品项名称不能为空!" beside a field showing the code made no sense, and listing lots
-            // put another reagent in its place for the next save: the message says what the
-            // status line said, and the code stays, selected, for the next scan to replace.
-            c.text = GetText(7201).arg(LotSearchCode(unfound));
-            c.action = LineAction::None;
-        }
-        if (c.focus == 7 && m_field[7]->isHidden()) {
-            // A hidden price is the lot's own stock-in price: the refusal says what is wrong with
-            // the lot, and the reagent field, not the hidden one, takes the next pick.
-            c.text = GetText(7282);
-            c.focus = 5;
-            c.emptied.removeAll(7);
-        }
-        return c;
-    });
+    const LineCheck c = RunLineChecks([&](int from) { return checkLine(f, facts, unfound, from); });
     if (!c.passed()) {
-        for (int i : c.emptied)
-            if (i >= 3 && i <= 7)
-                m_field[size_t(i)]->clear();
-        if (c.step == kReagentCheck && !unfound.isEmpty())
-            m_field[5]->setText(unfound);
-        if (c.emptied.contains(2)) {
-            // An emptied number was refused at every later scan as empty, and had to be retyped
-            // from memory: the refused number gives way to the note's own, selected, so a stray
-            // scan in it is seen and the next line joins the note as before.
-            m_field[2]->setText(NoteNumberText(m_currentSN));
-            m_holdRefusalFocus = true;
-        }
-        if (!c.question)
-            runAction(int(c.action));
-        focusField(c.focus);
+        showRefusal(c, unfound);
         return;
     }
     // A scan's Enter walks on from the price to the cause, and the next scan would be booked as

@@ -99,6 +99,10 @@ private:
     void listAll(QLineEdit *field);
     void spinChanged(int value);
     bool book(const StockOutFields &fields, const QString &amountText, const QString &priceText);
+    // The save's steps: the fields as they stand, the line checks, and a refusal shown.
+    StockOutFields readFields() const;
+    LineCheck checkLine(StockOutFields &f, const LotFacts &facts, const QString &unfound, int from);
+    void showRefusal(const LineCheck &c, const QString &unfound);
     // The lot list row and the pick after a booking or a refusal.
     void showStoredStock(const StockOutResult &result);
     void runAction(int action);
