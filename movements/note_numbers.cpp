@@ -51,7 +51,8 @@ bool NoteNumberAccepted(MovementTable table, const QString &field)
     if (value < 0)
         return false;
     const QString digits = NoteNumberText(value);
-    if (digits.size() == 11)
+    // A number of seven digits or fewer is the user's own (a scan has eight or more).
+    if (digits.size() == 11 || digits.size() <= 7)
         return true;
     // A package code scanned into the field is numeric too: as a new note its lines would sit
     // where no list shows them, so only a note of the table is taken at another length.

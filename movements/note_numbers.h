@@ -28,9 +28,10 @@ QString NoteNumberText(qint64 number);
 // zero, at most 18 digits), trimmed; -1 for anything else.
 qint64 NoteNumberValue(const QString &field);
 
-// Whether a window may book lines under the field's number: a new note needs the 11 digits, a
-// note that the table holds already (older and imported ones have other lengths) is taken as it
-// is. The table is read only for a number that is not 11 digits.
+// Whether a window may book lines under the field's number: a number of one to seven digits is
+// the user's own and taken; a new note of eight digits or more needs the 11, a note that the
+// table holds already (older and imported ones have other lengths) is taken as it is. The table
+// is read only for a number of eight digits or more that is not 11 digits.
 bool NoteNumberAccepted(MovementTable table, const QString &field);
 
 // The refusal of a note number, naming the field by its label text (6023, 6043, 6053).
