@@ -7,7 +7,6 @@
 #include "core/pinyin.h"
 #include "movements/out_queries.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -39,21 +38,40 @@ const QString kStoreCode = QStringLiteral("TB_PRODUCT_IN.StoreCode");
 
 } // namespace
 
-// A click into the reagent field leaves the caret after the picked reagent's name, and a scan then
-// follows the name: searched as a name it found nothing, and Enter emptied the field without a word
-// and walked on to the amount, where the next codes went. No reagent's name holds eight digits in a
-// row, so such a run at the end is the scan. A top-up ("+" and a number) refuses a scan itself.
-QString LotSearchCode(const QString &fieldText)
+// A click into the reagent field leaves the caret in the picked reagent's name, and a scan then
+// lands inside it: searched as a name it found nothing, and Enter emptied the field without a word
+// and walked on to the amount, where the next codes went. Only digits put into the picked name
+// count: a name the user typed is searched as typed, whatever digits it ends in.
+QString DigitsInPickedName(const QString &fieldText, const QString &pickedName)
 {
-    static const QRegularExpression trailingScan(QStringLiteral(R"(\D(\d{8,})$)"));
-    const QString text = fieldText.trimmed().toUpper();
-    if (text.startsWith(QLatin1Char('+')))
-        return text;
-    const QRegularExpressionMatch m = trailingScan.match(text);
-    return m.hasMatch() ? m.captured(1) : text;
+    const QString text = fieldText.trimmed(), name = pickedName.trimmed();
+    const qsizetype k = text.size() - name.size();
+    if (name.isEmpty() || k <= 0)
+        return {};
+    // The caret was at the end most often: the last place that fits is taken.
+    for (qsizetype i = name.size(); i >= 0; --i) {
+        if (QStringView(text).left(i) != QStringView(name).left(i)
+            || QStringView(text).mid(i + k) != QStringView(name).mid(i))
+            continue;
+        const QString run = text.mid(i, k);
+        if (std::all_of(run.begin(), run.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+            return run;
+    }
+    return {};
 }
 
-LotSearchPlan PlanLotSearch(MovementKind window, const QString &fieldText, const QString &method, bool storeCodeScheme)
+QString LotSearchCode(const QString &fieldText, const QString &pickedName)
+{
+    const QString text = fieldText.trimmed().toUpper();
+    // A top-up ("+" and a number) is never a scan.
+    if (text.startsWith(QLatin1Char('+')))
+        return text;
+    const QString run = DigitsInPickedName(fieldText, pickedName);
+    return run.size() >= 8 ? run : text;
+}
+
+LotSearchPlan PlanLotSearch(MovementKind window, const QString &fieldText, const QString &method, bool storeCodeScheme,
+                            const QString &pickedName)
 {
     LotSearchPlan plan;
     if (fieldText.isEmpty())
@@ -65,10 +83,12 @@ LotSearchPlan PlanLotSearch(MovementKind window, const QString &fieldText, const
         return plan;
     }
     const bool byCode = method == QLatin1String("0") || method == QLatin1String("1");
-    const QString text = byCode ? LotSearchCode(fieldText) : fieldText.trimmed().toUpper();
+    const QString text = byCode ? LotSearchCode(fieldText, pickedName) : fieldText.trimmed().toUpper();
     const bool out = window == MovementKind::Out;
-    // A long run of digits is a scanned barcode or store code.
-    const bool scanned = text.size() >= 8 && IsNumeric(text);
+    // A long run of digits is a scanned barcode or store code; "+" and a number of eight characters
+    // ("+1000.00") is a top-up, which the field's Enter runs when no lot is listed.
+    const bool topUp = text.startsWith(QLatin1Char('+'));
+    const bool scanned = !topUp && text.size() >= 8 && IsNumeric(text);
     auto codes = [&](auto match) {
         const QString first = storeCodeScheme ? kStoreCode : kBarcode;
         const QString second = storeCodeScheme ? kBarcode : kStoreCode;
@@ -92,6 +112,8 @@ LotSearchPlan PlanLotSearch(MovementKind window, const QString &fieldText, const
     } else {
         plan.Search = false;
     }
+    if (topUp)
+        plan.Scan = plan.CodeSearch = false;
     return plan;
 }
 

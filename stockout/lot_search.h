@@ -23,12 +23,18 @@ struct LotSearchPlan {
     QList<LotQuery> Queries;  // the second runs only when the first lists no row
 };
 
-// What a search by barcode or store code looks for: the field's text trimmed and upper-cased, or,
-// when it ends in a run of eight digits or more after other text, that run alone.
-QString LotSearchCode(const QString &fieldText);
+// The digits put in one place into the name the last pick wrote into the field (at its start, in
+// it or after it), when the field's text is that name with them; empty otherwise.
+QString DigitsInPickedName(const QString &fieldText, const QString &pickedName);
 
-// method: "0" automatic, "1" barcode or store code, "2" mnemonic code, "3" name.
-LotSearchPlan PlanLotSearch(MovementKind window, const QString &fieldText, const QString &method, bool storeCodeScheme);
+// What a search by barcode or store code looks for: the field's text trimmed and upper-cased, or,
+// when eight digits or more were put into the picked name, those digits alone.
+QString LotSearchCode(const QString &fieldText, const QString &pickedName = {});
+
+// method: "0" automatic, "1" barcode or store code, "2" mnemonic code, "3" name. A text that begins
+// with "+" is a top-up: searched, never as a scan.
+LotSearchPlan PlanLotSearch(MovementKind window, const QString &fieldText, const QString &method, bool storeCodeScheme,
+                            const QString &pickedName = {});
 
 struct LotSearchResult {
     db::Rows Rows; // held as read: a keystroke's list is painted without a QVariant per cell

@@ -243,8 +243,11 @@ void LotEntryWindow::buildLookups()
     connect(m_typeAhead, &LookupList::fieldEdited, this, [this](QLineEdit *field) {
         if (field != m_field[5])
             return;
-        // Typed, pasted or cleared: the field no longer shows the picked lot.
+        // Typed, pasted or cleared: the field no longer shows the picked lot. Digits put into its
+        // name still read as a scan; any other edit leaves a name of the user's own.
         m_pickValid = false;
+        if (DigitsInPickedName(field->text(), m_pickedName).isEmpty())
+            m_pickedName.clear();
         if (field->text().isEmpty()) {
             m_scan.fieldEmptied();
             m_noLotCode.clear();
@@ -395,15 +398,18 @@ void LotEntryWindow::listLots(const QString &text)
     m_scan.searchStarted();
     m_noLotCode.clear();
     const LotSearchPlan plan =
-        PlanLotSearch(m_kind, text, Options().Query_Reagent_Kind, Options().BarCodeKind.trimmed().toInt() == 0);
+        PlanLotSearch(m_kind, text, Options().Query_Reagent_Kind, Options().BarCodeKind.trimmed().toInt() == 0,
+                      m_pickedName);
     if (!plan.Search)
         return;
     const LotSearchResult found = RunLotSearch(plan);
     ShowInventory(found.Rows);
     if (plan.Scan)
         m_scan.scanListed(found.Rows);
-    if (plan.CodeSearch && found.Rows.rowCount() == 0)
+    if (plan.CodeSearch && found.Rows.rowCount() == 0) {
         m_noLotCode = text;
+        m_noLotSearched = LotSearchCode(text, m_pickedName);
+    }
 }
 
 bool LotEntryWindow::refuseScan()
@@ -417,7 +423,7 @@ bool LotEntryWindow::refuseScan()
     // books a line under a department with the code in front of it. The code stays, selected, so
     // the next scan replaces it.
     field->selectAll();
-    ShowStatus(GetText(7201).arg(LotSearchCode(m_noLotCode)));
+    ShowStatus(GetText(7201).arg(m_noLotSearched));
     platform::dialogs().beep();
     return true;
 }
@@ -642,7 +648,7 @@ LineCheck LotEntryWindow::checkLine(StockOutFields &f, const LotFacts &facts, co
         // "品项名称不能为空!" beside a field showing the code made no sense, and listing lots
         // put another reagent in its place for the next save: the message says what the
         // status line said, and the code stays, selected, for the next scan to replace.
-        c.text = GetText(7201).arg(LotSearchCode(unfound));
+        c.text = GetText(7201).arg(m_noLotSearched);
         c.action = LineAction::None;
     }
     if (c.focus == 7 && m_field[7]->isHidden()) {

@@ -148,6 +148,7 @@ private:
     // The reagent field's text whose code search listed no lot; empty after any other search, a
     // lot taken or the field emptied by the user (leaving it, which empties it too, keeps it).
     QString m_noLotCode;
+    QString m_noLotSearched; // the code it was searched by: the digits put into a picked name
     bool m_loaded = false;
     // The save refused the note number and gave its field the focus: the scan's refocus keeps off.
     bool m_holdRefusalFocus = false;

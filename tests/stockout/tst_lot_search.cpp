@@ -13,6 +13,8 @@ private slots:
     void listQueriesAsWritten();
     void plan_data();
     void plan();
+    void planWithAPickedName_data();
+    void planWithAPickedName();
     void searchFallsBack();
     void expiryLists();
     void expiryClass();
@@ -93,24 +95,13 @@ void TestLotSearch::plan_data()
     QTest::newRow("scrap, 0, 13 digits: contains, no scan") << scrap << "6901234567892" << "0" << false << false
                                                            << QStringList{bcLike, scLike} << QString();
     QTest::newRow("scrap, 1") << scrap << "69" << "1" << false << false << QStringList{bcLike, scLike} << QString();
-    // A click left the caret behind the picked name: the scan that follows it is what is searched.
-    QTest::newRow("0, a scan after the name") << out << "葡萄糖测定试剂盒 6901234567892" << "0" << false << true
-                                              << QStringList{bc, sc} << "6901234567892";
-    QTest::newRow("scrap, 0, a scan after the name") << scrap << "尿素2401041001236" << "0" << true << false
-                                                     << QStringList{scLike, bcLike} << "2401041001236";
     QTest::newRow("unknown method") << out << "69" << "7" << false << false << QStringList{} << QString();
 }
 
-void TestLotSearch::plan()
+namespace {
+void comparePlan(const LotSearchPlan &p, bool scan, const QStringList &conditions, const QString &searched,
+                 const QString &text)
 {
-    QFETCH(int, window);
-    QFETCH(QString, text);
-    QFETCH(QString, method);
-    QFETCH(bool, storeCodes);
-    QFETCH(bool, scan);
-    QFETCH(QStringList, conditions);
-    QFETCH(QString, searched);
-    const LotSearchPlan p = PlanLotSearch(MovementKind(window), text, method, storeCodes);
     QCOMPARE(p.Scan, scan);
     QCOMPARE(p.Search, !conditions.isEmpty());
     QCOMPARE(p.Queries.size(), conditions.size());
@@ -125,6 +116,72 @@ void TestLotSearch::plan()
         else
             QCOMPARE(QString(param).remove(QLatin1Char('%')), searched);
     }
+}
+} // namespace
+
+void TestLotSearch::plan()
+{
+    QFETCH(int, window);
+    QFETCH(QString, text);
+    QFETCH(QString, method);
+    QFETCH(bool, storeCodes);
+    QFETCH(bool, scan);
+    QFETCH(QStringList, conditions);
+    QFETCH(QString, searched);
+    comparePlan(PlanLotSearch(MovementKind(window), text, method, storeCodes), scan, conditions, searched, text);
+}
+
+void TestLotSearch::planWithAPickedName_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("picked"); // the name the last pick put into the field
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<bool>("scan");
+    QTest::addColumn<QStringList>("conditions");
+    QTest::addColumn<QString>("searched");
+    const int out = int(MovementKind::Out), scrap = int(MovementKind::Scrap);
+    const QString reagent = QStringLiteral("TB_PRODUCT_IN.ProductID IN (SELECT ProductID FROM TB_PRODUCT WHERE %1)");
+    const QString code = reagent.arg(QStringLiteral("Code Like ?")), name = reagent.arg(QStringLiteral("ProductName Like ?"));
+    const QString bc = reagent.arg(QStringLiteral("Barcode = ?")), sc = QStringLiteral("TB_PRODUCT_IN.StoreCode = ?");
+    const QString bcLike = reagent.arg(QStringLiteral("Barcode Like ?")), scLike = QStringLiteral("TB_PRODUCT_IN.StoreCode Like ?");
+    const QString glucose = QStringLiteral("葡萄糖测定试剂盒"), scan = QStringLiteral("6901234567892");
+    // A scan put into the picked name, wherever the caret was, is what is searched.
+    QTest::newRow("a scan after the name") << out << glucose << glucose + scan << "0" << true << QStringList{bc, sc} << scan;
+    QTest::newRow("a scan before the name") << out << glucose << scan + glucose << "0" << true << QStringList{bc, sc} << scan;
+    QTest::newRow("a scan in the name") << out << glucose << QStringLiteral("葡萄糖") + scan + QStringLiteral("测定试剂盒")
+                                        << "0" << true << QStringList{bc, sc} << scan;
+    QTest::newRow("scrap, a store code after the name") << scrap << QStringLiteral("尿素") << "尿素2401041001236" << "1" << false
+                                                        << QStringList{bcLike, scLike} << "2401041001236";
+    QTest::newRow("a picked name ending in digits, a scan after it")
+        << out << QStringLiteral("试剂F20231205") << QStringLiteral("试剂F20231205") + scan << "0" << true
+        << QStringList{bc, sc} << scan;
+    // A name typed in full is searched as typed, whatever digits it ends in.
+    QTest::newRow("a name ending in digits, typed, nothing picked")
+        << out << QString() << "试剂F20231205" << "0" << false << QStringList{code, name} << QString();
+    QTest::newRow("a name ending in digits, typed over another")
+        << out << glucose << "试剂F20231205" << "0" << false << QStringList{code, name} << QString();
+    QTest::newRow("seven digits put into the name") << out << glucose << glucose + QStringLiteral("6901234") << "0" << false
+                                                    << QStringList{code, name} << QString();
+    // "+" and a number of eight characters is a top-up, never a scan.
+    QTest::newRow("+1000.00") << out << QString() << "+1000.00" << "0" << false << QStringList{code, name} << QString();
+    QTest::newRow("+10.2500, method 1") << out << QString() << "+10.2500" << "1" << false << QStringList{bcLike, scLike}
+                                        << QString();
+    QTest::newRow("+12345678") << out << glucose << "+12345678" << "0" << false << QStringList{code, name} << QString();
+}
+
+void TestLotSearch::planWithAPickedName()
+{
+    QFETCH(int, window);
+    QFETCH(QString, picked);
+    QFETCH(QString, text);
+    QFETCH(QString, method);
+    QFETCH(bool, scan);
+    QFETCH(QStringList, conditions);
+    QFETCH(QString, searched);
+    const LotSearchPlan p = PlanLotSearch(MovementKind(window), text, method, false, picked);
+    comparePlan(p, scan, conditions, searched, text);
+    QVERIFY(!text.startsWith(QLatin1Char('+')) || !p.CodeSearch);
 }
 
 void TestLotSearch::searchFallsBack()
