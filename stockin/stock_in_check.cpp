@@ -44,6 +44,8 @@ LineCheck checkNoteAndLot(const StockInFields &f, const StockInContext &ctx, int
     }
     if (from <= 7 && f.Lot.trimmed().isEmpty())
         return StopCheck(7, EmptyFieldText(6026), 6);
+    if (from <= 8 && !f.ExpDate.isValid())
+        return StopCheck(8, EmptyFieldText(6027), 7);
     if (from <= 8) {
         const qint64 d = ctx.StartDate.daysTo(f.ExpDate);
         if (d < ctx.ExpMinDays)

@@ -11,7 +11,7 @@ struct StockInFields {
     QString InvoiceNumber; // 4
     QString Product;       // 5
     QString Lot;           // 6
-    QDate ExpDate;         // DTPrq(7)
+    QDate ExpDate;         // DTPrq(7); invalid while the picker holds no date
     QString Amount;        // 8
     QString Price;         // 9
     QString Location;      // 10

@@ -425,9 +425,12 @@ void FrmProductIn::takeProduct(int row)
         CmbField(3)->setText(p->Supplier);
     }
     CmbField(6)->setText(p->Lot);
-    // A stored expiry the picker cannot hold would become its last day: it keeps its own instead.
+    // A stored expiry the picker cannot hold would become its last day, and the one it held is
+    // another line's: the expiry is left to be given, and the booking asks for it.
     if (platform::DateInRange(p->ExpDate))
         m_expDate->setDate(p->ExpDate);
+    else if (auto *e = qobject_cast<platform::DateEdit *>(m_expDate))
+        e->setNoDate();
 }
 
 void FrmProductIn::TLoad()
@@ -494,7 +497,8 @@ bool FrmProductIn::readLineFields(StockInFields &f)
     f.InvoiceNumber = CmbField(4)->text();
     f.Product = productNamed ? CmbField(5)->text() : QString();
     f.Lot = CmbField(6)->text();
-    f.ExpDate = m_expDate->date();
+    const auto *expiry = qobject_cast<platform::DateEdit *>(m_expDate);
+    f.ExpDate = expiry && !expiry->hasDate() ? QDate() : m_expDate->date();
     f.Amount = CmbField(8)->text();
     f.Price = CmbField(9)->text();
     f.Location = CmbField(10)->text();

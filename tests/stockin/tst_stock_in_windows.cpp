@@ -92,6 +92,7 @@ private slots:
     void openingDefaults();
     void schemeAndMoreRow();
     void lookupTakesAReagentWithItsPrefill();
+    void storedExpiryOutsideTheRangeIsLeftToBeGiven();
     void unknownEntries();
     void saveBooksAndKeepsTheHeader();
     void pastedNameIsNotBookedToTheLastReagent();
@@ -191,15 +192,41 @@ void TestStockInWindows::lookupTakesAReagentWithItsPrefill()
     // Seven digits search codes, then names: nothing here.
     s.type(5, QStringLiteral("6901234"));
     QCOMPARE(s.w->GridTip()->Rows(), 1);
+}
 
-    // A stored expiry no picker can hold (a scan booked as a date once) is not carried in as the
-    // picker's last day: the picker keeps its date.
-    s.f.exec(QStringLiteral("UPDATE TB_PRODUCT_IN SET ExpDate = '6977-02-28 00:00:00'"));
+// A stored expiry no picker can hold (a scan booked as a date once) is not carried in, and the
+// date the picker held is the line before's: beside the reagent's own lot the expiry is left
+// empty, and 入库 asks for it, booking nothing, until one is given.
+void TestStockInWindows::storedExpiryOutsideTheRangeIsLeftToBeGiven()
+{
+    Window s;
+    s.type(5, QStringLiteral("ns"));
+    s.leave(5);
     s.w->DTPrq(7)->setDate(QDate(2024, 9, 1));
+    s.type(8, QStringLiteral("2"));
+    QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
+    const QString newest = QStringLiteral("SELECT TOP 1 ExpDate FROM TB_PRODUCT_IN ORDER BY InID DESC");
+    QCOMPARE(s.f.value(newest).toDateTime().date(), QDate(2024, 9, 1));
+    const qint64 lines = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
+
+    s.f.exec(QStringLiteral("UPDATE TB_PRODUCT_IN SET ExpDate = '9260-12-31 00:00:00' WHERE ProductID = ?"),
+             {StockFixture::Glucose});
     s.type(5, QStringLiteral("69012345"));
     s.leave(5);
     QCOMPARE(s.field(6)->text(), QStringLiteral("L2301"));
-    QCOMPARE(s.w->DTPrq(7)->date(), QDate(2024, 9, 1));
+    auto *expiry = qobject_cast<platform::DateEdit *>(s.w->DTPrq(7));
+    QVERIFY(expiry && !expiry->hasDate());
+    QVERIFY(expiry->text().isEmpty());
+    s.type(8, QStringLiteral("2"));
+    QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
+    QCOMPARE(MessageTexts(s.f.dialogs), QStringList{QStringLiteral("失效日期不能为空！")});
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), lines);
+    QVERIFY(expiry->hasFocus());
+
+    QTest::keyClicks(expiry, QStringLiteral("20250630"));
+    QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), lines + 1);
+    QCOMPARE(s.f.value(newest).toDateTime().date(), QDate(2025, 6, 30));
 }
 
 void TestStockInWindows::unknownEntries()
