@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,9 +186,13 @@ private slots:
     void refusedNoteNumberGetsTheNotesNumberBack();
     void olderNoteTakesLinesANewNumberNeedsElevenDigits_data();
     void olderNoteTakesLinesANewNumberNeedsElevenDigits();
+    void shortNumberTypedByTheUserTakesLines_data();
+    void shortNumberTypedByTheUserTakesLines();
     void topUpThatWritesNothingKeepsTheScanFieldAndSaysWhy_data();
     void topUpThatWritesNothingKeepsTheScanFieldAndSaysWhy();
     void writtenTopUpReplacesTheRefusalOnTheStatusLine();
+    void topUpOfEightCharactersIsNoScan_data();
+    void topUpOfEightCharactersIsNoScan();
     void escAtAQuestionOfYesAndNoAnswersNothing();
     void saveOnACodeWithoutLotSaysSoAndKeepsTheCode_data();
     void saveOnACodeWithoutLotSaysSoAndKeepsTheCode();
@@ -195,6 +200,8 @@ private slots:
     void scanInTheDateKeepsTheDate();
     void scanAfterThePickedNameIsReadAsAScan_data();
     void scanAfterThePickedNameIsReadAsAScan();
+    void nameEndingInDigitsTypedInFullIsFound_data();
+    void nameEndingInDigitsTypedInFullIsFound();
 };
 
 void TestScanMistakes::scanInClaimFieldAddsNoNameAndBooksNothing_data()
@@ -452,6 +459,46 @@ void TestScanMistakes::olderNoteTakesLinesANewNumberNeedsElevenDigits()
     QCOMPARE(CurrentStatusText(), QStringLiteral("已追加出库数量。"));
 }
 
+void TestScanMistakes::shortNumberTypedByTheUserTakesLines_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("booked");
+    for (const char *kind : {"in", "po", "out", "scrap", "batch"}) {
+        QTest::addRow("%s, 9", kind) << QString::fromLatin1(kind) << QStringLiteral("9") << true;
+        QTest::addRow("%s, seven digits", kind) << QString::fromLatin1(kind) << QStringLiteral("1234567") << true;
+        QTest::addRow("%s, eight digits", kind) << QString::fromLatin1(kind) << QStringLiteral("12345678") << false;
+        QTest::addRow("%s, a leading zero", kind) << QString::fromLatin1(kind) << QStringLiteral("0123") << false;
+    }
+}
+
+// A number of one to seven digits cannot be a scan: the user's own note takes the line. From
+// eight digits on a new number needs the 11, and one with a leading zero would lose it when stored.
+void TestScanMistakes::shortNumberTypedByTheUserTakesLines()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, typed);
+    QFETCH(bool, booked);
+    StockFixture f;
+    prepareLine(f, kind);
+    NoteWindow n = openNoteWindow(kind);
+    readyOrderItem(n);
+    QLineEdit *number = n.field(2);
+    QTest::mouseClick(number, Qt::LeftButton);
+    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(number, typed);
+    QTest::keyClick(number, Qt::Key_Return);
+    const QString table = tableOf(kind);
+    const qint64 before = f.count(table);
+
+    // The stock-in window types its reagent only on a first press; the batch's question takes 是.
+    bookALine(n, kind, f, booked && kind != QLatin1String("in"));
+    QCOMPARE(MessageTexts(f.dialogs).count(noteRefusal(kind)), booked ? 0 : 1);
+    QCOMPARE(f.count(table, QStringLiteral("SerialNumber=?"), {typed}) > 0, booked);
+    if (!booked)
+        QCOMPARE(f.count(table), before);
+}
+
 void TestScanMistakes::topUpThatWritesNothingKeepsTheScanFieldAndSaysWhy_data()
 {
     QTest::addColumn<QString>("typed");
@@ -506,6 +553,47 @@ void TestScanMistakes::writtenTopUpReplacesTheRefusalOnTheStatusLine()
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_PRODUCT_OUT")).toDouble(), 2.0);
     QCOMPARE(CurrentStatusText(), QStringLiteral("已追加出库数量。"));
     QCOMPARE(MessageTexts(f.dialogs), QStringList{QStringLiteral("已追加出库数量。")});
+}
+
+void TestScanMistakes::topUpOfEightCharactersIsNoScan_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("amount"); // the line's amount after it
+    QTest::newRow("out, +1000.00") << "out" << "+1000.00" << 1001.0;
+    QTest::newRow("out, +10.2500") << "out" << "+10.2500" << 11.25;
+    QTest::newRow("out, +1000") << "out" << "+1000" << 1001.0;
+    QTest::newRow("scrap, +1000.00: no top-up there, no scan either") << "scrap" << "+1000.00" << 0.0;
+}
+
+// "+" and a number is a top-up, whatever its length: never refused as a code of no lot.
+void TestScanMistakes::topUpOfEightCharactersIsNoScan()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, typed);
+    QFETCH(double, amount);
+    StockFixture f;
+    f.exec(QStringLiteral("UPDATE TB_INVENTORY SET Amount = 2000 WHERE InID = 1"));
+    NoteWindow n = openNoteWindow(kind);
+    QLineEdit *reagent = n.field(5);
+    QTRY_VERIFY(reagent->hasFocus());
+    const bool out = kind == QLatin1String("out");
+    if (out)
+        scan(kGlucose);
+    QTRY_VERIFY(reagent->hasFocus());
+    scan(typed);
+    const QString noLot = QStringLiteral("库存中没有条码或库存码为 %1 的试剂。").arg(typed);
+    QVERIFY(CurrentStatusText() != noLot);
+    QVERIFY(!MessageTexts(f.dialogs).contains(noLot));
+    QVERIFY(reagent->text().isEmpty());
+    if (!out) {
+        QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_SCRAP")), 0);
+        return;
+    }
+    QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_PRODUCT_OUT")).toDouble(), amount);
+    QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID = 1")).toDouble(), 2000 - amount);
+    QCOMPARE(CurrentStatusText(), QStringLiteral("已追加出库数量。"));
+    QTRY_VERIFY(reagent->hasFocus());
 }
 
 // Esc at "not in this year, go back to the date?" went on and booked the line on a date a scan had
@@ -646,18 +734,25 @@ void TestScanMistakes::scanInTheDateKeepsTheDate()
 
 void TestScanMistakes::scanAfterThePickedNameIsReadAsAScan_data()
 {
+    QTest::addColumn<int>("caret"); // where the click left it in the name: -1 after it
     QTest::addColumn<QStringList>("codes");
     QTest::addColumn<qint32>("issuedInId"); // the lot one unit of which goes out at once; 0: none
-    QTest::newRow("three codes in no list") << QStringList{kStray, QStringLiteral("6913060912345"), QStringLiteral("2612071000490")} << 0;
-    QTest::newRow("the reagent's own barcode") << QStringList{kGlucose} << 1;
-    QTest::newRow("a store code of this laboratory") << QStringList{QStringLiteral("2401041001236")} << 2;
+    for (const auto &[where, caret] : {std::pair{"after the name", -1}, {"before it", 0}, {"in it", 3}}) {
+        QTest::addRow("%s, three codes in no list", where)
+            << caret << QStringList{kStray, QStringLiteral("6913060912345"), QStringLiteral("2612071000490")} << 0;
+        QTest::addRow("%s, the reagent's own barcode", where) << caret << QStringList{kGlucose} << 1;
+        QTest::addRow("%s, a store code of this laboratory", where)
+            << caret << QStringList{QStringLiteral("2401041001236")} << 2;
+    }
 }
 
-// A lot taken and its amount typed, then a click by mistake behind the reagent's name and scans:
-// each code is searched as a scan. One that finds no lot says so and stays selected for the next;
-// the booking then books nothing, where it once issued one unit of the first lot in stock.
+// A lot taken and its amount typed, then a click by mistake in the reagent's name and scans: each
+// code is searched as a scan, wherever it went into the name. One that finds no lot says so and
+// stays selected for the next; the booking then books nothing, where it once issued one unit of
+// the first lot in stock.
 void TestScanMistakes::scanAfterThePickedNameIsReadAsAScan()
 {
+    QFETCH(int, caret);
     QFETCH(QStringList, codes);
     QFETCH(qint32, issuedInId);
     StockFixture f;
@@ -670,6 +765,11 @@ void TestScanMistakes::scanAfterThePickedNameIsReadAsAScan()
     QCOMPARE(w->CmbField(5)->text(), QStringLiteral("葡萄糖测定试剂盒"));
     QTest::keyClicks(w->CmbField(6), QStringLiteral("2"));
     clickAtEnd(w->CmbField(5));
+    if (caret >= 0) {
+        QTest::keyClick(w->CmbField(5), Qt::Key_Home);
+        for (int i = 0; i < caret; ++i)
+            QTest::keyClick(w->CmbField(5), Qt::Key_Right);
+    }
     QVERIFY(w->CmbField(5)->hasFocus());
     for (const QString &code : codes) {
         scan(code);
@@ -689,6 +789,49 @@ void TestScanMistakes::scanAfterThePickedNameIsReadAsAScan()
     QCOMPARE(MessageTexts(f.dialogs).last(), noLot);
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0);
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID = 1")).toDouble(), 10.0);
+}
+
+void TestScanMistakes::nameEndingInDigitsTypedInFullIsFound_data()
+{
+    QTest::addColumn<bool>("pickedFirst"); // typed over another reagent's picked name
+    QTest::newRow("into an empty field") << false;
+    QTest::newRow("over a picked name") << true;
+}
+
+// A reagent whose name ends in eight digits, typed in full, is searched by code, then by name, and
+// found: only digits put into a picked name are read as a scan.
+void TestScanMistakes::nameEndingInDigitsTypedInFullIsFound()
+{
+    QFETCH(bool, pickedFirst);
+    StockFixture f;
+    const QString name = QStringLiteral("试剂F20231205");
+    f.exec(QStringLiteral("UPDATE TB_PRODUCT SET ProductName = ? WHERE ProductID = ?"), {name, StockFixture::Urea});
+    auto w = openWindow<FrmProductOut>();
+    w->CmbField(3)->setText(QStringLiteral("生化组"));
+    w->CmbField(4)->setText(QStringLiteral("张三"));
+    QLineEdit *reagent = w->CmbField(5);
+    QTRY_VERIFY(reagent->hasFocus());
+    if (pickedFirst) {
+        scan(QStringLiteral("PTTC"));
+        QTRY_VERIFY(w->CmbField(6)->hasFocus());
+        QTest::mouseClick(reagent, Qt::LeftButton);
+        QTest::keyClick(reagent, Qt::Key_A, Qt::ControlModifier);
+    }
+    // Chinese through the input method, then the rest key by key.
+    QInputMethodEvent commit;
+    commit.setCommitString(name.left(3));
+    QApplication::sendEvent(reagent, &commit);
+    QTest::keyClicks(reagent, name.mid(3), {}, 40);
+    QCOMPARE(reagent->text(), name);
+    QTest::keyClick(reagent, Qt::Key_Return);
+    QTRY_VERIFY(w->CmbField(6)->hasFocus());
+    QCOMPARE(reagent->text(), name);
+    QVERIFY(!CurrentStatusText().contains(QStringLiteral("库存中没有")));
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0); // taken, not issued as a scan
+    QTest::keyClick(w->CmbField(6), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->CmbField(6), QStringLiteral("1"));
+    QTest::mouseClick(w->CmdSaveButton(), Qt::LeftButton);
+    QTRY_COMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("InID IN (2, 3) AND Amount = 1")), 1);
 }
 
 QTEST_MAIN(TestScanMistakes)
