@@ -1,21 +1,19 @@
 #include "platform/date_edit.h"
 
+#include "platform/date_notice.h"
+
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTimer>
-#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
@@ -27,11 +25,6 @@ namespace {
 constexpr int SectionStart[3] = {0, 5, 8};
 constexpr int SectionDigits[3] = {4, 2, 2};
 constexpr int DateDigits = 8;
-// A scanner sends its keys a few ms apart; after this pause the keys are a person's again.
-constexpr int ScanPauseMs = 500;
-// How long an overrun's notice stays once the picker has lost the focus: a scan's Enter moves the
-// focus on at once, and the beep alone would not say why.
-constexpr int OverrunNoticeMs = 5000;
 // The dates a booking's picker holds: a year beyond them is a typing or a scan gone wrong, never a
 // reagent's.
 const QDate FirstDate(1900, 1, 1);
@@ -49,153 +42,8 @@ bool mayBeShortcut(const QKeyEvent *key)
     return (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
            || (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35) || key->key() == Qt::Key_Escape;
 }
-bool isModifierKey(int key)
-{
-    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
-           || key == Qt::Key_AltGr;
-}
 
-// The notice lies over the window the picker is in (a workspace window's contents when it is in
-// one), so it moves and closes with it.
-QWidget *noticeHost(QWidget *picker)
-{
-    for (QWidget *w = picker->parentWidget(); w; w = w->parentWidget()) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(w))
-            return sub->widget() && sub->widget()->isAncestorOf(picker) ? sub->widget() : sub;
-        if (w->isWindow())
-            return w;
-    }
-    return picker;
-}
-
-// The host's other entry fields and buttons, which the notice should not hide.
-QList<QRect> otherFields(const QWidget *picker, const QWidget *host)
-{
-    QList<QRect> rects;
-    for (const QWidget *w : host->findChildren<QWidget *>()) {
-        if (!w->isVisible() || w == picker || picker->isAncestorOf(w) || w->isAncestorOf(picker))
-            continue;
-        if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
-            || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractButton *>(w))
-            rects << QRect(w->mapTo(host, QPoint(0, 0)), w->size());
-    }
-    return rects;
-}
-
-// Under the picker, else right of it, above it or left of it: the first place in the host that
-// hides no other field; when there is none, under it (above it at the host's foot).
-QPoint noticePlace(const QWidget *picker, const QWidget *host, QSize size)
-{
-    const QRect at(picker->mapTo(host, QPoint(0, 0)), picker->size());
-    const int gap = 2;
-    const QPoint below(at.left(), at.bottom() + 1);
-    const QPoint places[] = {below, QPoint(at.right() + 1 + gap, at.top()), QPoint(at.left(), at.top() - size.height()),
-                             QPoint(at.left() - size.width() - gap, at.top())};
-    const QList<QRect> fields = otherFields(picker, host);
-    const QRect room = host->rect();
-    for (const QPoint &p : places) {
-        const QRect r(p, size);
-        if (!room.contains(r))
-            continue;
-        if (std::none_of(fields.begin(), fields.end(), [&r](const QRect &f) { return f.intersects(r); }))
-            return p;
-    }
-    QRect r(below, size);
-    if (r.bottom() > room.bottom())
-        r.moveBottom(at.top() - 1);
-    r.moveRight(std::min(r.right(), room.right()));
-    r.moveLeft(std::max(r.left(), room.left()));
-    r.moveTop(std::max(r.top(), room.top()));
-    return r.topLeft();
-}
 } // namespace
-
-// Takes the notice away at the next key, click or change of focus anywhere in the program, or a
-// few seconds after the focus has left the picker. The scan that raised it goes on for a few more
-// keys and its Enter moves the focus on (a grid cell's editor closes): those leave it, or it would
-// vanish before it is seen. A refused date keeps its notice while the focus is held for it; a key
-// or a click still takes it (a refused one shows it again). Lives with the notice, which may
-// outlive a grid cell's editor.
-class DateEdit::NoticeWatch : public QObject {
-public:
-    NoticeWatch(DateEdit *edit, QLabel *notice) : QObject(notice), m_edit(edit), m_notice(notice)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-        connect(qApp, &QApplication::focusChanged, this, [this] {
-            if (!refused() && !(m_tail.isValid() && m_tail.elapsed() <= ScanPauseMs))
-                dismiss();
-        });
-        m_timer.setSingleShot(true);
-        m_timer.setInterval(OverrunNoticeMs);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (!refused())
-                dismiss();
-        });
-    }
-    ~NoticeWatch() override { stop(); }
-
-    void leaveSoon() { m_timer.start(); }
-    void stay() { m_timer.stop(); }
-    // May be called from inside its own filter: the object itself goes later.
-    void stop()
-    {
-        m_timer.stop();
-        if (!m_active)
-            return;
-        m_active = false;
-        QCoreApplication::instance()->removeEventFilter(this);
-        disconnect(qApp, nullptr, this, nullptr);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!m_active)
-            return false;
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            // Judged once, where the key first lands; its way up to the window is the same key.
-            auto *w = qobject_cast<QWidget *>(watched);
-            QWidget *focus = QApplication::focusWidget();
-            if (!w || (focus ? w != focus : !w->isWindow()))
-                return false;
-            if (isModifierKey(static_cast<QKeyEvent *>(event)->key()))
-                return false;
-            if (m_edit && m_edit->inScanTail()) {
-                m_tail.restart();
-                return false;
-            }
-            dismiss();
-            return false;
-        }
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::NonClientAreaMouseButtonPress:
-            dismiss();
-            return false;
-        default:
-            return false;
-        }
-    }
-
-private:
-    bool refused() const { return m_edit && m_edit->m_refused; }
-    void dismiss()
-    {
-        if (m_edit) {
-            m_edit->hideNotice();
-            return;
-        }
-        stop();
-        m_notice->hide();
-        m_notice->deleteLater();
-    }
-
-    QPointer<DateEdit> m_edit;
-    QLabel *m_notice;
-    bool m_active = true;
-    QElapsedTimer m_tail;
-    QTimer m_timer;
-};
 
 // While a refused date stands, a click elsewhere in the picker's window does nothing: the save
 // button, a grid row or another field would otherwise act on a date the user did not give.
@@ -331,7 +179,7 @@ bool DateEdit::event(QEvent *event)
         // while a refused date stands, the window gets none (Esc gives up the typing, see the
         // lock).
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (m_running && mayBeShortcut(key) && !isModifierKey(key->key())
+        if (m_running && mayBeShortcut(key) && !IsModifierKey(key->key())
             && !(m_refused && key->key() == Qt::Key_Escape))
             finishTyping();
         if (m_refused) {
@@ -743,35 +591,12 @@ void DateEdit::takeBackOverrun()
 
 void DateEdit::showNotice(const QString &text)
 {
-    QWidget *host = noticeHost(this);
-    if (m_notice && m_notice->parentWidget() != host)
+    if (m_notice && m_notice->parentWidget() != DateNotice::hostOf(this))
         delete m_notice;
-    if (!m_notice) {
-        // A tip under the picker: seen where the eyes are; it takes no focus and no click, which
-        // go to what it covers.
-        m_notice = new QLabel(host);
-        m_notice->setObjectName(QStringLiteral("dateRefusal"));
-        m_notice->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_notice->setFocusPolicy(Qt::NoFocus);
-        QPalette tip = QToolTip::palette();
-        tip.setColor(QPalette::WindowText, Qt::red);
-        m_notice->setPalette(tip);
-        m_notice->setAutoFillBackground(true);
-        m_notice->setFrameShape(QFrame::Box);
-        m_notice->setMargin(3);
-    }
-    m_notice->setText(text);
-    m_notice->setWordWrap(false);
-    m_notice->adjustSize();
-    if (m_notice->width() > host->width()) {
-        m_notice->setWordWrap(true);
-        m_notice->resize(host->width(), m_notice->heightForWidth(host->width()));
-    }
-    if (!isVisible())
+    if (!m_notice)
+        m_notice = new DateNotice(this);
+    if (!m_notice->showBy(this, text))
         return;
-    m_notice->move(noticePlace(this, host, m_notice->size()));
-    m_notice->raise();
-    m_notice->show();
     if (m_noticeWatch)
         m_noticeWatch->stay();
     else
@@ -839,8 +664,6 @@ bool DateEdit::finishTyping()
 
 void DateEdit::keyPressEvent(QKeyEvent *event)
 {
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    const QString text = event->text();
     switch (event->key()) {
     case Qt::Key_Shift:
     case Qt::Key_Control:
@@ -850,66 +673,82 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
         return;
     default: break;
     }
-    const bool digit = plain && text.size() == 1 && text.at(0) >= u'0' && text.at(0) <= u'9';
+    const QString text = event->text();
+    const bool digit = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                       && text.size() == 1 && text.at(0) >= u'0' && text.at(0) <= u'9';
     if (!digit)
         countRun(false);
-    // F4 and Alt+Down open the calendar, as on the system's own picker; a typing still refused
-    // first says so again.
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (calendarPopup() && !isReadOnly()
-        && ((event->key() == Qt::Key_F4 && mods == Qt::NoModifier) || (event->key() == Qt::Key_Down && mods == Qt::AltModifier))) {
-        if (m_refused || finishTyping())
-            openCalendar();
+    if (calendarOpenKey(event) || typingKey(event) || refusedCaretKey(event)) {
         event->accept();
         return;
     }
-    if (!isReadOnly() && plain && text.size() == 1) {
-        const QChar c = text.at(0);
-        if (c >= u'0' && c <= u'9') {
-            typeDigit(c);
-            event->accept();
-            return;
-        }
-        if (isSeparator(c)) {
-            typeSeparator();
-            event->accept();
-            return;
-        }
-        if (c.isPrint()) {
-            // Letters and other marks are no part of a date.
-            event->accept();
-            return;
-        }
+    passOnKey(event);
+}
+
+// F4 and Alt+Down open the calendar, as on the system's own picker; a typing still refused first
+// says so again.
+bool DateEdit::calendarOpenKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (!calendarPopup() || isReadOnly()
+        || !((event->key() == Qt::Key_F4 && mods == Qt::NoModifier) || (event->key() == Qt::Key_Down && mods == Qt::AltModifier)))
+        return false;
+    if (m_refused || finishTyping())
+        openCalendar();
+    return true;
+}
+
+// Digits and separators type the date; letters and other marks are no part of one.
+bool DateEdit::typingKey(QKeyEvent *event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const QString text = event->text();
+    if (isReadOnly() || !plain || text.size() != 1)
+        return false;
+    const QChar c = text.at(0);
+    if (c >= u'0' && c <= u'9')
+        typeDigit(c);
+    else if (isSeparator(c))
+        typeSeparator();
+    return c.isPrint();
+}
+
+// The caret moves through a refused date for retyping; nothing steps it.
+bool DateEdit::refusedCaretKey(QKeyEvent *event)
+{
+    if (!m_refused)
+        return false;
+    const bool all = event->matches(QKeySequence::SelectAll);
+    int section = -1;
+    switch (event->key()) {
+    case Qt::Key_Left: section = std::max(0, m_section - 1); break;
+    case Qt::Key_Right: section = std::min(2, m_section + 1); break;
+    case Qt::Key_Home: section = 0; break;
+    case Qt::Key_End: section = 2; break;
+    default:
+        if (all)
+            section = 0;
+        break;
     }
+    if (section < 0)
+        return false;
+    m_section = section;
+    m_buffer.clear();
+    m_justMoved = false;
+    m_typed.clear();
+    m_typedFrom = section;
+    if (all)
+        lineEdit()->selectAll();
+    else
+        selectSection(section);
+    return true;
+}
+
+// Any other key ends the typing first; only a date taken lets it act.
+void DateEdit::passOnKey(QKeyEvent *event)
+{
     if (event->key() == Qt::Key_Escape && !m_refused)
         hideNotice();
-    if (m_refused) {
-        // The caret moves through the refused date for retyping; nothing steps it.
-        int section = -1;
-        switch (event->key()) {
-        case Qt::Key_Left: section = std::max(0, m_section - 1); break;
-        case Qt::Key_Right: section = std::min(2, m_section + 1); break;
-        case Qt::Key_Home: section = 0; break;
-        case Qt::Key_End: section = 2; break;
-        default:
-            if (event->matches(QKeySequence::SelectAll))
-                section = 0;
-            break;
-        }
-        if (section >= 0) {
-            m_section = section;
-            m_buffer.clear();
-            m_justMoved = false;
-            m_typed.clear();
-            m_typedFrom = section;
-            if (event->matches(QKeySequence::SelectAll))
-                lineEdit()->selectAll();
-            else
-                selectSection(section);
-            event->accept();
-            return;
-        }
-    }
     switch (event->key()) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:

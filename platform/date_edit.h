@@ -36,9 +36,9 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
-class QLabel;
-
 namespace platform {
+
+class DateNotice;
 
 // What a picker's date is for. A booking's (a movement's day, an expiry, a fridge reading's day)
 // lies in 1900-01-01 to 2099-12-31: a year beyond is a typing or a scan gone wrong. A period a list
@@ -85,6 +85,10 @@ private:
     friend class NoticeWatch;
     friend DateEdit *MakeDateEdit(QWidget *parent, DateKind kind);
 
+    bool calendarOpenKey(QKeyEvent *event);
+    bool typingKey(QKeyEvent *event);
+    bool refusedCaretKey(QKeyEvent *event);
+    void passOnKey(QKeyEvent *event);
     int sectionAtCaret() const;
     void typeDigit(QChar digit);
     void typeSeparator();
@@ -149,7 +153,7 @@ private:
     QDate m_calendarFrom;
     bool m_calendarFromNoDate = false;
     // Lies over the window, not in a window of its own: clicks pass through it to what it covers.
-    QPointer<QLabel> m_notice;
+    QPointer<DateNotice> m_notice;
     QPointer<NoticeWatch> m_noticeWatch;
     Lock *m_lock = nullptr;
 };
