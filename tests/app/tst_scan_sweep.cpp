@@ -845,10 +845,10 @@ void readyStockIn(QWidget *w)
     auto *in = static_cast<FrmProductIn *>(w);
     typeInto(in->CmbField(5), kGlucose, true);
     typeInto(in->CmbField(6), QStringLiteral("L2401"));
-    typeInto(in->DTPrq(2), QStringLiteral("20271231"));
+    typeInto(in->DTPrq(2), QStringLiteral("20271215"));
     typeInto(in->CmbField(8), QStringLiteral("2"));
     typeInto(in->CmbField(9), QStringLiteral("10.00"));
-    readied() = {QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("2027-12-31"), {}};
+    readied() = {QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("2027-12-15"), {}};
 }
 
 // From orders: the order's first line ticked, its lot, expiry and amount filled; its price is the order's.
@@ -865,10 +865,10 @@ void readyFromOrders(QWidget *w)
     };
     g->SetTextMatrix(1, 16, QStringLiteral("1"));
     g->SetTextMatrix(1, col(QStringLiteral("批号")), QStringLiteral("L2401"));
-    g->SetTextMatrix(1, col(QStringLiteral("失效日期")), QStringLiteral("2027-12-31"));
+    g->SetTextMatrix(1, col(QStringLiteral("失效日期")), QStringLiteral("2027-12-15"));
     g->SetTextMatrix(1, col(QStringLiteral("数量")), QStringLiteral("1"));
     readied() = {QStringLiteral("1"), QString::number(NumericValue(g->TextMatrix(1, col(QStringLiteral("单价"))))),
-                 QStringLiteral("2027-12-31"), {}};
+                 QStringLiteral("2027-12-15"), {}};
 }
 
 // Stock-out and scrap: the claim filled, the reagent typed by its initials (its lot taken), an
@@ -1461,7 +1461,7 @@ void save(Session &s, QWidget *window, const QString &id)
 }
 
 // A booked line holds what the user readied: the scans changed no amount, price or date of it.
-QStringList unlikeReadied(const QList<Change> &changes, bool calendar = false)
+QStringList unlikeReadied(const QList<Change> &changes)
 {
     static const QStringList movements{QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("TB_PRODUCT_OUT"),
                                        QStringLiteral("TB_PRODUCT_SCRAP")};
@@ -1488,9 +1488,10 @@ QStringList unlikeReadied(const QList<Change> &changes, bool calendar = false)
         if (c.table == QLatin1String("TB_PRODUCT_IN") && !r.exp.isEmpty()
             && !cell(c.row, QStringLiteral("ExpDate")).startsWith(r.exp))
             found << QStringLiteral("%1 ExpDate=%2, readied %3").arg(c.table, cell(c.row, QStringLiteral("ExpDate")), r.exp);
-        // In a calendar End moves the day to the month's end: a day the user chose.
-        if (!calendar && !cell(c.row, QStringLiteral("Date")).startsWith(QLatin1String("2024-01-05")))
-            found << QStringLiteral("%1 Date=%2, the day is 2024-01-05").arg(c.table, cell(c.row, QStringLiteral("Date")));
+        // End in a calendar moves its day, but the scan's first digit closes the calendar and gives
+        // the picker the date it held when the calendar opened: the readied one.
+        if (!cell(c.row, QStringLiteral("Date")).startsWith(QLatin1String("2024-01-05")))
+            found << QStringLiteral("%1 Date=%2, readied 2024-01-05").arg(c.table, cell(c.row, QStringLiteral("Date")));
     }
     return found;
 }
@@ -1671,7 +1672,7 @@ void TestScanSweep::aScanInAnyFieldStoresNothingUnmeant()
     QList<Change> changed = changedByTheScans(o.stored);
     if (typed && typed->found)
         changed.removeIf([typed](const Change &c) { return typed->tables.contains(c.table); });
-    const QStringList bad = forbidden(changed) + unlikeReadied(changed, field.endsWith(kCalendar));
+    const QStringList bad = forbidden(changed) + unlikeReadied(changed);
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral("; "))));
     const bool midWork = places().at(place).state == QLatin1String("mid-work");
     for (const Change &c : changed)
