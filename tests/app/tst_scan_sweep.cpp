@@ -1552,6 +1552,104 @@ QStringList codesOfAWalk()
     return codes;
 }
 
+// The drop-down's list opened as a user opens it: a click on its ▼; in a grid the cell is
+// double-clicked first and the ▼ of its editor clicked. Null when no list opened.
+QComboBox *openList(const Field &f, QString &shown)
+{
+    QComboBox *c = qobject_cast<QComboBox *>(f.widget.data());
+    if (f.tabs && f.tabs->currentIndex() != f.tab) {
+        QTest::mouseClick(f.tabs->tabBar(), Qt::LeftButton, {}, f.tabs->tabBar()->tabRect(f.tab).center());
+        pause(10);
+    }
+    if (auto *g = qobject_cast<platform::ItemGrid *>(f.grid.data())) {
+        shown = g->TextMatrix(1, f.col);
+        clickCellOf(g, f.col, true);
+        pause(20);
+        for (QWidget *w = QApplication::focusWidget(); w && !c; w = w->parentWidget())
+            c = qobject_cast<QComboBox *>(w);
+    }
+    if (!c)
+        return nullptr;
+    // A list read when it first opens shows its first entry from then on (a year list): the value
+    // shown is the one the opened list has to keep.
+    if (auto *lazy = dynamic_cast<LazyCombo *>(c))
+        lazy->Fill();
+    if (!f.grid)
+        shown = c->currentText();
+    if (c->count() == 0)
+        return c; // a list with no entry opens on nothing
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(c->width() - 6, c->height() / 2));
+    runUntil([] { return QApplication::activePopupWidget() != nullptr; }, 500);
+    return QApplication::activePopupWidget() ? c : nullptr;
+}
+
+// What a list row saw: the value shown, the entry the opened list highlighted, the value after.
+struct ListOutcome {
+    QString shown, highlighted, kept;
+    QStringList items;
+    bool opened = false;
+    QStringList boxes;
+    QList<Change> stored;
+};
+
+// Opens the place, runs act(field, outcome) on the drop-down named so, presses the window's save,
+// and notes what the database and the settings file took.
+ListOutcome listRow(int place, const QString &name, const std::function<void(const Field &, ListOutcome &)> &act,
+                    QString &problem)
+{
+    Session s;
+    ListOutcome o;
+    if (!s.open) {
+        problem = QStringLiteral("the program did not open");
+        return o;
+    }
+    const Snapshot before = takeSnapshot(s.f);
+    readied() = {};
+    const QString id = places().at(place).window;
+    const bool ran = places().at(place).run(s, [&](QWidget *w) {
+        QPointer<QWidget> window(w);
+        for (const Field &f : dropDownsOf(w))
+            if (f.name == name) {
+                act(f, o);
+                runUntil([&window] { QWidget *m = QApplication::activeModalWidget(); return !m || m == window; }, 1000);
+                if (window && savingWindow(id))
+                    save(s, window, id);
+                if (window)
+                    closeWindow(window);
+                return;
+            }
+        problem = QStringLiteral("no drop-down %1").arg(name);
+        closeWindow(w);
+    });
+    if (!ran)
+        problem = QStringLiteral("the window did not open");
+    for (const platform::DialogCall &c : s.f.dialogs.calls)
+        o.boxes << (c.kind == QLatin1String("beep") ? QStringLiteral("beep") : QString(c.text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    o.stored = diff(before, takeSnapshot(s.f));
+    return o;
+}
+
+// After a list row: nothing stored, or in a window readied mid-work the line booked as readied,
+// holding no other entry of the list than the one shown.
+QStringList listRowStoredUnmeant(int place, const ListOutcome &o)
+{
+    QStringList bad;
+    const bool midWork = places().at(place).state == QLatin1String("mid-work");
+    const QList<Change> changed = changedByTheScans(o.stored);
+    if (midWork)
+        bad << unlikeReadied(changed);
+    for (const Change &c : changed) {
+        if (!midWork || !bookedTables().contains(c.table)) {
+            bad << shortRow(c);
+            continue;
+        }
+        for (const QString &part : c.row.split(QLatin1Char('|')))
+            if (c.added && o.items.contains(part.section(QLatin1Char('='), 1)) && part.section(QLatin1Char('='), 1) != o.shown)
+                bad << QStringLiteral("%1 %2, shown %3").arg(c.table, part, o.shown);
+    }
+    return bad;
+}
+
 // The fields and drop-downs of every place, found once, its window opened as the user opens it.
 struct PlaceFields {
     bool opened = false;
@@ -1610,6 +1708,10 @@ private slots:
     void anUnchangedOrderCellAndEnterLeaveTheOrderAsItWas();
     void aLineReadiedMidWorkIsBookedAsReadied_data();
     void aLineReadiedMidWorkIsBookedAsReadied();
+    void anOpenedListKeepsTheValueItShows_data();
+    void anOpenedListKeepsTheValueItShows();
+    void aScanIntoAListThatCannotBeEditedChangesNothing_data();
+    void aScanIntoAListThatCannotBeEditedChangesNothing();
     void everyWindowOfTheMenusIsSwept();
     void everyDialogAButtonOpensIsSwept_data();
     void everyDialogAButtonOpensIsSwept();
@@ -1972,6 +2074,120 @@ void TestScanSweep::aLineReadiedMidWorkIsBookedAsReadied()
     QVERIFY2(booked > 0, qPrintable(MessageTexts(s.f.dialogs).join(QStringLiteral(" / "))));
     const QStringList bad = unlikeReadied(stored);
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral("; ")) + QStringLiteral(" | ") + lines.join(QStringLiteral("; "))));
+}
+
+void TestScanSweep::anOpenedListKeepsTheValueItShows_data()
+{
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QString>("field");
+    static int row = 0;
+    for (int p = 0; p < places().size(); ++p)
+        for (const QString &name : placeFields().at(p).lists)
+            if (inThisPart(row++))
+                QTest::addRow("%s | %s", qPrintable(places().at(p).name), qPrintable(name)) << p << name;
+}
+
+// A drop-down's list opened by its ▼ highlights the value the field shows, and Enter keeps it:
+// after Enter and the window's save nothing has changed (a line readied mid-work is booked as
+// readied, with the value shown).
+void TestScanSweep::anOpenedListKeepsTheValueItShows()
+{
+    QFETCH(int, place);
+    QFETCH(QString, field);
+    QString problem;
+    const ListOutcome o = listRow(place, field, [](const Field &f, ListOutcome &o) {
+        QComboBox *c = openList(f, o.shown);
+        o.opened = c != nullptr;
+        if (!c || c->count() == 0)
+            return;
+        for (int i = 0; i < c->count(); ++i)
+            o.items << c->itemText(i);
+        const QModelIndex at = c->view()->currentIndex();
+        o.highlighted = at.isValid() ? c->itemText(at.row()) : QString();
+        QPointer<QComboBox> box(c);
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Return);
+        pause(20);
+        // A grid cell's editor may have closed on the Enter, handing the cell its value.
+        auto *grid = qobject_cast<platform::ItemGrid *>(f.grid.data());
+        o.kept = box ? box->currentText() : grid ? grid->TextMatrix(1, f.col) : QStringLiteral("(the list is gone)");
+    }, problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QString seen = QStringLiteral("shown \"%1\", highlighted \"%2\", after Enter \"%3\"%4")
+                             .arg(o.shown, o.highlighted, o.kept,
+                                  o.boxes.isEmpty() ? QString() : QStringLiteral("; ") + o.boxes.join(QStringLiteral(" / ")));
+    QStringList stored;
+    for (const Change &c : o.stored)
+        stored << shortRow(c);
+    report(places().at(place).name, field + QStringLiteral(" ▼, Enter"), seen,
+           stored.isEmpty() ? QStringLiteral("nothing") : stored.join(QStringLiteral("; ")));
+    QVERIFY2(o.opened, "the list did not open");
+    if (o.items.isEmpty())
+        return; // an empty list: nothing to highlight or take
+    if (o.items.contains(o.shown))
+        QCOMPARE(o.highlighted, o.shown);
+    QCOMPARE(o.kept, o.shown);
+    const QStringList bad = listRowStoredUnmeant(place, o);
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral("; "))));
+}
+
+void TestScanSweep::aScanIntoAListThatCannotBeEditedChangesNothing_data()
+{
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("opened");
+    static int row = 0;
+    for (int p = 0; p < places().size(); ++p)
+        for (const QString &name : placeFields().at(p).unedited)
+            for (const bool opened : {true, false})
+                if (inThisPart(row++))
+                    QTest::addRow("%s | %s | %s", qPrintable(places().at(p).name), qPrintable(name),
+                                  opened ? "opened" : "closed")
+                        << p << name << opened;
+}
+
+// A scan into a drop-down that cannot be edited, its list opened by a click or the field reached
+// by Tab: the value stays, and after the window's save nothing has changed.
+void TestScanSweep::aScanIntoAListThatCannotBeEditedChangesNothing()
+{
+    QFETCH(int, place);
+    QFETCH(QString, field);
+    QFETCH(bool, opened);
+    QString problem;
+    const ListOutcome o = listRow(place, field, [opened](const Field &f, ListOutcome &o) {
+        QComboBox *c = nullptr;
+        if (opened) {
+            c = openList(f, o.shown);
+        } else if ((c = qobject_cast<QComboBox *>(f.widget.data()))) {
+            if (f.tabs && f.tabs->currentIndex() != f.tab)
+                f.tabs->setCurrentIndex(f.tab);
+            o.shown = c->currentText();
+            c->setFocus(Qt::TabFocusReason);
+        }
+        o.opened = c != nullptr;
+        if (!c)
+            return;
+        QPointer<QComboBox> box(c);
+        Scanner scanner({kScans.first()});
+        scanner.start();
+        runUntil([&scanner] { return scanner.done(); }, 3000);
+        pause(60);
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        o.kept = box ? box->currentText() : QStringLiteral("(the list is gone)");
+    }, problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QStringList stored;
+    for (const Change &c : o.stored)
+        stored << shortRow(c);
+    report(places().at(place).name, field + (opened ? QStringLiteral(" ▼ opened, a scan") : QStringLiteral(" by Tab, a scan")),
+           QStringLiteral("shown \"%1\", after the scan \"%2\"%3")
+               .arg(o.shown, o.kept, o.boxes.isEmpty() ? QString() : QStringLiteral("; ") + o.boxes.join(QStringLiteral(" / "))),
+           stored.isEmpty() ? QStringLiteral("nothing") : stored.join(QStringLiteral("; ")));
+    QVERIFY2(o.opened, "the list did not open");
+    QCOMPARE(o.kept, o.shown);
+    const QStringList bad = listRowStoredUnmeant(place, o);
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral("; "))));
 }
 
 // The table as markdown in the file QUELLARO_SWEEP_TABLE names: each part writes its rows beside
