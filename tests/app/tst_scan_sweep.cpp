@@ -616,6 +616,9 @@ struct Session {
                               "'2024-01-04 00:00:00', 1)"));
         f.exec(QStringLiteral("INSERT INTO TB_GROUP_ITEM (ItemID, GroupID, ProductID, POFactor) VALUES (1, 1, 1, 1.5)"));
         f.exec(QStringLiteral("INSERT INTO TB_FRIDGE (FridgeID, FridgeName) VALUES (1, '试剂冰箱')"));
+        f.exec(QStringLiteral("INSERT INTO TB_FRIDGE_TEMPERATURE (TemperatureID, FridgeID, UserID, EnterDate, "
+                              "TemperatureUnit, T1, HumidityUnit, H1) VALUES (1, 1, 1, '2024-01-05 00:00:00', '℃', "
+                              "'08:00|5.1', 'RH%', '08:00|45')"));
     }
     ~Session()
     {
@@ -783,8 +786,15 @@ void clickListRow(platform::ListGrid *grid, int col, const QString &text)
 
 void clickFirstRow(QWidget *w)
 {
-    auto *grid = w->findChild<platform::ListGrid *>();
-    QTRY_VERIFY(grid && grid->Rows() > 1);
+    // The window's list of rows: the first list shown that holds any (the catalogue's hint list
+    // comes before it).
+    platform::ListGrid *grid = nullptr;
+    QTRY_VERIFY(([&] {
+        for (platform::ListGrid *g : w->findChildren<platform::ListGrid *>())
+            if (g->isVisible() && g->Rows() > 1)
+                return (grid = g) != nullptr;
+        return false;
+    }()));
     clickCell(grid, 1, shownCol(grid));
     pause(20);
 }
@@ -1235,13 +1245,13 @@ const QStringList &codeColumns()
     return columns;
 }
 
-// Free texts: causes, acceptance notes and temperatures, package sizes, methods, a fridge's
-// readings, and a list's address lines.
+// Free texts that may quote a code after words: a scrap's cause (a lot number) and a list's address
+// lines. The acceptance texts and temperatures, package sizes, methods and a fridge's times,
+// readings and units take the name rule: no scan in them at all.
 bool freeText(const QString &column)
 {
     static const QRegularExpression texts(QStringLiteral(
-        "^(ScarpCause|ArrivalTemp|AmbientTemp|CheckIn|Appearance|Packing|Specifications|Methodology|TemperatureUnit|"
-        "HumidityUnit|[TH]\\d+|PostCode|Address|WEBURL|ContactName|ContactTitle|Email)$"));
+        "^(ScarpCause|PostCode|Address|WEBURL|ContactName|ContactTitle|Email)$"));
     return texts.match(column).hasMatch();
 }
 
