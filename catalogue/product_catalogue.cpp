@@ -202,8 +202,9 @@ int CheckListedNames(const ProductEntry &entry)
 
 // The test count and the two limits are numbers, the upper limit not below the lower; a refused
 // number is emptied. A scan stays, to be seen and replaced: a low limit of that size kept the
-// reagent in every low-stock alert, a high one made orders suggest trillions.
-int CheckNumbers(QStringList &f)
+// reagent in every low-stock alert, a high one made orders suggest trillions. A number left as it
+// was loaded passes: older databases keep limits of any decimals.
+int CheckNumbers(QStringList &f, const QStringList &stored)
 {
     for (int k : {9, 10, 11}) {
         if (f[k].trimmed().isEmpty())
@@ -215,7 +216,7 @@ int CheckNumbers(QStringList &f)
                              GetText(5031));
             return k;
         }
-        if (const ScanSign scan = LikelyScan(f[k], *v); scan != ScanSign::None) {
+        if (const ScanSign scan = LikelyScan(f[k], *v, stored.value(k)); scan != ScanSign::None) {
             const int label = k == 9 ? 6009 : k == 10 ? 6011 : 6012;
             platform::msgBox(GetText(scan == ScanSign::Size ? 7235 : 7236).arg(StripTitleSpaces(GetText(label))),
                              platform::Icon::Information, platform::Buttons::Ok, platform::Answer::Ok, GetText(5031));
@@ -294,7 +295,7 @@ int CheckProduct(ProductEntry &entry, bool addMode, qint32 editProductId)
         return field;
     if (const int field = CheckListedNames(entry); field >= 0)
         return field;
-    if (const int field = CheckNumbers(f); field >= 0)
+    if (const int field = CheckNumbers(f, entry.stored); field >= 0)
         return field;
     if (TakenByAnother(QStringLiteral("Barcode"), f[1].trimmed(), addMode, editProductId)) {
         Refuse(1021, 1022);

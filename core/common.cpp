@@ -46,20 +46,33 @@ QString WithoutAccessKey(const QString &caption)
 }
 
 namespace {
-QString scanRefusal(const QString &typed, double kept, int sizeText, int decimalsText)
+QString scanRefusal(ScanSign sign, int sizeText, int decimalsText)
 {
-    switch (LikelyScan(typed, kept)) {
+    switch (sign) {
     case ScanSign::Size: return GetText(sizeText);
-    case ScanSign::Decimals: return GetText(decimalsText);
+    case ScanSign::Decimals:
+    case ScanSign::Fraction: return GetText(decimalsText);
     case ScanSign::None: break;
     }
     return {};
 }
 } // namespace
 
-QString AmountScanRefusal(const QString &typed, double kept) { return scanRefusal(typed, kept, 7221, 7231); }
+QString AmountScanRefusal(const QString &typed, double kept, const QString &stored)
+{
+    return scanRefusal(LikelyScan(typed, kept, stored), 7221, 7231);
+}
 
-QString PriceScanRefusal(const QString &typed, double kept) { return scanRefusal(typed, kept, 7222, 7232); }
+QString PriceScanRefusal(const QString &typed, double kept, const QString &stored)
+{
+    return scanRefusal(LikelyScan(typed, kept, stored), 7222, 7232);
+}
+
+QString CountScanRefusal(const QString &label, const QString &typed, const QString &stored)
+{
+    const QString words = scanRefusal(LikelyCountScan(typed, stored), 7237, 7238);
+    return words.isEmpty() ? words : words.arg(label);
+}
 
 QString StripTitleSpaces(const QString &caption)
 {

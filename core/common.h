@@ -21,9 +21,13 @@ QString SelectFolder(const QString &title);
 QString EnsureFolder(const QString &path);
 
 // A typed quantity's or unit price's refusal as a likely scan (LikelyScan: its size, or its
-// decimals); empty when it reads as a number anyone means. kept is its value as stored.
-QString AmountScanRefusal(const QString &typed, double kept);
-QString PriceScanRefusal(const QString &typed, double kept);
+// decimals); empty when it reads as a number anyone means. kept is its value as stored, stored
+// the text the field was loaded with (it passes unchanged).
+QString AmountScanRefusal(const QString &typed, double kept, const QString &stored = QString());
+QString PriceScanRefusal(const QString &typed, double kept, const QString &stored = QString());
+// A typed count's refusal (LikelyCountScan: ten million or more, or a fraction), led by the
+// field's label; empty when it passes. typed is a number.
+QString CountScanRefusal(const QString &label, const QString &typed, const QString &stored = QString());
 
 // "mm-dd-yyyy"; callers write the "#" signs.
 QString FormatJetDate(const QDate &value);

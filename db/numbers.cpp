@@ -86,8 +86,17 @@ bool ReadsAsBarcode(const QString &text)
     return re.match(text).hasMatch();
 }
 
-ScanSign LikelyScan(const QString &typed, double kept)
+namespace {
+bool unchanged(const QString &typed, const QString &stored)
 {
+    return !stored.trimmed().isEmpty() && typed.trimmed() == stored.trimmed();
+}
+} // namespace
+
+ScanSign LikelyScan(const QString &typed, double kept, const QString &stored)
+{
+    if (unchanged(typed, stored))
+        return ScanSign::None;
     if (BeyondAmountLimit(kept))
         return ScanSign::Size;
     const QString t = typed.trimmed();
@@ -98,6 +107,16 @@ ScanSign LikelyScan(const QString &typed, double kept)
     for (qsizetype i = point + 1; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i)
         ++decimals;
     return decimals > MaxTypedDecimals ? ScanSign::Decimals : ScanSign::None;
+}
+
+ScanSign LikelyCountScan(const QString &typed, const QString &stored)
+{
+    if (unchanged(typed, stored))
+        return ScanSign::None;
+    const double value = NumericValue(typed);
+    if (BeyondAmountLimit(value))
+        return ScanSign::Size;
+    return value == std::floor(value) ? ScanSign::None : ScanSign::Fraction;
 }
 
 double StrictNumberValue(const QString &text) { return IsStrictNumber(text) ? NumericValue(text) : 0; }

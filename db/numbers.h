@@ -37,11 +37,17 @@ inline constexpr int MaxTypedDecimals = 4;
 enum class ScanSign {
     None,
     Size,     // ten million or more either way, or no finite number
-    Decimals  // more than four decimals
+    Decimals, // more than four decimals
+    Fraction  // a count that is no whole number
 };
 // The one test of every such field: typed is the text as typed (its decimals count), kept the
-// value as it will be stored (rounded, or in single precision), whose size counts.
-ScanSign LikelyScan(const QString &typed, double kept);
+// value as it will be stored (rounded, or in single precision), whose size counts. stored is the
+// text the field was loaded with from the database: left as it was, it passes whatever it holds
+// (older databases keep any decimals), as a name equal to the stored one passes the name rule.
+ScanSign LikelyScan(const QString &typed, double kept, const QString &stored = QString());
+// The same for a count (copies, tests), where a whole number is asked: ten million or more, or a
+// fraction. typed is a number (IsNumeric).
+ScanSign LikelyCountScan(const QString &typed, const QString &stored = QString());
 
 // Eight digits or more and nothing else read as a barcode (the catalogue's search takes such a
 // text as one too): typed as a name, it is a scan that landed in the wrong field.

@@ -65,8 +65,8 @@ double SuggestAmount(int kind, qint32 countNum, const ReagentFigures &f, const Q
 // Column 11: "C┃D", or "0┃182" without consumption.
 QString OutPerDays(const ReagentFigures &f);
 
-// The number of tests typed into CmbTimes.
-enum class TestCount { Ok, Empty, NotANumber };
+// The number of tests typed into CmbTimes. Scan: ten million or more, or a fraction (the count rule).
+enum class TestCount { Ok, Empty, NotANumber, Scan };
 TestCount ReadTestCount(const QString &text, qint32 *count);
 
 // The generator after its checks: lists the range, fills in the figures and drops what needs no

@@ -392,8 +392,11 @@ bool CommitCell(platform::FlexGrid &grid, int row, int col, const QString &text,
     if (col == ColAmount || col == ColUnitPrice) {
         if (!IsStrictNumber(text) || float(StrictNumberValue(text)) <= 0)
             return false;
+        // The cell's text as it was (a plain decimal text of a stored or suggested value, which may
+        // carry any decimals) passes unchanged.
         const double kept = keptValue(col, text);
-        if (const QString scan = col == ColAmount ? AmountScanRefusal(text, kept) : PriceScanRefusal(text, kept);
+        const QString held = grid.TextMatrix(row, col);
+        if (const QString scan = col == ColAmount ? AmountScanRefusal(text, kept, held) : PriceScanRefusal(text, kept, held);
             !scan.isEmpty()) {
             if (refusal)
                 *refusal = scan;

@@ -134,6 +134,13 @@ bool CellTicked(const QString &text)
 
 double BookedNumber(const QString &cell) { return StandardValue(NumericValue(cell)); }
 
+QString CommittedNumberText(const QString &cell)
+{
+    if (!IsNumeric(cell) || LikelyScan(cell, BookedNumber(cell)) != ScanSign::None)
+        return cell;
+    return db::FormatStandard(NumericValue(cell));
+}
+
 LineCheck CheckPOInRun(const POInHeader &h, const QList<POInRow> &rows, const StockInContext &ctx, int from)
 {
     if (from <= 1 && h.Date.year() != ctx.StartDate.year())

@@ -67,6 +67,9 @@ inline int CheckRow(const LineCheck &c) { return c.step / 100; }
 
 // A number cell as it is booked: rewritten in "Standard" (two decimals), then read back.
 double BookedNumber(const QString &cell);
+// A number cell as it shows once typed: in "Standard", the amount it books (20.555 → 20.56). A
+// text the run refuses (no number, or a likely scan) stays as typed, to be refused in words.
+QString CommittedNumberText(const QString &cell);
 
 // Books one checked item row in its own transaction, which also adds the booked quantity to the
 // order item (q when nothing came in yet) and stamps its last stock-in date.

@@ -95,7 +95,7 @@ LineCheck checkPriceAndLocation(const StockInFields &f, QString &priceText)
     if (!IsNumeric(f.Price))
         return StopCheck(10, GetText(5030), 9, {9});
     const QString text = db::FormatStandard(NumericValue(f.Price));
-    if (const QString scan = PriceScanRefusal(f.Price, NumericValue(text)); !scan.isEmpty())
+    if (const QString scan = PriceScanRefusal(f.Price, NumericValue(text), f.LoadedPrice); !scan.isEmpty())
         return StopCheck(10, scan, 9);
     // A scan refused as a new location when the field was left stays in it: refused again, selected.
     if (const QString why = UnlistedScanRefusal(*FindReferenceList(QStringLiteral("FrmSetLocation")), f.Location);

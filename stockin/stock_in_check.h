@@ -15,6 +15,7 @@ struct StockInFields {
     QString Amount;        // 8
     QString Price;         // 9
     QString Location;      // 10
+    QString LoadedPrice;   // 9 as the reagent's last stock-in filled it: unchanged, it passes
 };
 
 struct StockInContext {

@@ -368,10 +368,19 @@ void LabelWindow::GridShowDblClick()
                                                   m_grid->TextMatrix(row, ColCopies), false);
     if (!answer)
         return;
-    if (const auto copies = CopiesAnswer(*answer)) {
-        m_grid->SetTextMatrix(row, ColCopies, *copies);
-        CountPrintPapers();
+    const auto copies = CopiesAnswer(*answer);
+    if (!copies)
+        return;
+    // A scan answered here made the total 2147483647 and the print run that many stickers: a count
+    // of ten million or more, or a fraction (taken as typed before), is refused in words, the cell
+    // unchanged and current.
+    if (const QString why = CountScanRefusal(GetText(3818), *copies, m_grid->TextMatrix(row, ColCopies));
+        !why.isEmpty()) {
+        platform::msgBox(why, platform::Icon::Warning);
+        return;
     }
+    m_grid->SetTextMatrix(row, ColCopies, *copies);
+    CountPrintPapers();
 }
 
 void LabelWindow::selectAll(bool ticked)

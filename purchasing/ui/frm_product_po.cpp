@@ -443,6 +443,26 @@ void FrmProductPO::CmdSetClick(int index)
     }
 }
 
+bool FrmProductPO::readTestCount(qint32 &countNum)
+{
+    switch (ReadTestCount(m_cmbTimes->currentText(), &countNum)) {
+    case TestCount::Empty:
+        platform::msgBox(GetText(1505) + GetText(5014));
+        return false;
+    case TestCount::NotANumber:
+        m_cmbTimes->setEditText(QString());
+        platform::msgBox(GetText(1505) + GetText(1556), platform::Icon::Warning);
+        return false;
+    case TestCount::Scan:
+        platform::msgBox(CountScanRefusal(GetText(7239), m_cmbTimes->currentText()), platform::Icon::Warning);
+        m_cmbTimes->setFocus();
+        m_cmbTimes->lineEdit()->selectAll();
+        return false;
+    case TestCount::Ok: break;
+    }
+    return true;
+}
+
 void FrmProductPO::GeneratePO()
 {
     const int area = m_cmbArea->currentIndex();
@@ -465,19 +485,8 @@ void FrmProductPO::GeneratePO()
     }
     const int rule = m_cmbAmount->currentIndex();
     qint32 countNum = PeriodDays(m_cmbPeriod->currentIndex());
-    if (rule == RuleTests) {
-        switch (ReadTestCount(m_cmbTimes->currentText(), &countNum)) {
-        case TestCount::Empty:
-            platform::msgBox(GetText(1505) + GetText(5014));
-            return;
-        case TestCount::NotANumber:
-            m_cmbTimes->setEditText(QString());
-            platform::msgBox(GetText(1505) + GetText(1556), platform::Icon::Warning);
-            return;
-        case TestCount::Ok:
-            break;
-        }
-    }
+    if (rule == RuleTests && !readTestCount(countNum))
+        return;
 
     platform::ListGrid &g = *m_gridItem;
     bool rowsLeft = false;

@@ -97,6 +97,8 @@ private:
     void closeWindow();
     // The order generator (CmdSet(0)).
     void GeneratePO();
+    // The test count of the by-tests rule; false when it is refused (said, and the box focused).
+    bool readTestCount(qint32 &countNum);
     void showProgress(int row, int rows);
 
     platform::ListGrid *m_gridShow;

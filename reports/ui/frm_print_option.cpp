@@ -35,6 +35,14 @@ QFont ArialFont()
     return f;
 }
 
+// "份数：" as a refusal names the field.
+QString StripColon(QString caption)
+{
+    if (caption.endsWith(QStringLiteral("：")))
+        caption.chop(1);
+    return caption;
+}
+
 } // namespace
 
 FrmPrintOption::FrmPrintOption(int shownPage, QWidget *parent)
@@ -201,8 +209,11 @@ void FrmPrintOption::printRun()
     range.end = m_end->currentText().toInt();
     bool ok = false;
     range.copies = m_copies->text().toInt(&ok);
-    if (!ok || range.copies < 1) {
-        platform::msgBox(GetText(2749), platform::Icon::Warning);
+    // Nine digits of a scan fit the box: refused as the count rule refuses any scan, not printed
+    // after a question whose Yes printed them all.
+    const QString scan = CountScanRefusal(StripColon(GetText(5168)), m_copies->text());
+    if (!ok || range.copies < 1 || !scan.isEmpty()) {
+        platform::msgBox(scan.isEmpty() ? GetText(2749) : scan, platform::Icon::Warning);
         m_copies->setFocus();
         m_copies->selectAll();
         return;

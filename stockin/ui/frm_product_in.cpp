@@ -415,10 +415,12 @@ void FrmProductIn::takeProduct(int row)
     CmbField(5)->setText(g.TextMatrix(row, 3));
     m_unit->setText(g.TextMatrix(row, 5));
     CmbField(9)->clear();
+    m_loadedPrice.clear();
     const std::optional<ProductPrefill> p = GetProductPrefill(id);
     if (!p)
         return;
     CmbField(9)->setText(p->UnitPrice);
+    m_loadedPrice = p->UnitPrice;
     CmbField(10)->setText(p->Location);
     if (Options().AutoGetSupplier) {
         PickResult().SupplierID = p->SupplierID;
@@ -502,6 +504,7 @@ bool FrmProductIn::readLineFields(StockInFields &f)
     f.Amount = CmbField(8)->text();
     f.Price = CmbField(9)->text();
     f.Location = CmbField(10)->text();
+    f.LoadedPrice = m_loadedPrice;
     return true;
 }
 
@@ -741,6 +744,7 @@ void FrmProductIn::ProductPicked(qint32 productId, const QString &name, const QS
     CmbField(5)->setText(name);
     m_unit->setText(unit);
     CmbField(9)->setText(lastPrice ? db::DisplayText(*lastPrice, db::ColumnKind::Currency) : QString());
+    m_loadedPrice = CmbField(9)->text();
     FocusInWorkingWindow(CmbField(6));
     m_lookup->Reset();
 }

@@ -158,6 +158,7 @@ private:
     TypeAheadList *m_lookup;
     NoteList *m_notes;
     qint64 m_currentSN = 0;
+    QString m_loadedPrice; // the price the reagent's last stock-in filled in
     std::function<void(QWidget *owner)> m_preview;
     int m_spinValue = 1;
     bool m_loaded = false;

@@ -166,6 +166,12 @@ QGridLayout *FrmProductInFromPO::buildTop()
 void FrmProductInFromPO::connectControls()
 {
     connect(m_gridShow, &platform::ListGrid::Click, this, &FrmProductInFromPO::OrderClick);
+    // A typed quantity or price shows the amount it books, not more decimals than that.
+    connect(m_items, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if ((item->column() == PoColAmount || item->column() == PoColUnitPrice)
+            && m_items->indexWidget(m_items->model()->index(item->row(), item->column())))
+            item->setText(CommittedNumberText(item->text()));
+    });
     for (int i = 0; i < 4; ++i)
         connect(m_age[i], &QRadioButton::clicked, this, [this, i] { AgeClick(i); });
     for (int i = 0; i < 2; ++i)

@@ -337,6 +337,72 @@ private slots:
         QVERIFY(m_f->value(products).toString() != before);
     }
 
+    void typedCountsAndLimitsAtTheBoundaries_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text"); // empty: saved
+        QTest::addColumn<double>("stored");
+        QTest::newRow("库存低限, four decimals") << 10 << "1.2345" << QString() << 1.2345;
+        QTest::newRow("库存低限, five decimals")
+            << 10 << "1.23456" << QStringLiteral("库存低限不能多于四位小数，请检查是否误扫了条码。") << -1.0;
+        QTest::newRow("测试数 9,999,999.99") << 9 << "9,999,999.99" << QString() << 9999999.99;
+        QTest::newRow("测试数 10000000")
+            << 9 << "10000000" << QStringLiteral("测试数必须大于 -10000000 且小于 10000000，请检查是否误扫了条码。") << -1.0;
+    }
+    // A number typed into the test count or a limit and 保存 clicked: four decimals and just under
+    // ten million are saved; a fifth decimal or ten million is refused in words and stores nothing.
+    void typedCountsAndLimitsAtTheBoundaries()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        QFETCH(double, stored);
+        FrmSetProduct &w = *m_w;
+        clickCell(w.grid(), RowOf(w.grid(), QStringLiteral("尿素")), 3);
+        QLineEdit *field = w.field(index);
+        QTest::mouseClick(field, Qt::LeftButton);
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QTest::mouseClick(w.button(1), Qt::LeftButton);
+        QCOMPARE(MessageTexts(m_f->dialogs), text.isEmpty() ? QStringList() : QStringList{text});
+        const char *column = index == 9 ? "DaysWhenUnseal" : "MinLevel";
+        QCOMPARE(m_f->value(QStringLiteral("SELECT IFNULL(%1, -1) FROM TB_PRODUCT WHERE ProductID=4").arg(QLatin1String(column)))
+                     .toDouble(),
+                 stored);
+        if (!text.isEmpty())
+            QCOMPARE(field->selectedText(), typed);
+    }
+
+    // An older database keeps limits of any decimals: the reagent loaded with a low limit of
+    // 2.123456 saves another change with the limit as it was; the limit retyped with six decimals
+    // is refused as typed.
+    void loadedLimitOfManyDecimalsSavesUnchanged()
+    {
+        FrmSetProduct &w = *m_w;
+        ExecuteSQL(QStringLiteral("UPDATE TB_PRODUCT SET MinLevel=2.123456, MaxLevel=30 WHERE ProductID=4"));
+        w.RefreshShow();
+        clickCell(w.grid(), RowOf(w.grid(), QStringLiteral("尿素")), 3);
+        QCOMPARE(w.field(10)->text(), QStringLiteral("2.123456"));
+        QLineEdit *spec = w.field(3);
+        QTest::mouseClick(spec, Qt::LeftButton);
+        spec->selectAll();
+        QTest::keyClicks(spec, QStringLiteral("9x9ml"));
+        QTest::mouseClick(w.button(1), Qt::LeftButton);
+        QCOMPARE(MessageTexts(m_f->dialogs), QStringList());
+        QCOMPARE(m_f->value(QStringLiteral("SELECT Specifications || '|' || MinLevel FROM TB_PRODUCT WHERE ProductID=4")).toString(),
+                 QStringLiteral("9x9ml|2.123456"));
+
+        clickCell(w.grid(), RowOf(w.grid(), QStringLiteral("尿素")), 3);
+        QLineEdit *low = w.field(10);
+        QTest::mouseClick(low, Qt::LeftButton);
+        low->selectAll();
+        QTest::keyClicks(low, QStringLiteral("2.123457"));
+        QTest::mouseClick(w.button(1), Qt::LeftButton);
+        QCOMPARE(MessageTexts(m_f->dialogs), QStringList{QStringLiteral("库存低限不能多于四位小数，请检查是否误扫了条码。")});
+        QCOMPARE(m_f->value(QStringLiteral("SELECT MinLevel FROM TB_PRODUCT WHERE ProductID=4")).toDouble(), 2.123456);
+    }
+
     // A failure after the edited row was stored (here the export list's query) shows the error
     // box; the row stays stored and the panel stays in edit mode with what was typed.
     void failureAfterTheRowIsStoredKeepsEditMode()

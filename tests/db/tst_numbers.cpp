@@ -13,6 +13,8 @@ private slots:
     void moneySumsExactly();
     void moneyFromText_data();
     void moneyFromText();
+    void likelyScan_data();
+    void likelyScan();
 };
 
 void TestNumbers::numericTest_data()
@@ -104,6 +106,40 @@ void TestNumbers::moneyFromText()
     QFETCH(QString, text);
     QFETCH(qint64, units);
     QCOMPARE(Money::fromText(text).units(), units);
+}
+
+void TestNumbers::likelyScan_data()
+{
+    QTest::addColumn<bool>("count"); // LikelyCountScan, else LikelyScan on the typed value
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("sign");
+    const int none = int(ScanSign::None), size = int(ScanSign::Size), decimals = int(ScanSign::Decimals),
+              fraction = int(ScanSign::Fraction);
+    QTest::newRow("four decimals") << false << "1.2345" << "" << none;
+    QTest::newRow("five decimals") << false << "1.23456" << "" << decimals;
+    QTest::newRow("9,999,999.99") << false << "9,999,999.99" << "" << none;
+    QTest::newRow("10,000,000") << false << "10,000,000" << "" << size;
+    QTest::newRow("-10,000,000") << false << "-10000000" << "" << size;
+    // A value left as the database gave it passes; changed, it is tested.
+    QTest::newRow("stored, unchanged") << false << " 2.123456" << "2.123456 " << none;
+    QTest::newRow("stored, changed") << false << "2.123457" << "2.123456" << decimals;
+    QTest::newRow("stored scan, unchanged") << false << "6901234567892" << "6901234567892" << none;
+    QTest::newRow("count 9999999") << true << "9999999" << "" << none;
+    QTest::newRow("count 10000000") << true << "10000000" << "" << size;
+    QTest::newRow("count whole with decimals") << true << "3.00" << "" << none;
+    QTest::newRow("count fraction") << true << "2.5" << "" << fraction;
+    QTest::newRow("count, stored unchanged") << true << "2.5" << "2.5" << none;
+}
+
+void TestNumbers::likelyScan()
+{
+    QFETCH(bool, count);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(int, sign);
+    const ScanSign got = count ? LikelyCountScan(typed, stored) : LikelyScan(typed, NumericValue(typed), stored);
+    QCOMPARE(int(got), sign);
 }
 
 QTEST_GUILESS_MAIN(TestNumbers)

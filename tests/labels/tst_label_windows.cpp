@@ -9,6 +9,7 @@
 #include "platform/printers.h"
 #include "tests/labels/barcode_reader.h"
 #include "tests/support/grid_mouse.h"
+#include "tests/support/real_boxes.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@ private slots:
     void cleanup();
     void opensWithoutAQuery();
     void queryTicksAndCopies();
+    void copiesPromptTakesAWholeCountBelowTenMillion_data();
+    void copiesPromptTakesAWholeCountBelowTenMillion();
     void reversedPeriodKeepsTheList();
     void periodPickersSpanEveryDate();
     void lookupAtEveryKeystroke();
@@ -106,21 +109,68 @@ void TestLabelWindows::queryTicksAndCopies()
     clickCell(g, 1, ColLot); // another column: no tick changes, the count is made again
     QCOMPARE(g->TextMatrix(1, ColTick), TickMark());
     // The copies prompt: the row's name as title, its copies as default; letters change nothing.
-    m_stock->dialogs.answerText(QStringLiteral("2.5"));
+    m_stock->dialogs.answerText(QStringLiteral(" 3 "));
     doubleClickCell(g, 1, ColCopies);
 
     const platform::DialogCall ask = m_stock->dialogs.calls.last();
     QCOMPARE(ask.kind, QStringLiteral("input"));
     QCOMPARE(ask.title, g->TextMatrix(1, ColProductName));
-    QCOMPARE(g->TextMatrix(1, ColCopies), QStringLiteral("2.5"));
-    QCOMPARE(w.LabTip()->text(), GetText(3810) + QStringLiteral("13")); // 2.5 -> 2, 3, 13
+    QCOMPARE(g->TextMatrix(1, ColCopies), QStringLiteral("3"));
+    QCOMPARE(w.LabTip()->text(), GetText(3810) + QStringLiteral("14"));
     m_stock->dialogs.answerText(QStringLiteral("zwei"));
     doubleClickCell(g, 1, ColCopies);
-    QCOMPARE(g->TextMatrix(1, ColCopies), QStringLiteral("2.5"));
+    QCOMPARE(g->TextMatrix(1, ColCopies), QStringLiteral("3"));
     w.CmdSelNot()->click();
     QCOMPARE(w.LabTip()->text(), GetText(3810) + QStringLiteral("0"));
     w.CmdSelAll()->click();
-    QCOMPARE(w.LabTip()->text(), GetText(3810) + QStringLiteral("13"));
+    QCOMPARE(w.LabTip()->text(), GetText(3810) + QStringLiteral("14"));
+}
+
+void TestLabelWindows::copiesPromptTakesAWholeCountBelowTenMillion_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("words"); // empty: taken
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<int>("stickers"); // the print run's pages; -1: not printed
+    const QString size = QStringLiteral("打印张数不能大于或等于 10000000，请检查是否误扫了条码。");
+    QTest::newRow("3") << "3" << QString() << "5" << 3;
+    QTest::newRow("9999999, the largest kept") << "9999999" << QString() << "10000001" << -1;
+    QTest::newRow("10000000") << "10000000" << size << "12" << 10;
+    QTest::newRow("a scan") << "6901234567892" << size << "12" << 10;
+    // The Part takes 2.5 as typed; a fraction is no count of stickers, and a scan after a
+    // point is one.
+    QTest::newRow("a fraction is refused") << "2.5" << QStringLiteral("打印张数必须是整数，请检查是否误扫了条码。") << "12" << 10;
+    QTest::newRow("a scan after the point") << "3.6901234567892" << QStringLiteral("打印张数必须是整数，请检查是否误扫了条码。")
+                                            << "12" << 10;
+}
+
+// The copies prompt of the glucose row (10 stickers) typed into as a user or a scanner does: a
+// count of ten million or more, or a fraction, is refused in words, the cell and the total stay,
+// and 打印 prints the stickers the cell holds.
+void TestLabelWindows::copiesPromptTakesAWholeCountBelowTenMillion()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, words);
+    QFETCH(QString, total);
+    QFETCH(int, stickers);
+    FrmPrintBarCode w;
+    w.show();
+    w.CmdQ()->click();
+    platform::ListGrid *g = w.GridShow();
+    QCOMPARE(g->TextMatrix(3, ColCopies), QStringLiteral("10"));
+    const QStringList boxes = withRealPrompt(&w, typed, [&] { doubleClickCell(g, 3, ColCopies); });
+    QCOMPARE(boxes, words.isEmpty() ? QStringList() : QStringList{words});
+    QCOMPARE(g->TextMatrix(3, ColCopies), words.isEmpty() ? typed : QStringLiteral("10"));
+    QCOMPARE(g->Row(), 3);
+    QCOMPARE(g->Col(), int(ColCopies));
+    QCOMPARE(w.LabTip()->text(), GetText(3810) + total);
+    if (stickers < 0)
+        return;
+    m_stock->dialogs.answer(platform::Answer::Yes);
+    m_stock->dialogs.answer(platform::Answer::No);
+    w.CmdPrint()->click();
+    const QString pdf = m_stock->dialogs.messages().last().text.split(QStringLiteral("\n\n")).value(1);
+    QCOMPARE(DecodePdfPages(pdf, 200).size(), stickers);
 }
 
 void TestLabelWindows::reversedPeriodKeepsTheList()

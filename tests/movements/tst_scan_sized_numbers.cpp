@@ -38,7 +38,7 @@ QString refusalOf(const QString &kind, bool price, const QString &value)
     const QString unitPrice = price ? value : QStringLiteral("12.5");
     if (kind == QLatin1String("stock-in")) {
         const StockInFields fields{kDay, QStringLiteral("20240105001"), QStringLiteral("示例供应商"), QStringLiteral("FP1"),
-                                   QStringLiteral("尿素"), QStringLiteral("L1"), QDate(2025, 1, 5), amount, unitPrice, {}};
+                                   QStringLiteral("尿素"), QStringLiteral("L1"), QDate(2025, 1, 5), amount, unitPrice, {}, {}};
         const LineCheck c = CheckStockInLine(fields, {kDay, 60, false});
         if (!c.passed()) {
             // The scan stays in its field, to be seen and replaced.
@@ -180,6 +180,7 @@ void TestScanSizedNumbers::refusedEverywhere_data()
                 else if (k == QLatin1String("import") || k == QLatin1String("order save"))
                     decimals.clear();
                 QTest::addRow("%s, %s four decimals", kind, field) << k << price << QStringLiteral("1.2345") << QString();
+                QTest::addRow("%s, %s five decimals", kind, field) << k << price << QStringLiteral("1.23456") << decimals;
                 QTest::addRow("%s, %s scanned after its decimals", kind, field) << k << price << kAfterDecimals << decimals;
             }
             // A cell takes no price of 0 or below; the others take negative prices above the limit.

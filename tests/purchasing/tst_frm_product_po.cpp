@@ -76,6 +76,9 @@ private slots:
     void generatorChoices();
     void supplierNameReadsWhole();
     void generateOrder();
+    void testCountBelowTenMillionAndWhole_data();
+    void testCountBelowTenMillionAndWhole();
+    void loadedPriceOfManyDecimalsPassesUnchanged();
     void addProducts();
 };
 
@@ -384,6 +387,80 @@ void TestFrmProductPO::generateOrder()
     // The generated order saves as a new one.
     s.w->CmdSet(1)->click();
     QCOMPARE(s.f.count(QStringLiteral("TB_PURCHASEORDER_ITEM"), QStringLiteral("POID=3")), 2);
+}
+
+void TestFrmProductPO::testCountBelowTenMillionAndWhole_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("words"); // empty: the order is made
+    const QString size = QStringLiteral("检测人次不能大于或等于 10000000，请检查是否误扫了条码。");
+    const QString fraction = QStringLiteral("检测人次必须是整数，请检查是否误扫了条码。");
+    QTest::newRow("9999999, the largest count") << "9999999" << QString();
+    QTest::newRow("10000000") << "10000000" << size;
+    QTest::newRow("a scan") << "6901234567892" << size;
+    // The Part rounds a fraction; a scan after the point made 1001 of "1000.6901234567892".
+    QTest::newRow("a fraction is refused") << "1000.5" << fraction;
+    QTest::newRow("a scan after the point") << "1000.6901234567892" << fraction;
+}
+
+// The test count typed over the box's "1000" and 生成 clicked: ten million or more, or a fraction,
+// is refused in words and left selected in the box, and no order is made.
+void TestFrmProductPO::testCountBelowTenMillionAndWhole()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, words);
+    Setup s;
+    s.w->CmbArea()->setCurrentIndex(AreaAll);
+    s.w->CmbAmount()->setCurrentIndex(RuleTests);
+    QLineEdit *box = s.w->CmbTimes()->lineEdit();
+    QApplication::setActiveWindow(s.w.get());
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->selectAll();
+    QTest::keyClicks(box, typed, {}, 3);
+    QTest::mouseClick(s.w->CmdSet(0), Qt::LeftButton);
+    QCOMPARE(MessageTexts(s.f.dialogs), words.isEmpty() ? QStringList() : QStringList{words});
+    QCOMPARE(s.w->GridPOItem()->Cols(), words.isEmpty() ? int(ItemColumnCount) : 1);
+    if (words.isEmpty())
+        return;
+    QVERIFY(box->hasFocus());
+    QCOMPARE(box->selectedText(), typed);
+}
+
+// A generated order's price is a plain decimal text of the last stock-in's price, which an older
+// database keeps with any decimals: Enter on it unchanged takes it, the cell closes and the order
+// saves; the same price retyped with six decimals is refused as typed.
+void TestFrmProductPO::loadedPriceOfManyDecimalsPassesUnchanged()
+{
+    Setup s;
+    s.f.exec(QStringLiteral("UPDATE TB_PRODUCT_IN SET UnitPrice=12.123456"));
+    s.w->CmbArea()->setCurrentIndex(AreaAll);
+    s.w->CmbAmount()->setCurrentIndex(RuleTests);
+    s.w->CmbTimes()->setEditText(QStringLiteral("1000"));
+    s.w->CmdSet(0)->click();
+    platform::ListGrid *g = s.w->GridPOItem();
+    QCOMPARE(g->TextMatrix(1, ColUnitPrice), QStringLiteral("12.123456"));
+    clickCell(g, 1, ColUnitPrice);
+    QLineEdit *edit = s.w->TxtEdit();
+    QTRY_VERIFY(edit->isVisible());
+    QCOMPARE(edit->selectedText(), QStringLiteral("12.123456"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(MessageTexts(s.f.dialogs), QStringList());
+    QVERIFY(!edit->isVisible());
+    QCOMPARE(g->TextMatrix(1, ColUnitPrice), QStringLiteral("12.123456"));
+
+    clickCell(g, 1, ColUnitPrice);
+    QTRY_VERIFY(edit->isVisible());
+    QTest::keyClicks(edit, QStringLiteral("12.123457"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(MessageTexts(s.f.dialogs), QStringList{QStringLiteral("单价不能多于四位小数，请检查是否误扫了条码。")});
+    QCOMPARE(g->TextMatrix(1, ColUnitPrice), QStringLiteral("12.123456"));
+    QTRY_VERIFY(edit->isVisible());
+    QCOMPARE(edit->selectedText(), QStringLiteral("12.123456"));
+    QTest::keyClick(edit, Qt::Key_Return);
+
+    s.w->CmdSet(1)->click();
+    QCOMPARE(s.f.dialogs.messages().last().text, QStringLiteral("订单已保存。"));
+    QCOMPARE(s.f.count(QStringLiteral("TB_PURCHASEORDER_ITEM"), QStringLiteral("POID=3 AND UnitPrice=12.1235")), 2);
 }
 
 void TestFrmProductPO::addProducts()

@@ -53,6 +53,8 @@ private slots:
     void buildSaveAndDelete();
     void scannedFactorIsRefusedInWords_data();
     void scannedFactorIsRefusedInWords();
+    void factorAtTheBoundaries_data();
+    void factorAtTheBoundaries();
     void failedSaveKeepsTheCaretAtTheNamesEnd_data();
     void failedSaveKeepsTheCaretAtTheNamesEnd();
     void scanAfterANameIsRefusedAndAStoredNameSaves();
@@ -98,6 +100,36 @@ void TestFrmSetGroup::searchBoxes()
     QCOMPARE(name->palette().color(QPalette::Base), QColor(255, 255, 192));
     QTest::mouseClick(s.w->CmbQ()->lineEdit(), Qt::LeftButton);
     QCOMPARE(name->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+void TestFrmSetGroup::factorAtTheBoundaries_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text"); // empty: taken
+    QTest::addColumn<float>("stored");
+    QTest::newRow("four decimals") << "1.2345" << QString() << 1.2345f;
+    QTest::newRow("five decimals") << "1.23456" << QStringLiteral("采购系数不能多于四位小数，请检查是否误扫了条码。") << 1.0f;
+    QTest::newRow("9999999, kept so in single precision") << "9999999" << QString() << 9999999.0f;
+    QTest::newRow("10000000") << "10000000" << QStringLiteral("采购系数不能大于或等于 10000000，请检查是否误扫了条码。")
+                              << 1.0f;
+}
+
+// A factor typed into the real prompt, then 保存: four decimals and the largest factor kept are
+// stored; a fifth decimal or ten million is refused in words and the factor stays 1.
+void TestFrmSetGroup::factorAtTheBoundaries()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(float, stored);
+    Setup s;
+    s.w->OptShow(0)->click();
+    platform::ListGrid *items = s.w->GridGroupItem();
+    doubleClickCell(s.w->GridProduct(), 1, 1);
+    const QStringList boxes = withRealPrompt(s.w.get(), typed, [&] { doubleClickCell(items, 1, GroupFactorCol); });
+    QCOMPARE(boxes, text.isEmpty() ? QStringList() : QStringList{text});
+    s.w->CmbField()->lineEdit()->insert(QStringLiteral("常规组合"));
+    s.w->CmdSet(1)->click();
+    QCOMPARE(float(s.f.value(QStringLiteral("SELECT POFactor FROM TB_GROUP_ITEM")).toDouble()), stored);
 }
 
 void TestFrmSetGroup::scannedFactorIsRefusedInWords_data()

@@ -156,11 +156,15 @@ void TestOrderGenerator::testCount_data()
     QTest::addColumn<int>("count");
     QTest::newRow("plain") << "1000" << int(TestCount::Ok) << 1000;
     QTest::newRow("grouped") << "1,000" << int(TestCount::Ok) << 1000;
-    QTest::newRow("half to even") << "2.5" << int(TestCount::Ok) << 2;
+    QTest::newRow("whole with decimals") << "2.00" << int(TestCount::Ok) << 2;
+    QTest::newRow("9999999, the largest count") << "9999999" << int(TestCount::Ok) << 9999999;
+    // The Part rounds 2.5 to 2; a count takes no fraction, and a scan after the point makes one.
+    QTest::newRow("a fraction is a scan") << "2.5" << int(TestCount::Scan) << 0;
+    QTest::newRow("10000000") << "10000000" << int(TestCount::Scan) << 0;
     QTest::newRow("empty") << "" << int(TestCount::Empty) << 0;
     QTest::newRow("letters") << "abc" << int(TestCount::NotANumber) << 0;
     QTest::newRow("exponent") << "1e3" << int(TestCount::NotANumber) << 0;
-    QTest::newRow("beyond 32 bits") << "3000000000" << int(TestCount::NotANumber) << 0;
+    QTest::newRow("beyond 32 bits") << "3000000000" << int(TestCount::Scan) << 0;
 }
 
 void TestOrderGenerator::testCount()

@@ -66,6 +66,8 @@ private slots:
     void optionPagesAndCopies();
     void optionPrintsRange();
     void optionRefusesAndWarns();
+    void optionCopiesBelowTenMillion_data();
+    void optionCopiesBelowTenMillion();
     void optionPrinterChoice();
 };
 
@@ -298,6 +300,46 @@ void TestFrmPrint::optionRefusesAndWarns()
         QVERIFY(r.p.dialogs.messages().last().text.startsWith(QStringLiteral("报表已打印到文件：")));
         QCOMPARE(option.progressBar()->maximum(), 30);
     }
+}
+
+void TestFrmPrint::optionCopiesBelowTenMillion_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("words");
+    const QString scan = QStringLiteral("份数不能大于或等于 10000000，请检查是否误扫了条码。");
+    QTest::newRow("9999999, the largest kept: asked") << "9999999"
+                                                     << QStringLiteral("将要打印的页数较多（共9999999页），确定要继续吗？");
+    QTest::newRow("10000000") << "10000000" << scan;
+    QTest::newRow("a scan, nine digits of it kept") << "6901234567892" << scan;
+}
+
+// Copies typed over the box's "1" and 确定 clicked: up to 9,999,999 they go on to the question of
+// many pages (answered No); ten million or more, such as the nine digits of a scan the box keeps,
+// is refused in words, selected in the box, and nothing prints.
+void TestFrmPrint::optionCopiesBelowTenMillion()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, words);
+    PreviewProgram r;
+    Options().PrinterRpName = platform::PdfPrinterName();
+    FrmPrint preview;
+    FrmPrintOption option(1, &preview);
+    option.endPages()->setCurrentIndex(0); // the question counts the end page times the copies
+    option.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&option));
+    option.copiesBox()->setFocus();
+    option.copiesBox()->selectAll();
+    QTest::keyClicks(option.copiesBox(), typed, {}, 3);
+    r.p.dialogs.answer(Answer::No);
+    QTest::mouseClick(option.okButton(), Qt::LeftButton);
+    QCOMPARE(r.p.dialogs.messages().size(), 1);
+    QCOMPARE(r.p.dialogs.messages().last().text, words);
+    QCOMPARE(option.result(), 0);
+    QVERIFY(option.isVisible());
+    QVERIFY(option.copiesBox()->hasFocus());
+    if (words.contains(QStringLiteral("误扫")))
+        QCOMPARE(option.copiesBox()->selectedText(), typed.left(9));
+    QVERIFY(r.reportFiles().isEmpty());
 }
 
 void TestFrmPrint::optionPrinterChoice()

@@ -122,6 +122,8 @@ private slots:
     void untouchedEmptyExpiryStaysEmptyAndStopsTheBooking();
     void scanInAnAmountOrPriceCellBooksNothing_data();
     void scanInAnAmountOrPriceCellBooksNothing();
+    void typedNumberShowsWhatItBooks_data();
+    void typedNumberShowsWhatItBooks();
     void scanInALocationCellBooksNothing_data();
     void scanInALocationCellBooksNothing();
     void openedLocationListBooksTheLocationShown_data();
@@ -444,6 +446,60 @@ void TestFrmProductInFromPO::scanInAnAmountOrPriceCellBooksNothing()
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
     QCOMPARE(g.currentRow(), 0);
     QCOMPARE(g.currentColumn(), col);
+}
+
+void TestFrmProductInFromPO::typedNumberShowsWhatItBooks_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("text"); // empty: booked
+    QTest::addColumn<double>("booked");
+    const QString row = QStringLiteral("\r\n\r\n行号：1");
+    QTest::newRow("price 20.555 shows 20.56") << 11 << "20.555" << "20.56" << QString() << 20.56;
+    QTest::newRow("price, four decimals") << 11 << "1.2345" << "1.23" << QString() << 1.23;
+    QTest::newRow("price, five decimals") << 11 << "1.23456" << "1.23456"
+                                          << QStringLiteral("单价不能多于四位小数，请检查是否误扫了条码。") + row << 0.0;
+    QTest::newRow("quantity, four decimals") << 9 << "2.0001" << "2.00" << QString() << 2.0;
+    QTest::newRow("quantity, five decimals") << 9 << "2.00001" << "2.00001"
+                                             << QStringLiteral("数量不能多于四位小数，请检查是否误扫了条码。") + row << 0.0;
+    QTest::newRow("price 9,999,999.99") << 11 << "9999999.99" << "9,999,999.99" << QString() << 9999999.99;
+    QTest::newRow("price 10000000") << 11 << "10000000" << "10000000"
+                                    << QStringLiteral("单价必须大于 -10000000 且小于 10000000，请检查是否误扫了条码。") + row
+                                    << 0.0;
+}
+
+// A quantity or price typed into a line's cell and committed with Enter shows in "Standard", the
+// amount 入库 books (20.555 shows 20.56, not 20.555); a fifth decimal or ten million stays as
+// typed and is refused in words, nothing booked.
+void TestFrmProductInFromPO::typedNumberShowsWhatItBooks()
+{
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, text);
+    QFETCH(double, booked);
+    Window s;
+    s.oneLineReady();
+    const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
+    platform::ItemGrid &g = s.items();
+    clickCell(&g, 1, col);
+    auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(line);
+    QTest::keyClicks(line, typed);
+    QTest::keyClick(line, Qt::Key_Return);
+    QTRY_COMPARE(g.TextMatrix(1, col), shown);
+    systemClick(s.w->CmdSave());
+    if (text.isEmpty())
+        QCOMPARE(s.lastMessage(), counts(1, 0));
+    else
+        QCOMPARE(MessageTexts(s.f.dialogs), QStringList{text});
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before + (text.isEmpty() ? 1 : 0));
+    if (text.isEmpty())
+        QCOMPARE(s.f.value(QStringLiteral("SELECT %1 FROM TB_PRODUCT_IN WHERE Lot='L1'")
+                               .arg(QLatin1String(col == 9 ? "Amount" : "UnitPrice")))
+                     .toDouble(),
+                 booked);
 }
 
 void TestFrmProductInFromPO::scanInALocationCellBooksNothing_data()

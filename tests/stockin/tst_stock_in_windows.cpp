@@ -97,6 +97,9 @@ private slots:
     void saveBooksAndKeepsTheHeader();
     void pastedNameIsNotBookedToTheLastReagent();
     void scanRunIntoAmountAndPriceBooksNothing();
+    void typedNumbersAtTheBoundaries_data();
+    void typedNumbersAtTheBoundaries();
+    void loadedPriceOfManyDecimalsBooksUnchanged();
     void scanAfterTheDecimalsBooksNothing_data();
     void scanAfterTheDecimalsBooksNothing();
     void quantityKeys_data();
@@ -340,6 +343,72 @@ void TestStockInWindows::scanRunIntoAmountAndPriceBooksNothing()
     QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before + 1);
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("Amount = 2 AND UnitPrice = 12.5")), 1);
+}
+
+void TestStockInWindows::typedNumbersAtTheBoundaries_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text"); // empty: booked
+    QTest::addColumn<double>("booked");
+    const QString amountDecimals = QStringLiteral("数量不能多于四位小数，请检查是否误扫了条码。");
+    const QString priceDecimals = QStringLiteral("单价不能多于四位小数，请检查是否误扫了条码。");
+    QTest::newRow("amount, four decimals") << 8 << "2.0051" << QString() << 2.01;
+    QTest::newRow("amount, five decimals") << 8 << "2.00512" << amountDecimals << 0.0;
+    QTest::newRow("amount 9,999,999.99") << 8 << "9999999.99" << QString() << 9999999.99;
+    QTest::newRow("amount 10000000") << 8 << "10000000" << QStringLiteral("数量不能大于或等于 10000000，请检查是否误扫了条码。")
+                                     << 0.0;
+    QTest::newRow("price, four decimals") << 9 << "12.4951" << QString() << 12.5;
+    QTest::newRow("price, five decimals") << 9 << "12.49512" << priceDecimals << 0.0;
+    QTest::newRow("price 9,999,999.99") << 9 << "9999999.99" << QString() << 9999999.99;
+    QTest::newRow("price 10000000") << 9 << "10000000"
+                                    << QStringLiteral("单价必须大于 -10000000 且小于 10000000，请检查是否误扫了条码。") << 0.0;
+}
+
+// A quantity or price typed and 入库 clicked: four decimals and just under ten million book (as
+// "Standard" rounds them); a fifth decimal or ten million is refused in words and books nothing.
+void TestStockInWindows::typedNumbersAtTheBoundaries()
+{
+    QFETCH(int, index);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(double, booked);
+    Window s;
+    const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
+    s.type(5, QStringLiteral("ns"));
+    QTest::keyClick(s.field(5), Qt::Key_Return);
+    s.type(6, QStringLiteral("L7"));
+    s.type(8, QStringLiteral("2"));
+    s.type(9, QStringLiteral("12.50"));
+    s.type(index, typed);
+    QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
+    QCOMPARE(MessageTexts(s.f.dialogs), text.isEmpty() ? QStringList() : QStringList{text});
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before + (text.isEmpty() ? 1 : 0));
+    if (text.isEmpty())
+        QCOMPARE(s.f.value(QStringLiteral("SELECT %1 FROM TB_PRODUCT_IN WHERE Lot='L7'")
+                               .arg(QLatin1String(index == 8 ? "Amount" : "UnitPrice")))
+                     .toDouble(),
+                 booked);
+    else
+        QCOMPARE(s.field(index)->selectedText(), typed);
+}
+
+// The price the reagent's last stock-in fills in comes from the database, which an older
+// edition left with any decimals: left as it is, the line books (at its "Standard" amount).
+void TestStockInWindows::loadedPriceOfManyDecimalsBooksUnchanged()
+{
+    Window s;
+    s.f.exec(QStringLiteral("UPDATE TB_PRODUCT_IN SET UnitPrice=12.123456"));
+    const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
+    s.type(5, QStringLiteral("ns"));
+    QTest::keyClick(s.field(5), Qt::Key_Return);
+    QCOMPARE(s.field(9)->text(), QStringLiteral("12.123456"));
+    s.type(6, QStringLiteral("L7"));
+    s.type(8, QStringLiteral("2"));
+    QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
+    QCOMPARE(MessageTexts(s.f.dialogs), QStringList());
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before + 1);
+    QCOMPARE(s.f.value(QStringLiteral("SELECT UnitPrice FROM TB_PRODUCT_IN WHERE Lot='L7'")).toDouble(), 12.12);
 }
 
 void TestStockInWindows::scanAfterTheDecimalsBooksNothing_data()

@@ -83,6 +83,8 @@ private slots:
     void topUpByAScanWritesNothingAndSaysWhy_data();
     void topUpByAScanWritesNothingAndSaysWhy();
     void scanAfterThePriceDecimalsScrapsNothing();
+    void typedNumbersAtTheBoundaries_data();
+    void typedNumbersAtTheBoundaries();
     void refusalShowsTheStoredStock();
     void hiddenPriceStoredAndUserDefaults();
     void lastLotShowsLowStock();
@@ -578,6 +580,70 @@ void TestFrmProductOut::scanAfterThePriceDecimalsScrapsNothing()
     QCOMPARE(price->selectedText(), QStringLiteral("10.006935515247500"));
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_SCRAP")), 0);
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID=1")).toDouble(), 8.0);
+}
+
+void TestFrmProductOut::typedNumbersAtTheBoundaries_data()
+{
+    QTest::addColumn<bool>("scrap");
+    QTest::addColumn<int>("index"); // 6 quantity, 7 price
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text"); // empty: booked
+    QTest::addColumn<double>("booked");
+    for (const bool scrap : {false, true}) {
+        const char *kind = scrap ? "scrap" : "stock-out";
+        QTest::addRow("%s, quantity, four decimals", kind) << scrap << 6 << "2.0051" << QString() << 2.01;
+        QTest::addRow("%s, quantity, five decimals", kind)
+            << scrap << 6 << "2.00512" << QStringLiteral("数量不能多于四位小数，请检查是否误扫了条码。") << 0.0;
+        QTest::addRow("%s, quantity 9,999,999.99", kind) << scrap << 6 << "9999999.99" << QString() << 9999999.99;
+        QTest::addRow("%s, quantity 10000000", kind)
+            << scrap << 6 << "10000000" << QStringLiteral("数量不能大于或等于 10000000，请检查是否误扫了条码。") << 0.0;
+        if (!scrap)
+            continue; // the stock-out window hides its prices
+        QTest::addRow("%s, price, four decimals", kind) << scrap << 7 << "12.4951" << QString() << 12.5;
+        QTest::addRow("%s, price, five decimals", kind)
+            << scrap << 7 << "12.49512" << QStringLiteral("单价不能多于四位小数，请检查是否误扫了条码。") << 0.0;
+        QTest::addRow("%s, price 9,999,999.99", kind) << scrap << 7 << "9999999.99" << QString() << 9999999.99;
+        QTest::addRow("%s, price 10000000", kind)
+            << scrap << 7 << "10000000" << QStringLiteral("单价必须大于 -10000000 且小于 10000000，请检查是否误扫了条码。")
+            << 0.0;
+    }
+}
+
+// A quantity typed over the picked lot's in the stock-out and scrap windows, or a price in the
+// scrap window, and the booking clicked: four decimals and just under ten million book (as "Standard" rounds them); a
+// fifth decimal or ten million is refused in words, selected, and books nothing.
+void TestFrmProductOut::typedNumbersAtTheBoundaries()
+{
+    QFETCH(bool, scrap);
+    QFETCH(int, index);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(double, booked);
+    StockFixture f;
+    f.exec(QStringLiteral("UPDATE TB_INVENTORY SET Amount = 20000000 WHERE InID=1"));
+    f.exec(QStringLiteral("UPDATE TB_PRODUCT_IN SET Amount = 20000000, UnitPrice = 10 WHERE InID=1"));
+    std::unique_ptr<LotEntryWindow> w;
+    if (scrap)
+        w = openWindow<FrmProductScrap>();
+    else
+        w = openWindow<FrmProductOut>();
+    fillClaim(*w);
+    enterReagent(*w, QStringLiteral("PTTC"));
+    QCOMPARE(w->Picked().InID, 1);
+    w->CmbField(6)->setText(QStringLiteral("2"));
+    QLineEdit *field = w->CmbField(index);
+    clear(field);
+    QTest::keyClicks(field, typed);
+    QTest::mouseClick(w->CmdSaveButton(), Qt::LeftButton);
+    const QString table = scrap ? QStringLiteral("TB_PRODUCT_SCRAP") : QStringLiteral("TB_PRODUCT_OUT");
+    QCOMPARE(MessageTexts(f.dialogs), text.isEmpty() ? QStringList() : QStringList{text});
+    QCOMPARE(f.count(table), text.isEmpty() ? 1 : 0);
+    if (text.isEmpty())
+        QCOMPARE(f.value(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(index == 6 ? "Amount" : "UnitPrice"), table))
+                     .toDouble(),
+                 booked);
+    else
+        QCOMPARE(field->selectedText(), typed);
 }
 
 // Another workstation changed the picked lot: the refusal leaves the list showing the stock as

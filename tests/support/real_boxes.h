@@ -5,7 +5,10 @@
 #include "platform/real_dialogs.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QTest>
 #include <QTimer>
 
@@ -29,6 +32,41 @@ inline QStringList withRealBoxes(QWidget *window, const std::function<void()> &a
     answer.start(10);
     act();
     answer.stop();
+    platform::setDialogs(&previous);
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning("the window did not get the focus back");
+    QApplication::processEvents();
+    return seen;
+}
+
+// The same with the program's real input boxes: typed is keyed into a box over its selected text,
+// 3 ms a key as a scanner types, then Enter. The texts of the message boxes shown while `act` ran.
+inline QStringList withRealPrompt(QWidget *window, const QString &typed, const std::function<void()> &act)
+{
+    platform::Dialogs &previous = platform::dialogs();
+    platform::RealDialogs real(window);
+    platform::setDialogs(&real);
+    QStringList seen;
+    bool busy = false; // typing waits between keys, and the timer fires meanwhile
+    QTimer keys;
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        if (busy)
+            return;
+        const QScopedValueRollback<bool> typing(busy, true);
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *prompt = qobject_cast<QInputDialog *>(modal); prompt && prompt->isVisible()) {
+            auto *edit = prompt->findChild<QLineEdit *>();
+            QTest::keyClicks(edit, typed, {}, 3);
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal); box && box->isVisible()) {
+            seen << box->text();
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        }
+    });
+    keys.start(10);
+    act();
+    keys.stop();
     platform::setDialogs(&previous);
     QApplication::setActiveWindow(window);
     if (!QTest::qWaitForWindowActive(window))
