@@ -30,6 +30,11 @@ LineCheck checkNoteAndLot(const StockInFields &f, const StockInContext &ctx, int
         return StopCheck(2, EmptyFieldTextUnstripped(6023), 2);
     if (from <= 3 && !NoteNumberAccepted(MovementTable::In, f.SerialNumber))
         return StopCheck(3, NoteNumberRefusal(6023), 2, {2});
+    // A scan refused as a new supplier when the field was left stays in it: refused again, selected.
+    if (from <= 4 && f.Supplier.trimmed().isEmpty())
+        if (const QString why = UnlistedScanRefusal(*FindReferenceList(QStringLiteral("FrmSetSupplier")), f.SupplierTyped);
+            !why.isEmpty())
+            return StopCheck(4, why, 3);
     if (from <= 4 && f.Supplier.trimmed().isEmpty()) {
         LineCheck c = StopCheck(4, EmptyFieldText(6024), 3);
         c.action = LineAction::ListAllSuppliers;

@@ -7,7 +7,7 @@
 struct StockInFields {
     QDate Date;            // DTPrq(1)
     QString SerialNumber;  // CmbField(2)
-    QString Supplier;      // 3
+    QString Supplier;      // 3, empty unless it names the supplier picked
     QString InvoiceNumber; // 4
     QString Product;       // 5
     QString Lot;           // 6
@@ -16,6 +16,7 @@ struct StockInFields {
     QString Price;         // 9
     QString Location;      // 10
     QString LoadedPrice;   // 9 as the reagent's last stock-in filled it: unchanged, it passes
+    QString SupplierTyped; // 3 as it stands: a scan refused there may have stayed in it
 };
 
 struct StockInContext {

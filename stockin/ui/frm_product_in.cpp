@@ -496,6 +496,7 @@ bool FrmProductIn::readLineFields(StockInFields &f)
     f.Date = m_date->date();
     f.SerialNumber = CmbField(2)->text();
     f.Supplier = supplierNamed ? CmbField(3)->text() : QString();
+    f.SupplierTyped = CmbField(3)->text();
     f.InvoiceNumber = CmbField(4)->text();
     f.Product = productNamed ? CmbField(5)->text() : QString();
     f.Lot = CmbField(6)->text();

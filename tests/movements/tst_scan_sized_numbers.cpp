@@ -38,7 +38,7 @@ QString refusalOf(const QString &kind, bool price, const QString &value)
     const QString unitPrice = price ? value : QStringLiteral("12.5");
     if (kind == QLatin1String("stock-in")) {
         const StockInFields fields{kDay, QStringLiteral("20240105001"), QStringLiteral("示例供应商"), QStringLiteral("FP1"),
-                                   QStringLiteral("尿素"), QStringLiteral("L1"), QDate(2025, 1, 5), amount, unitPrice, {}, {}};
+                                   QStringLiteral("尿素"), QStringLiteral("L1"), QDate(2025, 1, 5), amount, unitPrice, {}, {}, {}};
         const LineCheck c = CheckStockInLine(fields, {kDay, 60, false});
         if (!c.passed()) {
             // The scan stays in its field, to be seen and replaced.

@@ -270,6 +270,7 @@ void TestScanMistakes::aRefusedNameLeftInItsFieldIsNeverBooked_data()
         QTest::addRow("%s, claimant", kind) << QString::fromLatin1(kind) << 4 << "Handling" << "认领人";
     }
     QTest::newRow("in, location") << "in" << 10 << "Location" << "储存位置";
+    QTest::newRow("in, supplier") << "in" << 3 << "Supplier" << "供应商";
 }
 
 // A line readied, then a scan after the department, claimant or location: refused when the field
@@ -333,7 +334,10 @@ void TestScanMistakes::aRefusedNameLeftInItsFieldIsNeverBooked()
         f.dialogs.answer(platform::Answer::Yes);
     }
     QTest::mouseClick(n.book, Qt::LeftButton);
-    QVERIFY(f.count(booked, column + QStringLiteral("=?"), {listed}) > 0);
+    if (column == QLatin1String("Supplier")) // a line keeps the supplier's number, not its name
+        QVERIFY(f.count(booked, QStringLiteral("SupplierID=9")) > 0);
+    else
+        QVERIFY(f.count(booked, column + QStringLiteral("=?"), {listed}) > 0);
     QCOMPARE(MessageTexts(f.dialogs).count(words), told.size());
 }
 
