@@ -612,6 +612,8 @@ struct Session {
         f.exec(QStringLiteral("INSERT INTO TB_STORAGECONDITION (StorageConditionID, Code, StorageCondition) VALUES "
                               "(1, 'LC', '2-8℃')"));
         f.exec(QStringLiteral("INSERT INTO TB_LOCATION (LocationID, Code, Location) VALUES (1, 'BX1', '冰箱1')"));
+        // A second place, first in the list: an opened list that highlights its first entry shows.
+        f.exec(QStringLiteral("INSERT INTO TB_LOCATION (LocationID, Code, Location) VALUES (2, 'A2', '4号冰箱第2层')"));
         f.exec(QStringLiteral("INSERT INTO TB_GROUP (GroupID, [Group], EditTime, UserID) VALUES (1, '生化常用', "
                               "'2024-01-04 00:00:00', 1)"));
         f.exec(QStringLiteral("INSERT INTO TB_GROUP_ITEM (ItemID, GroupID, ProductID, POFactor) VALUES (1, 1, 1, 1.5)"));
