@@ -74,6 +74,12 @@ QString CountScanRefusal(const QString &label, const QString &typed, const QStri
     return words.isEmpty() ? words : words.arg(label);
 }
 
+QString RoundedCountScanRefusal(const QString &label, const QString &typed)
+{
+    const QString words = scanRefusal(LikelyScan(typed, NumericValue(typed)), 7237, 7236);
+    return words.isEmpty() ? words : words.arg(label);
+}
+
 QString StripTitleSpaces(const QString &caption)
 {
     // A double-byte first character in code page 936 means the spaces only align it.

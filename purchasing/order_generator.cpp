@@ -347,8 +347,9 @@ TestCount ReadTestCount(const QString &text, qint32 *count)
         return TestCount::Empty;
     if (!IsStrictNumber(text))
         return TestCount::NotANumber;
-    // A scan after the decimals was rounded into a count like any other: a count takes no fraction.
-    if (LikelyCountScan(text) != ScanSign::None)
+    // A count is rounded half to even (2.5 → 2), but a scan after the decimals, or one alone, is no
+    // count anyone means: the number rule of every typed quantity holds.
+    if (LikelyScan(text, StrictNumberValue(text)) != ScanSign::None)
         return TestCount::Scan;
     const qint64 n = RoundHalfEven(StrictNumberValue(text));
     if (std::abs(StrictNumberValue(text)) > 2147483647.5 || n > std::numeric_limits<qint32>::max()

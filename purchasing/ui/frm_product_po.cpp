@@ -454,7 +454,7 @@ bool FrmProductPO::readTestCount(qint32 &countNum)
         platform::msgBox(GetText(1505) + GetText(1556), platform::Icon::Warning);
         return false;
     case TestCount::Scan:
-        platform::msgBox(CountScanRefusal(GetText(7239), m_cmbTimes->currentText()), platform::Icon::Warning);
+        platform::msgBox(RoundedCountScanRefusal(GetText(7239), m_cmbTimes->currentText()), platform::Icon::Warning);
         m_cmbTimes->setFocus();
         m_cmbTimes->lineEdit()->selectAll();
         return false;

@@ -76,8 +76,8 @@ private slots:
     void generatorChoices();
     void supplierNameReadsWhole();
     void generateOrder();
-    void testCountBelowTenMillionAndWhole_data();
-    void testCountBelowTenMillionAndWhole();
+    void testCountBelowTenMillionAndFourDecimals_data();
+    void testCountBelowTenMillionAndFourDecimals();
     void loadedPriceOfManyDecimalsPassesUnchanged();
     void addProducts();
 };
@@ -389,23 +389,25 @@ void TestFrmProductPO::generateOrder()
     QCOMPARE(s.f.count(QStringLiteral("TB_PURCHASEORDER_ITEM"), QStringLiteral("POID=3")), 2);
 }
 
-void TestFrmProductPO::testCountBelowTenMillionAndWhole_data()
+void TestFrmProductPO::testCountBelowTenMillionAndFourDecimals_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("words"); // empty: the order is made
     const QString size = QStringLiteral("检测人次不能大于或等于 10000000，请检查是否误扫了条码。");
-    const QString fraction = QStringLiteral("检测人次必须是整数，请检查是否误扫了条码。");
+    const QString decimals = QStringLiteral("检测人次不能多于四位小数，请检查是否误扫了条码。");
     QTest::newRow("9999999, the largest count") << "9999999" << QString();
     QTest::newRow("10000000") << "10000000" << size;
     QTest::newRow("a scan") << "6901234567892" << size;
-    // The Part rounds a fraction; a scan after the point made 1001 of "1000.6901234567892".
-    QTest::newRow("a fraction is refused") << "1000.5" << fraction;
-    QTest::newRow("a scan after the point") << "1000.6901234567892" << fraction;
+    // A fraction is rounded; a scan after the point made 1001 of "1000.6901234567892".
+    QTest::newRow("four decimals are rounded") << "1000.5000" << QString();
+    QTest::newRow("five decimals") << "1000.50001" << decimals;
+    QTest::newRow("a scan after the point") << "1000.6901234567892" << decimals;
 }
 
-// The test count typed over the box's "1000" and 生成 clicked: ten million or more, or a fraction,
-// is refused in words and left selected in the box, and no order is made.
-void TestFrmProductPO::testCountBelowTenMillionAndWhole()
+// The test count typed over the box's "1000" and 生成 clicked: ten million or more, or more than
+// four decimals, is refused in words and left selected in the box, and no order is made; a
+// fraction of four decimals is rounded to a count and makes the order.
+void TestFrmProductPO::testCountBelowTenMillionAndFourDecimals()
 {
     QFETCH(QString, typed);
     QFETCH(QString, words);

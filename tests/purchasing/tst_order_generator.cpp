@@ -158,8 +158,10 @@ void TestOrderGenerator::testCount_data()
     QTest::newRow("grouped") << "1,000" << int(TestCount::Ok) << 1000;
     QTest::newRow("whole with decimals") << "2.00" << int(TestCount::Ok) << 2;
     QTest::newRow("9999999, the largest count") << "9999999" << int(TestCount::Ok) << 9999999;
-    // The Part rounds 2.5 to 2; a count takes no fraction, and a scan after the point makes one.
-    QTest::newRow("a fraction is a scan") << "2.5" << int(TestCount::Scan) << 0;
+    QTest::newRow("2.5 rounds to even") << "2.5" << int(TestCount::Ok) << 2;
+    QTest::newRow("four decimals round") << "3.5000" << int(TestCount::Ok) << 4;
+    QTest::newRow("five decimals are a scan") << "3.50001" << int(TestCount::Scan) << 0;
+    QTest::newRow("a scan after the point") << "1000.6901234567892" << int(TestCount::Scan) << 0;
     QTest::newRow("10000000") << "10000000" << int(TestCount::Scan) << 0;
     QTest::newRow("empty") << "" << int(TestCount::Empty) << 0;
     QTest::newRow("letters") << "abc" << int(TestCount::NotANumber) << 0;
