@@ -1724,6 +1724,8 @@ private slots:
     void anOpenedListKeepsTheValueItShows();
     void aScanIntoAListThatCannotBeEditedChangesNothing_data();
     void aScanIntoAListThatCannotBeEditedChangesNothing();
+    void aScannedCountIsRefusedInWordsAndNothingPrinted_data();
+    void aScannedCountIsRefusedInWordsAndNothingPrinted();
     void everyWindowOfTheMenusIsSwept();
     void everyDialogAButtonOpensIsSwept_data();
     void everyDialogAButtonOpensIsSwept();
@@ -2200,6 +2202,85 @@ void TestScanSweep::aScanIntoAListThatCannotBeEditedChangesNothing()
     QCOMPARE(o.kept, o.shown);
     const QStringList bad = listRowStoredUnmeant(place, o);
     QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral("; "))));
+}
+
+void TestScanSweep::aScannedCountIsRefusedInWordsAndNothingPrinted_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("labels, a count cell") << "FrmPrintBarCode" << "打印张数";
+    QTest::newRow("a report, its copies") << "FrmPrintOption" << "份数";
+}
+
+// A count the print takes, scanned into: refused in words, no total made of the scan, and the
+// window's print makes no print of it (a label run prints the counts it held before).
+void TestScanSweep::aScannedCountIsRefusedInWordsAndNothingPrinted()
+{
+    if (!mine())
+        QSKIP("another part of the sweep runs this row");
+    QFETCH(QString, window);
+    QFETCH(QString, count);
+    const int p = placeOf(window);
+    QVERIFY(p >= 0);
+    Session s;
+    QVERIFY(s.open);
+    const QStringList printedBefore = QDir(s.f.path(QStringLiteral("Report"))).entryList(QDir::Files);
+    QString totalBefore, totalAfter, held;
+    bool printed = false;
+    const bool ran = places().at(p).run(s, [&](QWidget *w) {
+        if (auto *labels = qobject_cast<LabelWindow *>(w)) {
+            QTest::mouseClick(labels->OptRQ(4), Qt::LeftButton); // every stock-in, however old
+            QTest::mouseClick(labels->CmdQ(), Qt::LeftButton);
+            platform::ListGrid *grid = labels->GridShow();
+            QTRY_VERIFY(grid->Rows() > 1);
+            int col = -1;
+            for (int c = 0; c < grid->Cols() && col < 0; ++c)
+                if (headerOf(grid, c) == count)
+                    col = c;
+            QVERIFY2(col >= 0, "no count column");
+            totalBefore = labels->LabTip()->text();
+            // The count is typed into the box the double-click opens.
+            s.f.dialogs.answerText(kScans.first());
+            doubleClickCell(grid, 1, col);
+            pause(20);
+            held = grid->TextMatrix(1, col);
+            totalAfter = labels->LabTip()->text();
+            // A total of billions would print for hours: only a sane run is sent.
+            static const QRegularExpression digits(QStringLiteral("\\d+"));
+            const auto total = digits.match(totalAfter);
+            if (!total.hasMatch() || total.captured().toLongLong() < 100000)
+                save(s, w, window);
+        } else {
+            for (const Field &f : fieldsOf(w, false))
+                if (f.name.startsWith(count)) {
+                    clickInto(f);
+                    Scanner scanner({kScans.first()});
+                    scanner.start();
+                    runUntil([&scanner] { return scanner.done(); }, 3000);
+                    pause(60);
+                    held = fieldText(f.widget);
+                }
+            save(s, w, window);
+            printed = !w->isVisible(); // the options close once the report is printed
+        }
+        closeWindow(w);
+    });
+    QVERIFY(ran);
+    const QStringList printedAfter = QDir(s.f.path(QStringLiteral("Report"))).entryList(QDir::Files);
+    const QStringList boxes = MessageTexts(s.f.dialogs);
+    report(places().at(p).name, count + QStringLiteral(", a scan, then the print"),
+           QStringLiteral("%1; holds \"%2\"%3").arg(boxes.isEmpty() ? QStringLiteral("nothing") : boxes.join(QStringLiteral(" / ")),
+                                                   held, totalAfter.isEmpty() ? QString() : QStringLiteral(", ") + totalAfter),
+           printedAfter == printedBefore ? QStringLiteral("nothing printed") : printedAfter.join(QStringLiteral(", ")));
+    QVERIFY2(std::any_of(boxes.begin(), boxes.end(),
+                         [&count](const QString &b) { return b.startsWith(count) && b.contains(QStringLiteral("误扫")); }),
+             qPrintable(boxes.join(QStringLiteral(" / "))));
+    QVERIFY2(!totalAfter.contains(QStringLiteral("2147483647")), qPrintable(totalAfter));
+    QCOMPARE(totalAfter, totalBefore);
+    if (window == QLatin1String("FrmPrintOption")) {
+        QVERIFY(!printed);
+        QCOMPARE(printedAfter, printedBefore);
+    }
 }
 
 // The table as markdown in the file QUELLARO_SWEEP_TABLE names: each part writes its rows beside
