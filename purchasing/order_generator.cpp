@@ -85,19 +85,12 @@ struct Figures {
     QVariant price;
 };
 
-QHash<qint64, Figures> readFigures(const QList<qint64> &ids)
+// Consumption and first issue inside the window; the reagents issued in it.
+QList<qint64> readConsumption(db::Connection &c, QHash<qint64, Figures> &out, const QString &start)
 {
-    QHash<qint64, Figures> out;
-    for (qint64 id : ids)
-        out.insert(id, {});
-    if (ids.isEmpty())
-        return out;
-    db::Connection &c = StockConnection();
-    const QString start = windowStart();
     const QDateTime today(AppState().StartDate, QTime(0, 0));
-
-    // Consumption and first issue inside the window: the window's stock-outs through the date index
-    // (CROSS JOIN keeps them the outer loop, rather than ten years of stock-ins).
+    // The window's stock-outs through the date index (CROSS JOIN keeps them the outer loop, rather
+    // than ten years of stock-ins).
     const db::ResultSet used = c.query(
         QStringLiteral("SELECT TB_PRODUCT_IN.ProductID, Sum(TB_PRODUCT_OUT.Amount), Min(TB_PRODUCT_OUT.Date) FROM "
                        "TB_PRODUCT_OUT CROSS JOIN TB_PRODUCT_IN ON TB_PRODUCT_IN.InID=TB_PRODUCT_OUT.InID WHERE "
@@ -115,8 +108,12 @@ QHash<qint64, Figures> readFigures(const QList<qint64> &ids)
             issued.append(it.key());
         }
     }
+    return issued;
+}
 
-    // Stock on hand, led by the few stock rows.
+// Stock on hand, led by the few stock rows.
+void readStock(db::Connection &c, QHash<qint64, Figures> &out)
+{
     const db::ResultSet stock = c.query(
         QStringLiteral("SELECT TB_PRODUCT_IN.ProductID, Sum(TB_INVENTORY.Amount) FROM TB_INVENTORY CROSS JOIN "
                        "TB_PRODUCT_IN ON TB_PRODUCT_IN.InID = TB_INVENTORY.InID GROUP BY TB_PRODUCT_IN.ProductID"));
@@ -125,6 +122,19 @@ QHash<qint64, Figures> readFigures(const QList<qint64> &ids)
         if (it != out.end() && row.value(1).isValid())
             it->f.stock = qint32(RoundHalfEven(row.value(1).toDouble()));
     }
+}
+
+QHash<qint64, Figures> readFigures(const QList<qint64> &ids)
+{
+    QHash<qint64, Figures> out;
+    for (qint64 id : ids)
+        out.insert(id, {});
+    if (ids.isEmpty())
+        return out;
+    db::Connection &c = StockConnection();
+    const QString start = windowStart();
+    const QList<qint64> issued = readConsumption(c, out, start);
+    readStock(c, out);
 
     // Latest price (largest InID, whatever its supplier) and the limits; the newest stock-in is
     // found by walking the reagent's stock-ins backwards.

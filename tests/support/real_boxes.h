@@ -14,12 +14,24 @@
 
 #include <functional>
 
-// The texts of the boxes shown while `act` ran.
-inline QStringList withRealBoxes(QWidget *window, const std::function<void()> &act)
+// The real dialogs for a stretch; at its end the test's own come back and the window gets the
+// focus back.
+inline void withRealDialogs(QWidget *window, const std::function<void()> &act)
 {
     platform::Dialogs &previous = platform::dialogs();
     platform::RealDialogs real(window);
     platform::setDialogs(&real);
+    act();
+    platform::setDialogs(&previous);
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning("the window did not get the focus back");
+    QApplication::processEvents();
+}
+
+// The texts of the boxes shown while `act` ran.
+inline QStringList withRealBoxes(QWidget *window, const std::function<void()> &act)
+{
     QStringList seen;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&seen] {
@@ -29,14 +41,11 @@ inline QStringList withRealBoxes(QWidget *window, const std::function<void()> &a
         seen << box->text();
         QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
     });
-    answer.start(10);
-    act();
-    answer.stop();
-    platform::setDialogs(&previous);
-    QApplication::setActiveWindow(window);
-    if (!QTest::qWaitForWindowActive(window))
-        qWarning("the window did not get the focus back");
-    QApplication::processEvents();
+    withRealDialogs(window, [&] {
+        answer.start(10);
+        act();
+        answer.stop();
+    });
     return seen;
 }
 
@@ -44,9 +53,6 @@ inline QStringList withRealBoxes(QWidget *window, const std::function<void()> &a
 // 3 ms a key as a scanner types, then Enter. The texts of the message boxes shown while `act` ran.
 inline QStringList withRealPrompt(QWidget *window, const QString &typed, const std::function<void()> &act)
 {
-    platform::Dialogs &previous = platform::dialogs();
-    platform::RealDialogs real(window);
-    platform::setDialogs(&real);
     QStringList seen;
     bool busy = false; // typing waits between keys, and the timer fires meanwhile
     QTimer keys;
@@ -64,13 +70,10 @@ inline QStringList withRealPrompt(QWidget *window, const QString &typed, const s
             QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
         }
     });
-    keys.start(10);
-    act();
-    keys.stop();
-    platform::setDialogs(&previous);
-    QApplication::setActiveWindow(window);
-    if (!QTest::qWaitForWindowActive(window))
-        qWarning("the window did not get the focus back");
-    QApplication::processEvents();
+    withRealDialogs(window, [&] {
+        keys.start(10);
+        act();
+        keys.stop();
+    });
     return seen;
 }
