@@ -63,6 +63,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -1699,6 +1700,25 @@ const QList<PlaceFields> &placeFields()
     return all;
 }
 
+// The words a refusal of a scan in the fridge dialog's field starts with: the field's label, and a
+// day box's row. Empty for a field the dialog does not refuse so. The day is checked box by box in
+// the order Enter walks them, so the next scan, in the next box, is refused as well: a row that
+// found only that refusal would pass with its own box taking anything.
+QString fridgeRefusalOf(const QString &window, const QString &field)
+{
+    static const QRegularExpression box(QStringLiteral("CmbField(\\d+)$"));
+    const QRegularExpressionMatch m = box.match(field);
+    if (window != QLatin1String("FrmSetFridge") || !m.hasMatch())
+        return {};
+    const int i = m.captured(1).toInt();
+    if (i == 0 || i == 1 || i == 38)
+        return i == 0 ? QStringLiteral("温度单位") : i == 1 ? QStringLiteral("冰箱标识") : QStringLiteral("湿度单位");
+    // Times and temperatures alternate in boxes 2 to 25, the humidities follow in 26 to 37.
+    if (i >= 26)
+        return QStringLiteral("第%1行的湿度").arg(i - 25);
+    return QStringLiteral("第%1行的%2").arg(i / 2).arg(i % 2 == 0 ? QStringLiteral("时间") : QStringLiteral("温度"));
+}
+
 } // namespace
 
 class TestScanSweep : public QObject {
@@ -1785,6 +1805,9 @@ void TestScanSweep::aScanInAnyFieldStoresNothingUnmeant()
     QVERIFY2(o.reached, "the click did not reach the field");
     QVERIFY2(o.unswept.isEmpty(), qPrintable(QStringLiteral("a key opened a window the sweep does not sweep: ")
                                               + o.unswept.join(QStringLiteral(", "))));
+    if (const QString own = fridgeRefusalOf(places().at(place).window, field); !own.isEmpty())
+        QVERIFY2(std::any_of(o.boxes.begin(), o.boxes.end(), [&own](const QString &b) { return b.startsWith(own); }),
+                 qPrintable(QStringLiteral("the scan in %1 was not refused in its own words").arg(own)));
     QList<Change> changed = changedByTheScans(o.stored);
     if (typed && typed->found)
         changed.removeIf([typed](const Change &c) { return typed->tables.contains(c.table); });

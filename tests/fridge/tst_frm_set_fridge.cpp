@@ -231,6 +231,7 @@ void TestFrmSetFridge::scanAfterATimeOrReadingIsRefused_data()
     QTest::newRow("time, scan") << 2 << "23:30" << "6901234567892" << "第1行的时间" + within << day;
     QTest::newRow("humidity, scan") << 26 << "45.5" << "6901234567892" << "第1行的湿度" + within << day;
     QTest::newRow("unit, scan") << 0 << "℃" << "6901234567892" << "温度单位" + within << day;
+    QTest::newRow("humidity unit, scan") << 38 << "RH%" << "6901234567892" << "湿度单位" + within << day;
     // The reading's own last digit starts the run.
     QTest::newRow("reading, a run of eight digits") << 3 << "5.1" << "2345678" << "第1行的温度" + within << day;
     QTest::newRow("reading, a run of seven digits") << 3 << "5.1" << "234567" << QString() << "℃|8:10|5.1234567|RH%|8:10|45";
