@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -122,6 +123,8 @@ private slots:
     void untouchedEmptyExpiryStaysEmptyAndStopsTheBooking();
     void scanInAnAmountOrPriceCellBooksNothing_data();
     void scanInAnAmountOrPriceCellBooksNothing();
+    void scanAfterAnAcceptanceTextBooksNothing_data();
+    void scanAfterAnAcceptanceTextBooksNothing();
     void typedNumberShowsWhatItBooks_data();
     void typedNumberShowsWhatItBooks();
     void scanInALocationCellBooksNothing_data();
@@ -446,6 +449,57 @@ void TestFrmProductInFromPO::scanInAnAmountOrPriceCellBooksNothing()
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
     QCOMPARE(g.currentRow(), 0);
     QCOMPARE(g.currentColumn(), col);
+}
+
+void TestFrmProductInFromPO::scanAfterAnAcceptanceTextBooksNothing_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("held"); // the words before the scan
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("入库验收, a list") << 11 << "合格" << "CheckIn" << "入库验收";
+    QTest::newRow("到达温度") << 12 << "4.5℃" << "ArrivalTemp" << "到达温度";
+    QTest::newRow("环境温度") << 13 << "22℃" << "AmbientTemp" << "环境温度";
+    QTest::newRow("入库外观, a list") << 14 << "合格" << "Appearance" << "入库外观";
+    QTest::newRow("外包装, a list") << 15 << "合格" << "Packing" << "外包装";
+}
+
+// A click at the end of an acceptance text or temperature, a scan after its words and 入库: refused
+// in words, selected, nothing booked (words first: a scan alone is refused by the digits-alone rule
+// too). Typed over, the line books with the text as typed.
+void TestFrmProductInFromPO::scanAfterAnAcceptanceTextBooksNothing()
+{
+    QFETCH(int, index);
+    QFETCH(QString, held);
+    QFETCH(QString, column);
+    QFETCH(QString, label);
+    Window s;
+    s.oneLineReady();
+    if (!s.w->MoreRow()->isVisible())
+        s.w->Toolbar1()->click();
+    const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
+    QComboBox *list = s.w->CmbChoice(index);
+    QLineEdit *box = list ? list->lineEdit() : s.w->CmbField(index);
+    QVERIFY(box && box->isVisible());
+    box->setText(held);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2));
+    QCOMPARE(box->cursorPosition(), held.size());
+    const QString scan = QStringLiteral("6942447769772");
+    QTest::keyClicks(box, scan, {}, 3);
+    QTest::keyClick(box, Qt::Key_Return);
+    systemClick(s.w->CmdSave());
+    QCOMPARE(MessageTexts(s.f.dialogs),
+             QStringList{label + QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。")});
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
+    QVERIFY(box->hasFocus());
+    QCOMPARE(box->selectedText(), held + scan);
+
+    // Typed over, through the input method as Chinese is typed.
+    QInputMethodEvent commit;
+    commit.setCommitString(held);
+    QApplication::sendEvent(box, &commit);
+    systemClick(s.w->CmdSave());
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), column + QStringLiteral(" = ?"), {held}), 1);
 }
 
 void TestFrmProductInFromPO::typedNumberShowsWhatItBooks_data()

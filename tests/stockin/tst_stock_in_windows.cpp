@@ -100,6 +100,7 @@ private slots:
     void typedNumbersAtTheBoundaries_data();
     void typedNumbersAtTheBoundaries();
     void loadedPriceOfManyDecimalsBooksUnchanged();
+    void loadedPriceGoesWithItsPick();
     void scanAfterTheDecimalsBooksNothing_data();
     void scanAfterTheDecimalsBooksNothing();
     void quantityKeys_data();
@@ -411,6 +412,32 @@ void TestStockInWindows::loadedPriceOfManyDecimalsBooksUnchanged()
     QCOMPARE(s.f.value(QStringLiteral("SELECT UnitPrice FROM TB_PRODUCT_IN WHERE Lot='L7'")).toDouble(), 12.12);
 }
 
+// The loaded price passes unchanged only beside the pick that loaded it: a reagent never stocked in,
+// picked next, empties the price, and the same many decimals typed there are refused as a scan.
+void TestStockInWindows::loadedPriceGoesWithItsPick()
+{
+    Window s;
+    s.f.exec(QStringLiteral("UPDATE TB_PRODUCT_IN SET UnitPrice=2.123456"));
+    s.f.exec(QStringLiteral("INSERT INTO TB_PRODUCT (ProductID, Code, ProductName, Specifications, Unit, ManufacturerID, "
+                            "Category, Discontinued) VALUES (7, 'XSJ', '新试剂', '1×10ml', '盒', 1, '生化', 0)"));
+    const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
+    s.type(5, QStringLiteral("ns"));
+    QTest::keyClick(s.field(5), Qt::Key_Return);
+    QCOMPARE(s.field(9)->text(), QStringLiteral("2.123456"));
+    s.type(5, QStringLiteral("xsj"));
+    QTest::keyClick(s.field(5), Qt::Key_Return);
+    QCOMPARE(s.field(5)->text(), QStringLiteral("新试剂"));
+    QCOMPARE(s.field(9)->text(), QString());
+    s.type(6, QStringLiteral("L7"));
+    s.type(8, QStringLiteral("2"));
+    s.type(9, QStringLiteral("2.123456"));
+    QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
+    QCOMPARE(MessageTexts(s.f.dialogs), QStringList{QStringLiteral("单价不能多于四位小数，请检查是否误扫了条码。")});
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
+    QVERIFY(s.field(9)->hasFocus());
+    QCOMPARE(s.field(9)->selectedText(), QStringLiteral("2.123456"));
+}
+
 void TestStockInWindows::scanAfterTheDecimalsBooksNothing_data()
 {
     QTest::addColumn<int>("index");
@@ -699,28 +726,34 @@ void TestStockInWindows::inThenOutDialogTakesAnOlderOutNote()
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_OUT"), QStringLiteral("SerialNumber='2023123102'")), 0);
 }
 
-// A scan into 到达温度 and 入库: the line is not booked, the temperature says why and is selected;
-// a temperature typed over it is booked as typed.
+// A scan into 到达温度 or 环境温度 and 入库: the line is not booked, the temperature says why and is
+// selected; a temperature typed over it is booked as typed.
 void TestStockInWindows::scanAsAnAcceptanceTemperatureIsRefused_data()
 {
+    QTest::addColumn<int>("index");
     QTest::addColumn<QString>("held"); // the temperature before the scan
     QTest::addColumn<QString>("digits");
     QTest::addColumn<QString>("told"); // empty: booked as typed
-    QTest::newRow("scan alone") << "" << "6942447769772" << "到达温度不能只由 8 位或更多数字组成，请检查是否误扫了条码。";
+    QTest::newRow("scan alone") << 12 << "" << "6942447769772" << "到达温度不能只由 8 位或更多数字组成，请检查是否误扫了条码。";
     QTest::newRow("scan after a temperature")
-        << "4.5℃" << "6942447769772" << "到达温度不能含有连续 8 位或更多的数字，请检查是否误扫了条码。";
+        << 12 << "4.5℃" << "6942447769772" << "到达温度不能含有连续 8 位或更多的数字，请检查是否误扫了条码。";
     QTest::newRow("eight digits after a temperature")
-        << "4.5℃" << "12345678" << "到达温度不能含有连续 8 位或更多的数字，请检查是否误扫了条码。";
-    QTest::newRow("seven digits after a temperature") << "4.5℃" << "1234567" << "";
+        << 12 << "4.5℃" << "12345678" << "到达温度不能含有连续 8 位或更多的数字，请检查是否误扫了条码。";
+    QTest::newRow("seven digits after a temperature") << 12 << "4.5℃" << "1234567" << "";
+    // Words before the scan: a scan alone is refused by the digits-alone rule as well.
+    QTest::newRow("环境温度, scan after a temperature")
+        << 13 << "22℃" << "6942447769772" << "环境温度不能含有连续 8 位或更多的数字，请检查是否误扫了条码。";
 }
 
-// A scan into 到达温度, alone or after a temperature, and the booking: refused in words, selected,
+// A scan into a temperature, alone or after one, and the booking: refused in words, selected,
 // nothing booked; typed over, the temperature is booked as typed.
 void TestStockInWindows::scanAsAnAcceptanceTemperatureIsRefused()
 {
+    QFETCH(int, index);
     QFETCH(QString, held);
     QFETCH(QString, digits);
     QFETCH(QString, told);
+    const QString column = index == 12 ? QStringLiteral("ArrivalTemp") : QStringLiteral("AmbientTemp");
     Window s;
     if (!s.w->MoreRow()->isVisible())
         s.w->Toolbar1()->click();
@@ -728,24 +761,24 @@ void TestStockInWindows::scanAsAnAcceptanceTemperatureIsRefused()
     s.type(5, QStringLiteral("ns"));
     s.leave(5);
     s.type(8, QStringLiteral("3"));
-    QLineEdit *arrival = s.field(12);
-    arrival->setText(held);
-    QTest::mouseClick(arrival, Qt::LeftButton, {}, QPoint(arrival->width() - 3, arrival->height() / 2));
-    QTest::keyClicks(arrival, digits, {}, 3);
-    QTest::keyClick(arrival, Qt::Key_Return);
+    QLineEdit *temperature = s.field(index);
+    temperature->setText(held);
+    QTest::mouseClick(temperature, Qt::LeftButton, {}, QPoint(temperature->width() - 3, temperature->height() / 2));
+    QTest::keyClicks(temperature, digits, {}, 3);
+    QTest::keyClick(temperature, Qt::Key_Return);
     QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
     if (told.isEmpty()) {
-        QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("ArrivalTemp = ?"), {held + digits}), 1);
+        QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), column + QStringLiteral(" = ?"), {held + digits}), 1);
         return;
     }
     QCOMPARE(MessageTexts(s.f.dialogs), QStringList{told});
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
-    QVERIFY(arrival->hasFocus());
-    QCOMPARE(arrival->selectedText(), held + digits);
+    QVERIFY(temperature->hasFocus());
+    QCOMPARE(temperature->selectedText(), held + digits);
 
-    QTest::keyClicks(arrival, QStringLiteral("4.5"));
+    QTest::keyClicks(temperature, QStringLiteral("4.5"));
     QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
-    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("ArrivalTemp = '4.5'")), 1);
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), column + QStringLiteral(" = '4.5'")), 1);
 }
 
 void TestStockInWindows::inThenOutDialogRefusesAScannedName_data()
