@@ -3,6 +3,7 @@
 // top-up that writes nothing, a code that found no lot. The scanner is digits then Enter, back to back, with no wait between codes; a question is
 // answered by its default button, as the next scan's Enter does while the box is up.
 #include "core/common.h"
+#include "core/error_box.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/widget_helpers.h"
@@ -177,7 +178,11 @@ void clickAtEnd(QLineEdit *field)
 class TestScanMistakes : public QObject {
     Q_OBJECT
 private slots:
-    void init() { ResetOptions(); }
+    void init()
+    {
+        ResetOptions();
+        ShowStatus(QString()); // the status line outlives a window: no test reads the one before's
+    }
     void scanInClaimFieldAddsNoNameAndBooksNothing_data();
     void scanInClaimFieldAddsNoNameAndBooksNothing();
     void aRefusedNameLeftInItsFieldIsNeverBooked_data();
@@ -200,6 +205,7 @@ private slots:
     void scanInTheDateKeepsTheDate();
     void scanAfterThePickedNameIsReadAsAScan_data();
     void scanAfterThePickedNameIsReadAsAScan();
+    void eightDigitsAfterThePickedNameAreSearchedAsACode();
     void nameEndingInDigitsTypedInFullIsFound_data();
     void nameEndingInDigitsTypedInFullIsFound();
 };
@@ -570,7 +576,9 @@ void TestScanMistakes::topUpOfEightCharactersIsNoScan_data()
     QTest::newRow("scrap, +1000.00: no top-up there, no scan either") << "scrap" << "+1000.00" << 0.0;
 }
 
-// "+" and a number is a top-up, whatever its length: never refused as a code of no lot.
+// "+" and a number is a top-up, whatever its length: never searched as a code, nor refused as a
+// code of no lot. A reagent whose barcode is the typed text shows a code search: it would list
+// that reagent's lots, and Enter would take one.
 void TestScanMistakes::topUpOfEightCharactersIsNoScan()
 {
     QFETCH(QString, kind);
@@ -578,6 +586,7 @@ void TestScanMistakes::topUpOfEightCharactersIsNoScan()
     QFETCH(double, amount);
     StockFixture f;
     f.exec(QStringLiteral("UPDATE TB_INVENTORY SET Amount = 2000 WHERE InID = 1"));
+    f.exec(QStringLiteral("UPDATE TB_PRODUCT SET Barcode = ? WHERE ProductID = ?"), {typed, StockFixture::Urea});
     NoteWindow n = openNoteWindow(kind);
     QLineEdit *reagent = n.field(5);
     QTRY_VERIFY(reagent->hasFocus());
@@ -586,6 +595,9 @@ void TestScanMistakes::topUpOfEightCharactersIsNoScan()
         scan(kGlucose);
     QTRY_VERIFY(reagent->hasFocus());
     scan(typed);
+    const platform::ListGrid *lots = static_cast<LotEntryWindow *>(n.window.get())->GridTip();
+    for (int r = 1; r < lots->Rows(); ++r)
+        QVERIFY2(lots->TextMatrix(r, 5) != QStringLiteral("尿素"), "the top-up was searched as a barcode");
     const QString noLot = QStringLiteral("库存中没有条码或库存码为 %1 的试剂。").arg(typed);
     QVERIFY(CurrentStatusText() != noLot);
     QVERIFY(!MessageTexts(f.dialogs).contains(noLot));
@@ -793,6 +805,32 @@ void TestScanMistakes::scanAfterThePickedNameIsReadAsAScan()
     QCOMPARE(MessageTexts(f.dialogs).last(), noLot);
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0);
     QCOMPARE(f.value(QStringLiteral("SELECT Amount FROM TB_INVENTORY WHERE InID = 1")).toDouble(), 10.0);
+}
+
+// The shortest scan, an EAN-8, after a picked name is a code as a longer one is: its search says it
+// found no lot and the field keeps the name and code, selected, where Enter once emptied it and
+// walked on to the amount.
+void TestScanMistakes::eightDigitsAfterThePickedNameAreSearchedAsACode()
+{
+    StockFixture f;
+    f.exec(QStringLiteral("UPDATE TB_PRODUCT SET ProductName = '试剂F' WHERE ProductID = ?"), {StockFixture::Urea});
+    auto w = openWindow<FrmProductOut>();
+    w->CmbField(3)->setText(QStringLiteral("生化组"));
+    w->CmbField(4)->setText(QStringLiteral("张三"));
+    QLineEdit *reagent = w->CmbField(5);
+    QTRY_VERIFY(reagent->hasFocus());
+    scan(QStringLiteral("NS"));
+    QTRY_VERIFY(w->CmbField(6)->hasFocus());
+    QCOMPARE(reagent->text(), QStringLiteral("试剂F"));
+    clickAtEnd(reagent);
+    QCOMPARE(reagent->cursorPosition(), 3);
+    QTest::keyClicks(reagent, QStringLiteral("69012345"), {}, 3);
+    QTest::keyClick(reagent, Qt::Key_Return);
+    QCOMPARE(CurrentStatusText(), QStringLiteral("库存中没有条码或库存码为 69012345 的试剂。"));
+    QVERIFY(reagent->hasFocus());
+    QCOMPARE(reagent->text(), QStringLiteral("试剂F69012345"));
+    QCOMPARE(reagent->selectedText(), reagent->text());
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0);
 }
 
 void TestScanMistakes::nameEndingInDigitsTypedInFullIsFound_data()
