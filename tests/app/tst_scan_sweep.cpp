@@ -21,6 +21,7 @@
 #include "purchasing/purchase_groups.h"
 #include "platform/list_grid.h"
 #include "catalogue/ui/frm_set_list.h"
+#include "catalogue/ui/frm_set_product.h"
 #include "purchasing/ui/frm_product_po.h"
 #include "purchasing/ui/frm_set_group.h"
 #include "stockin/ui/frm_product_in.h"
@@ -608,6 +609,8 @@ struct Session {
                               "UnitPrice, ScarpCause, InID, UserID, EnterTime, Cancel) VALUES (1, '2024-01-05 00:00:00', "
                               "'20240105001', '生化组', '张三', 1, 12.5, '过期', 1, 1, '2024-01-05 08:00:00', 0)"));
         f.exec(QStringLiteral("UPDATE TB_INVENTORY SET Amount=8 WHERE InID=1"));
+        // Reagents saved by a user, as the catalogue lists them.
+        f.exec(QStringLiteral("UPDATE TB_PRODUCT SET UserID=1"));
         f.exec(QStringLiteral("INSERT INTO TB_UNIT (UnitID, Code, Unit) VALUES (1, 'H', '盒')"));
         f.exec(QStringLiteral("INSERT INTO TB_CATEGORY (CategoryID, Code, Category) VALUES (1, 'SH', '生化')"));
         f.exec(QStringLiteral("INSERT INTO TB_STORAGECONDITION (StorageConditionID, Code, StorageCondition) VALUES "
@@ -789,8 +792,7 @@ void clickListRow(platform::ListGrid *grid, int col, const QString &text)
 
 void clickFirstRow(QWidget *w)
 {
-    // The window's list of rows: the first list shown that holds any (the catalogue's hint list
-    // comes before it).
+    // The window's list of rows: the first list shown that holds any.
     platform::ListGrid *grid = nullptr;
     QTRY_VERIFY(([&] {
         for (platform::ListGrid *g : w->findChildren<platform::ListGrid *>())
@@ -800,6 +802,17 @@ void clickFirstRow(QWidget *w)
     }()));
     clickCell(grid, 1, shownCol(grid));
     pause(20);
+}
+
+// The catalogue's hint list stands before its list of reagents and may hold rows: a reagent is
+// clicked in the list itself, and the panel must hold it before any scan. Its name is short, so no
+// width question stands between a scan after it and the save.
+void editAReagent(QWidget *w)
+{
+    auto *catalogue = static_cast<FrmSetProduct *>(w);
+    clickListRow(catalogue->grid(), 3, QStringLiteral("尿素"));
+    QVERIFY(!catalogue->addMode());
+    QCOMPARE(catalogue->field(2)->text(), QStringLiteral("尿素"));
 }
 
 void openOrderB(QWidget *w)
@@ -937,8 +950,9 @@ const QList<State> &states()
              QTRY_VERIFY(in->GridItemShow()->Rows() > 1);
          }},
         {QStringLiteral("^FrmSet(Unit|Manufacturer|StorageCondition|Category|Supplier|Location|Department|Handling|"
-                        "Product|Fridge)$"),
+                        "Fridge)$"),
          "edit", clickFirstRow},
+        {QStringLiteral("^FrmSetProduct$"), "edit", editAReagent},
         {QStringLiteral("^FrmProductPO$"), "order", openOrderB},
         {QStringLiteral("^FrmProductIn$"), "mid-work", readyStockIn},
         {QStringLiteral("^FrmProductInFromPO$"), "mid-work", readyFromOrders},
