@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -169,12 +170,14 @@ int CheckRequired(const QStringList &f)
     return -1;
 }
 
-// A package size or methodology holding a scan is refused; one stored so already passes unchanged.
+// A name, package size or methodology holding a scan is refused; one stored so already passes
+// unchanged. A scan after a short name passed the width question and was saved as the name.
 int CheckScannedTexts(const ProductEntry &entry)
 {
-    for (const auto &[field, label] : {std::pair{3, 6004}, std::pair{13, 6016}}) {
+    for (const auto &[field, label, rule] : {std::tuple{2, 6003, ScanRule::Name}, std::tuple{3, 6004, ScanRule::ShortText},
+                                             std::tuple{13, 6016, ScanRule::ShortText}}) {
         const QString &value = entry.fields[field];
-        if (const QString why = ScanRefusal(ScanRule::ShortText, value, entry.stored.value(field)); !why.isEmpty()) {
+        if (const QString why = ScanRefusal(rule, value, entry.stored.value(field)); !why.isEmpty()) {
             platform::msgBox(StripTitleSpaces(GetText(label)) + why);
             return field;
         }

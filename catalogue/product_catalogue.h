@@ -40,8 +40,8 @@ struct ProductEntry {
     bool discontinued = false;
 };
 
-// The save's checks in their order: right, required fields, name width, a scan as the package size
-// or methodology, a scan left as the unit, manufacturer, storage condition or category, numbers,
+// The save's checks in their order: right, required fields, name width, a scan as the name, package
+// size or methodology, a scan left as the unit, manufacturer, storage condition or category, numbers,
 // limits, unique barcode, unique import code, then the manufacturer number against the name shown (a mismatch
 // takes the one manufacturer of exactly that name, else is refused). Returns -1 when the save may
 // go on, NoField when refused without a field, else the field to focus. May empty number fields

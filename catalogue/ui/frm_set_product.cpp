@@ -493,7 +493,7 @@ void FrmSetProduct::SaveProduct()
         if (refused >= 0)
             m_fields[refused]->setFocus();
         // A scan refused in a text or list field is selected for the typing to replace.
-        if (QList<int>{3, 4, 5, 7, 8, 13}.contains(refused)
+        if (QList<int>{2, 3, 4, 5, 7, 8, 13}.contains(refused)
             && ReadsAsScan(ScanRule::Name, e.fields[refused], e.stored.value(refused)))
             m_fields[refused]->selectAll();
         return;

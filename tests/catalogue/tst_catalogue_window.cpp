@@ -107,9 +107,12 @@ private slots:
         QTest::newRow("包装规格, eight digits") << 3 << "2×50测试" << "12345678" << "包装规格" + within;
         QTest::newRow("包装规格, seven digits") << 3 << "2×50测试" << "1234567" << QString();
         QTest::newRow("方法学, scan") << 13 << "速率法" << "6901234567892" << "方法学" + within;
+        // A short name asks nothing of its width: the scan after it reached the save.
+        QTest::newRow("品项名称, scan") << 2 << "尿酸" << "6901234567892" << "品项名称" + within;
+        QTest::newRow("品项名称, seven digits") << 2 << "尿酸" << "1234567" << QString();
     }
-    // A scan after a package size or methodology, then 保存: refused in words, selected, the reagent
-    // as it was. Seven digits after the words are a size as typed.
+    // A scan after a reagent's name, package size or methodology, then 保存: refused in words,
+    // selected, the reagent as it was. Seven digits after the words are typed.
     void scanAfterAPackageSizeOrMethodIsRefused()
     {
         QFETCH(int, index);
@@ -125,16 +128,19 @@ private slots:
         QTest::keyClicks(field, digits, {}, 3);
         QTest::keyClick(field, Qt::Key_Return);
         QTest::mouseClick(w.button(1), Qt::LeftButton);
-        const QString stored = QStringLiteral("SELECT Specifications || '|' || ifnull(Methodology, '') FROM TB_PRODUCT WHERE ProductID=1");
+        const QString stored = QStringLiteral(
+            "SELECT ProductName || '|' || Specifications || '|' || ifnull(Methodology, '') FROM TB_PRODUCT WHERE ProductID=1");
         if (told.isEmpty()) {
             QCOMPARE(MessageTexts(m_f->dialogs), QStringList());
-            QCOMPARE(m_f->value(stored).toString(), held + digits + QStringLiteral("|"));
+            QStringList saved{QStringLiteral("葡萄糖测定试剂盒"), QStringLiteral("2×50ml"), QString()};
+            saved[index == 2 ? 0 : index == 3 ? 1 : 2] = held + digits;
+            QCOMPARE(m_f->value(stored).toString(), saved.join(QLatin1Char('|')));
             return;
         }
         QCOMPARE(MessageTexts(m_f->dialogs), QStringList{told});
         QVERIFY(field->hasFocus());
         QCOMPARE(field->selectedText(), held + digits);
-        QCOMPARE(m_f->value(stored).toString(), QStringLiteral("2×50ml|"));
+        QCOMPARE(m_f->value(stored).toString(), QStringLiteral("葡萄糖测定试剂盒|2×50ml|"));
     }
 
     void listsAndSearches()
@@ -337,6 +343,38 @@ private slots:
         QVERIFY(m_f->value(products).toString() != before);
     }
 
+    void aStoredValueOfNoListEntrySavesUnchanged_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("包装单位") << "Unit" << "盒12345678";
+        QTest::newRow("储存条件") << "StorageCondition" << "冷藏12345678";
+        QTest::newRow("品项类别") << "Category" << "生化12345678";
+        QTest::newRow("品项名称") << "ProductName" << "尿素12345678";
+    }
+    // A reagent an older database or a stock window left with a name, unit, storage condition or
+    // category holding eight digits (the three in no list): only 测试数 changed, 保存 stores it and
+    // keeps the rest as it was.
+    void aStoredValueOfNoListEntrySavesUnchanged()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        FrmSetProduct &w = *m_w;
+        ExecuteSQL(QStringLiteral("UPDATE TB_PRODUCT SET %1=? WHERE ProductID=4").arg(column), {value});
+        w.RefreshShow();
+        clickCell(w.grid(), RowOf(w.grid(), column == QLatin1String("ProductName") ? value : QStringLiteral("尿素")), 3);
+        QVERIFY(!w.addMode());
+        QLineEdit *tests = w.field(9);
+        QTest::mouseClick(tests, Qt::LeftButton);
+        QTest::keyClick(tests, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(tests, QStringLiteral("50"), {}, 150);
+        QTest::mouseClick(w.button(1), Qt::LeftButton);
+        QCOMPARE(MessageTexts(m_f->dialogs).join(QLatin1Char('/')), QString());
+        QCOMPARE(m_f->value(QStringLiteral("SELECT %1 FROM TB_PRODUCT WHERE ProductID=4").arg(column)).toString(), value);
+        QCOMPARE(m_f->value(QStringLiteral("SELECT DaysWhenUnseal FROM TB_PRODUCT WHERE ProductID=4")).toDouble(), 50.0);
+        QVERIFY(w.addMode());
+    }
+
     void typedCountsAndLimitsAtTheBoundaries_data()
     {
         QTest::addColumn<int>("index");
@@ -374,33 +412,45 @@ private slots:
             QCOMPARE(field->selectedText(), typed);
     }
 
-    // An older database keeps limits of any decimals: the reagent loaded with a low limit of
-    // 2.123456 saves another change with the limit as it was; the limit retyped with six decimals
-    // is refused as typed.
-    void loadedLimitOfManyDecimalsSavesUnchanged()
+    void loadedNumberOfManyDecimalsSavesUnchanged_data()
     {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("测试数") << 9 << "DaysWhenUnseal" << "测试数";
+        QTest::newRow("库存低限") << 10 << "MinLevel" << "库存低限";
+        QTest::newRow("库存高限") << 11 << "MaxLevel" << "库存高限";
+    }
+    // An older database keeps counts and limits of any decimals: the reagent loaded with 2.123456
+    // in one of them saves another change with the number as it was; the number retyped with six
+    // decimals is refused as typed.
+    void loadedNumberOfManyDecimalsSavesUnchanged()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, column);
+        QFETCH(QString, label);
         FrmSetProduct &w = *m_w;
-        ExecuteSQL(QStringLiteral("UPDATE TB_PRODUCT SET MinLevel=2.123456, MaxLevel=30 WHERE ProductID=4"));
+        ExecuteSQL(QStringLiteral("UPDATE TB_PRODUCT SET MinLevel=NULL, MaxLevel=NULL, %1=2.123456 WHERE ProductID=4").arg(column));
         w.RefreshShow();
         clickCell(w.grid(), RowOf(w.grid(), QStringLiteral("尿素")), 3);
-        QCOMPARE(w.field(10)->text(), QStringLiteral("2.123456"));
+        QCOMPARE(w.field(index)->text(), QStringLiteral("2.123456"));
         QLineEdit *spec = w.field(3);
         QTest::mouseClick(spec, Qt::LeftButton);
-        spec->selectAll();
-        QTest::keyClicks(spec, QStringLiteral("9x9ml"));
+        QTest::keyClick(spec, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(spec, QStringLiteral("9x9ml"), {}, 150);
         QTest::mouseClick(w.button(1), Qt::LeftButton);
-        QCOMPARE(MessageTexts(m_f->dialogs), QStringList());
-        QCOMPARE(m_f->value(QStringLiteral("SELECT Specifications || '|' || MinLevel FROM TB_PRODUCT WHERE ProductID=4")).toString(),
-                 QStringLiteral("9x9ml|2.123456"));
+        QCOMPARE(MessageTexts(m_f->dialogs).join(QLatin1Char('/')), QString());
+        const QString stored = QStringLiteral("SELECT Specifications || '|' || %1 FROM TB_PRODUCT WHERE ProductID=4").arg(column);
+        QCOMPARE(m_f->value(stored).toString(), QStringLiteral("9x9ml|2.123456"));
 
         clickCell(w.grid(), RowOf(w.grid(), QStringLiteral("尿素")), 3);
-        QLineEdit *low = w.field(10);
-        QTest::mouseClick(low, Qt::LeftButton);
-        low->selectAll();
-        QTest::keyClicks(low, QStringLiteral("2.123457"));
+        QLineEdit *number = w.field(index);
+        QTest::mouseClick(number, Qt::LeftButton);
+        QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(number, QStringLiteral("2.123457"), {}, 150);
         QTest::mouseClick(w.button(1), Qt::LeftButton);
-        QCOMPARE(MessageTexts(m_f->dialogs), QStringList{QStringLiteral("库存低限不能多于四位小数，请检查是否误扫了条码。")});
-        QCOMPARE(m_f->value(QStringLiteral("SELECT MinLevel FROM TB_PRODUCT WHERE ProductID=4")).toDouble(), 2.123456);
+        QCOMPARE(MessageTexts(m_f->dialogs), QStringList{label + QStringLiteral("不能多于四位小数，请检查是否误扫了条码。")});
+        QCOMPARE(m_f->value(stored).toString(), QStringLiteral("9x9ml|2.123456"));
     }
 
     // A failure after the edited row was stored (here the export list's query) shows the error
