@@ -1,8 +1,11 @@
 #include "admin/options.h"
 
+#include "core/scanned_text.h"
+#include "core/texts.h"
 #include "db/numbers.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 #include <sys/stat.h>
@@ -67,6 +70,28 @@ QString ClosingDayValue(int option, const QString &day)
     if (option == 1)
         return QStringLiteral("1.") + day;
     return QString::number(option);
+}
+
+std::span<const ReportTitle> ReportTitles()
+{
+    static constexpr ReportTitle titles[] = {
+        {2936, &OptionsRecord::CustomTitleIn, "CustomTitleIn", &OptionsRecord::TitleDefaultIn, "TitleDefaultIn"},
+        {2937, &OptionsRecord::CustomTitleOut, "CustomTitleOut", &OptionsRecord::TitleDefaultOut, "TitleDefaultOut"},
+        {2938, &OptionsRecord::CustomTitleInv, "CustomTitleInv", &OptionsRecord::TitleDefaultInv, "TitleDefaultInv"},
+        {2939, &OptionsRecord::CustomTitleScrap, "CustomTitleScrap", &OptionsRecord::TitleDefaultScrap, "TitleDefaultScrap"},
+    };
+    return titles;
+}
+
+QString TitleScanRefusal(int box, const QString &typed)
+{
+    const ReportTitle &t = ReportTitles()[size_t(box)];
+    const QString why = ScanRefusal(ScanRule::FreeText, typed, Options().*t.custom);
+    if (why.isEmpty())
+        return {};
+    // The caption without its row number: "1、入库报表打印标题".
+    static const QRegularExpression rowNumber(QStringLiteral("^\\d+、"));
+    return GetText(t.labelText).remove(rowNumber) + why;
 }
 
 int OptionIndex(const QString &stored, int count)

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 
 #include <QString>
+#include <span>
 
 // Sets the field and saves it under the key ("True"/"False" for flags, decimal text for numbers).
 void SaveOption(bool OptionsRecord::*field, const QString &key, bool value);
@@ -28,6 +29,23 @@ struct ClosingDayView {
 ClosingDayView ShowClosingDay(const QString &financialDay);
 // The stored form of a chosen closing day: "0", "1." followed by the day, "2".
 QString ClosingDayValue(int option, const QString &day);
+
+// The four report titles of the print page, by the index of their title box (0 stock-in,
+// 1 stock-out, 2 stock, 3 scrap): the caption above the row, the custom title and the choice of
+// the default one, with their keys. Written in this order when the dialog closes.
+struct ReportTitle {
+    int labelText;
+    QString OptionsRecord::*custom;
+    const char *customKey;
+    bool OptionsRecord::*isDefault;
+    const char *defaultKey;
+};
+std::span<const ReportTitle> ReportTitles();
+// The refusal of the text in title box i: a title is free text stored as typed, but a scan alone
+// is no title (ScanRule::FreeText), unless it is the title stored already. The row's caption and
+// the rule's words; "" when it passes. Said when the box is left, and again when the dialog would
+// close.
+QString TitleScanRefusal(int box, const QString &typed);
 
 // A stored QueryDefaultDate or BarCodeKind as the index of its option; -1 selects none.
 int OptionIndex(const QString &stored, int count);

@@ -35,7 +35,7 @@ db::ResultSet CompanyRows()
     return rows;
 }
 
-int CheckCompany(const QStringList &fields, const QString &storedPrintName)
+int CheckCompany(const QStringList &fields, const QStringList &stored)
 {
     if (fields.value(0).trimmed().isEmpty()) {
         WarnEmptyField(902);
@@ -45,10 +45,12 @@ int CheckCompany(const QStringList &fields, const QString &storedPrintName)
         WarnEmptyField(905);
         return 1;
     }
-    if (const QString why = ScanRefusal(ScanRule::Name, fields.value(1), storedPrintName); !why.isEmpty()) {
+    if (const QString why = ScanRefusal(ScanRule::Name, fields.value(1), stored.value(1)); !why.isEmpty()) {
         platform::msgBox(StripTitleSpaces(GetText(905)) + why);
         return 1;
     }
+    if (const int k = CheckContactScans(fields, stored); k >= 0)
+        return k;
     const TooLong tooLong = FirstTooLong(QStringLiteral("TB_COMPANY"), fields);
     if (tooLong.index >= 0) {
         static const int labels[] = {902, 905, 5018, 5019, 5020, 5021, 5022, 5023, 5024, 5025, 5026};

@@ -16,9 +16,10 @@ void SaveMasterDataPosition(double leftTwips, double topTwips);
 db::ResultSet CompanyRows();
 // The checks of the laboratory details save: the laboratory's name (fields[0]) and the print
 // name (fields[1]) must not be empty, no value longer than its column. -1 when the save may go
-// on, else the index of the field (NoField for the name, which cannot be edited). storedPrintName:
-// the print name as loaded; a changed one that holds a scan is refused.
-int CheckCompany(const QStringList &fields, const QString &storedPrintName = QString());
+// on, else the index of the field (NoField for the name, which cannot be edited). stored: the
+// fields as loaded; a changed print name or contact line that reads as a scan under its rule
+// (EntryFieldScanRule) is refused.
+int CheckCompany(const QStringList &fields, const QStringList &stored = {});
 // Writes columns 1 to 11 of the row with that number (the row loaded), trimmed, and sets
 // AppState.PrintName; throws when the row no longer exists.
 void SaveCompanyRow(qint32 companyId, const QStringList &fields);

@@ -216,6 +216,43 @@ qint32 AddNamedEntry(const ReferenceList &list, const QString &name, const QStri
     return AddReferenceRow(list, {code, name.trimmed()});
 }
 
+std::optional<ScanRule> EntryFieldScanRule(int k)
+{
+    // The one table of the kind: both the field's leaving and the save read it.
+    static constexpr std::optional<ScanRule> rules[] = {
+        ScanRule::Name,     ScanRule::Name,                                                   // code, name
+        ScanRule::FreeText, ScanRule::FreeText, ScanRule::FreeText, ScanRule::FreeText,       // post code .. contact
+        ScanRule::FreeText, ScanRule::FreeText,                                               // position, e-mail
+        std::nullopt,       std::nullopt,       std::nullopt,                                 // phone, fax, mobile
+    };
+    return k >= 0 && k < int(std::size(rules)) ? rules[k] : std::nullopt;
+}
+
+bool EntryFieldReadsAsScan(int k, const QString &value, const QString &stored)
+{
+    const std::optional<ScanRule> rule = EntryFieldScanRule(k);
+    return rule && ReadsAsScan(*rule, value, stored);
+}
+
+QString ContactScanRefusal(int k, const QString &value, const QString &stored)
+{
+    const std::optional<ScanRule> rule = EntryFieldScanRule(k);
+    if (k < 2 || !rule || !ReadsAsScan(*rule, value, stored))
+        return {};
+    static const int labels[] = {5018, 5019, 5020, 5021, 5022, 5023, 5024, 5025, 5026};
+    return StripTitleSpaces(GetText(labels[k - 2])) + ScanRefusal(*rule, value, stored);
+}
+
+int CheckContactScans(const QStringList &fields, const QStringList &stored)
+{
+    for (int k = 2; k < fields.size(); ++k)
+        if (const QString why = ContactScanRefusal(k, fields[k], stored.value(k)); !why.isEmpty()) {
+            platform::msgBox(why);
+            return k;
+        }
+    return -1;
+}
+
 int CheckReferenceEntry(const ReferenceList &list, const QStringList &fields, const QStringList &stored)
 {
     const QString code = fields.value(0), name = fields.value(1);
@@ -249,6 +286,9 @@ int CheckReferenceEntry(const ReferenceList &list, const QStringList &fields, co
         platform::msgBox(StripTitleSpaces(GetText(6001)) + why);
         return 0;
     }
+    if (list.contacts)
+        if (const int k = CheckContactScans(fields, stored); k >= 0)
+            return k;
     // SQLite would store any length; a value the column cannot hold is refused before any write.
     const TooLong tooLong = FirstTooLong(L(list.table), Padded(list, fields));
     if (tooLong.index >= 0) {

@@ -2,12 +2,14 @@
 // The eight reference lists (units, manufacturers, storage conditions, categories, suppliers,
 // storage locations, departments, claimants): their parameters, listing, saving, deleting and the
 // new entries that type-ahead fields add. QtCore only; the windows call these.
+#include "core/scanned_text.h"
 #include "db/sql_engine.h"
 #include "platform/dialogs.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <span>
 
 struct ReferenceList {
@@ -72,10 +74,24 @@ void DeleteReferenceRow(const ReferenceList &list, qint32 id);
 // A new entry from a type-ahead field: the trimmed name and its mnemonic code.
 qint32 AddNamedEntry(const ReferenceList &list, const QString &name, const QString &code);
 
-// The save's checks in their order (right, name, width question, code, column widths), with their
-// messages. fields: code, name, contacts as typed. Returns -1 when the save may go on, else the
-// index of the field the focus goes back to (NoField: none). stored: the entry's code and name as
-// the window loaded them (none in add mode); an unchanged name or code is not taken for a scan.
+// The scan rule of each field of an entry, by its index in the edit panel: 0 the code, 1 the name
+// (the laboratory details: its name and print name), 2 to 10 the nine contacts. Names and codes
+// take the name rule; the six contact lines, post code to e-mail, refuse digits alone, as a scrap
+// cause does; telephone, fax and mobile numbers keep any digits (none).
+std::optional<ScanRule> EntryFieldScanRule(int k);
+// Whether the value of field k reads as a scan under its rule (an unchanged value never does).
+bool EntryFieldReadsAsScan(int k, const QString &value, const QString &stored = QString());
+// The refusal of the value of contact field k (2 to 10): its label and the rule's words; "" when
+// it passes. The edit panel says it when the field is left, and the save again.
+QString ContactScanRefusal(int k, const QString &value, const QString &stored = QString());
+// The save's check of the contacts (fields and stored indexed as the panel's fields): the first
+// refused one is said in a box and its index returned; -1 when all pass.
+int CheckContactScans(const QStringList &fields, const QStringList &stored);
+
+// The save's checks in their order (right, name, width question, code, contacts, column widths),
+// with their messages. fields: code, name, contacts as typed. Returns -1 when the save may go on,
+// else the index of the field the focus goes back to (NoField: none). stored: the entry's fields
+// as the window loaded them (none in add mode); an unchanged value is not taken for a scan.
 inline constexpr int NoField = -2;
 int CheckReferenceEntry(const ReferenceList &list, const QStringList &fields, const QStringList &stored = {});
 // The delete's checks: right, the entry's use, the question. True: go ahead.

@@ -13,7 +13,10 @@ enum class ScanRule {
     // Short free texts (a package size, a methodology, the fridge's times, readings and units, the
     // stock-in acceptance texts and temperatures): as short as a name, and as free of such a run.
     ShortText,
-    // A scrap cause, kept to digits alone: a cause may quote a lot or note number after its words.
+    // Free texts that may quote a number after words, so only digits alone are a scan: a scrap
+    // cause (a lot or note number after its words), the contact lines of the suppliers, the
+    // manufacturers and the laboratory (post code, address, web address, contact, position,
+    // e-mail: "12345678@qq.com" and "邮编 100080" are honest) and the options' report titles.
     FreeText,
 };
 

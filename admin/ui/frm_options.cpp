@@ -11,6 +11,8 @@
 #include "core/texts.h"
 #include "core/ui/frm_main.h"
 #include "core/ui/look.h"
+#include "core/ui/refuse_on_leaving.h"
+#include "core/ui/widget_helpers.h"
 #include "platform/dialogs.h"
 
 #include <QButtonGroup>
@@ -284,6 +286,7 @@ QWidget *FrmOptions::printPage()
         CmbTitle[box] = new QComboBox(page);
         CmbTitle[box]->setEditable(true);
         CmbTitle[box]->setInsertPolicy(QComboBox::NoInsert);
+        new RefuseOnLeaving(CmbTitle[box], [this, box] { return TitleScanRefusal(box, CmbTitle[box]->currentText()); });
         line->addWidget(CmbTitle[box], 1);
         frame->addLayout(line);
     }
@@ -392,6 +395,8 @@ void FrmOptions::chooseBackupFolder()
 void FrmOptions::runDatabaseCommand(int index)
 {
     accept();
+    if (!m_closed)
+        return; // a title refused the closing: the dialog stands, and no command runs
     const Command command = Command(int(Command::CompactDB) + index);
     const int right = 1 + index; // the right of the same command's menu item
     // Run once the dialog is gone: a restore ends the program.
@@ -427,18 +432,34 @@ void FrmOptions::restoreDefaults()
     Options().TitleDefaultIn = Options().TitleDefaultOut = Options().TitleDefaultInv = Options().TitleDefaultScrap = true;
 }
 
+bool FrmOptions::titleRefused()
+{
+    for (int box = 0; box < 4; ++box) {
+        const QString why = TitleScanRefusal(box, CmbTitle[box]->currentText());
+        if (why.isEmpty())
+            continue;
+        platform::msgBox(why, platform::Icon::Information);
+        for (int tab = 0; tab < SSTab->count(); ++tab)
+            if (SSTab->widget(tab)->isAncestorOf(CmbTitle[box]))
+                SSTab->setCurrentIndex(tab);
+        RefocusEntry(CmbTitle[box]);
+        return true;
+    }
+    return false;
+}
+
 void FrmOptions::done(int result)
 {
     if (!m_closed) {
+        // Closing writes the titles: a scan left in one keeps the dialog open, the title selected.
+        if (titleRefused())
+            return;
         m_closed = true;
-        SaveOption(&OptionsRecord::TitleDefaultIn, QStringLiteral("TitleDefaultIn"), OptTitle[0]->isChecked());
-        SaveOption(&OptionsRecord::TitleDefaultOut, QStringLiteral("TitleDefaultOut"), OptTitle[2]->isChecked());
-        SaveOption(&OptionsRecord::TitleDefaultInv, QStringLiteral("TitleDefaultInv"), OptTitle[4]->isChecked());
-        SaveOption(&OptionsRecord::TitleDefaultScrap, QStringLiteral("TitleDefaultScrap"), OptTitle[6]->isChecked());
-        SaveOption(&OptionsRecord::CustomTitleIn, QStringLiteral("CustomTitleIn"), CmbTitle[0]->currentText());
-        SaveOption(&OptionsRecord::CustomTitleOut, QStringLiteral("CustomTitleOut"), CmbTitle[1]->currentText());
-        SaveOption(&OptionsRecord::CustomTitleInv, QStringLiteral("CustomTitleInv"), CmbTitle[2]->currentText());
-        SaveOption(&OptionsRecord::CustomTitleScrap, QStringLiteral("CustomTitleScrap"), CmbTitle[3]->currentText());
+        const auto titles = ReportTitles();
+        for (size_t box = 0; box < titles.size(); ++box)
+            SaveOption(titles[box].isDefault, QLatin1String(titles[box].defaultKey), OptTitle[2 * box]->isChecked());
+        for (size_t box = 0; box < titles.size(); ++box)
+            SaveOption(titles[box].custom, QLatin1String(titles[box].customKey), CmbTitle[box]->currentText());
     }
     QDialog::done(result);
 }

@@ -61,6 +61,8 @@ private:
     void chooseBackupFolder();
     void runDatabaseCommand(int index);
     void restoreDefaults();
+    // A title box holding a scan when the dialog would close: said, and the box selected.
+    bool titleRefused();
 
     bool m_closed = false;
     QLineEdit *m_refused = nullptr; // the day box whose leaving was just refused

@@ -7,9 +7,9 @@
 #include "core/grid_binding.h"
 #include "core/grid_tools.h"
 #include "core/help.h"
-#include "core/scanned_text.h"
 #include "core/texts.h"
 #include "core/ui/look.h"
+#include "core/ui/refuse_on_leaving.h"
 #include "core/ui/widget_helpers.h"
 #include "platform/list_grid.h"
 #include "core/grid_layouts.h"
@@ -49,6 +49,9 @@ FrmSetCompany::FrmSetCompany(QWidget *owner) : MasterDataDialog(QStringLiteral("
     }
     // The laboratory's name is entered once at the first run and never changed here.
     m_fields[0]->setEnabled(false);
+    for (int k = 2; k < 11; ++k)
+        if (EntryFieldScanRule(k))
+            new RefuseOnLeaving(m_fields[k], [this, k] { return ContactScanRefusal(k, m_fields[k]->text(), m_stored.value(k)); });
 
     auto *buttons = new QGroupBox(this);
     PlaceTwips(buttons, 4770, 5340, 3975, 1695);
@@ -83,7 +86,7 @@ void FrmSetCompany::RefreshShow()
     for (QLineEdit *e : m_fields)
         e->clear();
     m_companyId = 0;
-    m_storedPrintName.clear();
+    m_stored.clear();
     try {
         BindGrid(*m_grid, CompanyRows());
         SetGridShow(QStringLiteral("FrmSetCompany"), *m_grid);
@@ -101,7 +104,9 @@ void FrmSetCompany::onGridClick()
         return;
     m_companyId = m_grid->TextMatrix(r, 0).toInt();
     ShowRowInFields(*m_grid, r, m_fields);
-    m_storedPrintName = m_fields[1]->text();
+    m_stored.clear();
+    for (QLineEdit *e : m_fields)
+        m_stored.append(e->text());
     SetPanelMode(m_panel, GetText(904), true);
 }
 
@@ -110,13 +115,13 @@ void FrmSetCompany::SaveCompany()
     QStringList texts;
     for (QLineEdit *e : m_fields)
         texts.append(e->text());
-    const int refused = CheckCompany(texts, m_storedPrintName);
+    const int refused = CheckCompany(texts, m_stored);
     if (refused != -1) {
         if (refused >= 0)
             m_fields[refused]->setFocus();
-        // A print name refused as a scan is selected for the typing to replace.
-        if (refused == 1 && ReadsAsScan(ScanRule::Name, texts.value(1), m_storedPrintName))
-            m_fields[1]->selectAll();
+        // A print name or contact line refused as a scan is selected for the typing to replace.
+        if (refused >= 0 && EntryFieldReadsAsScan(refused, texts.value(refused), m_stored.value(refused)))
+            m_fields[refused]->selectAll();
         return;
     }
     try {

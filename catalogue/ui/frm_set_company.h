@@ -3,6 +3,7 @@
 #include "catalogue/ui/master_data_dialog.h"
 
 #include <QList>
+#include <QStringList>
 
 class QGroupBox;
 class QLineEdit;
@@ -33,5 +34,5 @@ private:
     QList<QLineEdit *> m_fields;
     QPushButton *m_save;
     qint32 m_companyId = 0; // the row loaded into the fields; 0 when none
-    QString m_storedPrintName;
+    QStringList m_stored; // the fields as loaded; empty when no row is
 };

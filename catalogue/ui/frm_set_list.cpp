@@ -11,8 +11,8 @@
 #include "core/help.h"
 #include "core/pick_result.h"
 #include "core/texts.h"
-#include "core/scanned_text.h"
 #include "core/ui/look.h"
+#include "core/ui/refuse_on_leaving.h"
 #include "core/ui/widget_helpers.h"
 #include "platform/list_grid.h"
 #include "core/grid_layouts.h"
@@ -163,6 +163,9 @@ void FrmSetList::connectControls()
     });
     for (QLineEdit *e : m_fields)
         connect(e, &QLineEdit::textChanged, this, [this] { m_buttons[2]->setEnabled(false); });
+    for (int k = 2; k < m_fields.size(); ++k)
+        if (EntryFieldScanRule(k))
+            new RefuseOnLeaving(m_fields[k], [this, k] { return ContactScanRefusal(k, m_fields[k]->text(), m_stored.value(k)); });
     connect(m_buttons[0], &QPushButton::clicked, this, [this] {
         RefreshShow();
         m_fields[1]->setFocus();
@@ -210,7 +213,9 @@ void FrmSetList::onGridClick()
     m_fields[1]->setText(m_grid->TextMatrix(r, 2));
     m_fields[0]->setText(m_grid->TextMatrix(r, 1));
     ShowRowInFields(*m_grid, r, m_fields, 2);
-    m_stored = {m_fields[0]->text(), m_fields[1]->text()};
+    m_stored.clear();
+    for (QLineEdit *e : m_fields)
+        m_stored.append(e->text());
     SetPanelMode(m_panel, GetText(m_list.editCaptionText), true);
     m_buttons[2]->setEnabled(true);
 }
@@ -251,8 +256,9 @@ void FrmSetList::Save()
     const int refused = CheckReferenceEntry(m_list, texts, m_stored);
     if (refused != -1) {
         focusField(refused);
-        // A name or code refused as a scan is selected: the next scan or the typing replaces it.
-        if ((refused == 0 || refused == 1) && ReadsAsScan(ScanRule::Name, texts.value(refused), m_stored.value(refused)))
+        // A name, code or contact line refused as a scan is selected: the next scan or the typing
+        // replaces it.
+        if (EntryFieldReadsAsScan(refused, texts.value(refused), m_stored.value(refused)))
             m_fields[refused]->selectAll();
         return;
     }

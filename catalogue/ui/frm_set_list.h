@@ -55,5 +55,5 @@ private:
     QList<QPushButton *> m_buttons;
     QPushButton *m_export = nullptr;
     qint32 m_editId = 0;
-    QStringList m_stored; // code and name of the row being edited, as loaded; empty in add mode
+    QStringList m_stored; // the fields of the row being edited, as loaded; empty in add mode
 };
