@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,6 +51,21 @@ void Leave(QLineEdit *box)
 {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(box, &out);
+}
+
+// A person at 150 ms a key; the Chinese through the input method, one character at a time.
+void PersonTypes(QComboBox *box, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(box, c.toLatin1(), {}, 150);
+            continue;
+        }
+        QTest::qWait(150);
+        QInputMethodEvent commit;
+        commit.setCommitString(c);
+        QApplication::sendEvent(box->lineEdit(), &commit);
+    }
 }
 
 } // namespace
@@ -163,6 +179,87 @@ private slots:
         QCOMPARE(Stored(QStringLiteral("CustomTitleScrap")), QStringLiteral("报损明细"));
         QCOMPARE(Options().CustomTitleScrap, QStringLiteral("报损明细"));
         QCOMPARE(Stored(QStringLiteral("TitleDefaultInv")), QStringLiteral("True"));
+    }
+
+    void reportTitles_data()
+    {
+        QTest::addColumn<int>("box"); // CmbTitle(i): 0 stock-in, 1 stock-out, 2 stock, 3 scrap
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<QString>("told"); // "" when the title is kept
+        const char *keys[] = {"入库", "出库", "库存", "报损"};
+        for (int box = 0; box < 4; ++box)
+            QTest::addRow("%s, a scan", keys[box]) << box << "6948926797540"
+                                                   << QString::fromUtf8(keys[box])
+                    + QStringLiteral("报表打印标题不能只由 8 位或更多数字组成，请检查是否误扫了条码。");
+        QTest::newRow("入库, words and a note number") << 0 << "入库单 20261230005" << "";
+        QTest::newRow("报损, a QQ mail") << 3 << "12345678@qq.com" << "";
+    }
+
+    // A report title is free text, but a scan alone is none: its Enter leaves the box, which says
+    // so in words and keeps the scan selected; closing says it again, the dialog stands and no
+    // title is written. Words around digits close and are written.
+    void reportTitles()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, entered);
+        QFETCH(QString, told);
+        const char *keys[] = {"CustomTitleIn", "CustomTitleOut", "CustomTitleInv", "CustomTitleScrap"};
+        const QString key = QLatin1String(keys[box]);
+        SaveOption(&OptionsRecord::CustomTitleOut, QStringLiteral("CustomTitleOut"), QStringLiteral("出库单"));
+        const auto before = p->configRows();
+        FrmOptions f;
+        f.SSTab->setCurrentIndex(4);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QComboBox *title = f.CmbTitle[box];
+        QTest::mouseClick(title->lineEdit(), Qt::LeftButton);
+        QTRY_VERIFY(title->hasFocus());
+        QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
+        if (told.isEmpty())
+            PersonTypes(title, entered);
+        else
+            QTest::keyClicks(title, entered, {}, 3); // a scanner
+        QTest::keyClick(title, Qt::Key_Return);
+        if (told.isEmpty()) {
+            QVERIFY(MessageTexts(p->dialogs).isEmpty());
+            QVERIFY(!title->hasFocus());
+            QTest::mouseClick(f.CmdOK, Qt::LeftButton);
+            QVERIFY(!f.isVisible());
+            QCOMPARE(Stored(key), entered);
+            return;
+        }
+        QCOMPARE(MessageTexts(p->dialogs), QStringList{told});
+        QVERIFY(title->hasFocus());
+        QCOMPARE(title->lineEdit()->selectedText(), entered);
+        // Turned to another page and closed with the mouse: the title's page comes back.
+        f.SSTab->setCurrentIndex(0);
+        QTest::mouseClick(f.CmdOK, Qt::LeftButton);
+        QCOMPARE(MessageTexts(p->dialogs), (QStringList{told, told}));
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.SSTab->currentIndex(), 4);
+        QVERIFY(title->hasFocus());
+        QCOMPARE(title->lineEdit()->selectedText(), entered);
+        const auto after = p->configRows();
+        for (const QString &k : after.keys() + before.keys())
+            QCOMPARE(after.value(k), before.value(k));
+        QCOMPARE(Options().*ReportTitles()[size_t(box)].custom, before.value(key));
+        // Typed over, the dialog closes and writes it.
+        PersonTypes(title, QStringLiteral("盘点"));
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(Stored(key), QStringLiteral("盘点"));
+    }
+
+    // A title stored as digits alone (an older settings file) stays as it is when the dialog closes.
+    void storedTitleOfDigitsCloses()
+    {
+        SaveOption(&OptionsRecord::CustomTitleInv, QStringLiteral("CustomTitleInv"), QStringLiteral("6948926797540"));
+        FrmOptions f;
+        f.reject();
+        QVERIFY(MessageTexts(p->dialogs).isEmpty());
+        QCOMPARE(f.result(), int(QDialog::Rejected));
+        QCOMPARE(Stored(QStringLiteral("CustomTitleInv")), QStringLiteral("6948926797540"));
     }
 
     void closingDayOpensAsStored_data()

@@ -498,11 +498,12 @@ private slots:
         QCOMPARE(w.field(1)->selectedText(), QStringLiteral("69424477"));
     }
 
-    // A row an older database or a stock window left with a name and code of digits only is
-    // edited and saved as any other: only a new or changed value is taken for a scan.
+    // A row an older database or a stock window left with a name, code and post code of digits
+    // only is edited and saved as any other: only a new or changed value is taken for a scan.
     void storedDigitsNameStillEdits()
     {
-        m_f->exec(QStringLiteral("INSERT INTO TB_SUPPLIER (SupplierID, Code, Supplier) VALUES (90, '6994020140669', '6994020140669')"));
+        m_f->exec(QStringLiteral("INSERT INTO TB_SUPPLIER (SupplierID, Code, Supplier, PostCode) "
+                                 "VALUES (90, '6994020140669', '6994020140669', '6948926797540')"));
         FrmSetList w(*FindReferenceList(QStringLiteral("FrmSetSupplier")), nullptr);
         w.show();
         QApplication::setActiveWindow(&w);
@@ -515,8 +516,9 @@ private slots:
         QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
         QCOMPARE(MessageTexts(m_f->dialogs).size(), 1);
         QVERIFY(MessageTexts(m_f->dialogs).first().startsWith(GetText(5003)));
-        QCOMPARE(m_f->value(QStringLiteral("SELECT Code || '|' || Supplier || '|' || Phone FROM TB_SUPPLIER WHERE SupplierID=90")).toString(),
-                 QStringLiteral("6994020140669|6994020140669|021-68889999"));
+        QCOMPARE(m_f->value(QStringLiteral("SELECT Code || '|' || Supplier || '|' || PostCode || '|' || Phone FROM TB_SUPPLIER "
+                                           "WHERE SupplierID=90")).toString(),
+                 QStringLiteral("6994020140669|6994020140669|6948926797540|021-68889999"));
     }
 
     // The laboratory's print name takes the names' rule too: a scan after it is refused.
@@ -536,6 +538,95 @@ private slots:
                  QStringList{QStringLiteral("打印名称不能含有连续 8 位或更多的数字，请检查是否误扫了条码。")});
         QCOMPARE(m_f->value(QStringLiteral("SELECT PrintName FROM TB_COMPANY")).toString(), QStringLiteral("检验科"));
         QCOMPARE(name->selectedText(), QStringLiteral("检验科6942447769772"));
+    }
+
+    void contactLines_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("k");          // the contact's field: 2 邮政编码 … 10 移动电话
+        QTest::addColumn<QString>("entered"); // a scan, or words a user types
+        QTest::addColumn<QString>("told");    // the refusal; "" when it saves
+        const char *windows[] = {"FrmSetManufacturer", "FrmSetSupplier", "FrmSetCompany"};
+        const char *labels[] = {"邮政编码", "联系地址", "网址", "联系人", "职务", "Email"};
+        const QString scan = QStringLiteral("6948926797540");
+        for (const char *window : windows) {
+            for (int k = 2; k <= 7; ++k)
+                QTest::addRow("%s, %s, a scan", window, labels[k - 2])
+                    << window << k << scan
+                    << QString::fromUtf8(labels[k - 2]) + QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。");
+            QTest::addRow("%s, Email of a QQ number", window) << window << 7 << "12345678@qq.com" << "";
+            QTest::addRow("%s, 邮政编码 in words", window) << window << 2 << "邮编 100080" << "";
+            QTest::addRow("%s, 电话号码, a scan", window) << window << 8 << scan << "";
+        }
+    }
+
+    // The contact lines are free text, but a scan alone is none: its Enter leaves the field, which
+    // says so in words and keeps the scan selected; the save says it again and stores nothing.
+    // Words around digits save, and the telephone keeps a scan: it is digits.
+    void contactLines()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, k);
+        QFETCH(QString, entered);
+        QFETCH(QString, told);
+        const bool company = window == QLatin1String("FrmSetCompany");
+        const ReferenceList *list = company ? nullptr : FindReferenceList(window);
+        const QString table = company ? QStringLiteral("TB_COMPANY") : QLatin1String(list->table);
+        if (company)
+            ExecuteSQL(QStringLiteral("INSERT INTO TB_COMPANY (CompanyID, CompanyName, PrintName, PostCode, Phone) "
+                                      "VALUES (1, '检验科', '检验科', '100080', '010-6')"));
+        else
+            m_f->exec(QStringLiteral("INSERT INTO %1 (%2, Code, %3, PostCode, Phone) VALUES (90, 'HDYY', '华东医药', '100080', '010-6')")
+                          .arg(table, QLatin1String(list->idColumn), QLatin1String(list->nameColumn)));
+        const QString row = QStringLiteral("SELECT PostCode || '|' || IFNULL(Address, '') || '|' || IFNULL(WEBURL, '') || '|' || "
+                                           "IFNULL(ContactName, '') || '|' || IFNULL(ContactTitle, '') || '|' || "
+                                           "IFNULL(Email, '') || '|' || Phone FROM %1 WHERE %2")
+                                .arg(table, company ? QStringLiteral("CompanyID=1") : QLatin1String(list->idColumn) + QStringLiteral("=90"));
+        const QString before = m_f->value(row).toString();
+        std::unique_ptr<QDialog> w;
+        platform::ListGrid *grid = nullptr;
+        QLineEdit *field = nullptr;
+        if (company) {
+            auto *c = new FrmSetCompany(nullptr);
+            w.reset(c);
+            grid = c->grid();
+            field = c->field(k);
+        } else {
+            auto *l = new FrmSetList(*list, nullptr);
+            w.reset(l);
+            grid = l->grid();
+            field = l->field(k);
+        }
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        ClickRow(grid, company ? 1 : RowNamed(grid, QStringLiteral("华东医药")));
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        if (told.isEmpty() && k != 8) {
+            TypeText(field, entered); // as a user types it, through the input method
+            QTest::keyClick(field, Qt::Key_Return);
+        } else {
+            Scan(field, entered);
+        }
+        if (told.isEmpty()) {
+            QVERIFY2(MessageTexts(m_f->dialogs).isEmpty(), qPrintable(MessageTexts(m_f->dialogs).join(QLatin1Char('\n'))));
+            QVERIFY(!field->hasFocus());
+            QTest::keyClick(w.get(), Qt::Key_S, Qt::AltModifier);
+            QVERIFY(MessageTexts(m_f->dialogs).isEmpty());
+            QStringList after = before.split(QLatin1Char('|'));
+            after[k - 2] = entered;
+            QCOMPARE(m_f->value(row).toString(), after.join(QLatin1Char('|')));
+            return;
+        }
+        QCOMPARE(MessageTexts(m_f->dialogs), QStringList{told});
+        QVERIFY(field->hasFocus());
+        QCOMPARE(field->selectedText(), entered);
+        QTest::keyClick(w.get(), Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(MessageTexts(m_f->dialogs), (QStringList{told, told}));
+        QCOMPARE(m_f->value(row).toString(), before);
+        QVERIFY(field->hasFocus());
+        QCOMPARE(field->selectedText(), entered);
     }
 
 private:
