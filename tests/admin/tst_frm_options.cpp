@@ -11,6 +11,7 @@
 #include "core/ui/frm_main.h"
 #include "core/user_state.h"
 #include "tests/support/fixture.h"
+#include "tests/support/system_click.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -224,7 +225,7 @@ private slots:
         if (told.isEmpty()) {
             QVERIFY(MessageTexts(p->dialogs).isEmpty());
             QVERIFY(!title->hasFocus());
-            QTest::mouseClick(f.CmdOK, Qt::LeftButton);
+            systemClick(f.CmdOK);
             QVERIFY(!f.isVisible());
             QCOMPARE(Stored(key), entered);
             return;
@@ -232,10 +233,16 @@ private slots:
         QCOMPARE(MessageTexts(p->dialogs), QStringList{told});
         QVERIFY(title->hasFocus());
         QCOMPARE(title->lineEdit()->selectedText(), entered);
-        // Turned to another page and closed with the mouse: the title's page comes back.
-        f.SSTab->setCurrentIndex(0);
-        QTest::mouseClick(f.CmdOK, Qt::LeftButton);
+        // Closed with the mouse: one box for the click.
+        systemClick(f.CmdOK);
         QCOMPARE(MessageTexts(p->dialogs), (QStringList{told, told}));
+        QVERIFY(f.isVisible());
+        QVERIFY(title->hasFocus());
+        QCOMPARE(title->lineEdit()->selectedText(), entered);
+        // Turned to another page and closed with Esc: the title's page comes back.
+        f.SSTab->setCurrentIndex(0);
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QCOMPARE(MessageTexts(p->dialogs), (QStringList{told, told, told}));
         QVERIFY(f.isVisible());
         QCOMPARE(f.SSTab->currentIndex(), 4);
         QVERIFY(title->hasFocus());
