@@ -1113,6 +1113,14 @@ void closeWindow(QWidget *window)
     else
         w->close();
     pause(10);
+    // A dialog that will not close while a field holds a scan (the options' report titles): the
+    // user types the scan away, as its refusal asks, and closes it.
+    if (w && w->isVisible() && qobject_cast<QDialog *>(w.data()))
+        if (QWidget *focus = QApplication::focusWidget(); focus && w->isAncestorOf(focus)) {
+            QTest::keyClick(focus, Qt::Key_Delete);
+            w->close();
+            pause(10);
+        }
 }
 
 QString idOf(QWidget *w)
@@ -1337,13 +1345,8 @@ const QList<AsTyped> &storedAsTyped()
          QStringLiteral("a reagent's barcode, licence, tender and import codes are codes")},
         {QStringLiteral("FrmChangeInvoiceNumber"), QStringLiteral("发 票 号|发票号"), {QStringLiteral("TB_PRODUCT_IN")},
          QStringLiteral("an invoice number is the supplier's, digits as often as not")},
-        {QStringLiteral("FrmSet(Manufacturer|Supplier|Company)"), QStringLiteral("^(邮政编码|联系地址|网 址|联 系 人|职 务|Email) "),
-         {QStringLiteral("TB_MANUFACTURER"), QStringLiteral("TB_SUPPLIER"), QStringLiteral("TB_COMPANY")},
-         QStringLiteral("found, left: the contact fields keep any text, a scan alone too"), true},
         {QStringLiteral("FrmSetUser"), QStringLiteral("^用 户 名 "), {QStringLiteral("TB_USER")},
          QStringLiteral("found, left: a user's name is not tested for a scan"), true},
-        {QStringLiteral("FrmOptions"), QStringLiteral("^打印设置 "), {kSettings},
-         QStringLiteral("found, left: the options' report titles are not tested for a scan"), true},
     };
     return fields;
 }
