@@ -247,6 +247,17 @@ private slots:
         QCOMPARE(f.SSTab->currentIndex(), 4);
         QVERIFY(title->hasFocus());
         QCOMPARE(title->lineEdit()->selectedText(), entered);
+        // A database button closes the dialog first: refused so, its command does not run.
+        int compactions = 0;
+        Services().CompactDB = [&] {
+            ++compactions;
+            return false;
+        };
+        f.CmdDatabase[0]->click();
+        QTest::qWait(50);
+        QCOMPARE(compactions, 0);
+        QCOMPARE(MessageTexts(p->dialogs), (QStringList{told, told, told, told}));
+        QVERIFY(f.isVisible());
         const auto after = p->configRows();
         for (const QString &k : after.keys() + before.keys())
             QCOMPARE(after.value(k), before.value(k));
