@@ -74,9 +74,9 @@ QString CountScanRefusal(const QString &label, const QString &typed, const QStri
     return words.isEmpty() ? words : words.arg(label);
 }
 
-QString RoundedCountScanRefusal(const QString &label, const QString &typed)
+QString RoundedCountScanRefusal(const QString &label, const QString &typed, const QString &stored)
 {
-    const QString words = scanRefusal(LikelyScan(typed, NumericValue(typed)), 7237, 7236);
+    const QString words = scanRefusal(LikelyScan(typed, NumericValue(typed), stored), 7237, 7236);
     return words.isEmpty() ? words : words.arg(label);
 }
 

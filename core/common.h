@@ -28,9 +28,10 @@ QString PriceScanRefusal(const QString &typed, double kept, const QString &store
 // A typed count's refusal (LikelyCountScan: ten million or more, or a fraction), led by the
 // field's label; empty when it passes. typed is a number.
 QString CountScanRefusal(const QString &label, const QString &typed, const QString &stored = QString());
-// The same for a count the program rounds to a whole one (the order generator's test count): a
-// fraction is taken, only ten million or more, or more than four decimals, reads as a scan.
-QString RoundedCountScanRefusal(const QString &label, const QString &typed);
+// The same for a count the program rounds to a whole one (the order generator's test count, a
+// label's copies): a fraction is taken, only ten million or more, or more than four decimals,
+// reads as a scan.
+QString RoundedCountScanRefusal(const QString &label, const QString &typed, const QString &stored = QString());
 
 // "mm-dd-yyyy"; callers write the "#" signs.
 QString FormatJetDate(const QDate &value);

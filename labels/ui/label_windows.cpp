@@ -371,10 +371,10 @@ void LabelWindow::GridShowDblClick()
     const auto copies = CopiesAnswer(*answer);
     if (!copies)
         return;
-    // A scan answered here made the total 2147483647 and the print run that many stickers: a count
-    // of ten million or more, or a fraction (taken as typed before), is refused in words, the cell
-    // unchanged and current.
-    if (const QString why = CountScanRefusal(GetText(3818), *copies, m_grid->TextMatrix(row, ColCopies));
+    // A scan answered here made the total 2147483647 and the print run that many stickers: ten
+    // million or more, or more than four decimals, is refused in words, the cell unchanged and
+    // current. A fraction is taken as typed; the total and the print round it half to even.
+    if (const QString why = RoundedCountScanRefusal(GetText(3818), *copies, m_grid->TextMatrix(row, ColCopies));
         !why.isEmpty()) {
         platform::msgBox(why, platform::Icon::Warning);
         return;

@@ -34,8 +34,8 @@ private slots:
     void cleanup();
     void opensWithoutAQuery();
     void queryTicksAndCopies();
-    void copiesPromptTakesAWholeCountBelowTenMillion_data();
-    void copiesPromptTakesAWholeCountBelowTenMillion();
+    void copiesPromptTakesACountBelowTenMillion_data();
+    void copiesPromptTakesACountBelowTenMillion();
     void reversedPeriodKeepsTheList();
     void periodPickersSpanEveryDate();
     void lookupAtEveryKeystroke();
@@ -126,39 +126,43 @@ void TestLabelWindows::queryTicksAndCopies()
     QCOMPARE(w.LabTip()->text(), GetText(3810) + QStringLiteral("14"));
 }
 
-void TestLabelWindows::copiesPromptTakesAWholeCountBelowTenMillion_data()
+void TestLabelWindows::copiesPromptTakesACountBelowTenMillion_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("words"); // empty: taken
     QTest::addColumn<QString>("total");
     QTest::addColumn<int>("stickers"); // the print run's pages; -1: not printed
+    QTest::addColumn<int>("keyDelay"); // ms a key: 3 a scanner, 150 a person
     const QString size = QStringLiteral("打印张数不能大于或等于 10000000，请检查是否误扫了条码。");
-    QTest::newRow("3") << "3" << QString() << "5" << 3;
-    QTest::newRow("9999999, the largest kept") << "9999999" << QString() << "10000001" << -1;
-    QTest::newRow("10000000") << "10000000" << size << "12" << 10;
-    QTest::newRow("a scan") << "6901234567892" << size << "12" << 10;
-    // The Part takes 2.5 as typed; a fraction is no count of stickers, and a scan after a
-    // point is one.
-    QTest::newRow("a fraction is refused") << "2.5" << QStringLiteral("打印张数必须是整数，请检查是否误扫了条码。") << "12" << 10;
-    QTest::newRow("a scan after the point") << "3.6901234567892" << QStringLiteral("打印张数必须是整数，请检查是否误扫了条码。")
-                                            << "12" << 10;
+    const QString decimals = QStringLiteral("打印张数不能多于四位小数，请检查是否误扫了条码。");
+    QTest::newRow("3") << "3" << QString() << "5" << 3 << 150;
+    QTest::newRow("9999999, the largest kept") << "9999999" << QString() << "10000001" << -1 << 150;
+    QTest::newRow("10000000") << "10000000" << size << "12" << 10 << 150;
+    QTest::newRow("a scan") << "6901234567892" << size << "12" << 10 << 3;
+    // A fraction stands as typed; the running total (1 + 1 + 2.5) and the print round half to even.
+    QTest::newRow("2.5: two stickers") << "2.5" << QString() << "4" << 2 << 150;
+    QTest::newRow("3.5: four stickers") << "3.5" << QString() << "6" << 4 << 150;
+    QTest::newRow("four decimals") << "2.1234" << QString() << "4" << 2 << 150;
+    QTest::newRow("five decimals") << "2.12345" << decimals << "12" << 10 << 150;
+    QTest::newRow("a scan after the point") << "3.6901234567892" << decimals << "12" << 10 << 3;
 }
 
 // The copies prompt of the glucose row (10 stickers) typed into as a user or a scanner does: a
-// count of ten million or more, or a fraction, is refused in words, the cell and the total stay,
-// and 打印 prints the stickers the cell holds.
-void TestLabelWindows::copiesPromptTakesAWholeCountBelowTenMillion()
+// count of ten million or more, or more than four decimals, is refused in words, the cell and the
+// total stay, and 打印 prints the stickers the cell holds.
+void TestLabelWindows::copiesPromptTakesACountBelowTenMillion()
 {
     QFETCH(QString, typed);
     QFETCH(QString, words);
     QFETCH(QString, total);
     QFETCH(int, stickers);
+    QFETCH(int, keyDelay);
     FrmPrintBarCode w;
     w.show();
     w.CmdQ()->click();
     platform::ListGrid *g = w.GridShow();
     QCOMPARE(g->TextMatrix(3, ColCopies), QStringLiteral("10"));
-    const QStringList boxes = withRealPrompt(&w, typed, [&] { doubleClickCell(g, 3, ColCopies); });
+    const QStringList boxes = withRealPrompt(&w, typed, [&] { doubleClickCell(g, 3, ColCopies); }, keyDelay);
     QCOMPARE(boxes, words.isEmpty() ? QStringList() : QStringList{words});
     QCOMPARE(g->TextMatrix(3, ColCopies), words.isEmpty() ? typed : QStringLiteral("10"));
     QCOMPARE(g->Row(), 3);

@@ -50,8 +50,10 @@ inline QStringList withRealBoxes(QWidget *window, const std::function<void()> &a
 }
 
 // The same with the program's real input boxes: typed is keyed into a box over its selected text,
-// 3 ms a key as a scanner types, then Enter. The texts of the message boxes shown while `act` ran.
-inline QStringList withRealPrompt(QWidget *window, const QString &typed, const std::function<void()> &act)
+// keyDelay ms a key (3 as a scanner types, 150 as a person does), then Enter. The texts of the
+// message boxes shown while `act` ran.
+inline QStringList withRealPrompt(QWidget *window, const QString &typed, const std::function<void()> &act,
+                                  int keyDelay = 3)
 {
     QStringList seen;
     bool busy = false; // typing waits between keys, and the timer fires meanwhile
@@ -63,7 +65,7 @@ inline QStringList withRealPrompt(QWidget *window, const QString &typed, const s
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *prompt = qobject_cast<QInputDialog *>(modal); prompt && prompt->isVisible()) {
             auto *edit = prompt->findChild<QLineEdit *>();
-            QTest::keyClicks(edit, typed, {}, 3);
+            QTest::keyClicks(edit, typed, {}, keyDelay);
             QTest::keyClick(edit, Qt::Key_Return);
         } else if (auto *box = qobject_cast<QMessageBox *>(modal); box && box->isVisible()) {
             seen << box->text();
