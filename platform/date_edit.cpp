@@ -127,13 +127,34 @@ DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent)
         // Qt's Enter announces the held date again: that gives no date.
         if (m_noDate && d == m_noDateHeld)
             return;
-        m_noDate = false;
-        m_running = false;
-        m_buffer.clear();
-        resetTyping();
-        clearRefusal();
-        hideNotice();
+        takeOutsideDate();
     });
+}
+
+void DateEdit::takeOutsideDate()
+{
+    m_noDate = false;
+    m_running = false;
+    m_buffer.clear();
+    resetTyping();
+    clearRefusal();
+    hideNotice();
+}
+
+void DateEdit::setDate(QDate d)
+{
+    if (!m_noDate || !d.isValid()) {
+        QDateEdit::setDate(d);
+        return;
+    }
+    // Without a date the picker holds today hidden: the same date given now changes no value, so
+    // Qt would announce nothing and the picker stay empty.
+    takeOutsideDate();
+    m_ownChange = true;
+    QDateEdit::setDate(d);
+    m_ownChange = false;
+    m_known = date();
+    showHeld();
 }
 
 DateEdit::~DateEdit()
@@ -242,7 +263,7 @@ void DateEdit::setNoDate()
     hideNotice();
     const QDate today = now().date();
     m_ownChange = true;
-    setDate(acceptable(today) ? today : minimumDate());
+    QDateEdit::setDate(acceptable(today) ? today : minimumDate());
     m_ownChange = false;
     m_noDate = true;
     m_noDateHeld = date();
@@ -341,7 +362,8 @@ void DateEdit::showHeld()
 // of the text (Enter, the focus leaving) finds no change.
 QString DateEdit::textFromDateTime(const QDateTime &dt) const
 {
-    if (m_noDate && dt.date() == date())
+    // Only the held date stands for none: another one set from outside shows at once.
+    if (m_noDate && dt.date() == m_noDateHeld)
         return {};
     return QDateEdit::textFromDateTime(dt);
 }

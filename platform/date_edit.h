@@ -61,6 +61,9 @@ public:
     QString notice() const;
     // No date until the user gives one; typing and the calendar start from the clock's today.
     void setNoDate();
+    // A date given by the window (a prefill) shows, also when it is the one held hidden without a
+    // date. Hides QDateTimeEdit::setDate, which says nothing when the date does not change.
+    void setDate(QDate d);
     bool hasDate() const { return !m_noDate; }
 
 protected:
@@ -85,6 +88,7 @@ private:
     friend class NoticeWatch;
     friend DateEdit *MakeDateEdit(QWidget *parent, DateKind kind);
 
+    void takeOutsideDate();
     bool calendarOpenKey(QKeyEvent *event);
     bool typingKey(QKeyEvent *event);
     bool refusedCaretKey(QKeyEvent *event);

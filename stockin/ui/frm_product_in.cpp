@@ -431,8 +431,8 @@ void FrmProductIn::takeProduct(int row)
     // another line's: the expiry is left to be given, and the booking asks for it.
     if (platform::DateInRange(p->ExpDate))
         m_expDate->setDate(p->ExpDate);
-    else if (auto *e = qobject_cast<platform::DateEdit *>(m_expDate))
-        e->setNoDate();
+    else
+        m_expDate->setNoDate();
 }
 
 void FrmProductIn::TLoad()
@@ -500,8 +500,7 @@ bool FrmProductIn::readLineFields(StockInFields &f)
     f.InvoiceNumber = CmbField(4)->text();
     f.Product = productNamed ? CmbField(5)->text() : QString();
     f.Lot = CmbField(6)->text();
-    const auto *expiry = qobject_cast<platform::DateEdit *>(m_expDate);
-    f.ExpDate = expiry && !expiry->hasDate() ? QDate() : m_expDate->date();
+    f.ExpDate = m_expDate->hasDate() ? m_expDate->date() : QDate();
     f.Amount = CmbField(8)->text();
     f.Price = CmbField(9)->text();
     f.Location = CmbField(10)->text();

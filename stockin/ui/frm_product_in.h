@@ -5,6 +5,7 @@
 #include "catalogue/ui/frm_set_product.h"
 
 #include "movements/line_check.h"
+#include "platform/date_edit.h"
 #include "stockin/stock_in_booking.h"
 #include "stockin/stock_in_check.h"
 #include "stockin/ui/stock_in_parts.h"
@@ -132,7 +133,7 @@ private:
     void bookLine(const StockInLine &line);
 
     QDateEdit *m_date;
-    QDateEdit *m_expDate;
+    platform::DateEdit *m_expDate; // its prefill may come while it holds no date
     StockInHeader m_f;
     QLineEdit *m_unit;
     QCheckBox *m_outTick;

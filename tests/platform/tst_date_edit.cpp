@@ -148,6 +148,8 @@ private slots:
     void gridCellTakesTheTypedDate();
     void emptyGridCellGetsOnlyAGivenDate_data();
     void emptyGridCellGetsOnlyAGivenDate();
+    void prefillAfterNoDateShowsItsDate_data();
+    void prefillAfterNoDateShowsItsDate();
     void digitsBeyondADateGiveTheHeldDateBack_data();
     void digitsBeyondADateGiveTheHeldDateBack();
     void gridDateCellHoldsOnlyTheRange_data();
@@ -608,6 +610,43 @@ void TstDateEdit::emptyGridCellGetsOnlyAGivenDate()
     QCOMPARE(grid.TextMatrix(1, 2), cell);
     QCOMPARE(grid.TextMatrix(2, 2), QStringLiteral("2027-06-30"));
     QCOMPARE(beeps(dialogs), 0);
+    platform::setFixedNow({});
+}
+
+void TstDateEdit::prefillAfterNoDateShowsItsDate_data()
+{
+    QTest::addColumn<QDate>("prefill");
+    QTest::addColumn<bool>("asQDateEdit"); // set through the base class, as most windows hold it
+    // Today is the date a picker without one holds hidden.
+    QTest::newRow("today") << QDate(2026, 3, 10) << false;
+    QTest::newRow("another day") << QDate(2026, 9, 6) << false;
+    QTest::newRow("another day, as a QDateEdit") << QDate(2026, 9, 6) << true;
+}
+
+// A picker left without a date (a reagent's stored expiry it cannot hold), then given the next
+// reagent's date by the window: the date shows, is held, and Tab keeps it.
+void TstDateEdit::prefillAfterNoDateShowsItsDate()
+{
+    QFETCH(QDate, prefill);
+    QFETCH(bool, asQDateEdit);
+    platform::setFixedNow(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    Window win;
+    win.edit->setNoDate();
+    QVERIFY(!win.edit->hasDate());
+    QLineEdit *line = win.edit->findChild<QLineEdit *>();
+    QCOMPARE(line->text(), QString());
+    if (asQDateEdit)
+        static_cast<QDateEdit *>(win.edit)->setDate(prefill);
+    else
+        win.edit->setDate(prefill);
+    QCOMPARE(line->text(), prefill.toString(QStringLiteral("yyyy-MM-dd")));
+    QVERIFY(win.edit->hasDate());
+    win.place(Caret::TabIn);
+    QTest::keyClick(win.edit, Qt::Key_Tab);
+    QVERIFY(win.after->hasFocus());
+    QVERIFY(win.edit->hasDate());
+    QCOMPARE(win.edit->date(), prefill);
+    QCOMPARE(line->text(), prefill.toString(QStringLiteral("yyyy-MM-dd")));
     platform::setFixedNow({});
 }
 
