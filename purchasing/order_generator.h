@@ -65,7 +65,8 @@ double SuggestAmount(int kind, qint32 countNum, const ReagentFigures &f, const Q
 // Column 11: "C┃D", or "0┃182" without consumption.
 QString OutPerDays(const ReagentFigures &f);
 
-// The number of tests typed into CmbTimes. Scan: ten million or more, or a fraction (the count rule).
+// The number of tests typed into CmbTimes, a fraction rounded half to even (2.5 → 2). Scan: ten
+// million or more, or more than four decimals.
 enum class TestCount { Ok, Empty, NotANumber, Scan };
 TestCount ReadTestCount(const QString &text, qint32 *count);
 

@@ -81,6 +81,8 @@ void FrmQAll::createControls()
         m_frames[size_t(i)] = new QGroupBox(GetText(3102 + i), this);
         m_frames[size_t(i)]->setFont(frameFont);
     }
+    // The ledger books no date, it only reads a period: its pickers take the period range, so
+    // a ledger from 1601-01-01 can be asked for.
     for (int i = 0; i < 2; ++i) {
         m_dates[size_t(i)] = platform::MakeDateEdit(this, platform::DateKind::Period);
         m_dates[size_t(i)]->setFont(buttonFont);

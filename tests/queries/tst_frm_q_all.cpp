@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -35,6 +36,7 @@ private slots:
     void cleanup();
     void loadsPeriodAndCategoryMenu();
     void reversedPeriodKeepsTheList();
+    void startTypedFrom1601();
     void stockTakeThroughTheMenu();
     void exports();
     void escCloses();
@@ -98,6 +100,27 @@ void TestFrmQAll::reversedPeriodKeepsTheList()
     w.CmdQAll(2)->click();
     QCOMPARE(m_stock->dialogs.messages().size(), 1);
     QCOMPARE(w.GridShow()->Rows(), 2);
+}
+
+// The ledger books no date: 起始日期 typed by hand as 16010101 reads 1601-01-01, and the
+// overview of that period is made without a warning.
+void TestFrmQAll::startTypedFrom1601()
+{
+    FrmQAll w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QDateEdit *start = w.DTPrq(0);
+    QLineEdit *text = start->findChild<QLineEdit *>();
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(4, text->height() / 2));
+    QTest::keyClick(start, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(start, QStringLiteral("16010101"), {}, 150);
+    QTest::keyClick(start, Qt::Key_Tab);
+    QCOMPARE(start->date(), QDate(1601, 1, 1));
+    QCOMPARE(text->text(), QStringLiteral("1601-01-01"));
+    QCOMPARE(w.DTPrq(1)->date(), QDate(2024, 2, 29));
+    w.CmdQAll(0)->click();
+    QVERIFY(m_stock->dialogs.messages().isEmpty());
+    QCOMPARE(w.GridShow()->TextMatrix(1, 3), QStringLiteral("25.00"));
 }
 
 void TestFrmQAll::stockTakeThroughTheMenu()
