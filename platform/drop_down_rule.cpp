@@ -6,19 +6,39 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace platform {
 
 namespace {
 
-// A scan: eight digits or more (no list entry a person picks by typing is that long), each within
-// half a second of the one before, as the date picker tells a scan's run.
+// A scan: eight digits or more in a row (no list entry a person picks by typing is that long) at a
+// scanner's pace. A scanner sends each digit 3-30 ms after the one before; a person's keys come
+// 100 ms apart or slower (a quick typist's seldom under 70), so a person's 11-digit note number is
+// no scan. The pace is judged over the run's last eight digits, their longest gap left out: one
+// pause (the program busy for a moment) does not turn a scan into typing.
 constexpr int ScanDigits = 8;
-constexpr int ScanPauseMs = 500;
-// A scanner's keys come 3-8 ms apart, a person's far slower: digits are held until the keys pause
-// this long, so a scan is known before any of its digits reaches the list.
+constexpr int ScanGapMs = 50; // the longest average gap of a scan
+// A pause this long ends a run of digits, and a scan's Enter comes within it.
+constexpr int RunPauseMs = 500;
+// Digits are held until the keys pause this long, so a scan is known before any of its digits reaches
+// the list; a person's digits go on to the list's own search one by one.
 constexpr int HoldMs = 60;
+
+// The last digits of a run (their times in ms) came at a scanner's pace.
+bool AtScannerPace(const QList<qint64> &times)
+{
+    QList<qint64> gaps;
+    for (qsizetype i = 1; i < times.size(); ++i)
+        gaps.append(times.at(i) - times.at(i - 1));
+    if (gaps.isEmpty())
+        return false;
+    std::sort(gaps.begin(), gaps.end());
+    gaps.removeLast();
+    return std::accumulate(gaps.begin(), gaps.end(), qint64(0)) <= gaps.size() * qint64(ScanGapMs);
+}
 
 bool IsDigit(const QKeyEvent *key)
 {
@@ -79,6 +99,7 @@ void Highlight(QComboBox *combo, int row)
 
 DropDownRule::DropDownRule(QObject *parent) : QObject(parent)
 {
+    m_clock.start();
     m_hold.setSingleShot(true);
     m_hold.setInterval(HoldMs);
     connect(&m_hold, &QTimer::timeout, this, &DropDownRule::sendHeld);
@@ -141,7 +162,7 @@ bool DropDownRule::keyEvent(QWidget *receiver, QKeyEvent *key)
 bool DropDownRule::digitPressed(QComboBox *combo, QWidget *receiver, bool open, const QKeyEvent *key)
 {
     const bool sameRun = combo == m_combo && open == m_open && receiver == m_receiver && m_lastKey.isValid()
-                         && m_lastKey.elapsed() <= ScanPauseMs;
+                         && m_lastKey.elapsed() <= RunPauseMs;
     m_lastKey.restart();
     if (m_swallowing && sameRun)
         return true;
@@ -151,10 +172,13 @@ bool DropDownRule::digitPressed(QComboBox *combo, QWidget *receiver, bool open, 
         m_combo = combo;
         m_receiver = receiver;
         m_open = open;
-        m_runDigits = 0;
+        m_runTimes.clear();
         m_runFrom = shownRow();
     }
-    if (++m_runDigits >= ScanDigits) {
+    m_runTimes.append(m_clock.elapsed());
+    if (m_runTimes.size() > ScanDigits)
+        m_runTimes.removeFirst();
+    if (m_runTimes.size() == ScanDigits && AtScannerPace(m_runTimes)) {
         m_hold.stop();
         m_held.clear();
         takeBackRun();
@@ -168,7 +192,7 @@ bool DropDownRule::digitPressed(QComboBox *combo, QWidget *receiver, bool open, 
 
 bool DropDownRule::enterPressed(QComboBox *combo, bool open, QKeyEvent *key)
 {
-    if (m_swallowing && combo == m_combo && m_lastKey.isValid() && m_lastKey.elapsed() <= ScanPauseMs) {
+    if (m_swallowing && combo == m_combo && m_lastKey.isValid() && m_lastKey.elapsed() <= RunPauseMs) {
         // The scan's Enter: the list stays as it was, open or closed.
         if (key->type() == QEvent::KeyPress)
             m_swallowing = false;

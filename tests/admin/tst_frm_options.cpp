@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
@@ -381,6 +382,42 @@ private slots:
         QTRY_VERIFY(!QApplication::activePopupWidget());
         QCOMPARE(Stored(QStringLiteral("FinancialDay")), stored);
         QCOMPARE(f.CmbDay->currentText(), stored.mid(2));
+    }
+
+    // The closed day list at 28: a scan's first two digits come, the program pauses longer than
+    // digits are held, the rest follow at a scanner's pace. The two digits reached the list's search
+    // and picked a day before the scan was known; the day goes back to 28, announced as the pick,
+    // and 28 is what stays stored.
+    void closingDayListTakesBackAScanThatPaused()
+    {
+        Options().FinancialDay = QStringLiteral("1.28");
+        SaveSetting(QStringLiteral("FinancialDay"), QStringLiteral("1.28"));
+        FrmOptions f;
+        for (QTabWidget *tabs : f.findChildren<QTabWidget *>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(f.CmbDay))
+                    tabs->setCurrentIndex(i);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.CmbDay->setFocus();
+        QTRY_VERIFY(f.CmbDay->hasFocus());
+        QSignalSpy picks(f.CmbDay, &QComboBox::activated);
+        const QString scan = QStringLiteral("1234567890128");
+        QTest::keyClick(f.CmbDay, scan.at(0).toLatin1(), {}, 3);
+        QTest::keyClick(f.CmbDay, scan.at(1).toLatin1(), {}, 3);
+        QTest::qWait(150);
+        QCOMPARE(f.CmbDay->currentText(), QStringLiteral("12")); // the search had them, as a pick
+        QCOMPARE(Stored(QStringLiteral("FinancialDay")), QStringLiteral("1.12"));
+        for (int i = 2; i < scan.size(); ++i)
+            QTest::keyClick(f.CmbDay, scan.at(i).toLatin1(), {}, 3);
+        QTest::keyClick(f.CmbDay, Qt::Key_Return, {}, 3);
+        QTest::qWait(100);
+        QCOMPARE(f.CmbDay->currentText(), QStringLiteral("28"));
+        QVERIFY(!picks.isEmpty());
+        QCOMPARE(f.CmbDay->itemText(picks.last().at(0).toInt()), QStringLiteral("28"));
+        QCOMPARE(Stored(QStringLiteral("FinancialDay")), QStringLiteral("1.28"));
+        QCOMPARE(Options().FinancialDay, QStringLiteral("1.28"));
     }
 
     void outOfRangeChoicesSelectNone()

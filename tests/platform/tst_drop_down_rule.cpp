@@ -17,6 +17,10 @@ namespace {
 
 const QStringList Locations{QStringLiteral("4号冰箱第2层"), QStringLiteral("常温货架A2"), QStringLiteral("常温货架B4")};
 const QString Scan = QStringLiteral("6901234567892");
+const QString Ean8 = QStringLiteral("69012345");
+// Stock-in note numbers and an invoice number, as a note or invoice list holds them.
+const QStringList Numbers{QStringLiteral("20261231001"), QStringLiteral("20261230005"), QStringLiteral("20261230004"),
+                          QStringLiteral("00107707"), QStringLiteral("00107710")};
 
 QStringList Days()
 {
@@ -34,11 +38,22 @@ QWidget *KeyTarget()
 }
 
 // A scanner: each key 3 to 8 ms after the one before, then Enter.
-void TypeScan()
+void TypeScan(const QString &code = Scan)
 {
-    for (int i = 0; i < Scan.size(); ++i)
-        QTest::keyClick(KeyTarget(), Scan.at(i).toLatin1(), {}, 3 + i % 6);
+    for (int i = 0; i < code.size(); ++i)
+        QTest::keyClick(KeyTarget(), code.at(i).toLatin1(), {}, 3 + i % 6);
     QTest::keyClick(KeyTarget(), Qt::Key_Return, {}, 5);
+}
+
+// Each digit pressed gapMs after the one before (a key click would wait twice), then Enter.
+void TypeAtPace(const QString &digits, int gapMs)
+{
+    for (QChar c : digits) {
+        QWidget *target = KeyTarget();
+        QTest::keyPress(target, c.toLatin1(), {}, gapMs);
+        QTest::keyRelease(target, c.toLatin1(), {}, 0);
+    }
+    QTest::keyClick(KeyTarget(), Qt::Key_Return, {}, gapMs);
 }
 
 // A person: digits a fifth of a second apart.
@@ -83,8 +98,8 @@ struct DropDown {
             layout->addWidget(grid);
         } else {
             field = new QComboBox(&window);
-            field->setEditable(kind == QLatin1String("editable"));
-            field->addItems(field->isEditable() ? Locations : Days());
+            field->setEditable(kind != QLatin1String("fixed"));
+            field->addItems(kind == QLatin1String("numbers") ? Numbers : field->isEditable() ? Locations : Days());
             field->setCurrentText(value);
             picked = std::make_unique<QSignalSpy>(field, &QComboBox::activated);
             layout->addWidget(field);
@@ -123,7 +138,10 @@ private slots:
     void initTestCase() { qApp->installEventFilter(new platform::DropDownRule(qApp)); }
     void openedListKeepsTheValue_data();
     void openedListKeepsTheValue();
+    void scanIntoAClosedListChangesNothing_data();
     void scanIntoAClosedListChangesNothing();
+    void longNumberTakenAtAPersonsPace_data();
+    void longNumberTakenAtAPersonsPace();
 };
 
 void TestDropDownRule::openedListKeepsTheValue_data()
@@ -148,6 +166,7 @@ void TestDropDownRule::openedListKeepsTheValue_data()
     QTest::newRow("not editable: keypad Enter") << "fixed" << "28" << "keypad Enter" << "28";
     QTest::newRow("not editable: a scan") << "fixed" << "28" << "scan" << "28";
     QTest::newRow("not editable: a scan, then Enter") << "fixed" << "28" << "scan Enter" << "28";
+    QTest::newRow("not editable: an EAN-8 scan, then Enter") << "fixed" << "28" << "ean8 Enter" << "28";
     QTest::newRow("not editable: 6 typed, Enter") << "fixed" << "28" << "6" << "6";
 }
 
@@ -172,8 +191,8 @@ void TestDropDownRule::openedListKeepsTheValue()
     else if (keys == QLatin1String("Esc")) {
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Escape);
-    } else if (keys.startsWith(QLatin1String("scan"))) {
-        TypeScan();
+    } else if (keys.startsWith(QLatin1String("scan")) || keys.startsWith(QLatin1String("ean8"))) {
+        TypeScan(keys.startsWith(QLatin1String("ean8")) ? Ean8 : Scan);
         QVERIFY(QApplication::activePopupWidget()); // the scan's Enter took nothing
         QTest::qWait(600);
         QTest::keyClick(KeyTarget(), keys.endsWith(QLatin1String("Enter")) ? Qt::Key_Return : Qt::Key_Escape);
@@ -185,14 +204,22 @@ void TestDropDownRule::openedListKeepsTheValue()
     QCOMPARE(d.value(), kept);
 }
 
+void TestDropDownRule::scanIntoAClosedListChangesNothing_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("EAN-13") << Scan;
+    QTest::newRow("EAN-8") << Ean8;
+}
+
 // A scan into a closed list that cannot be edited: the value stays and nothing is announced as
 // picked; its Enter moves nowhere. Digits a person types pick their entry as before.
 void TestDropDownRule::scanIntoAClosedListChangesNothing()
 {
+    QFETCH(QString, code);
     DropDown d(QStringLiteral("fixed"), QStringLiteral("28"));
     QComboBox *combo = d.focus();
     QTRY_VERIFY(combo->hasFocus());
-    TypeScan();
+    TypeScan(code);
     QTest::qWait(150);
     QCOMPARE(combo->currentText(), QStringLiteral("28"));
     QCOMPARE(d.picked->size(), 0);
@@ -201,6 +228,40 @@ void TestDropDownRule::scanIntoAClosedListChangesNothing()
     TypeSlowly(QStringLiteral("6"));
     QCOMPARE(combo->currentText(), QStringLiteral("6"));
     QCOMPARE(d.picked->size(), 1);
+}
+
+void TestDropDownRule::longNumberTakenAtAPersonsPace_data()
+{
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<bool>("taken");
+    for (const char *digits : {"20261230005", "00107707"}) {
+        QTest::addRow("%s at 150 ms a key", digits) << QString::fromLatin1(digits) << 150 << true;
+        QTest::addRow("%s at 100 ms a key", digits) << QString::fromLatin1(digits) << 100 << true;
+        QTest::addRow("%s at 30 ms a key", digits) << QString::fromLatin1(digits) << 30 << false;
+        QTest::addRow("%s at 3 ms a key", digits) << QString::fromLatin1(digits) << 3 << false;
+    }
+}
+
+// ▼ of a list of note and invoice numbers, one typed, then Enter: a person's keys find the entry
+// and Enter takes it however long the number is; the same digits at a scanner's pace take nothing,
+// the list stays open on the value shown.
+void TestDropDownRule::longNumberTakenAtAPersonsPace()
+{
+    QFETCH(QString, digits);
+    QFETCH(int, gapMs);
+    QFETCH(bool, taken);
+    DropDown d(QStringLiteral("numbers"), Numbers.first());
+    ClickArrow(d.focus());
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    TypeAtPace(digits, gapMs);
+    if (!taken) {
+        QVERIFY(QApplication::activePopupWidget());
+        QTest::qWait(600);
+        QTest::keyClick(KeyTarget(), Qt::Key_Return);
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(d.value(), taken ? digits : Numbers.first());
 }
 
 QTEST_MAIN(TestDropDownRule)

@@ -19,6 +19,7 @@
 #include "reports/print_run.h"
 #include "reports/ui/frm_print.h"
 #include "tests/reports/report_support.h"
+#include "tests/support/drop_down_keys.h"
 #include "tests/support/main_window_support.h"
 #include "tests/support/stock_fixture.h"
 
@@ -88,6 +89,7 @@ private slots:
     void loadAndSearch();
     void reversedPeriodStillEmptiesTheNumberBoxes();
     void lookupPerKeystrokeAndPick();
+    void noteTypedIntoTheOpenedListIsLookedUp();
     void pickerClickMakesThePeriodCustom();
     void exportAndPrintTitles();
     void printedListReadsBack();
@@ -187,6 +189,23 @@ void TestFrmQMovement::lookupPerKeystrokeAndPick()
     // A pick looks the number up.
     w.CmbSN()->setCurrentIndex(1);
     emit w.CmbSN()->activated(1);
+    QCOMPARE(w.GridShow()->Rows(), 2);
+    QCOMPARE(PrintRequest().Title, GetText(5158) + QStringLiteral("20240104001") + GetText(1805));
+}
+
+// The note list opened by its ▼, an 11-digit note typed at a person's pace, Enter: the note is
+// taken and looked up.
+void TestFrmQMovement::noteTypedIntoTheOpenedListIsLookedUp()
+{
+    StockFixture f(QDate(2024, 1, 5));
+    FrmQIn w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.CmbSN()->setFocus();
+    OpenListByArrow(w.CmbSN());
+    TypeIntoListAtPace(QStringLiteral("20240104001"), 150);
+    QCOMPARE(w.CmbSN()->currentText(), QStringLiteral("20240104001"));
     QCOMPARE(w.GridShow()->Rows(), 2);
     QCOMPARE(PrintRequest().Title, GetText(5158) + QStringLiteral("20240104001") + GetText(1805));
 }

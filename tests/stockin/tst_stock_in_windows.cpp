@@ -20,6 +20,7 @@
 #include "stockin/ui/frm_product_in.h"
 #include "stockin/ui/frm_product_in_dia_out.h"
 #include "tests/reports/report_support.h"
+#include "tests/support/drop_down_keys.h"
 #include "tests/support/grid_mouse.h"
 #include "tests/support/grid_support.h"
 #include "tests/support/stock_fixture.h"
@@ -118,6 +119,8 @@ private slots:
     void dialogRightsAndDefaults();
     void dialogRightsFollowTheSignedInUser();
     void invoiceChange();
+    void invoiceChangeNoteTypedIntoItsOpenedList_data();
+    void invoiceChangeNoteTypedIntoItsOpenedList();
 };
 
 void TestStockInWindows::cleanup() { ResetRights(); }
@@ -913,6 +916,41 @@ void TestStockInWindows::invoiceChange()
     QCOMPARE(w.CmbSN()->itemText(0), QStringLiteral("20240105001"));
     QCOMPARE(w.CmbSN()->count(), 3);
     QCOMPARE(w.CmbSN()->currentText(), QStringLiteral(" 20240105001 "));
+}
+
+void TestStockInWindows::invoiceChangeNoteTypedIntoItsOpenedList_data()
+{
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a person at 150 ms a key") << 150 << true;
+    QTest::newRow("a person at 100 ms a key") << 100 << true;
+    QTest::newRow("a scanner at 30 ms a key") << 30 << false;
+    QTest::newRow("a scanner at 3 ms a key") << 3 << false;
+}
+
+// 入库单号's ▼, an 11-digit note typed into the opened list, Enter, a new invoice saved: a person's
+// note is taken and its lines get the invoice; the same digits at a scanner's pace take no note.
+void TestStockInWindows::invoiceChangeNoteTypedIntoItsOpenedList()
+{
+    QFETCH(int, gapMs);
+    QFETCH(bool, taken);
+    StockFixture f;
+    for (int i = 0; i < 3; ++i)
+        f.addIn(StockFixture::Glucose, 1, QDate(2025, 1, 1), QStringLiteral("20240105001"));
+    f.addIn(StockFixture::Glucose, 1, QDate(2025, 1, 1), QStringLiteral("20240105002"));
+    FrmChangeInvoiceNumber w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.CmbSN()->setFocus();
+    OpenListByArrow(w.CmbSN());
+    TypeIntoListAtPace(QStringLiteral("20240105001"), gapMs);
+    QCOMPARE(w.CmbSN()->currentText(), taken ? QStringLiteral("20240105001") : QString());
+    QCOMPARE(w.CmdSave()->isEnabled(), taken);
+    w.CmbField(1)->setFocus();
+    QTest::keyClicks(w.CmbField(1), QStringLiteral("INV-2"));
+    QTest::mouseClick(w.CmdSave(), Qt::LeftButton);
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("InvoiceNumber='INV-2'")), taken ? 3 : 0);
 }
 
 QTEST_MAIN(TestStockInWindows)

@@ -11,6 +11,7 @@
 #include "stockout/ui/frm_product_out_batch.h"
 #include "core/ui/widget_helpers.h"
 #include "movements/ui/stock_window_parts.h"
+#include "tests/support/drop_down_keys.h"
 #include "tests/support/grid_mouse.h"
 #include "tests/support/open_window.h"
 #include "tests/support/recorded_boxes.h"
@@ -93,6 +94,8 @@ private slots:
     void scanAsTheScrapCauseIsRefused();
     void batchIssuesWholeNote();
     void batchOfANoteBookedWithAScanIsRefused();
+    void batchNoteTypedIntoItsOpenedList_data();
+    void batchNoteTypedIntoItsOpenedList();
 };
 
 void TestFrmProductOut::scanIssuesEarliestLot()
@@ -870,6 +873,40 @@ void TestFrmProductOut::batchOfANoteBookedWithAScanIsRefused()
                                         "10000000），不能整单出库。请先撤销该记录。")});
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0);
     QCOMPARE(f.count(QStringLiteral("TB_INVENTORY"), QStringLiteral("InID > 3")), 2);
+}
+
+void TestFrmProductOut::batchNoteTypedIntoItsOpenedList_data()
+{
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a person at 150 ms a key") << 150 << true;
+    QTest::newRow("a person at 100 ms a key") << 100 << true;
+    QTest::newRow("a scanner at 30 ms a key") << 30 << false;
+    QTest::newRow("a scanner at 3 ms a key") << 3 << false;
+}
+
+// 入库单号's ▼, an 11-digit note typed into the opened list, Enter: a person's note is taken, its
+// lines listed and issued whole; the same digits at a scanner's pace take nothing, issue nothing.
+void TestFrmProductOut::batchNoteTypedIntoItsOpenedList()
+{
+    QFETCH(int, gapMs);
+    QFETCH(bool, taken);
+    StockFixture f;
+    for (double a : {10.0, 5.0})
+        f.addIn(StockFixture::Urea, a, QDate(2025, 1, 1), QStringLiteral("20240105009"));
+    f.addIn(StockFixture::Urea, 1, QDate(2025, 1, 1), QStringLiteral("20240105011"));
+    auto w = openWindow<FrmProductOutBatch>();
+    fillClaim(*w);
+    w->CmbSN()->setFocus();
+    OpenListByArrow(w->CmbSN());
+    TypeIntoListAtPace(QStringLiteral("20240105009"), gapMs);
+    QCOMPARE(w->CmbSN()->currentText(), taken ? QStringLiteral("20240105009") : QString());
+    if (taken)
+        QCOMPARE(w->GridTip()->Rows(), 3);
+    f.dialogs.answer(platform::Answer::Yes);
+    QTest::mouseClick(w->CmdBatchOutButton(), Qt::LeftButton);
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), taken ? 2 : 0);
+    QCOMPARE(f.value(QStringLiteral("SELECT Sum(Amount) FROM TB_PRODUCT_OUT")).toDouble(), taken ? 15.0 : 0.0);
 }
 
 QTEST_MAIN(TestFrmProductOut)

@@ -1,0 +1,45 @@
+#pragma once
+// A drop-down's list opened with the mouse and typed into, as a person or a scanner types.
+#include <QApplication>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTest>
+
+// Where a key goes: the opened list, or the focus.
+inline QWidget *ListKeyTarget()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
+// A click on the drop-down's ▼; the list opens.
+inline void OpenListByArrow(QComboBox *combo)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    opt.editable = combo->isEditable();
+    opt.subControls = QStyle::SC_All;
+    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, combo);
+    QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+    QTRY_VERIFY(QApplication::activePopupWidget());
+}
+
+// Each digit pressed gapMs after the one before (a key click would wait twice), then Enter: a
+// person at 100 ms or slower, a scanner at a few ms. A scan's Enter leaves the list open: after a
+// pause, Enter closes it on what it shows.
+inline void TypeIntoListAtPace(const QString &digits, int gapMs)
+{
+    for (QChar c : digits) {
+        QWidget *target = ListKeyTarget();
+        QTest::keyPress(target, c.toLatin1(), {}, gapMs);
+        QTest::keyRelease(target, c.toLatin1(), {}, 0);
+    }
+    QTest::keyClick(ListKeyTarget(), Qt::Key_Return, {}, gapMs);
+    if (QApplication::activePopupWidget()) {
+        QTest::qWait(600);
+        QTest::keyClick(ListKeyTarget(), Qt::Key_Return);
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
