@@ -1,7 +1,7 @@
 #pragma once
 // A barcode that a scanner puts into a text field where none belongs: its digits, then its Enter,
 // which walks on and, two Enters later, saves or books the field as a name or a remark. Text
-// fields of two kinds refuse it; fields whose values are numbers of their own (telephone and fax
+// fields of three kinds refuse it; fields whose values are numbers of their own (telephone and fax
 // numbers, lots, invoices, notes, the catalogue's barcode and codes) take any digits.
 #include <QString>
 
