@@ -10,6 +10,7 @@
 #include "core/texts.h"
 #include "core/ui/frm_main.h"
 #include "core/user_state.h"
+#include "tests/support/drop_down_keys.h"
 #include "tests/support/fixture.h"
 #include "tests/support/system_click.h"
 
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -68,6 +68,19 @@ void PersonTypes(QComboBox *box, const QString &text)
         commit.setCommitString(c);
         QApplication::sendEvent(box->lineEdit(), &commit);
     }
+}
+
+// The options shown on the tab of 月度结算日期, the day list with the focus.
+void showAtTheDayList(FrmOptions &f)
+{
+    for (QTabWidget *tabs : f.findChildren<QTabWidget *>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(f.CmbDay))
+                tabs->setCurrentIndex(i);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    (void)QTest::qWaitForWindowActive(&f);
+    f.CmbDay->setFocus();
 }
 
 } // namespace
@@ -346,27 +359,11 @@ private slots:
         Options().FinancialDay = QStringLiteral("1.28");
         SaveSetting(QStringLiteral("FinancialDay"), QStringLiteral("1.28"));
         FrmOptions f;
-        for (QTabWidget *tabs : f.findChildren<QTabWidget *>())
-            for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->widget(i)->isAncestorOf(f.CmbDay))
-                    tabs->setCurrentIndex(i);
-        f.show();
-        QApplication::setActiveWindow(&f);
-        QVERIFY(QTest::qWaitForWindowActive(&f));
-        f.CmbDay->setFocus();
+        showAtTheDayList(f);
         QTRY_VERIFY(f.CmbDay->hasFocus());
-        if (open) {
-            QStyleOptionComboBox opt;
-            opt.initFrom(f.CmbDay);
-            opt.subControls = QStyle::SC_All;
-            const QRect arrow = f.CmbDay->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, f.CmbDay);
-            QTest::mouseClick(f.CmbDay, Qt::LeftButton, {}, arrow.center());
-            QTRY_VERIFY(QApplication::activePopupWidget());
-        }
-        const auto target = [] {
-            QWidget *popup = QApplication::activePopupWidget();
-            return popup ? popup->focusWidget() : QApplication::focusWidget();
-        };
+        if (open)
+            OpenListByArrow(f.CmbDay);
+        const auto target = [] { return ListKeyTarget(); };
         if (typed == QLatin1String("scan")) {
             const QString scan = QStringLiteral("6901234567892");
             for (int i = 0; i < scan.size(); ++i)
@@ -393,14 +390,7 @@ private slots:
         Options().FinancialDay = QStringLiteral("1.28");
         SaveSetting(QStringLiteral("FinancialDay"), QStringLiteral("1.28"));
         FrmOptions f;
-        for (QTabWidget *tabs : f.findChildren<QTabWidget *>())
-            for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->widget(i)->isAncestorOf(f.CmbDay))
-                    tabs->setCurrentIndex(i);
-        f.show();
-        QApplication::setActiveWindow(&f);
-        QVERIFY(QTest::qWaitForWindowActive(&f));
-        f.CmbDay->setFocus();
+        showAtTheDayList(f);
         QTRY_VERIFY(f.CmbDay->hasFocus());
         QSignalSpy picks(f.CmbDay, &QComboBox::activated);
         const QString scan = QStringLiteral("1234567890128");

@@ -2,13 +2,13 @@
 // may be typed into, one that may not, and an item grid's list cell.
 #include "platform/drop_down_rule.h"
 #include "platform/item_grid.h"
+#include "tests/support/drop_down_keys.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -30,48 +30,20 @@ QStringList Days()
     return days;
 }
 
-QWidget *KeyTarget()
-{
-    if (QWidget *popup = QApplication::activePopupWidget())
-        return popup->focusWidget() ? popup->focusWidget() : popup;
-    return QApplication::focusWidget();
-}
-
 // A scanner: each key 3 to 8 ms after the one before, then Enter.
 void TypeScan(const QString &code = Scan)
 {
     for (int i = 0; i < code.size(); ++i)
-        QTest::keyClick(KeyTarget(), code.at(i).toLatin1(), {}, 3 + i % 6);
-    QTest::keyClick(KeyTarget(), Qt::Key_Return, {}, 5);
-}
-
-// Each digit pressed gapMs after the one before (a key click would wait twice), then Enter.
-void TypeAtPace(const QString &digits, int gapMs)
-{
-    for (QChar c : digits) {
-        QWidget *target = KeyTarget();
-        QTest::keyPress(target, c.toLatin1(), {}, gapMs);
-        QTest::keyRelease(target, c.toLatin1(), {}, 0);
-    }
-    QTest::keyClick(KeyTarget(), Qt::Key_Return, {}, gapMs);
+        QTest::keyClick(ListKeyTarget(), code.at(i).toLatin1(), {}, 3 + i % 6);
+    QTest::keyClick(ListKeyTarget(), Qt::Key_Return, {}, 5);
 }
 
 // A person: digits a fifth of a second apart.
 void TypeSlowly(const QString &digits)
 {
     for (QChar c : digits)
-        QTest::keyClick(KeyTarget(), c.toLatin1(), {}, 200);
+        QTest::keyClick(ListKeyTarget(), c.toLatin1(), {}, 200);
     QTest::qWait(150);
-}
-
-void ClickArrow(QComboBox *combo)
-{
-    QStyleOptionComboBox opt;
-    opt.initFrom(combo);
-    opt.editable = combo->isEditable();
-    opt.subControls = QStyle::SC_All;
-    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, combo);
-    QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
 }
 
 // One kind of drop-down on a window, at its value.
@@ -181,9 +153,8 @@ void TestDropDownRule::openedListKeepsTheValue()
     DropDown d(kind, value);
     QComboBox *combo = d.focus();
     QVERIFY(combo);
-    ClickArrow(combo);
-    QTRY_VERIFY(QApplication::activePopupWidget());
-    QWidget *list = KeyTarget();
+    OpenListByArrow(combo);
+    QWidget *list = ListKeyTarget();
     if (keys == QLatin1String("Enter"))
         QTest::keyClick(list, Qt::Key_Return);
     else if (keys == QLatin1String("keypad Enter"))
@@ -195,10 +166,10 @@ void TestDropDownRule::openedListKeepsTheValue()
         TypeScan(keys.startsWith(QLatin1String("ean8")) ? Ean8 : Scan);
         QVERIFY(QApplication::activePopupWidget()); // the scan's Enter took nothing
         QTest::qWait(600);
-        QTest::keyClick(KeyTarget(), keys.endsWith(QLatin1String("Enter")) ? Qt::Key_Return : Qt::Key_Escape);
+        QTest::keyClick(ListKeyTarget(), keys.endsWith(QLatin1String("Enter")) ? Qt::Key_Return : Qt::Key_Escape);
     } else {
         TypeSlowly(keys);
-        QTest::keyClick(KeyTarget(), Qt::Key_Return);
+        QTest::keyClick(ListKeyTarget(), Qt::Key_Return);
     }
     QTRY_VERIFY(!QApplication::activePopupWidget());
     QCOMPARE(d.value(), kept);
@@ -252,13 +223,12 @@ void TestDropDownRule::longNumberTakenAtAPersonsPace()
     QFETCH(int, gapMs);
     QFETCH(bool, taken);
     DropDown d(QStringLiteral("numbers"), Numbers.first());
-    ClickArrow(d.focus());
-    QTRY_VERIFY(QApplication::activePopupWidget());
-    TypeAtPace(digits, gapMs);
+    OpenListByArrow(d.focus());
+    PressAtPace(digits, gapMs);
     if (!taken) {
         QVERIFY(QApplication::activePopupWidget());
         QTest::qWait(600);
-        QTest::keyClick(KeyTarget(), Qt::Key_Return);
+        QTest::keyClick(ListKeyTarget(), Qt::Key_Return);
     }
     QTRY_VERIFY(!QApplication::activePopupWidget());
     QCOMPARE(d.value(), taken ? digits : Numbers.first());

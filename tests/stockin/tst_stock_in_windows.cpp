@@ -920,12 +920,7 @@ void TestStockInWindows::invoiceChange()
 
 void TestStockInWindows::invoiceChangeNoteTypedIntoItsOpenedList_data()
 {
-    QTest::addColumn<int>("gapMs");
-    QTest::addColumn<bool>("taken");
-    QTest::newRow("a person at 150 ms a key") << 150 << true;
-    QTest::newRow("a person at 100 ms a key") << 100 << true;
-    QTest::newRow("a scanner at 30 ms a key") << 30 << false;
-    QTest::newRow("a scanner at 3 ms a key") << 3 << false;
+    AddPaceRows();
 }
 
 // 入库单号's ▼, an 11-digit note typed into the opened list, Enter, a new invoice saved: a person's

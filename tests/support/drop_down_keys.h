@@ -26,10 +26,8 @@ inline void OpenListByArrow(QComboBox *combo)
     QTRY_VERIFY(QApplication::activePopupWidget());
 }
 
-// Each digit pressed gapMs after the one before (a key click would wait twice), then Enter: a
-// person at 100 ms or slower, a scanner at a few ms. A scan's Enter leaves the list open: after a
-// pause, Enter closes it on what it shows.
-inline void TypeIntoListAtPace(const QString &digits, int gapMs)
+// Each digit pressed gapMs after the one before (a key click would wait twice), then Enter.
+inline void PressAtPace(const QString &digits, int gapMs)
 {
     for (QChar c : digits) {
         QWidget *target = ListKeyTarget();
@@ -37,9 +35,27 @@ inline void TypeIntoListAtPace(const QString &digits, int gapMs)
         QTest::keyRelease(target, c.toLatin1(), {}, 0);
     }
     QTest::keyClick(ListKeyTarget(), Qt::Key_Return, {}, gapMs);
+}
+
+// The digits at a pace, then Enter: a person at 100 ms or slower, a scanner at a few ms. A scan's
+// Enter leaves the list open: after a pause, Enter closes it on what it shows.
+inline void TypeIntoListAtPace(const QString &digits, int gapMs)
+{
+    PressAtPace(digits, gapMs);
     if (QApplication::activePopupWidget()) {
         QTest::qWait(600);
         QTest::keyClick(ListKeyTarget(), Qt::Key_Return);
     }
     QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
+// The paces a window's list is typed at, and whether the typed number is taken at each.
+inline void AddPaceRows()
+{
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a person at 150 ms a key") << 150 << true;
+    QTest::newRow("a person at 100 ms a key") << 100 << true;
+    QTest::newRow("a scanner at 30 ms a key") << 30 << false;
+    QTest::newRow("a scanner at 3 ms a key") << 3 << false;
 }
