@@ -237,10 +237,11 @@ bool EntryFieldReadsAsScan(int k, const QString &value, const QString &stored)
 QString ContactScanRefusal(int k, const QString &value, const QString &stored)
 {
     const std::optional<ScanRule> rule = EntryFieldScanRule(k);
-    if (k < 2 || !rule || !ReadsAsScan(*rule, value, stored))
+    if (k < 2 || !rule)
         return {};
+    const QString why = ScanRefusal(*rule, value, stored);
     static const int labels[] = {5018, 5019, 5020, 5021, 5022, 5023, 5024, 5025, 5026};
-    return StripTitleSpaces(GetText(labels[k - 2])) + ScanRefusal(*rule, value, stored);
+    return why.isEmpty() ? why : StripTitleSpaces(GetText(labels[k - 2])) + why;
 }
 
 int CheckContactScans(const QStringList &fields, const QStringList &stored)

@@ -9,7 +9,6 @@
 #include "core/help.h"
 #include "core/texts.h"
 #include "core/ui/look.h"
-#include "core/ui/refuse_on_leaving.h"
 #include "core/ui/widget_helpers.h"
 #include "platform/list_grid.h"
 #include "core/grid_layouts.h"
@@ -49,9 +48,7 @@ FrmSetCompany::FrmSetCompany(QWidget *owner) : MasterDataDialog(QStringLiteral("
     }
     // The laboratory's name is entered once at the first run and never changed here.
     m_fields[0]->setEnabled(false);
-    for (int k = 2; k < 11; ++k)
-        if (EntryFieldScanRule(k))
-            new RefuseOnLeaving(m_fields[k], [this, k] { return ContactScanRefusal(k, m_fields[k]->text(), m_stored.value(k)); });
+    RefuseContactScansOnLeaving(m_fields, &m_stored);
 
     auto *buttons = new QGroupBox(this);
     PlaceTwips(buttons, 4770, 5340, 3975, 1695);
@@ -104,17 +101,13 @@ void FrmSetCompany::onGridClick()
         return;
     m_companyId = m_grid->TextMatrix(r, 0).toInt();
     ShowRowInFields(*m_grid, r, m_fields);
-    m_stored.clear();
-    for (QLineEdit *e : m_fields)
-        m_stored.append(e->text());
+    m_stored = FieldTexts(m_fields);
     SetPanelMode(m_panel, GetText(904), true);
 }
 
 void FrmSetCompany::SaveCompany()
 {
-    QStringList texts;
-    for (QLineEdit *e : m_fields)
-        texts.append(e->text());
+    const QStringList texts = FieldTexts(m_fields);
     const int refused = CheckCompany(texts, m_stored);
     if (refused != -1) {
         if (refused >= 0)

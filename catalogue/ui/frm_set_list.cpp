@@ -12,7 +12,6 @@
 #include "core/pick_result.h"
 #include "core/texts.h"
 #include "core/ui/look.h"
-#include "core/ui/refuse_on_leaving.h"
 #include "core/ui/widget_helpers.h"
 #include "platform/list_grid.h"
 #include "core/grid_layouts.h"
@@ -163,9 +162,7 @@ void FrmSetList::connectControls()
     });
     for (QLineEdit *e : m_fields)
         connect(e, &QLineEdit::textChanged, this, [this] { m_buttons[2]->setEnabled(false); });
-    for (int k = 2; k < m_fields.size(); ++k)
-        if (EntryFieldScanRule(k))
-            new RefuseOnLeaving(m_fields[k], [this, k] { return ContactScanRefusal(k, m_fields[k]->text(), m_stored.value(k)); });
+    RefuseContactScansOnLeaving(m_fields, &m_stored);
     connect(m_buttons[0], &QPushButton::clicked, this, [this] {
         RefreshShow();
         m_fields[1]->setFocus();
@@ -213,9 +210,7 @@ void FrmSetList::onGridClick()
     m_fields[1]->setText(m_grid->TextMatrix(r, 2));
     m_fields[0]->setText(m_grid->TextMatrix(r, 1));
     ShowRowInFields(*m_grid, r, m_fields, 2);
-    m_stored.clear();
-    for (QLineEdit *e : m_fields)
-        m_stored.append(e->text());
+    m_stored = FieldTexts(m_fields);
     SetPanelMode(m_panel, GetText(m_list.editCaptionText), true);
     m_buttons[2]->setEnabled(true);
 }
@@ -234,14 +229,6 @@ void FrmSetList::onGridDoubleClick()
     accept();
 }
 
-QStringList FrmSetList::fieldTexts() const
-{
-    QStringList texts;
-    for (QLineEdit *e : m_fields)
-        texts.append(e->text());
-    return texts;
-}
-
 void FrmSetList::focusField(int k)
 {
     if (QLineEdit *e = m_fields.value(k)) {
@@ -252,7 +239,7 @@ void FrmSetList::focusField(int k)
 
 void FrmSetList::Save()
 {
-    const QStringList texts = fieldTexts();
+    const QStringList texts = FieldTexts(m_fields);
     const int refused = CheckReferenceEntry(m_list, texts, m_stored);
     if (refused != -1) {
         focusField(refused);

@@ -45,7 +45,6 @@ private:
     void onGridDoubleClick();
     void setAddMode();
     void focusField(int k);
-    QStringList fieldTexts() const;
 
     const ReferenceList &m_list;
     QLineEdit *m_search;

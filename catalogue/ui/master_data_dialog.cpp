@@ -1,11 +1,13 @@
 #include "catalogue/ui/master_data_dialog.h"
 
 #include "catalogue/master_data.h"
+#include "catalogue/reference_lists.h"
 #include "core/grid_tools.h"
 #include "core/rights.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/look.h"
+#include "core/ui/refuse_on_leaving.h"
 #include "core/ui/window_registry.h"
 #include "core/user_state.h"
 #include "platform/dialogs.h"
@@ -65,6 +67,23 @@ void ShowRowInFields(const platform::ListGrid &grid, int row, const QList<QLineE
 {
     for (int k = from; k < fields.size() && k + 1 < grid.Cols(); ++k)
         fields[k]->setText(grid.TextMatrix(row, k + 1));
+}
+
+QStringList FieldTexts(const QList<QLineEdit *> &fields)
+{
+    QStringList texts;
+    for (const QLineEdit *e : fields)
+        texts.append(e->text());
+    return texts;
+}
+
+void RefuseContactScansOnLeaving(const QList<QLineEdit *> &fields, const QStringList *stored)
+{
+    for (int k = 2; k < fields.size(); ++k)
+        if (EntryFieldScanRule(k)) {
+            QLineEdit *field = fields[k];
+            new RefuseOnLeaving(field, [field, k, stored] { return ContactScanRefusal(k, field->text(), stored->value(k)); });
+        }
 }
 
 void ExportListGrid(QWidget *owner, platform::ListGrid *grid, const QString &title, int firstCol)

@@ -4,6 +4,7 @@
 // replaces the window with another one without the opener returning.
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 
 class QGroupBox;
 class QLineEdit;
@@ -54,6 +55,11 @@ void SetPanelMode(QGroupBox *panel, const QString &title, bool editMode);
 int ClickedEntryRow(const platform::ListGrid &grid);
 // Fields from index from on take the row's columns, field k column k + 1 (column 0 is the number).
 void ShowRowInFields(const platform::ListGrid &grid, int row, const QList<QLineEdit *> &fields, int from = 0);
+// The fields' texts as they stand, in the panel's order.
+QStringList FieldTexts(const QList<QLineEdit *> &fields);
+// The contact lines of an edit panel (fields 2 on) refuse a scan when they are left, under their
+// rule (EntryFieldScanRule); *stored holds the row as loaded, whose unchanged values pass.
+void RefuseContactScansOnLeaving(const QList<QLineEdit *> &fields, const QStringList *stored);
 // Exports a list grid from firstCol on as a workbook titled title; the print request names the grid
 // only while the export runs (the grid dies with its window).
 void ExportListGrid(QWidget *owner, platform::ListGrid *grid, const QString &title, int firstCol);
