@@ -1,51 +1,22 @@
 #include "platform/drop_down_rule.h"
 
+#include "platform/scan_watch.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QSignalBlocker>
-#include <algorithm>
-#include <numeric>
 #include <utility>
 
 namespace platform {
 
 namespace {
 
-// A scan: eight digits or more in a row (no list entry a person picks by typing is that long) at a
-// scanner's pace. A scanner sends each digit 3-30 ms after the one before; a person's keys come
-// 100 ms apart or slower (a quick typist's seldom under 70), so a person's 11-digit note number is
-// no scan. The pace is judged over the run's last eight digits, their longest gap left out: one
-// pause (the program busy for a moment) does not turn a scan into typing.
-constexpr int ScanDigits = 8;
-constexpr int ScanGapMs = 50; // the longest average gap of a scan
-// A pause this long ends a run of digits, and a scan's Enter comes within it.
-constexpr int RunPauseMs = 500;
 // Digits are held until the keys pause this long, so a scan is known before any of its digits reaches
 // the list; a person's digits go on to the list's own search one by one.
 constexpr int HoldMs = 60;
-
-// The last digits of a run (their times in ms) came at a scanner's pace.
-bool AtScannerPace(const QList<qint64> &times)
-{
-    QList<qint64> gaps;
-    for (qsizetype i = 1; i < times.size(); ++i)
-        gaps.append(times.at(i) - times.at(i - 1));
-    if (gaps.isEmpty())
-        return false;
-    std::sort(gaps.begin(), gaps.end());
-    gaps.removeLast();
-    return std::accumulate(gaps.begin(), gaps.end(), qint64(0)) <= gaps.size() * qint64(ScanGapMs);
-}
-
-bool IsDigit(const QKeyEvent *key)
-{
-    const QString t = key->text();
-    return t.size() == 1 && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9')
-           && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
 
 bool IsEnter(const QKeyEvent *key)
 {
@@ -99,7 +70,6 @@ void Highlight(QComboBox *combo, int row)
 
 DropDownRule::DropDownRule(QObject *parent) : QObject(parent)
 {
-    m_clock.start();
     m_hold.setSingleShot(true);
     m_hold.setInterval(HoldMs);
     connect(&m_hold, &QTimer::timeout, this, &DropDownRule::sendHeld);
@@ -148,7 +118,7 @@ bool DropDownRule::keyEvent(QWidget *receiver, QKeyEvent *key)
 {
     bool open = false;
     QComboBox *combo = KeyedDropDown(receiver, &open);
-    if (IsDigit(key)) // also the digit's shortcut check, which goes to the window
+    if (IsDigitKey(key)) // also the digit's shortcut check, which goes to the window
         return combo && key->type() == QEvent::KeyPress && digitPressed(combo, receiver, open, key);
     if (!m_held.isEmpty())
         sendHeld();
@@ -161,24 +131,27 @@ bool DropDownRule::keyEvent(QWidget *receiver, QKeyEvent *key)
 
 bool DropDownRule::digitPressed(QComboBox *combo, QWidget *receiver, bool open, const QKeyEvent *key)
 {
-    const bool sameRun = combo == m_combo && open == m_open && receiver == m_receiver && m_lastKey.isValid()
-                         && m_lastKey.elapsed() <= RunPauseMs;
-    m_lastKey.restart();
-    if (m_swallowing && sameRun)
+    bool stamped = false;
+    const qint64 time = KeyTime(key, &stamped);
+    // A held key's repeats are a person's: they begin no scan.
+    const bool sameRun = combo == m_combo && open == m_open && receiver == m_receiver && !key->isAutoRepeat()
+                         && m_run.continuedBy(time, stamped);
+    if (m_swallowing && sameRun) {
+        m_run.add(key->text().at(0), time, stamped);
         return true;
+    }
     m_swallowing = false;
     if (!sameRun) {
         sendHeld();
         m_combo = combo;
         m_receiver = receiver;
         m_open = open;
-        m_runTimes.clear();
+        m_run.clear();
         m_runFrom = shownRow();
     }
-    m_runTimes.append(m_clock.elapsed());
-    if (m_runTimes.size() > ScanDigits)
-        m_runTimes.removeFirst();
-    if (m_runTimes.size() == ScanDigits && AtScannerPace(m_runTimes)) {
+    if (!key->isAutoRepeat())
+        m_run.add(key->text().at(0), time, stamped);
+    if (m_run.atScannerPace()) {
         m_hold.stop();
         m_held.clear();
         takeBackRun();
@@ -192,7 +165,9 @@ bool DropDownRule::digitPressed(QComboBox *combo, QWidget *receiver, bool open, 
 
 bool DropDownRule::enterPressed(QComboBox *combo, bool open, QKeyEvent *key)
 {
-    if (m_swallowing && combo == m_combo && m_lastKey.isValid() && m_lastKey.elapsed() <= RunPauseMs) {
+    bool stamped = false;
+    const qint64 time = KeyTime(key, &stamped);
+    if (m_swallowing && combo == m_combo && m_run.continuedBy(time, stamped)) {
         // The scan's Enter: the list stays as it was, open or closed.
         if (key->type() == QEvent::KeyPress)
             m_swallowing = false;

@@ -4,17 +4,18 @@
 // - an opened list highlights the value the drop-down shows (for an editable one the entry equal to
 //   its text, none where no entry is), so Enter keeps the value; Enter with nothing highlighted
 //   closes the list and keeps the text; Esc closes it as it was;
-// - a scan (eight digits or more in a row at a scanner's pace, each a few ms after the one before)
+// - a scan (eight digits or more in a row at a scanner's pace, platform/scan_pace.h)
 //   typed into a drop-down that cannot be edited, or into an opened list, changes nothing, its Enter
 //   included. A person's digits, however many, go to the list's own search, so a typed note number
 //   finds its entry and Enter takes it. Digits are held while they come faster than a person types;
 //   digits of a scan that went on before it was known (a pause on the way) are taken back.
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+
+#include "platform/scan_pace.h"
 
 class QComboBox;
 class QKeyEvent;
@@ -47,10 +48,8 @@ private:
     QPointer<QComboBox> m_combo; // the drop-down of the run of digits
     QPointer<QWidget> m_receiver;
     bool m_open = false;          // ...typed into its opened list
-    QList<qint64> m_runTimes;     // when the run's last digits came, on m_clock
+    DigitRun m_run;               // the digits typed into it, timed
     int m_runFrom = -1;           // the row shown or highlighted when the run began
-    QElapsedTimer m_lastKey;
-    QElapsedTimer m_clock;
     bool m_swallowing = false;    // a scan: its remaining digits and its Enter go nowhere
     bool m_sending = false;
 };

@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QWidget>
 
 RefuseOnLeaving::RefuseOnLeaving(QWidget *field, std::function<QString()> check)
@@ -15,9 +16,16 @@ RefuseOnLeaving::RefuseOnLeaving(QWidget *field, std::function<QString()> check)
     field->installEventFilter(this);
 }
 
+namespace {
+// A refusal being said: the focus taken back to its field leaves another field, whose check must
+// not run, or two fields that both hold a refused value would pull the focus between them without
+// end.
+bool s_refusing = false;
+} // namespace
+
 bool RefuseOnLeaving::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::FocusOut)
+    if (event->type() != QEvent::FocusOut || s_refusing)
         return QObject::eventFilter(watched, event);
     auto *field = static_cast<QWidget *>(watched);
     const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
@@ -35,6 +43,8 @@ bool RefuseOnLeaving::eventFilter(QObject *watched, QEvent *event)
     if (words.isEmpty())
         return QObject::eventFilter(watched, event);
     const QPointer<QWidget> kept(field);
+    s_refusing = true;
+    const auto done = qScopeGuard([] { s_refusing = false; });
     RefocusEntry(field); // taken back before the focus reaches the other control
     platform::msgBox(words, platform::Icon::Information);
     if (kept && kept->hasFocus())

@@ -4,6 +4,7 @@
 #include "db/data_access.h"
 #include "platform/dialogs.h"
 #include "platform/drop_down_rule.h"
+#include "platform/scan_watch.h"
 
 #include <algorithm>
 #include <utility>
@@ -66,6 +67,8 @@ void InstallKeyConventions()
     app->installEventFilter(new SelectOnEntry(app));
     // Every drop-down keeps the value it shows when opened; a scan into a list changes nothing.
     app->installEventFilter(new platform::DropDownRule(app));
+    // A run of digits typed at a scanner's pace into a text field is remembered for its text rule.
+    app->installEventFilter(new platform::TextScanWatch(app));
 }
 
 } // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// Keys as the window system hands them over: each stamped with the time it was pressed, and all
+// delivered at once, as when the program was busy while they were typed. A person's keys are
+// stamped 150 ms apart, a scanner's 3 ms; the program must tell them by their stamps. Text that is
+// not ASCII (Chinese) comes from the input method, as a person types it.
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QTest>
+
+// The stamps' clock, well apart from any other run of keys.
+inline ulong &PacedKeyClock()
+{
+    static ulong t = 10'000'000;
+    return t;
+}
+
+inline void SendPacedKey(QWidget *to, QChar c, ulong stamp)
+{
+    const int key = c.unicode() < 128 ? c.toUpper().unicode() : 0;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    press.setTimestamp(stamp);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    release.setTimestamp(stamp + 1);
+    QApplication::sendEvent(to, &release);
+}
+
+// The text typed into whatever holds the focus (or target), each key gapMs after the one before
+// by its stamp; Chinese words are committed by the input method between them.
+inline void TypeAtPace(const QString &text, int gapMs, QWidget *target = nullptr)
+{
+    ulong &clock = PacedKeyClock();
+    clock += 10'000;
+    for (QChar c : text) {
+        QWidget *to = target ? target : QApplication::focusWidget();
+        if (!to)
+            return;
+        if (c.unicode() < 128) {
+            SendPacedKey(to, c, clock);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(to, &commit);
+        }
+        clock += gapMs;
+    }
+}
+
+inline void TypeAsPerson(const QString &text, QWidget *target = nullptr)
+{
+    TypeAtPace(text, 150, target);
+}
+
+inline void TypeAsScanner(const QString &text, QWidget *target = nullptr)
+{
+    TypeAtPace(text, 3, target);
+}
+
+// The paces a text field is typed at, and whether its digits are a scan at each.
+inline void AddTextPaceRows()
+{
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<bool>("scan");
+    QTest::newRow("a person at 150 ms a key") << 150 << false;
+    QTest::newRow("a person at 100 ms a key") << 100 << false;
+    QTest::newRow("a scanner at 30 ms a key") << 30 << true;
+    QTest::newRow("a scanner at 3 ms a key") << 3 << true;
+}
