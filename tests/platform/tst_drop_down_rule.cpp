@@ -3,6 +3,7 @@
 #include "platform/drop_down_rule.h"
 #include "platform/item_grid.h"
 #include "tests/support/drop_down_keys.h"
+#include "tests/support/paced_keys.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -114,6 +115,8 @@ private slots:
     void scanIntoAClosedListChangesNothing();
     void longNumberTakenAtAPersonsPace_data();
     void longNumberTakenAtAPersonsPace();
+    void keysTimedByTheirOwnStamps_data();
+    void keysTimedByTheirOwnStamps();
 };
 
 void TestDropDownRule::openedListKeepsTheValue_data()
@@ -232,6 +235,36 @@ void TestDropDownRule::longNumberTakenAtAPersonsPace()
     }
     QTRY_VERIFY(!QApplication::activePopupWidget());
     QCOMPARE(d.value(), taken ? digits : Numbers.first());
+}
+
+void TestDropDownRule::keysTimedByTheirOwnStamps_data()
+{
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("stamped 150 ms apart") << 150 << true;
+    QTest::newRow("stamped 100 ms apart") << 100 << true;
+    QTest::newRow("stamped 30 ms apart") << 30 << false;
+    QTest::newRow("stamped 3 ms apart") << 3 << false;
+}
+
+// The program was busy while a note number was typed: its keys come all at once, each stamped with
+// when it was pressed. A person's stamps take the note; a scanner's take nothing.
+void TestDropDownRule::keysTimedByTheirOwnStamps()
+{
+    QFETCH(int, gapMs);
+    QFETCH(bool, taken);
+    const QString note = Numbers.at(1);
+    DropDown d(QStringLiteral("numbers"), Numbers.first());
+    OpenListByArrow(d.focus());
+    TypeAtPace(note, gapMs, ListKeyTarget());
+    PressPacedEnter(ListKeyTarget());
+    if (!taken) {
+        QVERIFY(QApplication::activePopupWidget()); // the scan's Enter took nothing
+        QTest::qWait(600);
+        QTest::keyClick(ListKeyTarget(), Qt::Key_Return);
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(d.value(), taken ? note : Numbers.first());
 }
 
 QTEST_MAIN(TestDropDownRule)

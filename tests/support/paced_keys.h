@@ -47,6 +47,19 @@ inline void TypeAtPace(const QString &text, int gapMs, QWidget *target = nullptr
     }
 }
 
+// Enter, stamped at the pace of the keys typed before it.
+inline void PressPacedEnter(QWidget *target = nullptr)
+{
+    QWidget *to = target ? target : QApplication::focusWidget();
+    const ulong stamp = PacedKeyClock();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    press.setTimestamp(stamp);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    release.setTimestamp(stamp + 1);
+    QApplication::sendEvent(to, &release);
+}
+
 inline void TypeAsPerson(const QString &text, QWidget *target = nullptr)
 {
     TypeAtPace(text, 150, target);
