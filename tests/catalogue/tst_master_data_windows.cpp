@@ -16,13 +16,16 @@
 #include "core/ui/window_registry.h"
 #include "core/user_state.h"
 #include "platform/list_grid.h"
+#include "platform/scan_pace.h"
 #include "tests/catalogue/catalogue_window_fixture.h"
 #include "tests/support/grid_mouse.h"
+#include "tests/support/paced_keys.h"
 #include "tests/support/real_boxes.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/system_click.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -74,6 +77,88 @@ void TypeText(QLineEdit *field, const QString &text)
 
 void DoubleClickRow(platform::ListGrid *grid, int row) { doubleClickCell(grid, row, shownCol(grid)); }
 
+// The three windows with contact lines, each over one stored row shown in its edit panel: the
+// lists' 华东医药 (number 90), the laboratory's 检验科 (number 1). Field k is the row's column k + 1.
+class ContactWindow {
+public:
+    ContactWindow(const QString &window, StockFixture &f) : m_f(f)
+    {
+        if (window == QLatin1String("FrmSetCompany")) {
+            m_table = QStringLiteral("TB_COMPANY");
+            m_where = QStringLiteral("CompanyID=1");
+            f.exec(QStringLiteral("INSERT INTO TB_COMPANY (CompanyID, CompanyName, PrintName, PostCode, Phone) "
+                                  "VALUES (1, '检验科', '检验科', '100080', '010-6')"));
+            auto *c = new FrmSetCompany(nullptr);
+            m_dialog.reset(c);
+            m_grid = c->grid();
+            for (int k = 0; k < 11; ++k)
+                m_fields.append(c->field(k));
+        } else {
+            const ReferenceList &list = *FindReferenceList(window);
+            m_table = QLatin1String(list.table);
+            m_where = QLatin1String(list.idColumn) + QStringLiteral("=90");
+            f.exec(QStringLiteral("INSERT INTO %1 (%2, Code, %3, PostCode, Phone) VALUES (90, 'HDYY', '华东医药', '100080', '010-6')")
+                       .arg(m_table, QLatin1String(list.idColumn), QLatin1String(list.nameColumn)));
+            auto *l = new FrmSetList(list, nullptr);
+            m_dialog.reset(l);
+            m_grid = l->grid();
+            for (int k = 0; k < EntryFieldCount(list); ++k)
+                m_fields.append(l->field(k));
+        }
+    }
+    // Shown, active, its row clicked.
+    bool open()
+    {
+        m_dialog->show();
+        QApplication::setActiveWindow(m_dialog.get());
+        if (!QTest::qWaitForWindowActive(m_dialog.get()))
+            return false;
+        const int r = m_table == QLatin1String("TB_COMPANY") ? 1 : RowNamed(m_grid, QStringLiteral("华东医药"));
+        if (r < 1)
+            return false;
+        ClickRow(m_grid, r);
+        return m_fields.value(2) && !m_fields[2]->text().isEmpty();
+    }
+    QDialog *dialog() const { return m_dialog.get(); }
+    QLineEdit *field(int k) const { return m_fields.value(k); }
+    int fieldCount() const { return int(m_fields.size()); }
+    // The stored row as the window's fields show it: column k + 1 for field k, "" for none.
+    QStringList row() const
+    {
+        const db::ResultSet rs = m_f.rows(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(m_table, m_where));
+        QStringList values;
+        for (int k = 0; k < fieldCount() && !rs.rows.isEmpty(); ++k)
+            values.append(rs.rows.first().value(k + 1).toString());
+        return values;
+    }
+    // The row stored with value in field k's column, and listed again.
+    void store(int k, const QString &value)
+    {
+        const QString column = m_f.rows(QStringLiteral("SELECT * FROM %1 WHERE 0").arg(m_table)).names.value(k + 1);
+        m_f.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE %3").arg(m_table, column, m_where), {value});
+        if (auto *list = qobject_cast<FrmSetList *>(m_dialog.get()))
+            list->RefreshShow();
+        else
+            static_cast<FrmSetCompany *>(m_dialog.get())->RefreshShow();
+    }
+
+private:
+    StockFixture &m_f;
+    QString m_table, m_where;
+    std::unique_ptr<QDialog> m_dialog;
+    platform::ListGrid *m_grid = nullptr;
+    QList<QLineEdit *> m_fields;
+};
+
+const char *const ContactWindows[] = {"FrmSetManufacturer", "FrmSetSupplier", "FrmSetCompany"};
+const char *const ContactLabels[] = {"邮政编码", "联系地址", "网址", "联系人", "职务", "Email", "电话号码", "传真号码", "移动电话"};
+
+// The refusal of a scan alone in contact line k.
+QString ScanAloneRefused(int k)
+{
+    return QString::fromUtf8(ContactLabels[k - 2]) + QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。");
+}
+
 class ModalHost : public RecordingHost {
 public:
     bool openWindow(const QString &name, WindowKind) override
@@ -92,6 +177,7 @@ private slots:
     void init()
     {
         m_f = std::make_unique<CatalogueWindowFixture>();
+        platform::ForgetScans();
         SetShellHost(&m_host);
         m_host.opened.clear();
     }
@@ -544,89 +630,239 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("k");          // the contact's field: 2 邮政编码 … 10 移动电话
-        QTest::addColumn<QString>("entered"); // a scan, or words a user types
-        QTest::addColumn<QString>("told");    // the refusal; "" when it saves
-        const char *windows[] = {"FrmSetManufacturer", "FrmSetSupplier", "FrmSetCompany"};
-        const char *labels[] = {"邮政编码", "联系地址", "网址", "联系人", "职务", "Email"};
+        QTest::addColumn<QString>("before"); // words a user types before the digits
+        QTest::addColumn<QString>("digits"); // what a scanner sends
+        QTest::addColumn<QString>("after");  // words a user types after them
+        QTest::addColumn<bool>("refused");
         const QString scan = QStringLiteral("6948926797540");
-        for (const char *window : windows) {
-            for (int k = 2; k <= 7; ++k)
-                QTest::addRow("%s, %s, a scan", window, labels[k - 2])
-                    << window << k << scan
-                    << QString::fromUtf8(labels[k - 2]) + QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。");
-            QTest::addRow("%s, Email of a QQ number", window) << window << 7 << "12345678@qq.com" << "";
-            QTest::addRow("%s, 邮政编码 in words", window) << window << 2 << "邮编 100080" << "";
-            QTest::addRow("%s, 电话号码, a scan", window) << window << 8 << scan << "";
+        for (const char *window : ContactWindows) {
+            for (int k = 2; k <= 10; ++k)
+                QTest::addRow("%s, %s, a scan", window, ContactLabels[k - 2]) << window << k << "" << scan << "" << (k <= 7);
+            QTest::addRow("%s, 联系地址, words around eight scanned digits", window)
+                << window << 3 << "北京市海淀区中关村大街27号（总机 " << "62345678" << "）" << false;
+            QTest::addRow("%s, Email, a scanned QQ number and its mail host", window)
+                << window << 7 << "" << "12345678" << "@qq.com" << false;
+            QTest::addRow("%s, 邮政编码 in words", window) << window << 2 << "邮编 100080" << "" << "" << false;
         }
     }
 
-    // The contact lines are free text, but a scan alone is none: its Enter leaves the field, which
-    // says so in words and keeps the scan selected; the save says it again and stores nothing.
-    // Words around digits save, and the telephone keeps a scan: it is digits.
+    // The contact lines are free text: a scan alone is none, but digits a scanner put between
+    // words are part of them. A scan alone is refused when the field is left (its Enter) with the
+    // scan selected, and again at the save, which stores nothing; the telephone, fax and mobile
+    // numbers keep a scan: they are digits. What passes is saved into its own column alone.
     void contactLines()
     {
         QFETCH(QString, window);
         QFETCH(int, k);
-        QFETCH(QString, entered);
-        QFETCH(QString, told);
-        const bool company = window == QLatin1String("FrmSetCompany");
-        const ReferenceList *list = company ? nullptr : FindReferenceList(window);
-        const QString table = company ? QStringLiteral("TB_COMPANY") : QLatin1String(list->table);
-        if (company)
-            ExecuteSQL(QStringLiteral("INSERT INTO TB_COMPANY (CompanyID, CompanyName, PrintName, PostCode, Phone) "
-                                      "VALUES (1, '检验科', '检验科', '100080', '010-6')"));
-        else
-            m_f->exec(QStringLiteral("INSERT INTO %1 (%2, Code, %3, PostCode, Phone) VALUES (90, 'HDYY', '华东医药', '100080', '010-6')")
-                          .arg(table, QLatin1String(list->idColumn), QLatin1String(list->nameColumn)));
-        const QString row = QStringLiteral("SELECT PostCode || '|' || IFNULL(Address, '') || '|' || IFNULL(WEBURL, '') || '|' || "
-                                           "IFNULL(ContactName, '') || '|' || IFNULL(ContactTitle, '') || '|' || "
-                                           "IFNULL(Email, '') || '|' || Phone FROM %1 WHERE %2")
-                                .arg(table, company ? QStringLiteral("CompanyID=1") : QLatin1String(list->idColumn) + QStringLiteral("=90"));
-        const QString before = m_f->value(row).toString();
-        std::unique_ptr<QDialog> w;
-        platform::ListGrid *grid = nullptr;
-        QLineEdit *field = nullptr;
-        if (company) {
-            auto *c = new FrmSetCompany(nullptr);
-            w.reset(c);
-            grid = c->grid();
-            field = c->field(k);
-        } else {
-            auto *l = new FrmSetList(*list, nullptr);
-            w.reset(l);
-            grid = l->grid();
-            field = l->field(k);
-        }
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        ClickRow(grid, company ? 1 : RowNamed(grid, QStringLiteral("华东医药")));
+        QFETCH(QString, before);
+        QFETCH(QString, digits);
+        QFETCH(QString, after);
+        QFETCH(bool, refused);
+        ContactWindow w(window, *m_f);
+        QVERIFY(w.open());
+        const QStringList stored = w.row();
+        QCOMPARE(stored.size(), 11);
+        QLineEdit *field = w.field(k);
         QTest::mouseClick(field, Qt::LeftButton);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        if (told.isEmpty() && k != 8) {
-            TypeText(field, entered); // as a user types it, through the input method
-            QTest::keyClick(field, Qt::Key_Return);
-        } else {
-            Scan(field, entered);
-        }
-        if (told.isEmpty()) {
+        TypeAsPerson(before, field);
+        TypeAsScanner(digits, field);
+        TypeAsPerson(after, field);
+        const QString entered = before + digits + after;
+        QCOMPARE(field->text(), entered);
+        QTest::keyClick(field, Qt::Key_Return); // the scanner's, or the user's to move on
+        if (!refused) {
             QVERIFY2(MessageTexts(m_f->dialogs).isEmpty(), qPrintable(MessageTexts(m_f->dialogs).join(QLatin1Char('\n'))));
             QVERIFY(!field->hasFocus());
-            QTest::keyClick(w.get(), Qt::Key_S, Qt::AltModifier);
-            QVERIFY(MessageTexts(m_f->dialogs).isEmpty());
-            QStringList after = before.split(QLatin1Char('|'));
-            after[k - 2] = entered;
-            QCOMPARE(m_f->value(row).toString(), after.join(QLatin1Char('|')));
+            QTest::keyClick(w.dialog(), Qt::Key_S, Qt::AltModifier);
+            QVERIFY2(MessageTexts(m_f->dialogs).isEmpty(), qPrintable(MessageTexts(m_f->dialogs).join(QLatin1Char('\n'))));
+            QStringList saved = stored;
+            saved[k] = entered.trimmed();
+            QCOMPARE(w.row(), saved);
             return;
         }
+        const QString told = ScanAloneRefused(k);
         QCOMPARE(MessageTexts(m_f->dialogs), QStringList{told});
         QVERIFY(field->hasFocus());
         QCOMPARE(field->selectedText(), entered);
-        QTest::keyClick(w.get(), Qt::Key_S, Qt::AltModifier);
+        QTest::keyClick(w.dialog(), Qt::Key_S, Qt::AltModifier);
         QCOMPARE(MessageTexts(m_f->dialogs), (QStringList{told, told}));
-        QCOMPARE(m_f->value(row).toString(), before);
+        QCOMPARE(w.row(), stored);
         QVERIFY(field->hasFocus());
         QCOMPARE(field->selectedText(), entered);
+    }
+
+    void personsDigitsInContactLines_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("k");
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<int>("gapMs"); // 0: pasted
+        QTest::addColumn<bool>("scan");
+        const struct {
+            int k;
+            const char *entered;
+            const char *what;
+        } entries[] = {
+            {5, "13812345678", "a mobile number as 联系人"},
+            {7, "123456789", "a QQ number as Email"},
+            {7, "12345678", "an eight-digit QQ number as Email"},
+            {2, "941031234", "a nine-digit post code"},
+        };
+        for (const char *window : ContactWindows)
+            for (const auto &e : entries) {
+                for (const TextPace &pace : TextPaces)
+                    QTest::addRow("%s, %s, %s", window, e.what, pace.name)
+                        << window << e.k << e.entered << pace.gapMs << pace.scan;
+                QTest::addRow("%s, %s, pasted", window, e.what) << window << e.k << e.entered << 0 << false;
+            }
+    }
+
+    // A person's own digits in a contact line, typed at a person's pace or pasted, are saved and
+    // read back; the same digits at a scanner's pace are a scan alone: refused when the field is
+    // left and again at the save, nothing stored.
+    void personsDigitsInContactLines()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, k);
+        QFETCH(QString, entered);
+        QFETCH(int, gapMs);
+        QFETCH(bool, scan);
+        ContactWindow w(window, *m_f);
+        QVERIFY(w.open());
+        const QStringList stored = w.row();
+        QLineEdit *field = w.field(k);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        if (gapMs > 0) {
+            TypeAtPace(entered, gapMs, field);
+        } else {
+            QGuiApplication::clipboard()->setText(entered);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(field->text(), entered);
+        QTest::keyClick(field, Qt::Key_Tab);
+        if (!scan) {
+            QVERIFY2(MessageTexts(m_f->dialogs).isEmpty(), qPrintable(MessageTexts(m_f->dialogs).join(QLatin1Char('\n'))));
+            QCOMPARE(w.dialog()->focusWidget(), w.field(k + 1));
+            QTest::keyClick(w.dialog(), Qt::Key_S, Qt::AltModifier);
+            QVERIFY2(MessageTexts(m_f->dialogs).isEmpty(), qPrintable(MessageTexts(m_f->dialogs).join(QLatin1Char('\n'))));
+            QStringList saved = stored;
+            saved[k] = entered;
+            QCOMPARE(w.row(), saved);
+            return;
+        }
+        const QString told = ScanAloneRefused(k);
+        QCOMPARE(MessageTexts(m_f->dialogs), QStringList{told});
+        QCOMPARE(w.dialog()->focusWidget(), field);
+        QTest::keyClick(w.dialog(), Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(MessageTexts(m_f->dialogs), (QStringList{told, told}));
+        QCOMPARE(w.row(), stored);
+        QCOMPARE(field->selectedText(), entered);
+    }
+
+    void storedDigitsPassUnchanged_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("k");
+        QTest::newRow("供应商, 邮政编码") << "FrmSetSupplier" << 2;
+        QTest::newRow("厂商, 联系人") << "FrmSetManufacturer" << 5;
+        QTest::newRow("实验室, 打印名称") << "FrmSetCompany" << 1;
+        QTest::newRow("实验室, 邮政编码") << "FrmSetCompany" << 2;
+    }
+
+    // A row an older database left with digits alone in a contact line or the laboratory's print
+    // name: its field left by Tab says nothing and the focus moves on, and another change saves,
+    // even when the same digits are scanned over the stored ones.
+    void storedDigitsPassUnchanged()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, k);
+        const QString digits = QStringLiteral("6948926797540");
+        ContactWindow w(window, *m_f);
+        w.store(k, digits);
+        QVERIFY(w.open());
+        const QStringList stored = w.row();
+        QCOMPARE(stored.value(k), digits);
+        QLineEdit *field = w.field(k);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        TypeAsScanner(digits, field);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QVERIFY2(MessageTexts(m_f->dialogs).isEmpty(), qPrintable(MessageTexts(m_f->dialogs).join(QLatin1Char('\n'))));
+        QCOMPARE(w.dialog()->focusWidget(), w.field(k + 1));
+        QLineEdit *phone = w.field(8);
+        QTest::mouseClick(phone, Qt::LeftButton);
+        QTest::keyClick(phone, Qt::Key_A, Qt::ControlModifier);
+        TypeAsPerson(QStringLiteral("021-68889999"), phone);
+        QTest::keyClick(w.dialog(), Qt::Key_S, Qt::AltModifier);
+        QVERIFY2(MessageTexts(m_f->dialogs).isEmpty(), qPrintable(MessageTexts(m_f->dialogs).join(QLatin1Char('\n'))));
+        QStringList saved = stored;
+        saved[8] = QStringLiteral("021-68889999");
+        QCOMPARE(w.row(), saved);
+    }
+
+    void twoRefusedContactLinesKeepTheProgramStanding_data()
+    {
+        QTest::addColumn<bool>("escape"); // else the window's close box
+        QTest::newRow("then Esc") << true;
+        QTest::newRow("then the close box") << false;
+    }
+
+    // Two contact lines of a new supplier hold refused scans: the first was left by a click on
+    // 保存. Moving between them, by a click or by Tab, brings one box each move and the focus back
+    // into the field left; the program stands. The user empties a field and moves on, or closes
+    // the window; nothing is stored.
+    void twoRefusedContactLinesKeepTheProgramStanding()
+    {
+        QFETCH(bool, escape);
+        FrmSetList w(*FindReferenceList(QStringLiteral("FrmSetSupplier")), nullptr);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const qint64 before = m_f->count(QStringLiteral("TB_SUPPLIER"));
+        QLineEdit *post = w.field(2), *address = w.field(3);
+        const QString postRefused = ScanAloneRefused(2), addressRefused = ScanAloneRefused(3);
+        QCOMPARE(withRealBoxes(&w, [&] {
+                     systemClick(post);
+                     TypeAsScanner(QStringLiteral("6948926797540"), post);
+                     QTest::keyClick(post, Qt::Key_Tab);
+                 }),
+                 QStringList{postRefused});
+        QCOMPARE(w.focusWidget(), post);
+        QCOMPARE(withRealBoxes(&w, [&] { systemClick(w.button(1)); }), QStringList{QStringLiteral("供应商不能为空！")});
+        QCOMPARE(withRealBoxes(&w, [&] {
+                     systemClick(address);
+                     TypeAsScanner(QStringLiteral("6901234567892"), address);
+                     QTest::keyClick(address, Qt::Key_Tab);
+                 }),
+                 QStringList{addressRefused});
+        QCOMPARE(w.focusWidget(), address);
+        // Back to the post code by a click, by Shift+Tab, and on by Tab: each a box, the address kept.
+        QCOMPARE(withRealBoxes(&w, [&] { systemClick(post); }), QStringList{addressRefused});
+        QCOMPARE(w.focusWidget(), address);
+        QCOMPARE(withRealBoxes(&w, [&] { QTest::keyClick(address, Qt::Key_Backtab, Qt::ShiftModifier); }),
+                 QStringList{addressRefused});
+        QCOMPARE(w.focusWidget(), address);
+        QCOMPARE(withRealBoxes(&w, [&] { QTest::keyClick(address, Qt::Key_Tab); }), QStringList{addressRefused});
+        QCOMPARE(w.focusWidget(), address);
+        QCOMPARE(address->selectedText(), QStringLiteral("6901234567892"));
+        // Emptied, the address lets the focus go; the post code still holds its scan.
+        QCOMPARE(withRealBoxes(&w, [&] {
+                     QTest::keyClick(address, Qt::Key_Backspace);
+                     systemClick(post);
+                 }),
+                 QStringList{});
+        QCOMPARE(w.focusWidget(), post);
+        QCOMPARE(withRealBoxes(&w, [&] { QTest::keyClick(post, Qt::Key_Tab); }), QStringList{postRefused});
+        QCOMPARE(w.focusWidget(), post);
+        if (escape)
+            QTest::keyClick(post, Qt::Key_Escape);
+        else
+            w.close();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(MessageTexts(m_f->dialogs), QStringList{});
+        QCOMPARE(m_f->count(QStringLiteral("TB_SUPPLIER")), before);
     }
 
 private:

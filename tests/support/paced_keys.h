@@ -71,12 +71,22 @@ inline void TypeAsScanner(const QString &text, QWidget *target = nullptr)
 }
 
 // The paces a text field is typed at, and whether its digits are a scan at each.
+struct TextPace {
+    const char *name;
+    int gapMs;
+    bool scan;
+};
+inline constexpr TextPace TextPaces[] = {
+    {"a person at 150 ms a key", 150, false},
+    {"a person at 100 ms a key", 100, false},
+    {"a scanner at 30 ms a key", 30, true},
+    {"a scanner at 3 ms a key", 3, true},
+};
+
 inline void AddTextPaceRows()
 {
     QTest::addColumn<int>("gapMs");
     QTest::addColumn<bool>("scan");
-    QTest::newRow("a person at 150 ms a key") << 150 << false;
-    QTest::newRow("a person at 100 ms a key") << 100 << false;
-    QTest::newRow("a scanner at 30 ms a key") << 30 << true;
-    QTest::newRow("a scanner at 3 ms a key") << 3 << true;
+    for (const TextPace &pace : TextPaces)
+        QTest::newRow(pace.name) << pace.gapMs << pace.scan;
 }
