@@ -555,6 +555,98 @@ private slots:
         QCOMPARE(field->selectedText(), field->text());
     }
 
+    void digitsInANameOrCodeByTheirPace_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("k");          // the field typed into: 1 the name, 0 the code
+        QTest::addColumn<QString>("name");   // the whole name: typed (k 1), or put in before the code
+        QTest::addColumn<QString>("code");   // typed over the name's code (k 0)
+        QTest::addColumn<int>("gapMs");      // between the keys; 0: pasted with Ctrl+V
+        QTest::addColumn<bool>("scan");
+        // A staff number after a claimant, a mobile number for a supplier that is a person, a
+        // catalogue number after a unit: what people put into these lists.
+        const QHash<QString, QString> names{
+            {QStringLiteral("FrmSetUnit"), QStringLiteral("盒 05092744190")},
+            {QStringLiteral("FrmSetManufacturer"), QStringLiteral("王工13812345678")},
+            {QStringLiteral("FrmSetStorageCondition"), QStringLiteral("冷藏20150123")},
+            {QStringLiteral("FrmSetCategory"), QStringLiteral("生化20150123")},
+            {QStringLiteral("FrmSetSupplier"), QStringLiteral("13812345678")},
+            {QStringLiteral("FrmSetLocation"), QStringLiteral("冰箱20150123")},
+            {QStringLiteral("FrmSetDepartment"), QStringLiteral("检验科20150123")},
+            {QStringLiteral("FrmSetHandling"), QStringLiteral("王工20150123")},
+        };
+        for (const ReferenceList &list : ReferenceLists()) {
+            const QString window = QLatin1String(list.window);
+            for (const TextPace &pace : TextPaces) {
+                QTest::addRow("%s, name, %s", list.window, pace.name)
+                    << window << 1 << names.value(window) << QString() << pace.gapMs << pace.scan;
+                QTest::addRow("%s, code, %s", list.window, pace.name)
+                    << window << 0 << QStringLiteral("王工") << QStringLiteral("GH20150123") << pace.gapMs << pace.scan;
+            }
+            QTest::addRow("%s, name, pasted", list.window) << window << 1 << names.value(window) << QString() << 0 << false;
+            QTest::addRow("%s, code, pasted", list.window)
+                << window << 0 << QStringLiteral("王工") << QStringLiteral("GH20150123") << 0 << false;
+        }
+    }
+
+    // Eight digits or more in a new entry's name or code: typed at a person's pace or pasted they
+    // are the person's, saved and read back as typed; at a scanner's pace the save refuses them in
+    // words, selects them and stores nothing.
+    void digitsInANameOrCodeByTheirPace()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, k);
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        QFETCH(int, gapMs);
+        QFETCH(bool, scan);
+        const ReferenceList &list = *FindReferenceList(window);
+        const QString rows = QStringLiteral("SELECT count(*) || '|' || group_concat(Code || '=' || %1, '|') FROM %2")
+                                 .arg(QLatin1String(list.nameColumn), QLatin1String(list.table));
+        const QString before = m_f->value(rows).toString();
+        FrmSetList w(list, nullptr);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QString entered = k == 1 ? name : code;
+        if (k == 0)
+            TypeText(w.field(1), name);
+        QLineEdit *field = w.field(k);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        if (gapMs == 0) {
+            QApplication::clipboard()->setText(entered);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            TypeAtPace(entered, gapMs, field);
+        }
+        QCOMPARE(field->text(), entered);
+        m_f->dialogs.answer(platform::Answer::No); // the width question: save it as it is
+        QTest::mouseClick(w.button(1), Qt::LeftButton);
+        const QStringList said = MessageTexts(m_f->dialogs);
+        if (!scan) {
+            QVERIFY2(said.isEmpty() || said == QStringList{GetText(5003) + QStringLiteral("\r\n\r\n") + GetText(5004)},
+                     qPrintable(said.join(QLatin1Char('/'))));
+            const QString stored = k == 1 ? GetPinyinCode(name) + QLatin1Char('|') + name : code + QLatin1Char('|') + name;
+            QCOMPARE(m_f->value(QStringLiteral("SELECT Code || '|' || %1 FROM %2 WHERE %1=?")
+                                    .arg(QLatin1String(list.nameColumn), QLatin1String(list.table)),
+                                {name})
+                         .toString(),
+                     stored);
+            QVERIFY(w.field(1)->text().isEmpty());
+            return;
+        }
+        const QString label = k == 0 ? StripTitleSpaces(GetText(6001))
+                              : list.stripNameLabel ? StripTitleSpaces(GetText(list.nameLabelText))
+                                                    : GetText(list.nameLabelText);
+        const bool alone = std::all_of(entered.begin(), entered.end(), [](QChar c) { return c.isDigit(); });
+        QCOMPARE(said, QStringList{label + (alone ? QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。")
+                                                  : QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。"))});
+        QCOMPARE(m_f->value(rows).toString(), before);
+        QVERIFY(field->hasFocus());
+        QCOMPARE(field->selectedText(), entered);
+    }
+
     void eightDigitsAreNoNameInAnyList_data()
     {
         QTest::addColumn<QString>("window");
@@ -597,7 +689,7 @@ private slots:
         ClickRow(w.grid(), RowNamed(w.grid(), QStringLiteral("6994020140669")));
         QLineEdit *phone = w.field(2 + 6); // 电话号码
         QTest::mouseClick(phone, Qt::LeftButton);
-        QTest::keyClicks(phone, QStringLiteral("021-68889999"));
+        TypeAsPerson(QStringLiteral("021-68889999"), phone);
         m_f->dialogs.answer(platform::Answer::No); // the width question: save it as it is
         QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
         QCOMPARE(MessageTexts(m_f->dialogs).size(), 1);
