@@ -11,10 +11,13 @@
 #include "core/texts.h"
 #include "core/ui/window_registry.h"
 #include "platform/list_grid.h"
+#include "platform/scan_pace.h"
 #include "tests/catalogue/catalogue_window_fixture.h"
 #include "tests/support/grid_mouse.h"
+#include "tests/support/paced_keys.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -22,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QApplication>
 #include <QTest>
@@ -53,6 +57,7 @@ private slots:
     void init()
     {
         m_f = std::make_unique<CatalogueWindowFixture>();
+        platform::ForgetScans();
         ExecuteSQL(QStringLiteral("UPDATE TB_PRODUCT SET UserID=1"));
         ExecuteSQL(QStringLiteral("INSERT INTO TB_UNIT (UnitID, Code, Unit) VALUES (1, 'H', '盒'), (2, 'P', '瓶')"));
         m_w = std::make_unique<FrmSetProduct>();
@@ -141,6 +146,113 @@ private slots:
         QVERIFY(field->hasFocus());
         QCOMPARE(field->selectedText(), held + digits);
         QCOMPARE(m_f->value(stored).toString(), QStringLiteral("葡萄糖测定试剂盒|2×50ml|"));
+    }
+
+    void digitsInATextFieldByTheirPace_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("typed");  // after 尿素's value, at the field's end
+        QTest::addColumn<QString>("stored"); // what the reagent's row shows of the field
+        QTest::addColumn<QString>("list");   // the list a new name goes into; "" for the reagent's own texts
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("gapMs");      // between the keys; 0: pasted with Ctrl+V
+        QTest::addColumn<bool>("scan");
+        struct Field {
+            const char *name;
+            int index;
+            const char *typed;
+            const char *stored;
+            const char *list;
+        };
+        // The maker's catalogue number after the name, a lot's date after the package size, a
+        // staff number or a mobile number after a listed name.
+        const Field fields[] = {
+            {"品项名称", 2, " 05092744190", "ProductName", ""},
+            {"包装规格", 3, " 20150123", "Specifications", ""},
+            {"方法学", 13, "脲酶法20150123", "Methodology", ""},
+            {"包装单位", 4, "20150123", "Unit", "TB_UNIT"},
+            {"生产厂商", 5, " 13812345678",
+             "(SELECT Manufacturer FROM TB_MANUFACTURER m WHERE m.ManufacturerID=p.ManufacturerID)", "TB_MANUFACTURER"},
+            {"储存条件", 7, "冷藏20150123", "StorageCondition", "TB_STORAGECONDITION"},
+            {"品项类别", 8, "20150123", "Category", "TB_CATEGORY"},
+        };
+        for (const Field &f : fields) {
+            for (const TextPace &pace : TextPaces)
+                QTest::addRow("%s, %s", f.name, pace.name) << f.index << QString::fromUtf8(f.typed) << QString::fromUtf8(f.stored)
+                                                          << QString::fromUtf8(f.list) << QString::fromUtf8(f.name)
+                                                          << pace.gapMs << pace.scan;
+            QTest::addRow("%s, pasted", f.name) << f.index << QString::fromUtf8(f.typed) << QString::fromUtf8(f.stored)
+                                                << QString::fromUtf8(f.list) << QString::fromUtf8(f.name) << 0 << false;
+        }
+    }
+
+    // Eight digits or more after a reagent's text or in a listed name: typed at a person's pace or
+    // pasted they are the person's (a new listed name after its question), saved and read back; at
+    // a scanner's pace a listed name is refused when its field is left, every field at the save,
+    // the digits selected and nothing stored.
+    void digitsInATextFieldByTheirPace()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, list);
+        QFETCH(QString, label);
+        QFETCH(int, gapMs);
+        QFETCH(bool, scan);
+        FrmSetProduct &w = *m_w;
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        clickCell(w.grid(), RowOf(w.grid(), QStringLiteral("尿素")), 3);
+        QVERIFY(!w.addMode());
+        const QString row = QStringLiteral("SELECT ProductName || '|' || Specifications || '|' || Unit || '|' || ManufacturerID || "
+                                           "'|' || ifnull(StorageCondition, '') || '|' || Category || '|' || "
+                                           "ifnull(Methodology, '') || '|' || ifnull(EditTime, '') FROM TB_PRODUCT WHERE ProductID=4");
+        const QString before = m_f->value(row).toString();
+        const qint64 listed = list.isEmpty() ? 0 : m_f->count(list);
+        QLineEdit *field = w.field(index);
+        const QString entered = field->text() + typed;
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 3, field->height() / 2));
+        QVERIFY(field->hasFocus());
+        if (gapMs == 0) {
+            QApplication::clipboard()->setText(typed);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            TypeAtPace(typed, gapMs, field);
+        }
+        QCOMPARE(field->text(), entered);
+        if (!list.isEmpty() && !scan)
+            m_f->dialogs.answer(platform::Answer::Yes); // the new name is added to its list
+        QTest::keyClick(field, Qt::Key_Tab);
+        const QString told = label + (entered.trimmed().contains(QRegularExpression(QStringLiteral("\\D")))
+                                          ? QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。")
+                                          : QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。"));
+        const QString widthQuestion = GetText(5003) + QStringLiteral("\r\n\r\n") + GetText(5029);
+        if (scan && !list.isEmpty()) {
+            QCOMPARE(MessageTexts(m_f->dialogs), QStringList{told});
+            QVERIFY(field->hasFocus());
+            QCOMPARE(field->selectedText(), entered);
+        }
+        if (index == 2)
+            m_f->dialogs.answer(platform::Answer::No); // the width question: save it as it is
+        QTest::mouseClick(w.button(1), Qt::LeftButton);
+        QStringList said = MessageTexts(m_f->dialogs);
+        said.removeAll(widthQuestion);
+        if (!scan) {
+            for (const QString &text : said)
+                QVERIFY2(!text.contains(QStringLiteral("误扫")), qPrintable(text));
+            QCOMPARE(m_f->value(QStringLiteral("SELECT %1 FROM TB_PRODUCT p WHERE ProductID=4").arg(stored)).toString(), entered);
+            if (!list.isEmpty())
+                QCOMPARE(m_f->count(list), listed + 1);
+            QVERIFY(w.addMode());
+            return;
+        }
+        QVERIFY(!said.isEmpty());
+        QCOMPARE(said.count(told), said.size());
+        QCOMPARE(m_f->value(row).toString(), before);
+        if (!list.isEmpty())
+            QCOMPARE(m_f->count(list), listed);
+        QVERIFY(field->hasFocus());
+        QCOMPARE(field->selectedText(), entered);
     }
 
     void listsAndSearches()
