@@ -5,15 +5,18 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "platform/list_grid.h"
+#include "platform/scan_pace.h"
 #include "purchasing/purchase_groups.h"
 #include "purchasing/ui/frm_set_group.h"
 #include "tests/support/grid_mouse.h"
 #include "tests/support/grid_support.h"
+#include "tests/support/paced_keys.h"
 #include "tests/support/real_boxes.h"
 #include "tests/support/system_click.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -38,6 +41,7 @@ struct Setup {
     Setup()
     {
         Options().ShowDiscontinued = 1;
+        platform::ForgetScans();
         w = std::make_unique<FrmSetGroup>();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -58,6 +62,8 @@ private slots:
     void failedSaveKeepsTheCaretAtTheNamesEnd_data();
     void failedSaveKeepsTheCaretAtTheNamesEnd();
     void scanAfterANameIsRefusedAndAStoredNameSaves();
+    void digitsInANameByTheirPace_data();
+    void digitsInANameByTheirPace();
 };
 
 void TestFrmSetGroup::searchBoxes()
@@ -322,6 +328,64 @@ void TestFrmSetGroup::scanAfterANameIsRefusedAndAStoredNameSaves()
     QCOMPARE(s.f.dialogs.messages().size(), 1);
     QVERIFY(AddMode());
     QCOMPARE(s.f.count(QStringLiteral("TB_GROUP"), QStringLiteral("[Group]='6994020140669'")), 1);
+}
+
+void TestFrmSetGroup::digitsInANameByTheirPace_data()
+{
+    QTest::addColumn<QString>("held");  // the picked combination's name; "" for a new one
+    QTest::addColumn<QString>("typed"); // at the name's end
+    QTest::addColumn<int>("gapMs");     // between the keys; 0: pasted with Ctrl+V
+    QTest::addColumn<bool>("scan");
+    const struct {
+        const char *name;
+        const char *held;
+        const char *typed;
+    } names[] = {{"new", "", "生化组合20150123"}, {"after a stored name", "常规组合", " 13812345678"}};
+    for (const auto &n : names) {
+        for (const TextPace &pace : TextPaces)
+            QTest::addRow("%s, %s", n.name, pace.name)
+                << QString::fromUtf8(n.held) << QString::fromUtf8(n.typed) << pace.gapMs << pace.scan;
+        QTest::addRow("%s, pasted", n.name) << QString::fromUtf8(n.held) << QString::fromUtf8(n.typed) << 0 << false;
+    }
+}
+
+// A date code or mobile number in a combination's name, typed at a person's pace or pasted, is saved
+// and read back; at a scanner's pace 保存 refuses it in words, selects it and stores nothing.
+void TestFrmSetGroup::digitsInANameByTheirPace()
+{
+    QFETCH(QString, held);
+    QFETCH(QString, typed);
+    QFETCH(int, gapMs);
+    QFETCH(bool, scan);
+    Setup s;
+    s.f.exec(QStringLiteral("INSERT INTO TB_GROUP (GroupID, [Group], EditTime, UserID) VALUES (1, '常规组合', '2024-01-05', 1)"));
+    s.w->RefreshShow();
+    QApplication::setActiveWindow(s.w.get());
+    QVERIFY(QTest::qWaitForWindowActive(s.w.get()));
+    if (!held.isEmpty())
+        clickRow(s.w->GridShow(), 1);
+    QLineEdit *line = s.w->CmbField()->lineEdit();
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() - 4, line->height() / 2));
+    if (gapMs == 0) {
+        QApplication::clipboard()->setText(typed);
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        TypeAtPace(typed, gapMs, line);
+    }
+    const QString entered = held + typed;
+    QCOMPARE(line->text(), entered);
+    const QString groups = QStringLiteral("SELECT group_concat([Group], '|') FROM TB_GROUP");
+    QTest::mouseClick(s.w->CmdSet(1), Qt::LeftButton);
+    if (!scan) {
+        QVERIFY2(MessageTexts(s.f.dialogs).isEmpty(), qPrintable(MessageTexts(s.f.dialogs).join(QLatin1Char('/'))));
+        QCOMPARE(s.f.value(groups).toString(), held.isEmpty() ? QStringLiteral("常规组合|") + entered : entered);
+        QVERIFY(AddMode());
+        return;
+    }
+    QCOMPARE(MessageTexts(s.f.dialogs), QStringList{QStringLiteral("采购组合不能含有连续 8 位或更多的数字，请检查是否误扫了条码。")});
+    QCOMPARE(s.f.value(groups).toString(), QStringLiteral("常规组合"));
+    QVERIFY(s.w->CmbField()->hasFocus());
+    QCOMPARE(line->selectedText(), entered);
 }
 
 QTEST_MAIN(TestFrmSetGroup)
