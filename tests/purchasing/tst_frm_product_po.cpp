@@ -5,6 +5,7 @@
 #include "core/texts.h"
 #include "core/user_state.h"
 #include "platform/list_grid.h"
+#include "platform/scan_pace.h"
 #include "purchasing/ui/frm_product_po.h"
 #include "purchasing/ui/frm_product_po_add.h"
 #include "core/ui/window_registry.h"
@@ -15,10 +16,12 @@
 #include "reports/print_run.h"
 #include "tests/reports/report_support.h"
 #include "tests/support/grid_mouse.h"
+#include "tests/support/paced_keys.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +44,7 @@ struct Setup {
     explicit Setup(const QString &poKind = QStringLiteral("020"), const QString &supplier = {})
     {
         Options().POKind = poKind;
+        platform::ForgetScans();
         if (!supplier.isEmpty())
             f.exec(QStringLiteral("INSERT INTO TB_SUPPLIER (SupplierID, Code, Supplier) VALUES (9, 'SZ', ?)"), {supplier});
         // Order 1 by the clerk with two lines, order 2 by the administrator, approved.
@@ -68,6 +72,8 @@ private slots:
     void openEditAndSave();
     void scanInACellIsRefusedInWordsAndEditsNothing_data();
     void scanInACellIsRefusedInWordsAndEditsNothing();
+    void digitsInASupplierCellByTheirPace_data();
+    void digitsInASupplierCellByTheirPace();
     void rightsAndDeletion();
     void closeQuestion();
     void printedOrder_data();
@@ -198,6 +204,74 @@ void TestFrmProductPO::scanInACellIsRefusedInWordsAndEditsNothing()
     QCOMPARE(s.f.dialogs.messages().last().text, QStringLiteral("订单已保存。"));
     QCOMPARE(s.f.count(QStringLiteral("TB_PURCHASEORDER_ITEM"), QStringLiteral("POID=1 AND Amount < 10 AND UnitPrice < 100")),
              2);
+}
+
+void TestFrmProductPO::digitsInASupplierCellByTheirPace_data()
+{
+    QTest::addColumn<bool>("atEnd"); // typed after a click at the end of 示例供应商, not over it
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("gapMs"); // between the keys; 0: pasted with Ctrl+V
+    QTest::addColumn<bool>("scan");
+    const struct {
+        const char *name;
+        bool atEnd;
+        const char *typed;
+    } cases[] = {{"a person's mobile number as the supplier", false, "13812345678"},
+                 {"a mobile number after the supplier", true, " 13812345678"}};
+    for (const auto &c : cases) {
+        for (const TextPace &pace : TextPaces)
+            QTest::addRow("%s, %s", c.name, pace.name) << c.atEnd << QString::fromUtf8(c.typed) << pace.gapMs << pace.scan;
+        QTest::addRow("%s, pasted", c.name) << c.atEnd << QString::fromUtf8(c.typed) << 0 << false;
+    }
+}
+
+// A supplier cell given a mobile number at a person's pace or pasted takes it at Enter and the
+// order saves it; at a scanner's pace Enter refuses it in words, the cell and the order stay as
+// they were.
+void TestFrmProductPO::digitsInASupplierCellByTheirPace()
+{
+    QFETCH(bool, atEnd);
+    QFETCH(QString, typed);
+    QFETCH(int, gapMs);
+    QFETCH(bool, scan);
+    Setup s;
+    s.f.signIn(StockFixture::Clerk);
+    s.open(2);
+    platform::ListGrid *g = s.w->GridPOItem();
+    const QString before = g->TextMatrix(1, ColSupplier);
+    QCOMPARE(before, QStringLiteral("示例供应商"));
+    clickCell(g, 1, ColSupplier);
+    QLineEdit *edit = s.w->TxtEdit();
+    QTRY_VERIFY(edit->isVisible());
+    if (atEnd)
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 2, edit->height() / 2));
+    if (gapMs == 0) {
+        QApplication::clipboard()->setText(typed);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        TypeAtPace(typed, gapMs, edit);
+    }
+    const QString entered = atEnd ? before + typed : typed;
+    QCOMPARE(edit->text(), entered);
+    PressPacedEnter(edit);
+    const QString supplier = QStringLiteral("SELECT Supplier FROM TB_PURCHASEORDER_ITEM WHERE POID=1 AND ProductID=1");
+    if (scan) {
+        QCOMPARE(MessageTexts(s.f.dialogs),
+                 QStringList{QStringLiteral("供应商") + (atEnd ? QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。")
+                                                              : QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。"))});
+        QCOMPARE(g->TextMatrix(1, ColSupplier), before);
+        QVERIFY(!s.w->State().edited);
+        QTRY_VERIFY(edit->isVisible());
+        QCOMPARE(edit->selectedText(), before);
+        QCOMPARE(s.f.value(supplier).toString(), before);
+        return;
+    }
+    QVERIFY2(MessageTexts(s.f.dialogs).isEmpty(), qPrintable(MessageTexts(s.f.dialogs).join(QLatin1Char('/'))));
+    QCOMPARE(g->TextMatrix(1, ColSupplier), entered);
+    QVERIFY(s.w->State().edited);
+    s.w->CmdSet(1)->click();
+    QCOMPARE(MessageTexts(s.f.dialogs), QStringList{QStringLiteral("订单已保存。")});
+    QCOMPARE(s.f.value(supplier).toString(), entered);
 }
 
 void TestFrmProductPO::rightsAndDeletion()
