@@ -2023,8 +2023,8 @@ void TestScanSweep::eightDigitsPastTheWidthQuestionAreNoName_data()
     QTest::newRow("认领人") << "FrmSetHandling" << "认领人" << "TB_HANDLING";
 }
 
-// Eight digits typed as a new name, 否 to the question whether to shorten it: every list refuses
-// them in words, as it refuses a scan, and keeps them selected.
+// Eight digits scanned as a new name, 否 to the question whether to shorten it: every list refuses
+// them in words before that question and keeps them selected.
 void TestScanSweep::eightDigitsPastTheWidthQuestionAreNoName()
 {
     if (!mine())
@@ -2046,7 +2046,7 @@ void TestScanSweep::eightDigitsPastTheWidthQuestionAreNoName()
         QTest::mouseClick(list->field(0), Qt::LeftButton);
         QTest::keyClicks(list->field(0), QStringLiteral("T8"));
         QTest::mouseClick(list->field(1), Qt::LeftButton);
-        QTest::keyClicks(list->field(1), QStringLiteral("12345678"));
+        QTest::keyClicks(list->field(1), QStringLiteral("12345678"), {}, 3);
         QTest::mouseClick(list->button(1), Qt::LeftButton);
         pause(20);
         selected = list->field(1)->hasFocus() ? list->field(1)->selectedText() : QString();
