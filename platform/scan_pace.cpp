@@ -52,6 +52,7 @@ namespace {
 
 struct Scan {
     QPointer<const QObject> field;
+    bool inField = false; // remembered of a field, not of a value alone
     QString digits;
 };
 
@@ -111,7 +112,7 @@ void ForgetScansEditedAway()
 {
     Scans().removeIf([](const Scan &s) {
         if (!s.field)
-            return false;
+            return s.inField; // its window closed
         const QVariant text = FieldText(s.field);
         if (!text.isValid())
             return false;
@@ -131,7 +132,7 @@ void RememberScan(const QObject *field, const QString &digits)
             s.digits = digits; // the same run, grown
             return;
         }
-    scans.append({field, digits});
+    scans.append({field, field != nullptr, digits});
     // A long day's scans into fields that are gone: the oldest are long saved or typed away.
     constexpr qsizetype Kept = 1000;
     if (scans.size() > Kept)

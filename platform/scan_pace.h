@@ -47,10 +47,10 @@ private:
     bool m_stamped = false;
 };
 
-// What a scanner put into text fields: each scanned run's digits and the field they went into. A
-// text rule asks whether a value holds digits that came so; a person's digits, however many, were
-// never remembered. A field whose text no longer holds its scanned digits (the user edited them
-// away) forgets them; a field that is gone (a grid cell's editor) leaves them remembered.
+// What a scanner put into text fields: each scanned run's digits and the field they went into (a
+// grid for its cells' editors). A text rule asks whether a value holds digits that came so; a
+// person's digits, however many, were never remembered. A field whose text no longer holds its
+// scanned digits (the user edited them away) forgets them, and so does a field that is gone.
 void RememberScan(const QObject *field, const QString &digits);
 // The value holds ScanDigits or more digits in a row that a scan put into a field.
 bool HoldsScannedDigits(const QString &value);

@@ -1,5 +1,6 @@
 #include "platform/scan_watch.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -43,6 +44,15 @@ bool IsModifierKey(int key)
            || key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_NumLock;
 }
 
+// A grid's cell editor lives only while the cell is edited: the grid remembers its scans.
+const QObject *Owner(QWidget *field)
+{
+    for (QWidget *w = field->parentWidget(); w; w = w->parentWidget())
+        if (auto *view = qobject_cast<QAbstractItemView *>(w))
+            return view;
+    return field;
+}
+
 } // namespace
 
 bool TextScanWatch::eventFilter(QObject *watched, QEvent *event)
@@ -70,7 +80,7 @@ bool TextScanWatch::eventFilter(QObject *watched, QEvent *event)
     const qint64 time = KeyTime(key, &stamped);
     m_run.add(key->text().at(0), time, stamped);
     if (m_run.atScannerPace())
-        RememberScan(field, m_run.digits());
+        RememberScan(Owner(field), m_run.digits());
     return false;
 }
 

@@ -232,8 +232,10 @@ void TestFrmSetFridge::scanAfterATimeOrReadingIsRefused_data()
     QTest::newRow("humidity, scan") << 26 << "45.5" << "6901234567892" << "第1行的湿度" + within << day;
     QTest::newRow("unit, scan") << 0 << "℃" << "6901234567892" << "温度单位" + within << day;
     QTest::newRow("humidity unit, scan") << 38 << "RH%" << "6901234567892" << "湿度单位" + within << day;
-    // The reading's own last digit starts the run.
-    QTest::newRow("reading, a run of eight digits") << 3 << "5.1" << "2345678" << "第1行的温度" + within << day;
+    // Seven keys at a scanner's pace after the reading's own digit: eight digits in a row, but only
+    // seven of them scanned, so no scan.
+    QTest::newRow("reading, seven digits scanned after its own") << 3 << "5.1" << "2345678" << QString()
+                                                                 << "℃|8:10|5.12345678|RH%|8:10|45";
     QTest::newRow("reading, a run of seven digits") << 3 << "5.1" << "234567" << QString() << "℃|8:10|5.1234567|RH%|8:10|45";
     QTest::newRow("time, seven digits") << 2 << "8:" << "1234567" << QString() << "℃|8:1234567|4|RH%|8:1234567|45";
 }

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -22,6 +23,7 @@ private slots:
     void unstampedKeysByTheProgramsClock();
     void aPersonsKeysNeverScan();
     void editedAwayIsForgotten();
+    void aGridRemembersItsCellsScansUntilItCloses();
 };
 
 namespace {
@@ -142,6 +144,32 @@ void TestScanWatch::editedAwayIsForgotten()
     QTest::keyClick(f.line, Qt::Key_Delete);
     TypeAsPerson(QStringLiteral("6948926797540"));
     QVERIFY(!platform::HoldsScannedDigits(f.line->text()));
+}
+
+// A cell's editor goes when the cell is left, its scan kept by the grid until the window closes.
+void TestScanWatch::aGridRemembersItsCellsScansUntilItCloses()
+{
+    const QString scan = QStringLiteral("6948926797540");
+    {
+        QWidget window;
+        auto *grid = new QTableWidget(1, 1, &window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(grid);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        grid->setItem(0, 0, new QTableWidgetItem);
+        grid->setFocus();
+        grid->setCurrentCell(0, 0);
+        grid->editItem(grid->item(0, 0));
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        TypeAsScanner(scan);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(grid->item(0, 0)->text(), scan);
+        QTRY_VERIFY(!qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        QVERIFY(platform::HoldsScannedDigits(grid->item(0, 0)->text()));
+    }
+    QVERIFY(!platform::HoldsScannedDigits(scan));
 }
 
 QTEST_MAIN(TestScanWatch)
