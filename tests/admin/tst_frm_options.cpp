@@ -10,14 +10,18 @@
 #include "core/texts.h"
 #include "core/ui/frm_main.h"
 #include "core/user_state.h"
+#include "platform/scan_pace.h"
 #include "tests/support/drop_down_keys.h"
 #include "tests/support/fixture.h"
+#include "tests/support/paced_keys.h"
+#include "tests/support/real_boxes.h"
 #include "tests/support/system_click.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -70,6 +74,30 @@ void PersonTypes(QComboBox *box, const QString &text)
     }
 }
 
+// The options shown on the print tab, active, as a user opens them to set a title.
+void showAtThePrintTab(FrmOptions &f)
+{
+    f.SSTab->setCurrentIndex(4);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    (void)QTest::qWaitForWindowActive(&f);
+}
+
+// A click into a title's text, all of it selected for the typing.
+void clickIntoTitle(QComboBox *title)
+{
+    systemClick(title->lineEdit());
+    QTRY_VERIFY(title->hasFocus());
+    QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
+}
+
+// What title box i says when it holds a scan alone.
+QString TitleScanWords(int box)
+{
+    const char *captions[] = {"入库", "出库", "库存", "报损"};
+    return QString::fromUtf8(captions[box]) + QStringLiteral("报表打印标题不能只由 8 位或更多数字组成，请检查是否误扫了条码。");
+}
+
 // The options shown on the tab of 月度结算日期, the day list with the focus.
 void showAtTheDayList(FrmOptions &f)
 {
@@ -92,6 +120,14 @@ private:
     QByteArray m_config;
     OptionsRecord m_options;
     QString Stored(const QString &key) { return p->configRows().value(key); }
+    // The four custom titles as stored.
+    QStringList StoredTitles()
+    {
+        QStringList titles;
+        for (const ReportTitle &t : ReportTitles())
+            titles << Stored(QLatin1String(t.customKey));
+        return titles;
+    }
 
 private slots:
     void initTestCase()
@@ -119,6 +155,7 @@ private slots:
         Options() = m_options;
         p->dialogs.calls.clear();
         ResetServices();
+        platform::ForgetScans();
     }
 
     void controlsWriteAtTheClick_data()
@@ -283,6 +320,131 @@ private slots:
         QCOMPARE(Stored(key), QStringLiteral("盘点"));
     }
 
+    void titleTypedAtAPace_data()
+    {
+        QTest::addColumn<int>("box"); // CmbTitle(i): 0 stock-in, 1 stock-out, 2 stock, 3 scrap
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("gapMs"); // -1: pasted
+        QTest::addColumn<bool>("refused");
+        const char *boxes[] = {"入库", "出库", "库存", "报损"};
+        const char *digits[] = {"20261218", "13812345678", "6948926797540", "20261218001"};
+        for (int box = 0; box < 4; ++box) {
+            for (const TextPace &pace : TextPaces)
+                QTest::addRow("%s, %s alone, %s", boxes[box], digits[box], pace.name)
+                    << box << QString::fromLatin1(digits[box]) << pace.gapMs << pace.scan;
+            QTest::addRow("%s, %s pasted", boxes[box], digits[box]) << box << QString::fromLatin1(digits[box]) << -1 << false;
+        }
+        // Words around the digits: a title, whoever typed them.
+        for (const TextPace &pace : TextPaces)
+            QTest::addRow("出库, words and a mobile number, %s", pace.name)
+                << 1 << QStringLiteral("检验科 13812345678") << pace.gapMs << false;
+    }
+
+    // A title of digits is the person's when typed at a person's pace or pasted: left by Tab
+    // without a box, written at 关闭 and shown again when the options open next. Typed at a
+    // scanner's pace it is refused on leaving and again at 关闭, and no title is written.
+    void titleTypedAtAPace()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, text);
+        QFETCH(int, gapMs);
+        QFETCH(bool, refused);
+        const QString key = QLatin1String(ReportTitles()[size_t(box)].customKey);
+        const QStringList before = StoredTitles();
+        FrmOptions f;
+        showAtThePrintTab(f);
+        QComboBox *title = f.CmbTitle[box];
+        clickIntoTitle(title);
+        if (gapMs < 0) {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(title, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            TypeAtPace(text, gapMs);
+        }
+        QCOMPARE(title->currentText(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        systemClick(f.CmdOK);
+        if (refused) {
+            QCOMPARE(MessageTexts(p->dialogs), (QStringList{TitleScanWords(box), TitleScanWords(box)}));
+            QVERIFY(f.isVisible());
+            QVERIFY(title->hasFocus());
+            QCOMPARE(title->lineEdit()->selectedText(), text);
+            QCOMPARE(StoredTitles(), before);
+            return;
+        }
+        QVERIFY(MessageTexts(p->dialogs).isEmpty());
+        QVERIFY(!f.isVisible());
+        QCOMPARE(Stored(key), text);
+        ResetOptions();
+        QVERIFY(LoadSettings());
+        FrmOptions again;
+        QCOMPARE(again.CmbTitle[box]->currentText(), text);
+    }
+
+    // Two titles hold a scan each: the first was left by a click on 恢复默认 (a button's click runs
+    // no check), the second is left by clicks and Tabs. Each move brings one box and the focus back
+    // into the title being left; closing is refused in the first title's words, and from there each
+    // move is refused in its words. Nothing is written until the scans are typed away.
+    void twoRefusedTitles()
+    {
+        const QStringList before = StoredTitles();
+        FrmOptions f;
+        showAtThePrintTab(f);
+        QComboBox *in = f.CmbTitle[0];
+        QComboBox *out = f.CmbTitle[1];
+        const QString scan = QStringLiteral("6948926797540");
+        const auto scanInto = [&](QComboBox *title) {
+            return withRealBoxes(&f, [&] {
+                clickIntoTitle(title);
+                TypeAsScanner(scan);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            });
+        };
+        QCOMPARE(scanInto(in), QStringList{TitleScanWords(0)});
+        QVERIFY(in->hasFocus());
+        QCOMPARE(withRealBoxes(&f, [&] { systemClick(f.CmdDefault); }),
+                 QStringList{GetText(2933) + GetText(2917) + QStringLiteral("30") + GetText(2924)});
+        QCOMPARE(scanInto(out), QStringList{TitleScanWords(1)});
+        QVERIFY(out->hasFocus());
+
+        const auto move = [&](const QString &how, QComboBox *to) {
+            return withRealBoxes(&f, [&] {
+                if (how == QLatin1String("click"))
+                    systemClick(to->lineEdit());
+                else
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                                    how == QLatin1String("Tab") ? Qt::NoModifier : Qt::ShiftModifier);
+            });
+        };
+        const QStringList moves{QStringLiteral("click"), QStringLiteral("Tab"), QStringLiteral("click"),
+                                QStringLiteral("Shift+Tab")};
+        for (const QString &how : moves) {
+            QCOMPARE(move(how, in), QStringList{TitleScanWords(1)});
+            QVERIFY2(out->hasFocus(), qPrintable(how));
+            QCOMPARE(out->lineEdit()->selectedText(), scan);
+        }
+        QCOMPARE(withRealBoxes(&f, [&] { systemClick(f.CmdOK); }), QStringList{TitleScanWords(0)});
+        QVERIFY(f.isVisible());
+        QVERIFY(in->hasFocus());
+        for (const QString &how : moves) {
+            QCOMPARE(move(how, out), QStringList{TitleScanWords(0)});
+            QVERIFY2(in->hasFocus(), qPrintable(how));
+        }
+        QCOMPARE(StoredTitles(), before);
+
+        // Typed away, each title lets the focus go and the options close.
+        QTest::keyClick(in, Qt::Key_A, Qt::ControlModifier);
+        TypeAsPerson(QStringLiteral("入库单"));
+        QCOMPARE(move(QStringLiteral("click"), out), QStringList());
+        QVERIFY(out->hasFocus());
+        QTest::keyClick(out, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(out, Qt::Key_Delete);
+        QCOMPARE(withRealBoxes(&f, [&] { QTest::keyClick(&f, Qt::Key_Escape); }), QStringList());
+        QVERIFY(!f.isVisible());
+        QCOMPARE(Stored(QStringLiteral("CustomTitleIn")), QStringLiteral("入库单"));
+        QCOMPARE(Stored(QStringLiteral("CustomTitleOut")), QString());
+    }
+
     // A title stored as digits alone (an older settings file) stays as it is when the dialog closes.
     void storedTitleOfDigitsCloses()
     {
@@ -342,19 +504,26 @@ private slots:
     void closingDayListKeepsItsDayAgainstAScan_data()
     {
         QTest::addColumn<bool>("open");     // the list's ▼ clicked first
-        QTest::addColumn<QString>("typed"); // "scan", or digits a person types
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("scanner");  // the keys a few ms apart, else a person's 200 ms
+        QTest::addColumn<int>("pauseAfter"); // a scanner's 400 ms wait after this many digits; 0: none
         QTest::addColumn<QString>("stored");
-        QTest::newRow("list open, a scan") << true << "scan" << "1.28";
-        QTest::newRow("list closed, a scan") << false << "scan" << "1.28";
-        QTest::newRow("list open, 6 typed, Enter") << true << "6" << "1.6";
-        QTest::newRow("list closed, 6 typed") << false << "6" << "1.6";
+        QTest::newRow("list open, a scan") << true << "6901234567892" << true << 0 << "1.28";
+        QTest::newRow("list closed, a scan") << false << "6901234567892" << true << 0 << "1.28";
+        QTest::newRow("list open, an EAN-8 pausing after its fourth digit") << true << "69012345" << true << 4 << "1.28";
+        QTest::newRow("list closed, an EAN-8 pausing after its fourth digit") << false << "69012345" << true << 4 << "1.28";
+        QTest::newRow("list open, 6 typed, Enter") << true << "6" << false << 0 << "1.6";
+        QTest::newRow("list closed, 6 typed") << false << "6" << false << 0 << "1.6";
     }
-    // The day list at 28: a scan typed into it, open or closed, changes no day and stores nothing;
-    // a day typed by hand is still found and stored at once, as a pick with the mouse is.
+    // The day list at 28: a scan typed into it, open or closed, changes no day and stores nothing,
+    // also when the scanner waits once on the way (its longest gap is no typing); a day typed by
+    // hand is still found and stored at once, as a pick with the mouse is.
     void closingDayListKeepsItsDayAgainstAScan()
     {
         QFETCH(bool, open);
-        QFETCH(QString, typed);
+        QFETCH(QString, keys);
+        QFETCH(bool, scanner);
+        QFETCH(int, pauseAfter);
         QFETCH(QString, stored);
         Options().FinancialDay = QStringLiteral("1.28");
         SaveSetting(QStringLiteral("FinancialDay"), QStringLiteral("1.28"));
@@ -364,14 +533,17 @@ private slots:
         if (open)
             OpenListByArrow(f.CmbDay);
         const auto target = [] { return ListKeyTarget(); };
-        if (typed == QLatin1String("scan")) {
-            const QString scan = QStringLiteral("6901234567892");
-            for (int i = 0; i < scan.size(); ++i)
-                QTest::keyClick(target(), scan.at(i).toLatin1(), {}, 3 + i % 6);
+        if (scanner) {
+            for (int i = 0; i < keys.size(); ++i) {
+                if (pauseAfter && i == pauseAfter)
+                    QTest::qWait(400);
+                QTest::keyPress(target(), keys.at(i).toLatin1(), {}, pauseAfter ? 3 : 3 + i % 6);
+                QTest::keyRelease(target(), keys.at(i).toLatin1(), {}, 0);
+            }
             QTest::keyClick(target(), Qt::Key_Return, {}, 5);
             QTest::qWait(600);
         } else {
-            QTest::keyClicks(target(), typed, {}, 200);
+            QTest::keyClicks(target(), keys, {}, 200);
             QTest::qWait(150);
         }
         if (QApplication::activePopupWidget())

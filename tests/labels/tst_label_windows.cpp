@@ -133,18 +133,21 @@ void TestLabelWindows::copiesPromptTakesACountBelowTenMillion_data()
     QTest::addColumn<QString>("total");
     QTest::addColumn<int>("stickers"); // the print run's pages; -1: not printed
     QTest::addColumn<int>("keyDelay"); // ms a key: 3 a scanner, 150 a person
+    QTest::addColumn<QString>("held");  // the cell's copies before the prompt
     const QString size = QStringLiteral("打印张数不能大于或等于 10000000，请检查是否误扫了条码。");
     const QString decimals = QStringLiteral("打印张数不能多于四位小数，请检查是否误扫了条码。");
-    QTest::newRow("3") << "3" << QString() << "5" << 3 << 150;
-    QTest::newRow("9999999, the largest kept") << "9999999" << QString() << "10000001" << -1 << 150;
-    QTest::newRow("10000000") << "10000000" << size << "12" << 10 << 150;
-    QTest::newRow("a scan") << "6901234567892" << size << "12" << 10 << 3;
+    QTest::newRow("3") << "3" << QString() << "5" << 3 << 150 << "10";
+    QTest::newRow("9999999, the largest kept") << "9999999" << QString() << "10000001" << -1 << 150 << "10";
+    QTest::newRow("10000000") << "10000000" << size << "12" << 10 << 150 << "10";
+    QTest::newRow("a scan") << "6901234567892" << size << "12" << 10 << 3 << "10";
     // A fraction stands as typed; the running total (1 + 1 + 2.5) and the print round half to even.
-    QTest::newRow("2.5: two stickers") << "2.5" << QString() << "4" << 2 << 150;
-    QTest::newRow("3.5: four stickers") << "3.5" << QString() << "6" << 4 << 150;
-    QTest::newRow("four decimals") << "2.1234" << QString() << "4" << 2 << 150;
-    QTest::newRow("five decimals") << "2.12345" << decimals << "12" << 10 << 150;
-    QTest::newRow("a scan after the point") << "3.6901234567892" << decimals << "12" << 10 << 3;
+    QTest::newRow("2.5: two stickers") << "2.5" << QString() << "4" << 2 << 150 << "10";
+    QTest::newRow("3.5: four stickers") << "3.5" << QString() << "6" << 4 << 150 << "10";
+    QTest::newRow("four decimals") << "2.1234" << QString() << "4" << 2 << 150 << "10";
+    QTest::newRow("five decimals") << "2.12345" << decimals << "12" << 10 << 150 << "10";
+    QTest::newRow("a scan after the point") << "3.6901234567892" << decimals << "12" << 10 << 3 << "10";
+    // A cell that already holds five decimals, answered with its own text, is no new count: no box.
+    QTest::newRow("2.12345 held, answered the same") << "2.12345" << QString() << "4" << 2 << 150 << "2.12345";
 }
 
 // The copies prompt of the glucose row (10 stickers) typed into as a user or a scanner does: a
@@ -157,14 +160,16 @@ void TestLabelWindows::copiesPromptTakesACountBelowTenMillion()
     QFETCH(QString, total);
     QFETCH(int, stickers);
     QFETCH(int, keyDelay);
+    QFETCH(QString, held);
     FrmPrintBarCode w;
     w.show();
     w.CmdQ()->click();
     platform::ListGrid *g = w.GridShow();
     QCOMPARE(g->TextMatrix(3, ColCopies), QStringLiteral("10"));
+    g->SetTextMatrix(3, ColCopies, held);
     const QStringList boxes = withRealPrompt(&w, typed, [&] { doubleClickCell(g, 3, ColCopies); }, keyDelay);
     QCOMPARE(boxes, words.isEmpty() ? QStringList() : QStringList{words});
-    QCOMPARE(g->TextMatrix(3, ColCopies), words.isEmpty() ? typed : QStringLiteral("10"));
+    QCOMPARE(g->TextMatrix(3, ColCopies), words.isEmpty() ? typed : held);
     QCOMPARE(g->Row(), 3);
     QCOMPARE(g->Col(), int(ColCopies));
     QCOMPARE(w.LabTip()->text(), GetText(3810) + total);

@@ -621,10 +621,14 @@ void TstDateEdit::prefillAfterNoDateShowsItsDate_data()
     QTest::newRow("today") << QDate(2026, 3, 10) << false;
     QTest::newRow("another day") << QDate(2026, 9, 6) << false;
     QTest::newRow("another day, as a QDateEdit") << QDate(2026, 9, 6) << true;
+    // A window that has no date to give (a null field) leaves the picker empty.
+    QTest::newRow("no date") << QDate() << false;
+    QTest::newRow("no date, as a QDateEdit") << QDate() << true;
 }
 
 // A picker left without a date (a reagent's stored expiry it cannot hold), then given the next
-// reagent's date by the window: the date shows, is held, and Tab keeps it.
+// reagent's date by the window: the date shows, is held, and Tab keeps it. Given no date, it stays
+// empty through Tab.
 void TstDateEdit::prefillAfterNoDateShowsItsDate()
 {
     QFETCH(QDate, prefill);
@@ -639,13 +643,15 @@ void TstDateEdit::prefillAfterNoDateShowsItsDate()
         static_cast<QDateEdit *>(win.edit)->setDate(prefill);
     else
         win.edit->setDate(prefill);
+    const bool given = prefill.isValid();
     QCOMPARE(line->text(), prefill.toString(QStringLiteral("yyyy-MM-dd")));
-    QVERIFY(win.edit->hasDate());
+    QCOMPARE(win.edit->hasDate(), given);
     win.place(Caret::TabIn);
     QTest::keyClick(win.edit, Qt::Key_Tab);
     QVERIFY(win.after->hasFocus());
-    QVERIFY(win.edit->hasDate());
-    QCOMPARE(win.edit->date(), prefill);
+    QCOMPARE(win.edit->hasDate(), given);
+    if (given)
+        QCOMPARE(win.edit->date(), prefill);
     QCOMPARE(line->text(), prefill.toString(QStringLiteral("yyyy-MM-dd")));
     platform::setFixedNow({});
 }
