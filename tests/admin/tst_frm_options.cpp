@@ -445,6 +445,40 @@ private slots:
         QCOMPARE(Stored(QStringLiteral("CustomTitleOut")), QString());
     }
 
+    // A title holding a refused scan: a click on its own ▼ is no leaving and brings no second box;
+    // a click on another title's ▼ leaves it, one box, the focus back with the scan selected.
+    void arrowOfARefusedTitle()
+    {
+        const QStringList before = StoredTitles();
+        FrmOptions f;
+        showAtThePrintTab(f);
+        QComboBox *title = f.CmbTitle[2];
+        const QString scan = QStringLiteral("6948926797540");
+        QCOMPARE(withRealBoxes(&f, [&] {
+                     clickIntoTitle(title);
+                     TypeAsScanner(scan);
+                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                 }),
+                 QStringList{TitleScanWords(2)});
+        QVERIFY(title->hasFocus());
+        QCOMPARE(withRealBoxes(&f, [&] {
+                     ClickArrow(title);
+                     QTest::qWait(100);
+                 }),
+                 QStringList());
+        QVERIFY(title->hasFocus());
+        QCOMPARE(title->lineEdit()->selectedText(), scan);
+        QCOMPARE(withRealBoxes(&f, [&] {
+                     ClickArrow(f.CmbTitle[3]);
+                     QTest::qWait(100);
+                 }),
+                 QStringList{TitleScanWords(2)});
+        QVERIFY(title->hasFocus());
+        QCOMPARE(title->lineEdit()->selectedText(), scan);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(StoredTitles(), before);
+    }
+
     // A title stored as digits alone (an older settings file) stays as it is when the dialog closes.
     void storedTitleOfDigitsCloses()
     {

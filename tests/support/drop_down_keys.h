@@ -14,8 +14,8 @@ inline QWidget *ListKeyTarget()
     return QApplication::focusWidget();
 }
 
-// A click on the drop-down's ▼; the list opens.
-inline void OpenListByArrow(QComboBox *combo)
+// A click on the drop-down's ▼.
+inline void ClickArrow(QComboBox *combo)
 {
     QStyleOptionComboBox opt;
     opt.initFrom(combo);
@@ -23,6 +23,12 @@ inline void OpenListByArrow(QComboBox *combo)
     opt.subControls = QStyle::SC_All;
     const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, combo);
     QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+}
+
+// A click on the drop-down's ▼; the list opens.
+inline void OpenListByArrow(QComboBox *combo)
+{
+    ClickArrow(combo);
     QTRY_VERIFY(QApplication::activePopupWidget());
 }
 
