@@ -877,13 +877,24 @@ void TestFrmProductOut::batchOfANoteBookedWithAScanIsRefused()
 
 void TestFrmProductOut::batchNoteTypedIntoItsOpenedList_data()
 {
-    AddPaceRows();
+    QTest::addColumn<bool>("stamped");
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<bool>("taken");
+    for (bool stamped : {false, true}) {
+        const char *how = stamped ? "stamped, delivered at once" : "waited";
+        QTest::addRow("a person at 150 ms a key, %s", how) << stamped << 150 << true;
+        QTest::addRow("a person at 100 ms a key, %s", how) << stamped << 100 << true;
+        QTest::addRow("a scanner at 30 ms a key, %s", how) << stamped << 30 << false;
+        QTest::addRow("a scanner at 3 ms a key, %s", how) << stamped << 3 << false;
+    }
 }
 
 // 入库单号's ▼, an 11-digit note typed into the opened list, Enter: a person's note is taken, its
 // lines listed and issued whole; the same digits at a scanner's pace take nothing, issue nothing.
+// Keys that waited while the program was busy arrive at once: each keeps the time it was pressed.
 void TestFrmProductOut::batchNoteTypedIntoItsOpenedList()
 {
+    QFETCH(bool, stamped);
     QFETCH(int, gapMs);
     QFETCH(bool, taken);
     StockFixture f;
@@ -894,7 +905,10 @@ void TestFrmProductOut::batchNoteTypedIntoItsOpenedList()
     fillClaim(*w);
     w->CmbSN()->setFocus();
     OpenListByArrow(w->CmbSN());
-    TypeIntoListAtPace(QStringLiteral("20240105009"), gapMs);
+    if (stamped)
+        TypeIntoListByStamps(QStringLiteral("20240105009"), gapMs);
+    else
+        TypeIntoListAtPace(QStringLiteral("20240105009"), gapMs);
     QCOMPARE(w->CmbSN()->currentText(), taken ? QStringLiteral("20240105009") : QString());
     if (taken)
         QCOMPARE(w->GridTip()->Rows(), 3);

@@ -6,6 +6,8 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 
+#include "tests/support/paced_keys.h"
+
 // Where a key goes: the opened list, or the focus.
 inline QWidget *ListKeyTarget()
 {
@@ -51,6 +53,20 @@ inline void TypeIntoListAtPace(const QString &digits, int gapMs)
     if (QApplication::activePopupWidget()) {
         QTest::qWait(600);
         QTest::keyClick(ListKeyTarget(), Qt::Key_Return);
+    }
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
+// The digits and Enter stamped gapMs apart, all delivered at once into the opened list, as when the
+// program was busy while they were typed. A scan's Enter leaves the list open: a later Enter
+// closes it on what it shows.
+inline void TypeIntoListByStamps(const QString &digits, int gapMs)
+{
+    TypeAtPaceInto(digits, gapMs, ListKeyTarget);
+    PressPacedEnter(ListKeyTarget());
+    if (QApplication::activePopupWidget()) {
+        PacedKeyClock() += 10'000;
+        PressPacedEnter(ListKeyTarget());
     }
     QTRY_VERIFY(!QApplication::activePopupWidget());
 }

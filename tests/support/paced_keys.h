@@ -4,6 +4,7 @@
 // stamped 150 ms apart, a scanner's 3 ms; the program must tell them by their stamps. Text that is
 // not ASCII (Chinese) comes from the input method, as a person types it.
 #include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTest>
@@ -26,14 +27,16 @@ inline void SendPacedKey(QWidget *to, QChar c, ulong stamp)
     QApplication::sendEvent(to, &release);
 }
 
-// The text typed into whatever holds the focus (or target), each key gapMs after the one before
-// by its stamp; Chinese words are committed by the input method between them.
-inline void TypeAtPace(const QString &text, int gapMs, QWidget *target = nullptr)
+// The text typed into what targetOf names at each key (an opened list's view, say), each key
+// gapMs after the one before by its stamp; Chinese words are committed by the input method between
+// them.
+template <class Target>
+void TypeAtPaceInto(const QString &text, int gapMs, Target targetOf)
 {
     ulong &clock = PacedKeyClock();
     clock += 10'000;
     for (QChar c : text) {
-        QWidget *to = target ? target : QApplication::focusWidget();
+        QWidget *to = targetOf();
         if (!to)
             return;
         if (c.unicode() < 128) {
@@ -45,6 +48,12 @@ inline void TypeAtPace(const QString &text, int gapMs, QWidget *target = nullptr
         }
         clock += gapMs;
     }
+}
+
+// The text typed into whatever holds the focus (or target).
+inline void TypeAtPace(const QString &text, int gapMs, QWidget *target = nullptr)
+{
+    TypeAtPaceInto(text, gapMs, [target] { return target ? target : QApplication::focusWidget(); });
 }
 
 // Enter, stamped at the pace of the keys typed before it.
@@ -89,4 +98,11 @@ inline void AddTextPaceRows()
     QTest::addColumn<bool>("scan");
     for (const TextPace &pace : TextPaces)
         QTest::newRow(pace.name) << pace.gapMs << pace.scan;
+}
+
+// The text pasted with Ctrl+V into the field: it has no pace, it is the person's.
+inline void PasteInto(QWidget *field, const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
 }
