@@ -5,6 +5,7 @@
 #include "core/common.h"
 #include "db/data_access.h"
 #include "platform/real_dialogs.h"
+#include "platform/scan_pace.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/list_grid.h"
 #include "stockout/ui/frm_product_out.h"
@@ -14,6 +15,7 @@
 #include "tests/support/drop_down_keys.h"
 #include "tests/support/grid_mouse.h"
 #include "tests/support/open_window.h"
+#include "tests/support/paced_keys.h"
 #include "tests/support/recorded_boxes.h"
 #include "tests/support/stock_fixture.h"
 
@@ -67,7 +69,11 @@ void clear(QLineEdit *field)
 class TestFrmProductOut : public QObject {
     Q_OBJECT
 private slots:
-    void init() { ResetOptions(); }
+    void init()
+    {
+        ResetOptions();
+        platform::ForgetScans(); // a scan of a closed window's field is remembered still
+    }
     void scanIssuesEarliestLot();
     void scanFindingNothingIssuesNothing();
     void scanChainBooksOnlyGoodScans_data();
@@ -92,6 +98,8 @@ private slots:
     void cancelNewestLineWithF7();
     void scrapProposesWholeStock();
     void scanAsTheScrapCauseIsRefused();
+    void scrapCauseTypedAtEachPace_data();
+    void scrapCauseTypedAtEachPace();
     void batchIssuesWholeNote();
     void batchOfANoteBookedWithAScanIsRefused();
     void batchNoteTypedIntoItsOpenedList_data();
@@ -818,6 +826,58 @@ void TestFrmProductOut::scanAsTheScrapCauseIsRefused()
     QCOMPARE(f.value(QStringLiteral("SELECT ScarpCause FROM TB_PRODUCT_SCRAP")).toString(), QStringLiteral("批号6942447769772"));
 }
 
+void TestFrmProductOut::scrapCauseTypedAtEachPace_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<int>("gapMs"); // 0: pasted
+    QTest::addColumn<bool>("booked");
+    const struct {
+        const char *name;
+        QString cause;
+        bool scanRefused;
+    } causes[] = {{"a lot number in words", QStringLiteral("批号20231205破损"), false},
+                  {"a note number alone", QStringLiteral("20261229004"), true}};
+    for (const auto &c : causes) {
+        QTest::addRow("%s, a person at 150 ms a key", c.name) << c.cause << 150 << true;
+        QTest::addRow("%s, a person at 100 ms a key", c.name) << c.cause << 100 << true;
+        QTest::addRow("%s, a scanner at 30 ms a key", c.name) << c.cause << 30 << !c.scanRefused;
+        QTest::addRow("%s, a scanner at 3 ms a key", c.name) << c.cause << 3 << !c.scanRefused;
+        QTest::addRow("%s, pasted", c.name) << c.cause << 0 << true;
+    }
+}
+
+// A cause typed by a person is booked as typed, however many digits it holds; digits alone that
+// came at a scanner's pace are refused at 报损 in words and left selected, nothing scrapped.
+void TestFrmProductOut::scrapCauseTypedAtEachPace()
+{
+    QFETCH(QString, cause);
+    QFETCH(int, gapMs);
+    QFETCH(bool, booked);
+    StockFixture f;
+    auto w = openWindow<FrmProductScrap>();
+    fillClaim(*w);
+    enterReagent(*w, QStringLiteral("PTTC"));
+    w->CmbField(6)->setText(QStringLiteral("1"));
+    QComboBox *field = w->CauseField();
+    QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (gapMs)
+        TypeAtPace(cause, gapMs, field);
+    else
+        PasteInto(field, cause);
+    QCOMPARE(field->currentText(), cause);
+    QTest::mouseClick(w->CmdSaveButton(), Qt::LeftButton);
+    if (booked) {
+        QCOMPARE(f.value(QStringLiteral("SELECT ScarpCause FROM TB_PRODUCT_SCRAP")).toString(), cause);
+        QCOMPARE(f.dialogs.messages().size(), 0);
+        return;
+    }
+    QCOMPARE(MessageTexts(f.dialogs), QStringList{QStringLiteral("报损原因不能只由 8 位或更多数字组成，请检查是否误扫了条码。")});
+    QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_SCRAP")), 0);
+    QVERIFY(field->hasFocus());
+    QCOMPARE(field->lineEdit()->selectedText(), cause);
+}
+
 void TestFrmProductOut::batchIssuesWholeNote()
 {
     StockFixture f;
@@ -826,7 +886,7 @@ void TestFrmProductOut::batchIssuesWholeNote()
     auto w = openWindow<FrmProductOutBatch>();
     fillClaim(*w);
     w->CmbSN()->setFocus();
-    QTest::keyClicks(w->CmbSN()->lineEdit(), QStringLiteral("20240105009"));
+    TypeAsPerson(QStringLiteral("20240105009"), w->CmbSN()->lineEdit());
     QCOMPARE(w->GridTip()->Rows(), 4);
     f.dialogs.answer(platform::Answer::Yes);
     w->CmdBatchOutButton()->click();
@@ -839,7 +899,7 @@ void TestFrmProductOut::batchIssuesWholeNote()
 
     // Again: refused, the note's stock is gone.
     w->CmbSN()->lineEdit()->setText(QString());
-    QTest::keyClicks(w->CmbSN()->lineEdit(), QStringLiteral("20240105009"));
+    TypeAsPerson(QStringLiteral("20240105009"), w->CmbSN()->lineEdit());
     w->CmdBatchOutButton()->click();
     QCOMPARE(MessageTexts(f.dialogs).last(),
              QStringLiteral("该入库单没有可出库的记录，或其中的试剂已部分出库、报损或即入即出，不能批量出库！"));
@@ -864,7 +924,7 @@ void TestFrmProductOut::batchOfANoteBookedWithAScanIsRefused()
     auto w = openWindow<FrmProductOutBatch>();
     fillClaim(*w);
     w->CmbSN()->setFocus();
-    QTest::keyClicks(w->CmbSN()->lineEdit(), QStringLiteral("20240105009"));
+    TypeAsPerson(QStringLiteral("20240105009"), w->CmbSN()->lineEdit());
     QCOMPARE(w->GridTip()->Rows(), 3);
     f.dialogs.answer(platform::Answer::Yes);
     QTest::mouseClick(w->CmdBatchOutButton(), Qt::LeftButton);
