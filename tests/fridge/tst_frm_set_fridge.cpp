@@ -12,8 +12,10 @@
 #include "fridge/ui/frm_set_fridge.h"
 #include "platform/clock.h"
 #include "platform/list_grid.h"
+#include "platform/scan_pace.h"
 #include "tests/support/fixture.h"
 #include "tests/support/main_window_support.h"
+#include "tests/support/paced_keys.h"
 #include "tests/support/real_boxes.h"
 #include "tests/support/system_click.h"
 
@@ -75,6 +77,8 @@ private slots:
     void scanInAReadingIsRefusedAndSelected();
     void scanAfterATimeOrReadingIsRefused_data();
     void scanAfterATimeOrReadingIsRefused();
+    void entryTypedAtEachPace_data();
+    void entryTypedAtEachPace();
 
 private:
     std::unique_ptr<TempProgram> m_program;
@@ -96,6 +100,7 @@ void TestFrmSetFridge::init()
     platform::setFixedNow(QDateTime(QDate(2025, 3, 1), QTime(9, 5)));
     CurrentUser().UserID = 3;
     CurrentUser().UserName = QStringLiteral("李四");
+    platform::ForgetScans();
 }
 
 void TestFrmSetFridge::cleanup()
@@ -236,12 +241,13 @@ void TestFrmSetFridge::scanAfterATimeOrReadingIsRefused_data()
     // seven of them scanned, so no scan.
     QTest::newRow("reading, seven digits scanned after its own") << 3 << "5.1" << "2345678" << QString()
                                                                  << "℃|8:10|5.12345678|RH%|8:10|45";
+    QTest::newRow("reading, eight scanned digits") << 3 << "5.1" << "23456789" << "第1行的温度" + within << day;
     QTest::newRow("reading, a run of seven digits") << 3 << "5.1" << "234567" << QString() << "℃|8:10|5.1234567|RH%|8:10|45";
     QTest::newRow("time, seven digits") << 2 << "8:" << "1234567" << QString() << "℃|8:1234567|4|RH%|8:1234567|45";
 }
 
 // A scan after a time, a reading or a unit, then Alt+V: the box says why, is selected, and the day
-// keeps what it held. Seven digits after the words are a reading as typed; eight are a scan.
+// keeps what it held. Seven digits at a scanner's pace are a reading as typed; eight are a scan.
 void TestFrmSetFridge::scanAfterATimeOrReadingIsRefused()
 {
     QFETCH(int, box);
@@ -500,6 +506,81 @@ void TestFrmSetFridge::commandOpensOverWorkingWindow()
     QVERIFY(main.workingWindow(QStringLiteral("FrmQIn")));
     QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
     ClearWindowRegistry();
+}
+
+
+
+
+void TestFrmSetFridge::entryTypedAtEachPace_data()
+{
+    QTest::addColumn<int>("box"); // 1: a new fridge's label; else a box of the day panel
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // the label, or the reading's column
+    QTest::addColumn<QString>("told");   // at a scanner's pace
+    QTest::addColumn<int>("gapMs");      // 0: pasted
+    QTest::addColumn<bool>("scan");
+    const QString within = QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。");
+    const struct {
+        const char *name;
+        int box;
+        QString typed, stored, told;
+    } entries[] = {
+        {"label", 1, QStringLiteral("冰箱SN20231205"), QStringLiteral("FridgeName"), QStringLiteral("冰箱标识") + within},
+        {"temperature", 3, QStringLiteral("4.123456789"), QStringLiteral("T1"), QStringLiteral("第1行的温度") + within},
+        {"humidity", 26, QStringLiteral("45.123456789"), QStringLiteral("H1"), QStringLiteral("第1行的湿度") + within},
+    };
+    struct Pace {
+        const char *name;
+        int gapMs;
+        bool scan;
+    };
+    for (const auto &e : entries)
+        for (const Pace &p : {Pace{"a person at 150 ms a key", 150, false}, Pace{"a person at 100 ms a key", 100, false},
+                              Pace{"a scanner at 30 ms a key", 30, true}, Pace{"a scanner at 3 ms a key", 3, true},
+                              Pace{"pasted", 0, false}})
+            QTest::addRow("%s, %s", e.name, p.name) << e.box << e.typed << e.stored << e.told << p.gapMs << p.scan;
+}
+
+// A label or reading with many digits, typed by a person or pasted, is saved as typed and read
+// back; the same digits at a scanner's pace are refused at the save in words, the box selected and
+// nothing written.
+void TestFrmSetFridge::entryTypedAtEachPace()
+{
+    QFETCH(int, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, told);
+    QFETCH(int, gapMs);
+    QFETCH(bool, scan);
+    auto w = open();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    if (box != 1)
+        clickRow(w->GridShow(), 1);
+    QLineEdit *field = w->CmbField(box);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (gapMs)
+        TypeAtPace(typed, gapMs, field);
+    else
+        PasteInto(field, typed);
+    QCOMPARE(field->text(), typed);
+    const QString read = box == 1 ? QStringLiteral("SELECT count(*) FROM TB_FRIDGE WHERE FridgeName = '%1'").arg(typed)
+                                  : QStringLiteral("SELECT count(*) FROM TB_FRIDGE_TEMPERATURE WHERE TemperatureID = 1 "
+                                                   "AND %1 LIKE '%|%2'")
+                                        .arg(stored, typed);
+    const QString day = QStringLiteral("SELECT T1 || '/' || H1 FROM TB_FRIDGE_TEMPERATURE WHERE TemperatureID = 1");
+    QTest::keyClick(w.get(), box == 1 ? Qt::Key_S : Qt::Key_V, Qt::AltModifier);
+    if (!scan) {
+        QCOMPARE(rowOf(read).value(0).toInt(), 1);
+        QCOMPARE(MessageTexts(m_program->dialogs).size(), box == 1 ? 0 : 1); // the day's save says so
+        return;
+    }
+    QCOMPARE(MessageTexts(m_program->dialogs), QStringList{told});
+    QCOMPARE(rowOf(read).value(0).toInt(), 0);
+    QCOMPARE(rowOf(QStringLiteral("SELECT count(*) FROM TB_FRIDGE")).value(0).toInt(), 2);
+    QCOMPARE(rowOf(day).value(0).toString(), QStringLiteral("8:00|4/8:10|45"));
+    QVERIFY(field->hasFocus());
+    QCOMPARE(field->selectedText(), typed);
 }
 
 QTEST_MAIN(TestFrmSetFridge)
