@@ -12,6 +12,7 @@
 #include "core/user_state.h"
 #include "platform/date_edit.h"
 #include "platform/list_grid.h"
+#include "platform/scan_pace.h"
 #include "platform/printers.h"
 #include "reports/page_layout.h"
 #include "core/print_request.h"
@@ -23,6 +24,7 @@
 #include "tests/support/drop_down_keys.h"
 #include "tests/support/grid_mouse.h"
 #include "tests/support/grid_support.h"
+#include "tests/support/paced_keys.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QApplication>
@@ -116,6 +118,8 @@ private slots:
     void scanAsAnAcceptanceTemperatureIsRefused();
     void inThenOutDialogRefusesAScannedName_data();
     void inThenOutDialogRefusesAScannedName();
+    void entryTypedAtEachPace_data();
+    void entryTypedAtEachPace();
     void dialogRightsAndDefaults();
     void dialogRightsFollowTheSignedInUser();
     void invoiceChange();
@@ -123,7 +127,11 @@ private slots:
     void invoiceChangeNoteTypedIntoItsOpenedList();
 };
 
-void TestStockInWindows::cleanup() { ResetRights(); }
+void TestStockInWindows::cleanup()
+{
+    ResetRights();
+    platform::ForgetScans(); // a scan of a closed window's field is remembered still
+}
 
 void TestStockInWindows::openingDefaults()
 {
@@ -230,7 +238,7 @@ void TestStockInWindows::storedExpiryOutsideTheRangeIsLeftToBeGiven()
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), lines);
     QVERIFY(expiry->hasFocus());
 
-    QTest::keyClicks(expiry, QStringLiteral("20250630"));
+    TypeAsPerson(QStringLiteral("20250630"), expiry);
     QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), lines + 1);
     QCOMPARE(s.f.value(newest).toDateTime().date(), QDate(2025, 6, 30));
@@ -519,7 +527,7 @@ void TestStockInWindows::scanIntoTheExpiryCalendarBooksTheHeldDate()
     QVERIFY(expiry);
     expiry->setFocus();
     QTest::keyClick(expiry, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(expiry, QStringLiteral("20270716"));
+    TypeAsPerson(QStringLiteral("20270716"), expiry);
     QCOMPARE(expiry->date(), QDate(2027, 7, 16));
 
     QTest::mouseClick(expiry, Qt::LeftButton, {}, QPoint(expiry->width() - 4, expiry->height() / 2));
@@ -705,11 +713,11 @@ void TestStockInWindows::inThenOutDialogTakesAnOlderOutNote()
         d.CmbField(4)->setText(QStringLiteral("张三"));
         QTest::mouseClick(number, Qt::LeftButton);
         QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(number, QStringLiteral("2023123102"));
+        TypeAsPerson(QStringLiteral("2023123102"), number);
         QTest::mouseClick(d.OKButton(), Qt::LeftButton);
         refusedAccepts = !d.isVisible();
         told = MessageTexts(s.f.dialogs);
-        QTest::keyClicks(number, older); // the refused number's place is selected
+        TypeAsPerson(older, number); // the refused number's place is selected
         QTest::mouseClick(d.OKButton(), Qt::LeftButton);
         if (d.isVisible())
             d.CancelButton()->click();
@@ -834,6 +842,112 @@ void TestStockInWindows::inThenOutDialogRefusesAScannedName()
     QCOMPARE(selected, shown);
     QVERIFY(shown.endsWith(scan));
     QVERIFY(!s.w->CheOutIm()->isChecked());
+}
+
+void TestStockInWindows::entryTypedAtEachPace_data()
+{
+    QTest::addColumn<QString>("where"); // "field", "choice" (of the window), "dialog" (即入即出's)
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("column"); // where the booked line keeps it
+    QTest::addColumn<QString>("told");   // at a scanner's pace
+    QTest::addColumn<int>("gapMs");      // 0: pasted
+    QTest::addColumn<bool>("scan");
+    const QString within = QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。");
+    const struct {
+        const char *name, *where;
+        int index;
+        QString typed, column, label;
+    } entries[] = {
+        {"到达温度", "field", 12, QStringLiteral("4.5℃ 记录仪20231205"), QStringLiteral("ArrivalTemp"), QStringLiteral("到达温度")},
+        {"外包装", "choice", 15, QStringLiteral("完好 箱号20231205"), QStringLiteral("Packing"), QStringLiteral("外包装")},
+        {"即入即出's 认领人", "dialog", 4, QStringLiteral("王工20150123"), QStringLiteral("Handling"), QStringLiteral("认领人")},
+    };
+    struct Pace {
+        const char *name;
+        int gapMs;
+        bool scan;
+    };
+    for (const auto &e : entries)
+        for (const Pace &p : {Pace{"a person at 150 ms a key", 150, false}, Pace{"a person at 100 ms a key", 100, false},
+                              Pace{"a scanner at 30 ms a key", 30, true}, Pace{"a scanner at 3 ms a key", 3, true},
+                              Pace{"pasted", 0, false}})
+            QTest::addRow("%s, %s", e.name, p.name) << QString::fromLatin1(e.where) << e.index << e.typed << e.column
+                                                   << e.label + within << p.gapMs << p.scan;
+}
+
+// An acceptance text or 即入即出's claimant with many digits, typed by a person or pasted, is booked
+// as typed and read back; the same digits at a scanner's pace are refused in words (at 入库, or at
+// the dialog's 确定), the entry selected, nothing booked.
+void TestStockInWindows::entryTypedAtEachPace()
+{
+    QFETCH(QString, where);
+    QFETCH(int, index);
+    QFETCH(QString, typed);
+    QFETCH(QString, column);
+    QFETCH(QString, told);
+    QFETCH(int, gapMs);
+    QFETCH(bool, scan);
+    Window s;
+    const auto enter = [&](QWidget *field, QWidget *keys) {
+        QTest::mouseClick(keys, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        if (gapMs)
+            TypeAtPace(typed, gapMs, field);
+        else
+            PasteInto(field, typed);
+    };
+    QString selected;
+    bool focused = false;
+    if (where == QLatin1String("dialog")) {
+        bool open = false;
+        whenModal([&] {
+            FrmProductInDiaOut &d = ProductInDiaOut();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            d.CmbField(3)->setText(QStringLiteral("生化组"));
+            QLineEdit *name = d.CmbField(index);
+            enter(name, name);
+            QTest::mouseClick(d.OKButton(), Qt::LeftButton);
+            open = d.isVisible();
+            selected = name->selectedText();
+            focused = name->hasFocus();
+            if (open)
+                d.close();
+        });
+        s.w->CmdOutIm()->click();
+        QCOMPARE(open, scan);
+        QCOMPARE(s.w->CheOutIm()->isChecked(), !scan);
+        s.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.w.get()));
+        s.type(5, QStringLiteral("ns"));
+        s.leave(5);
+        s.type(8, QStringLiteral("3"));
+        s.w->CmdSave()->click();
+        QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_OUT"), column + QStringLiteral(" = ?"), {typed}), scan ? 0 : 1);
+    } else {
+        if (!s.w->MoreRow()->isVisible())
+            s.w->Toolbar1()->click();
+        s.type(5, QStringLiteral("ns"));
+        s.leave(5);
+        s.type(8, QStringLiteral("3"));
+        QWidget *field = where == QLatin1String("choice") ? static_cast<QWidget *>(s.w->CmbChoice(index)) : s.field(index);
+        QComboBox *choice = qobject_cast<QComboBox *>(field);
+        QLineEdit *text = choice ? choice->lineEdit() : s.field(index);
+        QVERIFY(text);
+        const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
+        enter(field, text);
+        QCOMPARE(text->text(), typed);
+        QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
+        QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), column + QStringLiteral(" = ?"), {typed}), scan ? 0 : 1);
+        QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before + (scan ? 0 : 1));
+        selected = text->selectedText();
+        focused = field->hasFocus();
+    }
+    QCOMPARE(MessageTexts(s.f.dialogs), scan ? QStringList{told} : QStringList{});
+    if (scan) {
+        QVERIFY(focused);
+        QCOMPARE(selected, typed);
+    }
 }
 
 void TestStockInWindows::dialogRightsAndDefaults()
