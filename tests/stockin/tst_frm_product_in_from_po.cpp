@@ -13,11 +13,13 @@
 #include "platform/date_edit.h"
 #include "platform/item_grid.h"
 #include "platform/list_grid.h"
+#include "platform/scan_pace.h"
 #include "stockin/store_codes.h"
 #include "stockin/ui/frm_product_in.h"
 #include "stockin/ui/frm_product_in_from_po.h"
 #include "tests/support/grid_mouse.h"
 #include "tests/support/grid_support.h"
+#include "tests/support/paced_keys.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/support/system_click.h"
 
@@ -125,6 +127,8 @@ private slots:
     void scanInAnAmountOrPriceCellBooksNothing();
     void scanAfterAnAcceptanceTextBooksNothing_data();
     void scanAfterAnAcceptanceTextBooksNothing();
+    void entryTypedAtEachPace_data();
+    void entryTypedAtEachPace();
     void typedNumberShowsWhatItBooks_data();
     void typedNumberShowsWhatItBooks();
     void scanInALocationCellBooksNothing_data();
@@ -134,7 +138,11 @@ private slots:
     void closingAndTheSwitchToTheManualWindow();
 };
 
-void TestFrmProductInFromPO::cleanup() { ResetRights(); }
+void TestFrmProductInFromPO::cleanup()
+{
+    ResetRights();
+    platform::ForgetScans(); // a scan of a closed window's field is remembered still
+}
 
 void TestFrmProductInFromPO::orderListByAge()
 {
@@ -502,6 +510,82 @@ void TestFrmProductInFromPO::scanAfterAnAcceptanceTextBooksNothing()
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), column + QStringLiteral(" = ?"), {held}), 1);
 }
 
+void TestFrmProductInFromPO::entryTypedAtEachPace_data()
+{
+    QTest::addColumn<int>("index"); // of the acceptance text; 0: the line's location cell
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("told"); // at a scanner's pace
+    QTest::addColumn<int>("gapMs");    // 0: pasted
+    QTest::addColumn<bool>("scan");
+    const QString within = QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。");
+    const struct {
+        const char *name;
+        int index;
+        QString typed, column, told;
+    } entries[] = {
+        {"入库验收, a list", 11, QStringLiteral("合格 单号20261229004"), QStringLiteral("CheckIn"), QStringLiteral("入库验收") + within},
+        {"到达温度", 12, QStringLiteral("4.5℃ 记录仪20231205"), QStringLiteral("ArrivalTemp"), QStringLiteral("到达温度") + within},
+        {"a line's location", 0, QStringLiteral("二楼冰箱20231205"), QStringLiteral("Location"),
+         QStringLiteral("储存位置") + within + QStringLiteral("\r\n\r\n行号：1")},
+    };
+    struct Pace {
+        const char *name;
+        int gapMs;
+        bool scan;
+    };
+    for (const auto &e : entries)
+        for (const Pace &p : {Pace{"a person at 150 ms a key", 150, false}, Pace{"a person at 100 ms a key", 100, false},
+                              Pace{"a scanner at 30 ms a key", 30, true}, Pace{"a scanner at 3 ms a key", 3, true},
+                              Pace{"pasted", 0, false}})
+            QTest::addRow("%s, %s", e.name, p.name) << e.index << e.typed << e.column << e.told << p.gapMs << p.scan;
+}
+
+// An acceptance text or a new location with many digits, typed by a person or pasted, is booked as
+// typed and read back; the same digits at a scanner's pace are refused at 入库 in words, nothing
+// booked.
+void TestFrmProductInFromPO::entryTypedAtEachPace()
+{
+    QFETCH(int, index);
+    QFETCH(QString, typed);
+    QFETCH(QString, column);
+    QFETCH(QString, told);
+    QFETCH(int, gapMs);
+    QFETCH(bool, scan);
+    Window s;
+    s.oneLineReady();
+    if (!s.w->MoreRow()->isVisible())
+        s.w->Toolbar1()->click();
+    const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
+    platform::ItemGrid &g = s.items();
+    QWidget *field = nullptr;
+    if (index) {
+        QComboBox *list = s.w->CmbChoice(index);
+        field = list ? static_cast<QWidget *>(list) : s.w->CmbField(index);
+        QTest::mouseClick(list ? list->lineEdit() : s.w->CmbField(index), Qt::LeftButton);
+    } else {
+        clickCell(&g, 1, PoColLocation); // the cell opens with its name selected
+        field = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QComboBox *>(field));
+    }
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (gapMs)
+        TypeAtPace(typed, gapMs, field);
+    else
+        PasteInto(field, typed);
+    if (!index) {
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(g.TextMatrix(1, PoColLocation), typed);
+    }
+    systemClick(s.w->CmdSave());
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), column + QStringLiteral(" = ?"), {typed}), scan ? 0 : 1);
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before + (scan ? 0 : 1));
+    if (scan)
+        QCOMPARE(MessageTexts(s.f.dialogs), QStringList{told});
+    else
+        QCOMPARE(s.lastMessage(), counts(1, 0));
+}
+
 void TestFrmProductInFromPO::typedNumberShowsWhatItBooks_data()
 {
     QTest::addColumn<int>("col");
@@ -540,7 +624,7 @@ void TestFrmProductInFromPO::typedNumberShowsWhatItBooks()
     clickCell(&g, 1, col);
     auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     QVERIFY(line);
-    QTest::keyClicks(line, typed);
+    TypeAsPerson(typed, line);
     QTest::keyClick(line, Qt::Key_Return);
     QTRY_COMPARE(g.TextMatrix(1, col), shown);
     systemClick(s.w->CmdSave());
@@ -600,7 +684,7 @@ void TestFrmProductInFromPO::scanInALocationCellBooksNothing()
 
     // The next keys open the cell and replace the refused name.
     QTest::keyClick(g.viewport(), 'K');
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12345678"));
+    TypeAsPerson(QStringLiteral("12345678"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
     QTRY_COMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("Location='K12345678'")), 1);
 }
