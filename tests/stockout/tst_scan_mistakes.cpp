@@ -10,6 +10,7 @@
 #include "movements/note_numbers.h"
 #include "platform/date_edit.h"
 #include "platform/real_dialogs.h"
+#include "platform/scan_pace.h"
 #include "platform/scripted_dialogs.h"
 #include "stockout/ui/frm_product_out.h"
 #include "stockout/ui/frm_product_out_batch.h"
@@ -19,6 +20,7 @@
 #include "platform/list_grid.h"
 #include "tests/support/grid_mouse.h"
 #include "tests/support/open_window.h"
+#include "tests/support/paced_keys.h"
 #include "tests/support/stock_fixture.h"
 
 #include <QApplication>
@@ -134,7 +136,7 @@ void bookALine(const NoteWindow &n, const QString &kind, StockFixture &f, bool a
         auto *batch = static_cast<FrmProductOutBatch *>(n.window.get());
         batch->CmbSN()->setFocus();
         batch->CmbSN()->lineEdit()->selectAll();
-        QTest::keyClicks(batch->CmbSN()->lineEdit(), QStringLiteral("20240105009"));
+        TypeAsPerson(QStringLiteral("20240105009"), batch->CmbSN()->lineEdit());
         if (again)
             f.dialogs.answer(platform::Answer::Yes); // the batch question
         QTest::mouseClick(n.book, Qt::LeftButton);
@@ -182,11 +184,14 @@ private slots:
     {
         ResetOptions();
         ShowStatus(QString()); // the status line outlives a window: no test reads the one before's
+        platform::ForgetScans(); // and so does a scan of a closed window's field
     }
     void scanInClaimFieldAddsNoNameAndBooksNothing_data();
     void scanInClaimFieldAddsNoNameAndBooksNothing();
     void aRefusedNameLeftInItsFieldIsNeverBooked_data();
     void aRefusedNameLeftInItsFieldIsNeverBooked();
+    void newNameTypedAtEachPace_data();
+    void newNameTypedAtEachPace();
     void refusedNoteNumberGetsTheNotesNumberBack_data();
     void refusedNoteNumberGetsTheNotesNumberBack();
     void olderNoteTakesLinesANewNumberNeedsElevenDigits_data();
@@ -298,7 +303,7 @@ void TestScanMistakes::aRefusedNameLeftInItsFieldIsNeverBooked()
         auto *batch = static_cast<FrmProductOutBatch *>(n.window.get());
         batch->CmbSN()->setFocus();
         batch->CmbSN()->lineEdit()->selectAll();
-        QTest::keyClicks(batch->CmbSN()->lineEdit(), QStringLiteral("20240105009"));
+        TypeAsPerson(QStringLiteral("20240105009"), batch->CmbSN()->lineEdit());
     };
     if (kind == QLatin1String("batch")) {
         listNote();
@@ -334,7 +339,7 @@ void TestScanMistakes::aRefusedNameLeftInItsFieldIsNeverBooked()
     QVERIFY(field->hasFocus());
     QCOMPARE(field->selectedText(), scanned);
 
-    QTest::keyClicks(field, listed);
+    TypeAsPerson(listed, field);
     if (kind == QLatin1String("batch")) {
         listNote();
         f.dialogs.answer(platform::Answer::Yes);
@@ -345,6 +350,97 @@ void TestScanMistakes::aRefusedNameLeftInItsFieldIsNeverBooked()
     else
         QVERIFY(f.count(booked, column + QStringLiteral("=?"), {listed}) > 0);
     QCOMPARE(MessageTexts(f.dialogs).count(words), told.size());
+}
+
+void TestScanMistakes::newNameTypedAtEachPace_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("column"); // its list's name column and the booked line's
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("gapMs"); // 0: pasted
+    QTest::addColumn<bool>("scan");
+    const struct {
+        const char *name, *kind;
+        int index;
+        const char *column;
+        QString typed, label;
+    } names[] = {
+        {"试剂出库's department", "out", 3, "Department", QStringLiteral("检验科20231205"), QStringLiteral("认领部门")},
+        {"试剂报损's claimant", "scrap", 4, "Handling", QStringLiteral("王工20150123"), QStringLiteral("认领人")},
+        {"试剂入库's location", "in", 10, "Location", QStringLiteral("二楼冰箱20231205"), QStringLiteral("储存位置")},
+        {"试剂入库's supplier", "in", 3, "Supplier", QStringLiteral("华东试剂20231205"), QStringLiteral("供应商")},
+    };
+    struct Pace {
+        const char *name;
+        int gapMs;
+        bool scan;
+    };
+    for (const auto &n : names)
+        for (const Pace &p : {Pace{"a person at 150 ms a key", 150, false}, Pace{"a person at 100 ms a key", 100, false},
+                              Pace{"a scanner at 30 ms a key", 30, true}, Pace{"a scanner at 3 ms a key", 3, true},
+                              Pace{"pasted", 0, false}})
+            QTest::addRow("%s, %s", n.name, p.name) << QString::fromLatin1(n.kind) << n.index
+                                                   << QString::fromLatin1(n.column) << n.typed << n.label << p.gapMs
+                                                   << p.scan;
+}
+
+// A new name with many digits typed by a person or pasted, then Enter: the question to add it,
+// Yes, and the line is booked to it. The same digits at a scanner's pace are refused in words on
+// leaving and again at the booking, nothing added, nothing booked.
+void TestScanMistakes::newNameTypedAtEachPace()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, index);
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, label);
+    QFETCH(int, gapMs);
+    QFETCH(bool, scan);
+    StockFixture f;
+    NoteWindow n = openNoteWindow(kind);
+    const bool in = kind == QLatin1String("in");
+    QTest::mouseClick(n.field(5), Qt::LeftButton);
+    QTest::keyClicks(n.field(5), in ? QStringLiteral("ns") : QStringLiteral("PTTC"));
+    QTest::keyClick(n.field(5), in ? Qt::Key_Tab : Qt::Key_Return);
+    const int amount = in ? 8 : 6;
+    QTest::mouseClick(n.field(amount), Qt::LeftButton);
+    QTest::keyClick(n.field(amount), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(n.field(amount), QStringLiteral("2"));
+
+    const QString list = QStringLiteral("TB_") + column.toUpper();
+    const qint64 listed = f.count(list);
+    QLineEdit *field = n.field(index);
+    clickAtEnd(field);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (gapMs)
+        TypeAtPace(typed, gapMs, field);
+    else
+        PasteInto(field, typed);
+    QCOMPARE(field->text(), typed);
+    if (!scan)
+        f.dialogs.answer(platform::Answer::Yes); // add it to the list
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(f.count(list, column + QStringLiteral("=?"), {typed}), scan ? 0 : 1);
+    QCOMPARE(f.count(list), listed + (scan ? 0 : 1));
+
+    const QString booked = tableOf(kind);
+    const qint64 before = f.count(booked);
+    f.dialogs.answer(platform::Answer::Yes);
+    QTest::mouseClick(n.book, Qt::LeftButton);
+    const QString bookedTo = column == QLatin1String("Supplier")
+                                 ? QStringLiteral("SupplierID=(SELECT SupplierID FROM TB_SUPPLIER WHERE Supplier=?)")
+                                 : column + QStringLiteral("=?");
+    QCOMPARE(f.count(booked, bookedTo, {typed}), scan ? 0 : 1);
+    QCOMPARE(f.count(booked), before + (scan ? 0 : 1));
+    if (!scan)
+        return;
+    const QString words = label + QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。");
+    const QStringList told = MessageTexts(f.dialogs);
+    QVERIFY2(told.size() >= 2 && told.count(words) == told.size(), qPrintable(told.join(QLatin1Char('/'))));
+    QVERIFY(field->hasFocus());
+    QCOMPARE(field->selectedText(), typed);
 }
 
 void TestScanMistakes::refusedNoteNumberGetsTheNotesNumberBack_data()
@@ -444,7 +540,7 @@ void TestScanMistakes::olderNoteTakesLinesANewNumberNeedsElevenDigits()
     auto typeNumber = [&](const QString &text) {
         QTest::mouseClick(number, Qt::LeftButton);
         QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(number, text);
+        TypeAsPerson(text, number);
         QTest::keyClick(number, Qt::Key_Return);
     };
 
@@ -496,7 +592,7 @@ void TestScanMistakes::shortNumberTypedByTheUserTakesLines()
     QLineEdit *number = n.field(2);
     QTest::mouseClick(number, Qt::LeftButton);
     QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(number, typed);
+    TypeAsPerson(typed, number);
     QTest::keyClick(number, Qt::Key_Return);
     const QString table = tableOf(kind);
     const qint64 before = f.count(table);
@@ -622,7 +718,7 @@ void TestScanMistakes::escAtAQuestionOfYesAndNoAnswersNothing()
     w->CmbField(4)->setText(QStringLiteral("张三"));
     QDateEdit *date = w->DTPrq();
     QTest::mouseClick(date->findChild<QLineEdit *>(), Qt::LeftButton, {}, QPoint(8, date->height() / 2));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20250105"));
+    TypeAsPerson(QStringLiteral("20250105"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     QVERIFY(w->CmbField(5)->hasFocus());
 
