@@ -392,7 +392,9 @@ void TestStockInWindows::typedNumbersAtTheBoundaries()
     s.type(6, QStringLiteral("L7"));
     s.type(8, QStringLiteral("2"));
     s.type(9, QStringLiteral("12.50"));
-    s.type(index, typed);
+    s.field(index)->setFocus();
+    s.field(index)->clear();
+    TypeAsPerson(typed, s.field(index));
     QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
     QCOMPARE(MessageTexts(s.f.dialogs), text.isEmpty() ? QStringList() : QStringList{text});
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before + (text.isEmpty() ? 1 : 0));

@@ -644,7 +644,7 @@ void TestFrmProductOut::typedNumbersAtTheBoundaries()
     w->CmbField(6)->setText(QStringLiteral("2"));
     QLineEdit *field = w->CmbField(index);
     clear(field);
-    QTest::keyClicks(field, typed);
+    TypeAsPerson(typed, field);
     QTest::mouseClick(w->CmdSaveButton(), Qt::LeftButton);
     const QString table = scrap ? QStringLiteral("TB_PRODUCT_SCRAP") : QStringLiteral("TB_PRODUCT_OUT");
     QCOMPARE(MessageTexts(f.dialogs), text.isEmpty() ? QStringList() : QStringList{text});
