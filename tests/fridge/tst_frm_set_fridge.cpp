@@ -529,15 +529,8 @@ void TestFrmSetFridge::entryTypedAtEachPace_data()
         {"temperature", 3, QStringLiteral("4.123456789"), QStringLiteral("T1"), QStringLiteral("第1行的温度") + within},
         {"humidity", 26, QStringLiteral("45.123456789"), QStringLiteral("H1"), QStringLiteral("第1行的湿度") + within},
     };
-    struct Pace {
-        const char *name;
-        int gapMs;
-        bool scan;
-    };
     for (const auto &e : entries)
-        for (const Pace &p : {Pace{"a person at 150 ms a key", 150, false}, Pace{"a person at 100 ms a key", 100, false},
-                              Pace{"a scanner at 30 ms a key", 30, true}, Pace{"a scanner at 3 ms a key", 3, true},
-                              Pace{"pasted", 0, false}})
+        for (const TextPace &p : TextPacesAndPaste)
             QTest::addRow("%s, %s", e.name, p.name) << e.box << e.typed << e.stored << e.told << p.gapMs << p.scan;
 }
 

@@ -529,15 +529,8 @@ void TestFrmProductInFromPO::entryTypedAtEachPace_data()
         {"a line's location", 0, QStringLiteral("二楼冰箱20231205"), QStringLiteral("Location"),
          QStringLiteral("储存位置") + within + QStringLiteral("\r\n\r\n行号：1")},
     };
-    struct Pace {
-        const char *name;
-        int gapMs;
-        bool scan;
-    };
     for (const auto &e : entries)
-        for (const Pace &p : {Pace{"a person at 150 ms a key", 150, false}, Pace{"a person at 100 ms a key", 100, false},
-                              Pace{"a scanner at 30 ms a key", 30, true}, Pace{"a scanner at 3 ms a key", 3, true},
-                              Pace{"pasted", 0, false}})
+        for (const TextPace &p : TextPacesAndPaste)
             QTest::addRow("%s, %s", e.name, p.name) << e.index << e.typed << e.column << e.told << p.gapMs << p.scan;
 }
 

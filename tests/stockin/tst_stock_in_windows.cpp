@@ -865,15 +865,8 @@ void TestStockInWindows::entryTypedAtEachPace_data()
         {"外包装", "choice", 15, QStringLiteral("完好 箱号20231205"), QStringLiteral("Packing"), QStringLiteral("外包装")},
         {"即入即出's 认领人", "dialog", 4, QStringLiteral("王工20150123"), QStringLiteral("Handling"), QStringLiteral("认领人")},
     };
-    struct Pace {
-        const char *name;
-        int gapMs;
-        bool scan;
-    };
     for (const auto &e : entries)
-        for (const Pace &p : {Pace{"a person at 150 ms a key", 150, false}, Pace{"a person at 100 ms a key", 100, false},
-                              Pace{"a scanner at 30 ms a key", 30, true}, Pace{"a scanner at 3 ms a key", 3, true},
-                              Pace{"pasted", 0, false}})
+        for (const TextPace &p : TextPacesAndPaste)
             QTest::addRow("%s, %s", e.name, p.name) << QString::fromLatin1(e.where) << e.index << e.typed << e.column
                                                    << e.label + within << p.gapMs << p.scan;
 }

@@ -837,13 +837,9 @@ void TestFrmProductOut::scrapCauseTypedAtEachPace_data()
         bool scanRefused;
     } causes[] = {{"a lot number in words", QStringLiteral("批号20231205破损"), false},
                   {"a note number alone", QStringLiteral("20261229004"), true}};
-    for (const auto &c : causes) {
-        QTest::addRow("%s, a person at 150 ms a key", c.name) << c.cause << 150 << true;
-        QTest::addRow("%s, a person at 100 ms a key", c.name) << c.cause << 100 << true;
-        QTest::addRow("%s, a scanner at 30 ms a key", c.name) << c.cause << 30 << !c.scanRefused;
-        QTest::addRow("%s, a scanner at 3 ms a key", c.name) << c.cause << 3 << !c.scanRefused;
-        QTest::addRow("%s, pasted", c.name) << c.cause << 0 << true;
-    }
+    for (const auto &c : causes)
+        for (const TextPace &p : TextPacesAndPaste)
+            QTest::addRow("%s, %s", c.name, p.name) << c.cause << p.gapMs << !(p.scan && c.scanRefused);
 }
 
 // A cause typed by a person is booked as typed, however many digits it holds; digits alone that

@@ -372,15 +372,8 @@ void TestScanMistakes::newNameTypedAtEachPace_data()
         {"试剂入库's location", "in", 10, "Location", QStringLiteral("二楼冰箱20231205"), QStringLiteral("储存位置")},
         {"试剂入库's supplier", "in", 3, "Supplier", QStringLiteral("华东试剂20231205"), QStringLiteral("供应商")},
     };
-    struct Pace {
-        const char *name;
-        int gapMs;
-        bool scan;
-    };
     for (const auto &n : names)
-        for (const Pace &p : {Pace{"a person at 150 ms a key", 150, false}, Pace{"a person at 100 ms a key", 100, false},
-                              Pace{"a scanner at 30 ms a key", 30, true}, Pace{"a scanner at 3 ms a key", 3, true},
-                              Pace{"pasted", 0, false}})
+        for (const TextPace &p : TextPacesAndPaste)
             QTest::addRow("%s, %s", n.name, p.name) << QString::fromLatin1(n.kind) << n.index
                                                    << QString::fromLatin1(n.column) << n.typed << n.label << p.gapMs
                                                    << p.scan;

@@ -92,6 +92,9 @@ inline constexpr TextPace TextPaces[] = {
     {"a scanner at 3 ms a key", 3, true},
 };
 
+// The same paces and a paste (gapMs 0), which has none and is the person's.
+inline constexpr TextPace TextPacesAndPaste[] = {TextPaces[0], TextPaces[1], TextPaces[2], TextPaces[3], {"pasted", 0, false}};
+
 inline void AddTextPaceRows()
 {
     QTest::addColumn<int>("gapMs");
