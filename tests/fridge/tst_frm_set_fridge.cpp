@@ -12,7 +12,6 @@
 #include "fridge/ui/frm_set_fridge.h"
 #include "platform/clock.h"
 #include "platform/list_grid.h"
-#include "platform/scan_pace.h"
 #include "tests/support/fixture.h"
 #include "tests/support/main_window_support.h"
 #include "tests/support/paced_keys.h"
@@ -100,7 +99,6 @@ void TestFrmSetFridge::init()
     platform::setFixedNow(QDateTime(QDate(2025, 3, 1), QTime(9, 5)));
     CurrentUser().UserID = 3;
     CurrentUser().UserName = QStringLiteral("李四");
-    platform::ForgetScans();
 }
 
 void TestFrmSetFridge::cleanup()

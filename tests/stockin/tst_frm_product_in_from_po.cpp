@@ -13,7 +13,6 @@
 #include "platform/date_edit.h"
 #include "platform/item_grid.h"
 #include "platform/list_grid.h"
-#include "platform/scan_pace.h"
 #include "stockin/store_codes.h"
 #include "stockin/ui/frm_product_in.h"
 #include "stockin/ui/frm_product_in_from_po.h"
@@ -138,11 +137,7 @@ private slots:
     void closingAndTheSwitchToTheManualWindow();
 };
 
-void TestFrmProductInFromPO::cleanup()
-{
-    ResetRights();
-    platform::ForgetScans(); // a scan of a closed window's field is remembered still
-}
+void TestFrmProductInFromPO::cleanup() { ResetRights(); }
 
 void TestFrmProductInFromPO::orderListByAge()
 {

@@ -12,7 +12,6 @@
 #include "core/user_state.h"
 #include "platform/date_edit.h"
 #include "platform/list_grid.h"
-#include "platform/scan_pace.h"
 #include "platform/printers.h"
 #include "reports/page_layout.h"
 #include "core/print_request.h"
@@ -127,11 +126,7 @@ private slots:
     void invoiceChangeNoteTypedIntoItsOpenedList();
 };
 
-void TestStockInWindows::cleanup()
-{
-    ResetRights();
-    platform::ForgetScans(); // a scan of a closed window's field is remembered still
-}
+void TestStockInWindows::cleanup() { ResetRights(); }
 
 void TestStockInWindows::openingDefaults()
 {

@@ -5,7 +5,6 @@
 #include "core/common.h"
 #include "db/data_access.h"
 #include "platform/real_dialogs.h"
-#include "platform/scan_pace.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/list_grid.h"
 #include "stockout/ui/frm_product_out.h"
@@ -69,11 +68,7 @@ void clear(QLineEdit *field)
 class TestFrmProductOut : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        ResetOptions();
-        platform::ForgetScans(); // a scan of a closed window's field is remembered still
-    }
+    void init() { ResetOptions(); }
     void scanIssuesEarliestLot();
     void scanFindingNothingIssuesNothing();
     void scanChainBooksOnlyGoodScans_data();

@@ -10,7 +10,6 @@
 #include "movements/note_numbers.h"
 #include "platform/date_edit.h"
 #include "platform/real_dialogs.h"
-#include "platform/scan_pace.h"
 #include "platform/scripted_dialogs.h"
 #include "stockout/ui/frm_product_out.h"
 #include "stockout/ui/frm_product_out_batch.h"
@@ -184,7 +183,6 @@ private slots:
     {
         ResetOptions();
         ShowStatus(QString()); // the status line outlives a window: no test reads the one before's
-        platform::ForgetScans(); // and so does a scan of a closed window's field
     }
     void scanInClaimFieldAddsNoNameAndBooksNothing_data();
     void scanInClaimFieldAddsNoNameAndBooksNothing();
