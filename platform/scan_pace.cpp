@@ -1,5 +1,7 @@
 #include "platform/scan_pace.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QVariant>
 #include <algorithm>
 #include <numeric>
@@ -24,17 +26,15 @@ bool DigitRun::continuedBy(qint64 time, bool stamped) const
            && time - m_times.last() < RunPauseMs;
 }
 
-bool DigitRun::add(QChar digit, qint64 time, bool stamped)
+void DigitRun::add(QChar digit, qint64 time, bool stamped)
 {
-    const bool goesOn = continuedBy(time, stamped);
-    if (!goesOn)
+    if (!continuedBy(time, stamped))
         clear();
     m_stamped = stamped;
     m_digits.append(digit);
     m_times.append(time);
     if (m_times.size() > ScanDigits)
         m_times.removeFirst();
-    return goesOn;
 }
 
 void DigitRun::clear()

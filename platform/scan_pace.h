@@ -5,9 +5,9 @@
 // when it was pressed (the window system's time), so keys that waited while the program was busy
 // keep their own pace.
 #include <QList>
-#include <QObject>
-#include <QPointer>
 #include <QString>
+
+class QObject;
 
 namespace platform {
 
@@ -26,18 +26,14 @@ bool AtScannerPace(const QList<qint64> &times);
 // carries one, the program's clock otherwise; a key timed by the other clock begins a new run.
 class DigitRun {
 public:
-    // The digit key's time and whether that time is the window system's. Returns whether the key
-    // went on the run (false: it began a new one).
-    bool add(QChar digit, qint64 time, bool stamped);
+    // The digit key's time and whether that time is the window system's; a key that does not
+    // continue the run begins a new one.
+    void add(QChar digit, qint64 time, bool stamped);
     void clear();
-    bool isEmpty() const { return m_digits.isEmpty(); }
     // The run came at a scanner's pace so far (judged over its last ScanDigits keys).
     bool atScannerPace() const;
     // The run's digits, all of them.
     const QString &digits() const { return m_digits; }
-    // The time of the run's last key, on the clock it was timed by.
-    qint64 lastTime() const { return m_times.isEmpty() ? 0 : m_times.last(); }
-    bool stamped() const { return m_stamped; }
     // A key at time on the given clock continues the run (no pause of RunPauseMs or more).
     bool continuedBy(qint64 time, bool stamped) const;
 

@@ -21,7 +21,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -355,12 +354,7 @@ private slots:
         showAtThePrintTab(f);
         QComboBox *title = f.CmbTitle[box];
         clickIntoTitle(title);
-        if (gapMs < 0) {
-            QApplication::clipboard()->setText(text);
-            QTest::keyClick(title, Qt::Key_V, Qt::ControlModifier);
-        } else {
-            TypeAtPace(text, gapMs);
-        }
+        EnterAtPace(title, text, gapMs);
         QCOMPARE(title->currentText(), text);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         systemClick(f.CmdOK);

@@ -17,7 +17,6 @@
 #include "tests/support/paced_keys.h"
 
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -213,12 +212,7 @@ private slots:
         const QString entered = field->text() + typed;
         QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 3, field->height() / 2));
         QVERIFY(field->hasFocus());
-        if (gapMs == 0) {
-            QApplication::clipboard()->setText(typed);
-            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-        } else {
-            TypeAtPace(typed, gapMs, field);
-        }
+        EnterAtPace(field, typed, gapMs);
         QCOMPARE(field->text(), entered);
         if (!list.isEmpty() && !scan)
             m_f->dialogs.answer(platform::Answer::Yes); // the new name is added to its list

@@ -25,7 +25,6 @@
 #include "tests/support/system_click.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -614,12 +613,7 @@ private slots:
         QLineEdit *field = w.field(k);
         QTest::mouseClick(field, Qt::LeftButton);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        if (gapMs == 0) {
-            QApplication::clipboard()->setText(entered);
-            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-        } else {
-            TypeAtPace(entered, gapMs, field);
-        }
+        EnterAtPace(field, entered, gapMs);
         QCOMPARE(field->text(), entered);
         m_f->dialogs.answer(platform::Answer::No); // the width question: save it as it is
         QTest::mouseClick(w.button(1), Qt::LeftButton);
@@ -826,12 +820,7 @@ private slots:
         QLineEdit *field = w.field(k);
         QTest::mouseClick(field, Qt::LeftButton);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        if (gapMs > 0) {
-            TypeAtPace(entered, gapMs, field);
-        } else {
-            QGuiApplication::clipboard()->setText(entered);
-            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-        }
+        EnterAtPace(field, entered, gapMs);
         QCOMPARE(field->text(), entered);
         QTest::keyClick(field, Qt::Key_Tab);
         if (!scan) {

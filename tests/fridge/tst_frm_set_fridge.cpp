@@ -550,10 +550,7 @@ void TestFrmSetFridge::entryTypedAtEachPace()
     QLineEdit *field = w->CmbField(box);
     QTest::mouseClick(field, Qt::LeftButton);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    if (gapMs)
-        TypeAtPace(typed, gapMs, field);
-    else
-        PasteInto(field, typed);
+    EnterAtPace(field, typed, gapMs);
     QCOMPARE(field->text(), typed);
     const QString read = box == 1 ? QStringLiteral("SELECT count(*) FROM TB_FRIDGE WHERE FridgeName = '%1'").arg(typed)
                                   : QStringLiteral("SELECT count(*) FROM TB_FRIDGE_TEMPERATURE WHERE TemperatureID = 1 "

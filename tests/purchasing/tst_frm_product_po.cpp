@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,12 +244,7 @@ void TestFrmProductPO::digitsInASupplierCellByTheirPace()
     QTRY_VERIFY(edit->isVisible());
     if (atEnd)
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 2, edit->height() / 2));
-    if (gapMs == 0) {
-        QApplication::clipboard()->setText(typed);
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    } else {
-        TypeAtPace(typed, gapMs, edit);
-    }
+    EnterAtPace(edit, typed, gapMs);
     const QString entered = atEnd ? before + typed : typed;
     QCOMPARE(edit->text(), entered);
     PressPacedEnter(edit);

@@ -16,7 +16,6 @@
 #include "tests/support/stock_fixture.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -366,12 +365,7 @@ void TestFrmSetGroup::digitsInANameByTheirPace()
         clickRow(s.w->GridShow(), 1);
     QLineEdit *line = s.w->CmbField()->lineEdit();
     QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() - 4, line->height() / 2));
-    if (gapMs == 0) {
-        QApplication::clipboard()->setText(typed);
-        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
-    } else {
-        TypeAtPace(typed, gapMs, line);
-    }
+    EnterAtPace(line, typed, gapMs);
     const QString entered = held + typed;
     QCOMPARE(line->text(), entered);
     const QString groups = QStringLiteral("SELECT group_concat([Group], '|') FROM TB_GROUP");

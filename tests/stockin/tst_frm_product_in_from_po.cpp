@@ -557,10 +557,7 @@ void TestFrmProductInFromPO::entryTypedAtEachPace()
         QVERIFY(qobject_cast<QComboBox *>(field));
     }
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    if (gapMs)
-        TypeAtPace(typed, gapMs, field);
-    else
-        PasteInto(field, typed);
+    EnterAtPace(field, typed, gapMs);
     if (!index) {
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_COMPARE(g.TextMatrix(1, PoColLocation), typed);

@@ -882,10 +882,7 @@ void TestStockInWindows::entryTypedAtEachPace()
     const auto enter = [&](QWidget *field, QWidget *keys) {
         QTest::mouseClick(keys, Qt::LeftButton);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        if (gapMs)
-            TypeAtPace(typed, gapMs, field);
-        else
-            PasteInto(field, typed);
+        EnterAtPace(field, typed, gapMs);
     };
     QString selected;
     bool focused = false;

@@ -852,10 +852,7 @@ void TestFrmProductOut::scrapCauseTypedAtEachPace()
     QComboBox *field = w->CauseField();
     QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    if (gapMs)
-        TypeAtPace(cause, gapMs, field);
-    else
-        PasteInto(field, cause);
+    EnterAtPace(field, cause, gapMs);
     QCOMPARE(field->currentText(), cause);
     QTest::mouseClick(w->CmdSaveButton(), Qt::LeftButton);
     if (booked) {

@@ -405,10 +405,7 @@ void TestScanMistakes::newNameTypedAtEachPace()
     QLineEdit *field = n.field(index);
     clickAtEnd(field);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    if (gapMs)
-        TypeAtPace(typed, gapMs, field);
-    else
-        PasteInto(field, typed);
+    EnterAtPace(field, typed, gapMs);
     QCOMPARE(field->text(), typed);
     if (!scan)
         f.dialogs.answer(platform::Answer::Yes); // add it to the list

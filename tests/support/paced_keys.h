@@ -109,3 +109,12 @@ inline void PasteInto(QWidget *field, const QString &text)
     QApplication::clipboard()->setText(text);
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
 }
+
+// The text into the field typed at gapMs a key, or pasted where gapMs is 0 or less.
+inline void EnterAtPace(QWidget *field, const QString &text, int gapMs)
+{
+    if (gapMs > 0)
+        TypeAtPace(text, gapMs, field);
+    else
+        PasteInto(field, text);
+}
