@@ -83,15 +83,12 @@ std::span<const ReportTitle> ReportTitles()
     return titles;
 }
 
-QString TitleScanRefusal(int box, const QString &typed)
+QString TitleScanRefusal(int box, const platform::ScanSource &from, const QString &typed)
 {
     const ReportTitle &t = ReportTitles()[size_t(box)];
-    const QString why = ScanRefusal(ScanRule::FreeText, typed, Options().*t.custom);
-    if (why.isEmpty())
-        return {};
     // The caption without its row number: "1、入库报表打印标题".
     static const QRegularExpression rowNumber(QStringLiteral("^\\d+、"));
-    return GetText(t.labelText).remove(rowNumber) + why;
+    return ScanRefusal(GetText(t.labelText).remove(rowNumber), from, typed, Options().*t.custom);
 }
 
 int OptionIndex(const QString &stored, int count)

@@ -2,6 +2,7 @@
 // What the options dialog writes: each option is its Options field and the settings key of the same
 // name, written together; the day counts' checks and rounding; the closing day as the dialog shows it.
 #include "core/settings.h"
+#include "platform/scan_pace.h"
 
 #include <QString>
 #include <span>
@@ -41,11 +42,10 @@ struct ReportTitle {
     const char *defaultKey;
 };
 std::span<const ReportTitle> ReportTitles();
-// The refusal of the text in title box i: a title is free text stored as typed, but a scan alone
-// is no title (ScanRule::FreeText), unless it is the title stored already. The row's caption and
-// the rule's words; "" when it passes. Said when the box is left, and again when the dialog would
-// close.
-QString TitleScanRefusal(int box, const QString &typed);
+// The refusal of the text typed into title box i (from): a title is free text stored as typed, but
+// a scan in it is no title, unless it is the title stored already. The row's caption in the rule's
+// words; "" when it passes. Said when the box is left, and again when the dialog would close.
+QString TitleScanRefusal(int box, const platform::ScanSource &from, const QString &typed);
 
 // A stored QueryDefaultDate or BarCodeKind as the index of its option; -1 selects none.
 int OptionIndex(const QString &stored, int count);

@@ -35,7 +35,7 @@ db::ResultSet CompanyRows()
     return rows;
 }
 
-int CheckCompany(const QStringList &fields, const QStringList &stored)
+int CheckCompany(const QStringList &fields, const QStringList &stored, const QList<platform::ScanSource> &from)
 {
     if (fields.value(0).trimmed().isEmpty()) {
         WarnEmptyField(902);
@@ -45,11 +45,12 @@ int CheckCompany(const QStringList &fields, const QStringList &stored)
         WarnEmptyField(905);
         return 1;
     }
-    if (const QString why = ScanRefusal(ScanRule::Name, fields.value(1), stored.value(1)); !why.isEmpty()) {
-        platform::msgBox(StripTitleSpaces(GetText(905)) + why);
+    if (const QString why = ScanRefusal(StripTitleSpaces(GetText(905)), from.value(1), fields.value(1), stored.value(1));
+        !why.isEmpty()) {
+        platform::msgBox(why);
         return 1;
     }
-    if (const int k = CheckContactScans(fields, stored); k >= 0)
+    if (const int k = CheckContactScans(fields, stored, from); k >= 0)
         return k;
     const TooLong tooLong = FirstTooLong(QStringLiteral("TB_COMPANY"), fields);
     if (tooLong.index >= 0) {

@@ -174,11 +174,12 @@ int CheckRequired(const QStringList &f)
 // unchanged. A scan after a short name passed the width question and was saved as the name.
 int CheckScannedTexts(const ProductEntry &entry)
 {
-    for (const auto &[field, label, rule] : {std::tuple{2, 6003, ScanRule::Name}, std::tuple{3, 6004, ScanRule::ShortText},
-                                             std::tuple{13, 6016, ScanRule::ShortText}}) {
+    for (const auto &[field, label] : {std::pair{2, 6003}, std::pair{3, 6004}, std::pair{13, 6016}}) {
         const QString &value = entry.fields[field];
-        if (const QString why = ScanRefusal(rule, value, entry.stored.value(field)); !why.isEmpty()) {
-            platform::msgBox(StripTitleSpaces(GetText(label)) + why);
+        if (const QString why =
+                ScanRefusal(StripTitleSpaces(GetText(label)), entry.from.value(field), value, entry.stored.value(field));
+            !why.isEmpty()) {
+            platform::msgBox(why);
             return field;
         }
     }
@@ -195,7 +196,8 @@ int CheckListedNames(const ProductEntry &entry)
         const QString &value = entry.fields[field];
         if (value.trimmed() == entry.stored.value(field).trimmed())
             continue;
-        if (const QString why = UnlistedScanRefusal(*FindReferenceList(QLatin1String(list)), value); !why.isEmpty()) {
+        if (const QString why = UnlistedScanRefusal(*FindReferenceList(QLatin1String(list)), value,
+                                                    entry.from.value(field)); !why.isEmpty()) {
             platform::msgBox(why);
             return field;
         }

@@ -3,6 +3,7 @@
 // in their order, the row written by column position, the delete, and the last unit price the
 // stock-in window takes for a picked reagent. QtCore only.
 #include "db/sql_engine.h"
+#include "platform/scan_pace.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,7 @@ inline constexpr int ProductFieldCount = 15;
 struct ProductEntry {
     QStringList fields;
     QStringList stored; // the fields as the window loaded the reagent being edited; empty in add mode
+    QList<platform::ScanSource> from; // where each field was typed
     qint32 manufacturerId = 0;
     bool noPrintBarcode = false;
     bool discontinued = false;

@@ -216,45 +216,26 @@ qint32 AddNamedEntry(const ReferenceList &list, const QString &name, const QStri
     return AddReferenceRow(list, {code, name.trimmed()});
 }
 
-std::optional<ScanRule> EntryFieldScanRule(int k)
+QString ContactScanRefusal(int k, const platform::ScanSource &from, const QString &value, const QString &stored)
 {
-    // The one table of the kind: both the field's leaving and the save read it.
-    static constexpr std::optional<ScanRule> rules[] = {
-        ScanRule::Name,     ScanRule::Name,                                                   // code, name
-        ScanRule::FreeText, ScanRule::FreeText, ScanRule::FreeText, ScanRule::FreeText,       // post code .. contact
-        ScanRule::FreeText, ScanRule::FreeText,                                               // position, e-mail
-        std::nullopt,       std::nullopt,       std::nullopt,                                 // phone, fax, mobile
-    };
-    return k >= 0 && k < int(std::size(rules)) ? rules[k] : std::nullopt;
-}
-
-bool EntryFieldReadsAsScan(int k, const QString &value, const QString &stored)
-{
-    const std::optional<ScanRule> rule = EntryFieldScanRule(k);
-    return rule && ReadsAsScan(*rule, value, stored);
-}
-
-QString ContactScanRefusal(int k, const QString &value, const QString &stored)
-{
-    const std::optional<ScanRule> rule = EntryFieldScanRule(k);
-    if (k < 2 || !rule)
-        return {};
-    const QString why = ScanRefusal(*rule, value, stored);
     static const int labels[] = {5018, 5019, 5020, 5021, 5022, 5023, 5024, 5025, 5026};
-    return why.isEmpty() ? why : StripTitleSpaces(GetText(labels[k - 2])) + why;
+    if (k < 2 || k - 2 >= int(std::size(labels)))
+        return {};
+    return ScanRefusal(StripTitleSpaces(GetText(labels[k - 2])), from, value, stored);
 }
 
-int CheckContactScans(const QStringList &fields, const QStringList &stored)
+int CheckContactScans(const QStringList &fields, const QStringList &stored, const QList<platform::ScanSource> &from)
 {
     for (int k = 2; k < fields.size(); ++k)
-        if (const QString why = ContactScanRefusal(k, fields[k], stored.value(k)); !why.isEmpty()) {
+        if (const QString why = ContactScanRefusal(k, from.value(k), fields[k], stored.value(k)); !why.isEmpty()) {
             platform::msgBox(why);
             return k;
         }
     return -1;
 }
 
-int CheckReferenceEntry(const ReferenceList &list, const QStringList &fields, const QStringList &stored)
+int CheckReferenceEntry(const ReferenceList &list, const QStringList &fields, const QStringList &stored,
+                        const QList<platform::ScanSource> &from)
 {
     const QString code = fields.value(0), name = fields.value(1);
     const QString nameLabel = GetText(list.nameLabelText);
@@ -269,8 +250,8 @@ int CheckReferenceEntry(const ReferenceList &list, const QStringList &fields, co
     }
     // A barcode scanned into the name, alone or after it, is no name: refused before the width
     // question, which some lists do not ask, lets it through.
-    if (const QString why = ScanRefusal(ScanRule::Name, name, stored.value(1)); !why.isEmpty()) {
-        platform::msgBox(nameLabelShown + why);
+    if (const QString why = ScanRefusal(nameLabelShown, from.value(1), name, stored.value(1)); !why.isEmpty()) {
+        platform::msgBox(why);
         return 1;
     }
     if (list.widthQuestion && GetDisplayWidth(name) > 4.0f) {
@@ -283,12 +264,13 @@ int CheckReferenceEntry(const ReferenceList &list, const QStringList &fields, co
         WarnEmptyField(6001);
         return 0;
     }
-    if (const QString why = ScanRefusal(ScanRule::Name, code, stored.value(0)); !why.isEmpty()) {
-        platform::msgBox(StripTitleSpaces(GetText(6001)) + why);
+    if (const QString why = ScanRefusal(StripTitleSpaces(GetText(6001)), from.value(0), code, stored.value(0));
+        !why.isEmpty()) {
+        platform::msgBox(why);
         return 0;
     }
     if (list.contacts)
-        if (const int k = CheckContactScans(fields, stored); k >= 0)
+        if (const int k = CheckContactScans(fields, stored, from); k >= 0)
             return k;
     // SQLite would store any length; a value the column cannot hold is refused before any write.
     const TooLong tooLong = FirstTooLong(L(list.table), Padded(list, fields));
@@ -317,11 +299,11 @@ bool ConfirmReferenceDelete(const ReferenceList &list, qint32 id)
 
 // Stricter than the stock windows' plain "any text": an entry of the list passes whatever it holds,
 // anything else with a run of eight digits is a scan.
-QSet<QString> UnlistedScans(const ReferenceList &list, const QStringList &values)
+QSet<QString> UnlistedScans(const ReferenceList &list, const QList<TypedValue> &values)
 {
     QStringList suspects;
-    for (const QString &value : values)
-        if (const QString v = value.trimmed(); ReadsAsScan(ScanRule::Name, v) && !suspects.contains(v))
+    for (const TypedValue &value : values)
+        if (const QString v = value.value.trimmed(); ReadsAsScan(value.from, v) && !suspects.contains(v))
             suspects << v;
     if (suspects.isEmpty())
         return {};
@@ -337,9 +319,9 @@ QSet<QString> UnlistedScans(const ReferenceList &list, const QStringList &values
     return unlisted;
 }
 
-QString UnlistedScanRefusal(const ReferenceList &list, const QString &value)
+QString UnlistedScanRefusal(const ReferenceList &list, const QString &value, const platform::ScanSource &from)
 {
-    if (UnlistedScans(list, {value}).isEmpty())
+    if (UnlistedScans(list, {{value, from}}).isEmpty())
         return {};
-    return StripTitleSpaces(GetText(list.nameLabelText)) + ScanRefusal(ScanRule::Name, value.trimmed());
+    return ScanRefusal(StripTitleSpaces(GetText(list.nameLabelText)), from, value.trimmed());
 }

@@ -74,26 +74,23 @@ void DeleteReferenceRow(const ReferenceList &list, qint32 id);
 // A new entry from a type-ahead field: the trimmed name and its mnemonic code.
 qint32 AddNamedEntry(const ReferenceList &list, const QString &name, const QString &code);
 
-// The scan rule of each field of an entry, by its index in the edit panel: 0 the code, 1 the name
-// (the laboratory details: its name and print name), 2 to 10 the nine contacts. Names and codes
-// take the name rule; the six contact lines, post code to e-mail, refuse digits alone, as a scrap
-// cause does; telephone, fax and mobile numbers keep any digits (none).
-std::optional<ScanRule> EntryFieldScanRule(int k);
-// Whether the value of field k reads as a scan under its rule (an unchanged value never does).
-bool EntryFieldReadsAsScan(int k, const QString &value, const QString &stored = QString());
-// The refusal of the value of contact field k (2 to 10): its label and the rule's words; "" when
-// it passes. The edit panel says it when the field is left, and the save again.
-QString ContactScanRefusal(int k, const QString &value, const QString &stored = QString());
-// The save's check of the contacts (fields and stored indexed as the panel's fields): the first
-// refused one is said in a box and its index returned; -1 when all pass.
-int CheckContactScans(const QStringList &fields, const QStringList &stored);
+// The refusal of the value of contact field k (2 to 10: post code to mobile) typed at from: a scan
+// in it, in the rule's words with the field's label; "" when it passes. The edit panel says it when
+// the field is left, and the save again.
+QString ContactScanRefusal(int k, const platform::ScanSource &from, const QString &value,
+                           const QString &stored = QString());
+// The save's check of the contacts (fields, stored and from indexed as the panel's fields): the
+// first refused one is said in a box and its index returned; -1 when all pass.
+int CheckContactScans(const QStringList &fields, const QStringList &stored, const QList<platform::ScanSource> &from);
 
 // The save's checks in their order (right, name, width question, code, contacts, column widths),
 // with their messages. fields: code, name, contacts as typed. Returns -1 when the save may go on,
 // else the index of the field the focus goes back to (NoField: none). stored: the entry's fields
 // as the window loaded them (none in add mode); an unchanged value is not taken for a scan.
 inline constexpr int NoField = -2;
-int CheckReferenceEntry(const ReferenceList &list, const QStringList &fields, const QStringList &stored = {});
+// from: where each field was typed (the panel's fields); a value with no field is no scan.
+int CheckReferenceEntry(const ReferenceList &list, const QStringList &fields, const QStringList &stored = {},
+                        const QList<platform::ScanSource> &from = {});
 // The delete's checks: right, the entry's use, the question. True: go ahead.
 bool ConfirmReferenceDelete(const ReferenceList &list, qint32 id);
 
@@ -101,7 +98,11 @@ bool ConfirmReferenceDelete(const ReferenceList &list, qint32 id);
 // list. A stock window books its department, claimant or location as typed, so a scan refused when
 // the field was left would still be booked by the next key. One query for all the values, and none
 // when no value reads as a scan.
-QSet<QString> UnlistedScans(const ReferenceList &list, const QStringList &values);
-// The booking's refusal of one such value: the list's name label and the rule's words; "" when it
-// passes.
-QString UnlistedScanRefusal(const ReferenceList &list, const QString &value);
+struct TypedValue {
+    QString value;
+    platform::ScanSource from; // where it was typed
+};
+QSet<QString> UnlistedScans(const ReferenceList &list, const QList<TypedValue> &values);
+// The booking's refusal of one such value, typed at from, in the rule's words with the list's name
+// label; "" when it passes.
+QString UnlistedScanRefusal(const ReferenceList &list, const QString &value, const platform::ScanSource &from);

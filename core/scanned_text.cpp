@@ -1,19 +1,24 @@
 #include "core/scanned_text.h"
 
 #include "core/texts.h"
-#include "db/numbers.h"
-#include "platform/scan_pace.h"
 
-bool ReadsAsScan(ScanRule rule, const QString &value, const QString &stored)
+namespace {
+QString ScannedDigits(const platform::ScanSource &from, const QString &value, const QString &stored)
 {
     if (value.trimmed() == stored.trimmed())
-        return false;
-    return rule == ScanRule::FreeText ? platform::IsScannedDigitsAlone(value) : platform::HoldsScannedDigits(value);
+        return {};
+    return platform::ScannedDigitsIn(from, value);
+}
+} // namespace
+
+bool ReadsAsScan(const platform::ScanSource &from, const QString &value, const QString &stored)
+{
+    return !ScannedDigits(from, value, stored).isEmpty();
 }
 
-QString ScanRefusal(ScanRule rule, const QString &value, const QString &stored)
+QString ScanRefusal(const QString &label, const platform::ScanSource &from, const QString &value,
+                    const QString &stored)
 {
-    if (!ReadsAsScan(rule, value, stored))
-        return {};
-    return GetText(ReadsAsBarcode(value) ? 7261 : 7271);
+    const QString digits = ScannedDigits(from, value, stored);
+    return digits.isEmpty() ? QString() : GetText(7261).arg(label, digits);
 }

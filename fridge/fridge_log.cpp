@@ -81,12 +81,13 @@ QString FridgeListStatement() { return QStringLiteral("SELECT * FROM TB_FRIDGE O
 
 qint32 LastAddedFridge() { return g_lastAdded; }
 
-FridgeSave SaveFridge(bool addMode, qint32 fridgeId, const QString &label, const QString &storedLabel)
+FridgeSave SaveFridge(bool addMode, qint32 fridgeId, const QString &label, const QString &storedLabel,
+                      const platform::ScanSource &from)
 {
     const QString name = label.trimmed();
     if (name.isEmpty())
         return FridgeSave::EmptyLabel;
-    if (ReadsAsScan(ScanRule::Name, name, addMode ? QString() : storedLabel))
+    if (ReadsAsScan(from, name, addMode ? QString() : storedLabel))
         return FridgeSave::LabelScanned;
     if (name.size() > FridgeLabelWidth())
         return FridgeSave::LabelTooLong;
@@ -203,21 +204,28 @@ DayProblem CheckDayRecord(const DayRecord &e, const DayRecord *stored)
     // box by box in the window's order, unless the loaded day held it already.
     const DayRecord none;
     const DayRecord &was = stored ? *stored : none;
-    auto scanned = [](const QString &value, const QString &before, P::Box box, int row) {
-        const QString words = ScanRefusal(ScanRule::ShortText, value, before);
+    auto scanned = [](const platform::ScanSource &from, const QString &value, const QString &before, P::Box box,
+                      int row) {
+        const int label = box == P::TemperatureUnitBox ? 3507
+            : box == P::HumidityUnitBox                ? 3518
+            : box == P::TimeBox                        ? 3510
+            : box == P::TemperatureBox                 ? 3511
+                                                       : 3519;
+        const QString what = row == 0 ? GetText(label) : GetText(3527).arg(row).arg(GetText(label));
+        const QString words = ScanRefusal(what, from, value, before);
         return words.isEmpty() ? P{} : P{P::Scanned, box, row, 0, words};
     };
-    if (P p = scanned(e.temperatureUnit, was.temperatureUnit, P::TemperatureUnitBox, 0))
+    if (P p = scanned(e.from.temperatureUnit, e.temperatureUnit, was.temperatureUnit, P::TemperatureUnitBox, 0))
         return p;
-    if (P p = scanned(e.humidityUnit, was.humidityUnit, P::HumidityUnitBox, 0))
+    if (P p = scanned(e.from.humidityUnit, e.humidityUnit, was.humidityUnit, P::HumidityUnitBox, 0))
         return p;
     for (int k = 0; k < SlotCount; ++k) {
         const size_t i = size_t(k);
-        if (P p = scanned(e.times[i], was.times[i], P::TimeBox, k + 1))
+        if (P p = scanned(e.from.times[i], e.times[i], was.times[i], P::TimeBox, k + 1))
             return p;
-        if (P p = scanned(e.temperatures[i], was.temperatures[i], P::TemperatureBox, k + 1))
+        if (P p = scanned(e.from.temperatures[i], e.temperatures[i], was.temperatures[i], P::TemperatureBox, k + 1))
             return p;
-        if (P p = scanned(e.humidities[i], was.humidities[i], P::HumidityBox, k + 1))
+        if (P p = scanned(e.from.humidities[i], e.humidities[i], was.humidities[i], P::HumidityBox, k + 1))
             return p;
     }
     // A "|" would move the boundary between time and reading when the slot is read back.
@@ -253,15 +261,7 @@ QString ProblemText(const DayProblem &p)
     case DayProblem::NoTemperatureUnit: return GetText(3507) + GetText(5014);
     case DayProblem::NoHumidityUnit: return GetText(3518) + GetText(5014);
     case DayProblem::BarInBox: return GetText(3523).arg(p.row);
-    case DayProblem::Scanned: {
-        const int label = p.box == DayProblem::TemperatureUnitBox ? 3507
-            : p.box == DayProblem::HumidityUnitBox                 ? 3518
-            : p.box == DayProblem::TimeBox                         ? 3510
-            : p.box == DayProblem::TemperatureBox                  ? 3511
-                                                                   : 3519;
-        const QString what = p.row == 0 ? GetText(label) : GetText(3527).arg(p.row).arg(GetText(label));
-        return what + p.words;
-    }
+    case DayProblem::Scanned: return p.words;
     case DayProblem::TooLong:
         if (p.row == 0)
             return GetText(p.box == DayProblem::TemperatureUnitBox ? 3507 : 3518) + GetText(3526).arg(p.width);

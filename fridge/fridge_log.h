@@ -1,6 +1,8 @@
 #pragma once
 // The fridge log: fridges, the day record of twelve readings and the yearly lists. QtCore only;
 // FrmSetFridge is a thin window over these.
+#include "platform/scan_pace.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -25,7 +27,8 @@ enum class FridgeSave { Saved, EmptyLabel, LabelTooLong, LabelScanned };
 // left by a fridge deleted long ago never pass to it. A new or changed label (storedLabel: the one
 // the window loaded) that holds a scan is refused. Throws AppError on a database failure and when
 // the renamed fridge's row is gone.
-FridgeSave SaveFridge(bool addMode, qint32 fridgeId, const QString &label, const QString &storedLabel = QString());
+FridgeSave SaveFridge(bool addMode, qint32 fridgeId, const QString &label, const QString &storedLabel = QString(),
+                      const platform::ScanSource &from = {});
 // The number the last added fridge got (tests, the window's reselection).
 qint32 LastAddedFridge();
 
@@ -61,6 +64,14 @@ struct DayRecord {
     std::array<QString, SlotCount> times;
     std::array<QString, SlotCount> temperatures;
     std::array<QString, SlotCount> humidities;
+    // Where each box's text was typed: the window's boxes (none for a day read back).
+    struct Sources {
+        platform::ScanSource temperatureUnit;
+        platform::ScanSource humidityUnit;
+        std::array<platform::ScanSource, SlotCount> times;
+        std::array<platform::ScanSource, SlotCount> temperatures;
+        std::array<platform::ScanSource, SlotCount> humidities;
+    } from;
 };
 
 // The unit and twelve slots of each kind of the fridge's row of a day (parameters: the day, the
@@ -79,7 +90,7 @@ struct DayProblem {
     Box box = TemperatureUnitBox; // the box to put the focus on
     int row = 0;                  // 1 to 12 for a row's box
     int width = 0;                // the column's width for TooLong
-    QString words = QString();    // why a Scanned value is refused
+    QString words = QString();    // why a Scanned value is refused, its box named
     explicit operator bool() const { return kind != None; }
 };
 // The message of a problem, from the text store.

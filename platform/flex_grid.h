@@ -3,6 +3,8 @@
 // operations. Row 0 is the header row and counts in Rows; data rows are 1 to Rows - 1. Widths are
 // in twips. Rules code takes this interface, so it needs no widgets; ListGrid implements it.
 // A row or column index outside the grid throws std::out_of_range ("Subscript out of range").
+#include "platform/scan_pace.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -69,6 +71,14 @@ public:
     virtual void RemoveItem(int index) = 0;
     // Empties every cell text; rows, columns and widths stay.
     virtual void Clear() = 0;
+
+    // The cell as the scans typed into it are remembered; none for a grid that shows no window.
+    virtual ScanSource CellSource(int row, int col) const
+    {
+        (void)row;
+        (void)col;
+        return {};
+    }
 
     virtual QString Tag() const = 0;
     virtual void SetTag(const QString &tag) = 0;

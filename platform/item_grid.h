@@ -4,6 +4,8 @@
 // Row 0 is the title row and counts in Rows(), as in the list grid; widths and heights are pixels.
 // A check-box cell holds a text: "True"/"1" ticked, "False"/"0" not; a click writes "1" or "0".
 // A shown column widens to its widest cell text, as the list grids do.
+#include "platform/scan_pace.h"
+
 #include <QColor>
 #include <QStringList>
 #include <QTableWidget>
@@ -41,6 +43,8 @@ public:
     // A row from Tab-separated texts filling columns 1, 2, 3 ...
     void AddItem(const QString &line);
     QString TextMatrix(int row, int col) const;
+    // A data cell (row 1 and down) as the scans typed into it are remembered.
+    ScanSource CellSource(int row, int col) const { return {this, row - 1, col}; }
     void SetTextMatrix(int row, int col, const QString &text);
     void SetCellBackColor(int row1, int col1, int row2, int col2, const QColor &color);
     QColor CellBackColor(int row, int col) const;

@@ -47,6 +47,7 @@ public:
     void AddItem(const QString &line, int index = -1) override;
     void RemoveItem(int index) override;
     void Clear() override;
+    ScanSource CellSource(int row, int col) const override { return {this, row - FixedRows(), col}; }
     QString Tag() const override { return m_tag; }
     void SetTag(const QString &tag) override { m_tag = tag; }
     qint64 RowData(int row) const override;

@@ -1,10 +1,13 @@
 #include "platform/scan_pace.h"
 
+#include <QAbstractItemModel>
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QVariant>
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace platform {
 
@@ -51,24 +54,19 @@ bool DigitRun::atScannerPace() const
 namespace {
 
 struct Scan {
-    QPointer<const QObject> field;
-    bool inField = false; // remembered of a field, not of a value alone
+    QPointer<const QObject> field;  // the field, or the grid of a cell
+    bool isCell = false;
+    QPersistentModelIndex cell;
+    QPointer<const QObject> editor; // a cell's editor
     QString digits;
+    bool shown = true;              // its field shows it now
+    bool undone = false;            // its field undid an edit since it was last looked at
 };
 
 QList<Scan> &Scans()
 {
     static QList<Scan> scans;
     return scans;
-}
-
-// Eight digits in a row of the value's digits came from the scanned ones.
-bool SharesScannedDigits(const QString &digitRun, const QString &scanned)
-{
-    for (qsizetype i = 0; i + ScanDigits <= digitRun.size(); ++i)
-        if (scanned.contains(QStringView(digitRun).mid(i, ScanDigits)))
-            return true;
-    return false;
 }
 
 // The value's runs of ScanDigits or more digits.
@@ -88,74 +86,180 @@ QStringList DigitRuns(const QString &value)
     return runs;
 }
 
-bool HoldsScannedRun(const QString &value)
+// The part of the run that holds the most of the scanned digits in their order (a digit deleted or
+// typed in between does not hide the rest): from the first of them to the last, when they are
+// ScanDigits or more; "" otherwise.
+QString ScannedSpan(const QString &run, const QString &scanned)
 {
-    const QStringList runs = DigitRuns(value);
-    return std::any_of(runs.begin(), runs.end(), [](const QString &run) {
-        return std::any_of(Scans().cbegin(), Scans().cend(),
-                           [&run](const Scan &s) { return SharesScannedDigits(run, s.digits); });
-    });
+    const qsizetype n = run.size(), m = scanned.size();
+    // Longest common subsequence, filled from the ends so the span can be read front to back.
+    QList<QList<int>> len(n + 1, QList<int>(m + 1, 0));
+    for (qsizetype i = n - 1; i >= 0; --i)
+        for (qsizetype j = m - 1; j >= 0; --j)
+            len[i][j] = run[i] == scanned[j] ? len[i + 1][j + 1] + 1 : std::max(len[i + 1][j], len[i][j + 1]);
+    if (len[0][0] < ScanDigits)
+        return {};
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0, j = 0; i < n && j < m;) {
+        if (run[i] == scanned[j] && len[i][j] == len[i + 1][j + 1] + 1) {
+            if (first < 0)
+                first = i;
+            last = i;
+            ++i;
+            ++j;
+        } else if (len[i + 1][j] >= len[i][j + 1]) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    return run.mid(first, last - first + 1);
+}
+
+// The scanned digits the text holds of the scan (see ScannedSpan), the longest such part.
+QString ScannedPart(const QString &text, const QString &scanned)
+{
+    QString best;
+    for (const QString &run : DigitRuns(text))
+        if (const QString part = ScannedSpan(run, scanned); part.size() > best.size())
+            best = part;
+    return best;
 }
 
 // The field's text now, or no value where the object shows none.
 QVariant FieldText(const QObject *field)
 {
-    for (const char *name : {"text", "plainText", "currentText"})
+    for (const char *name : {"currentText", "text", "plainText"})
         if (const QVariant v = field->property(name); v.isValid())
             return v;
     return {};
+}
+
+std::optional<QString> ModelText(const QObject *, const QPersistentModelIndex &cell, const QObject *)
+{
+    if (!cell.isValid())
+        return std::nullopt;
+    return cell.data(Qt::DisplayRole).toString();
+}
+
+CellText &CellReader()
+{
+    static CellText reader = &ModelText;
+    return reader;
+}
+
+enum class Seen { Gone, Unknown, Text };
+
+// What the scan's field (or cell) shows now.
+Seen SourceText(const Scan &s, QString *text)
+{
+    if (!s.field)
+        return Seen::Gone;
+    if (s.isCell) {
+        const std::optional<QString> t = CellReader()(s.field, s.cell, s.editor);
+        if (!t)
+            return Seen::Gone;
+        *text = *t;
+        return Seen::Text;
+    }
+    const QVariant v = FieldText(s.field);
+    if (!v.isValid())
+        return Seen::Unknown;
+    *text = v.toString();
+    return Seen::Text;
 }
 
 } // namespace
 
 void ForgetScansEditedAway()
 {
-    Scans().removeIf([](const Scan &s) {
-        if (!s.field)
-            return s.inField; // its window closed
-        const QVariant text = FieldText(s.field);
-        if (!text.isValid())
-            return false;
-        const QStringList runs = DigitRuns(text.toString());
-        return std::none_of(runs.begin(), runs.end(),
-                            [&s](const QString &run) { return SharesScannedDigits(run, s.digits); });
-    });
+    QList<Scan> &scans = Scans();
+    for (qsizetype i = 0; i < scans.size();) {
+        Scan &s = scans[i];
+        QString text;
+        const Seen seen = SourceText(s, &text);
+        const bool undone = std::exchange(s.undone, false);
+        bool forget = seen == Seen::Gone;
+        if (seen == Seen::Text) {
+            const bool shows = !ScannedPart(text, s.digits).isEmpty();
+            if (s.shown && !shows)
+                s.shown = false; // kept for an undo to bring back
+            else if (!s.shown && shows)
+                forget = !undone; // typed or pasted back: the person's now
+            if (!s.shown && shows && undone)
+                s.shown = true;
+        }
+        if (forget)
+            scans.removeAt(i);
+        else
+            ++i;
+    }
 }
 
-void RememberScan(const QObject *field, const QString &digits)
+namespace {
+void Remember(Scan scan)
 {
-    if (digits.size() < ScanDigits)
-        return;
     QList<Scan> &scans = Scans();
     for (Scan &s : scans)
-        if (s.field == field && digits.contains(s.digits)) {
-            s.digits = digits; // the same run, grown
+        if (s.field == scan.field && s.isCell == scan.isCell && s.cell == scan.cell && scan.digits.contains(s.digits)) {
+            s.digits = scan.digits; // the same run, grown
+            s.editor = scan.editor;
+            s.shown = true;
             return;
         }
-    scans.append({field, field != nullptr, digits});
+    scans.append(scan);
     // A long day's scans into fields that are gone: the oldest are long saved or typed away.
     constexpr qsizetype Kept = 1000;
     if (scans.size() > Kept)
         scans.remove(0, scans.size() - Kept);
 }
+} // namespace
 
-bool HoldsScannedDigits(const QString &value)
+void RememberScan(const QObject *field, const QString &digits)
 {
-    ForgetScansEditedAway();
-    return HoldsScannedRun(value);
+    if (field && digits.size() >= ScanDigits)
+        Remember({field, false, {}, nullptr, digits});
 }
 
-bool IsScannedDigitsAlone(const QString &value)
+void RememberCellScan(const QObject *grid, const QPersistentModelIndex &cell, const QObject *editor,
+                      const QString &digits)
 {
-    const QString v = value.trimmed();
-    if (v.size() < ScanDigits || !std::all_of(v.begin(), v.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return false;
-    return HoldsScannedDigits(v);
+    if (grid && cell.isValid() && digits.size() >= ScanDigits)
+        Remember({grid, true, cell, editor, digits});
+}
+
+void NoteUndo(const QObject *field)
+{
+    for (Scan &s : Scans())
+        if (field && (s.field == field || s.editor == field))
+            s.undone = true;
+}
+
+QString ScannedDigitsIn(const ScanSource &from, const QString &value)
+{
+    if (!from.field)
+        return {};
+    ForgetScansEditedAway();
+    QString best;
+    for (const Scan &s : Scans()) {
+        if (s.field != from.field || s.isCell != (from.row >= 0) || !s.shown)
+            continue;
+        if (s.isCell && (s.cell.row() != from.row || s.cell.column() != from.col))
+            continue;
+        if (const QString part = ScannedPart(value, s.digits); part.size() > best.size())
+            best = part;
+    }
+    return best;
 }
 
 void ForgetScans()
 {
     Scans().clear();
+}
+
+void SetCellTextReader(CellText reader)
+{
+    CellReader() = reader ? reader : &ModelText;
 }
 
 } // namespace platform

@@ -6,8 +6,10 @@
 // keep their own pace.
 #include <QList>
 #include <QString>
+#include <optional>
 
 class QObject;
+class QPersistentModelIndex;
 
 namespace platform {
 
@@ -43,18 +45,40 @@ private:
     bool m_stamped = false;
 };
 
-// What a scanner put into text fields: each scanned run's digits and the field they went into (a
-// grid for its cells' editors). A text rule asks whether a value holds digits that came so; a
-// person's digits, however many, were never remembered. A field whose text no longer holds its
-// scanned digits (the user edited them away) forgets them, and so does a field that is gone.
+// Where a value was entered: a field (a line edit, an editable drop-down, a text box), or one cell
+// of a grid (the grid, and the cell's row and column as the grid counts them). A text rule asks
+// about the scans into its own field only: a scan elsewhere never refuses a person's typing.
+struct ScanSource {
+    const QObject *field = nullptr;
+    int row = -1;
+    int col = -1;
+    ScanSource() = default;
+    ScanSource(const QObject *f) : field(f) {} // NOLINT: a field stands for itself
+    ScanSource(const QObject *grid, int r, int c) : field(grid), row(r), col(c) {}
+};
+
+// What a scanner put into text fields: each scanned run's digits and where they went. A person's
+// digits, however many, are never remembered. A scan that its field no longer shows (edited away)
+// is kept only for an undo to bring back: typed or pasted back by the person, it is theirs; a
+// field or grid that is gone forgets its scans.
 void RememberScan(const QObject *field, const QString &digits);
-// The value holds ScanDigits or more digits in a row that a scan put into a field.
-bool HoldsScannedDigits(const QString &value);
-// The value, outer spaces aside, is digits alone, ScanDigits or more of them scanned.
-bool IsScannedDigitsAlone(const QString &value);
-// Forgets the scans that their fields, still there, no longer show.
+// A scan into a grid's cell, typed into the cell's editor (which may go before the cell is left).
+void RememberCellScan(const QObject *grid, const QPersistentModelIndex &cell, const QObject *editor,
+                      const QString &digits);
+// The field (or a cell's editor) undid or redid an edit: a scan its text shows again is the scan.
+void NoteUndo(const QObject *field);
+// The longest run of scanned digits (ScanDigits or more) that the value holds of the scans into
+// where it came from; "" when it holds none.
+QString ScannedDigitsIn(const ScanSource &from, const QString &value);
+// Brings what each scan's field shows up to date (see RememberScan).
 void ForgetScansEditedAway();
 // Tests: forget every scan.
 void ForgetScans();
+
+// The text a cell shows now; nullopt when the cell is gone. Set by the widget layer, which knows
+// whether the cell's editor is open; without it, the model's text.
+using CellText = std::optional<QString> (*)(const QObject *grid, const QPersistentModelIndex &cell,
+                                            const QObject *editor);
+void SetCellTextReader(CellText reader);
 
 } // namespace platform

@@ -2,10 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPersistentModelIndex>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -44,19 +47,93 @@ bool IsModifierKey(int key)
            || key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_NumLock;
 }
 
-// A grid's cell editor lives only while the cell is edited: the grid remembers its scans.
-const QObject *Owner(QWidget *field)
+// The grid whose cell the field edits, if any.
+QAbstractItemView *GridOf(QWidget *field)
 {
     for (QWidget *w = field->parentWidget(); w; w = w->parentWidget())
         if (auto *view = qobject_cast<QAbstractItemView *>(w))
             return view;
-    return field;
+    return nullptr;
+}
+
+// The field as the windows know it: a drop-down's or a spin box's own line edit stands for it.
+QWidget *FieldOf(QWidget *w)
+{
+    if (qobject_cast<QLineEdit *>(w) && w->parentWidget()
+        && (qobject_cast<QComboBox *>(w->parentWidget()) || qobject_cast<QAbstractSpinBox *>(w->parentWidget())))
+        return w->parentWidget();
+    return w;
+}
+
+// A cell shows its open editor's text while that editor edits it, the grid's once it closed.
+std::optional<QString> CellTextNow(const QObject *grid, const QPersistentModelIndex &cell, const QObject *editor)
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(grid);
+    if (!view || !cell.isValid())
+        return std::nullopt;
+    if (const auto *ed = qobject_cast<const QWidget *>(editor); ed && ed->isVisible() && view->currentIndex() == cell)
+        for (const char *name : {"currentText", "text", "plainText"})
+            if (const QVariant v = ed->property(name); v.isValid())
+                return v.toString();
+    return cell.data(Qt::DisplayRole).toString();
+}
+
+void Remember(QWidget *field, const QString &digits)
+{
+    if (QAbstractItemView *grid = GridOf(field))
+        RememberCellScan(grid, QPersistentModelIndex(grid->currentIndex()), FieldOf(field), digits);
+    else
+        RememberScan(FieldOf(field), digits);
+}
+
+// An undo or redo action of a field's own menu: named so by the text boxes, known by its shortcut
+// (shown after a tab) in a line edit's.
+bool IsUndoAction(const QAction *a)
+{
+    if (a->objectName() == QLatin1String("edit-undo") || a->objectName() == QLatin1String("edit-redo"))
+        return true;
+    const QString shortcut = a->text().section(QLatin1Char('\t'), 1);
+    if (shortcut.isEmpty())
+        return false;
+    for (QKeySequence::StandardKey k : {QKeySequence::Undo, QKeySequence::Redo})
+        for (const QKeySequence &seq : QKeySequence::keyBindings(k))
+            if (shortcut == seq.toString(QKeySequence::NativeText))
+                return true;
+    return false;
+}
+
+// An undo or redo from the field's own menu (撤消, 恢复): what it brings back is what was there.
+void WatchMenu(QMenu *menu)
+{
+    QWidget *field = menu->parentWidget();
+    while (field && !IsTextField(field))
+        field = field->parentWidget();
+    if (!field || menu->property("scanWatched").toBool())
+        return;
+    menu->setProperty("scanWatched", true);
+    QObject::connect(menu, &QMenu::triggered, menu, [field = QPointer<QWidget>(field)](QAction *a) {
+        // The menu hears of its action before the field acts on it: the field's text is looked at
+        // once the undo is done.
+        if (field && IsUndoAction(a)) {
+            NoteUndo(FieldOf(field));
+            NoteUndo(field);
+            QMetaObject::invokeMethod(qApp, &ForgetScansEditedAway, Qt::QueuedConnection);
+        }
+    });
 }
 
 } // namespace
 
+TextScanWatch::TextScanWatch(QObject *parent) : QObject(parent)
+{
+    SetCellTextReader(&CellTextNow);
+}
+
 bool TextScanWatch::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Show)
+        if (auto *menu = qobject_cast<QMenu *>(watched))
+            WatchMenu(menu);
     if (!IsTextField(watched))
         return false;
     if (event->type() == QEvent::KeyRelease) {
@@ -70,6 +147,10 @@ bool TextScanWatch::eventFilter(QObject *watched, QEvent *event)
     if (IsModifierKey(key->key()))
         return false;
     auto *field = static_cast<QWidget *>(watched);
+    if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+        NoteUndo(FieldOf(field));
+        NoteUndo(field);
+    }
     if (!IsDigitKey(key) || key->isAutoRepeat() || field != m_field) {
         m_run.clear();
         m_field = field;
@@ -80,7 +161,7 @@ bool TextScanWatch::eventFilter(QObject *watched, QEvent *event)
     const qint64 time = KeyTime(key, &stamped);
     m_run.add(key->text().at(0), time, stamped);
     if (m_run.atScannerPace())
-        RememberScan(Owner(field), m_run.digits());
+        Remember(field, m_run.digits());
     return false;
 }
 

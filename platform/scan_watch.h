@@ -22,7 +22,7 @@ bool IsDigitKey(const QKeyEvent *key);
 
 class TextScanWatch : public QObject {
 public:
-    explicit TextScanWatch(QObject *parent = nullptr) : QObject(parent) {}
+    explicit TextScanWatch(QObject *parent = nullptr);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -404,10 +404,12 @@ bool CommitCell(platform::FlexGrid &grid, int row, int col, const QString &text,
         }
     } else if (col != ColSupplier) {
         return false;
-    } else if (const QString why = ScanRefusal(ScanRule::Name, text, grid.TextMatrix(row, col)); !why.isEmpty()) {
-        // A supplier that holds eight digits in a row is a scan that landed in the cell, as in the lists.
+    } else if (const QString why =
+                   ScanRefusal(StripTitleSpaces(GetText(6024)), grid.CellSource(row, col), text, grid.TextMatrix(row, col));
+               !why.isEmpty()) {
+        // A supplier that holds a scan is a scan that landed in the cell, as in the lists.
         if (refusal)
-            *refusal = StripTitleSpaces(GetText(6024)) + why;
+            *refusal = why;
         return false;
     }
     grid.SetTextMatrix(row, col, text);

@@ -72,9 +72,9 @@ LineCheck checkRow(int r, const POInRow &row, const StockInContext &ctx, const Q
         return rowStop(r, 10, scan, PoColUnitPrice);
     // A location cell opened by a key took the scan after the name it held.
     if (from <= 11 && unlisted.contains(row.Location.trimmed()))
-        return rowStop(r, 11,
-                       StripTitleSpaces(GetText(6030)) + ScanRefusal(ScanRule::Name, row.Location.trimmed()),
-                       PoColLocation);
+        if (const QString why = ScanRefusal(StripTitleSpaces(GetText(6030)), row.LocationFrom, row.Location.trimmed());
+            !why.isEmpty())
+            return rowStop(r, 11, why, PoColLocation);
     return {};
 }
 
@@ -153,10 +153,10 @@ LineCheck CheckPOInRun(const POInHeader &h, const QList<POInRow> &rows, const St
         return StopCheck(4, EmptyFieldText(6024), 3);
     if (from <= 5 && h.InvoiceNumber.trimmed().isEmpty())
         return StopCheck(5, EmptyFieldText(6025), 4);
-    QStringList locations;
+    QList<TypedValue> locations;
     for (const POInRow &row : rows)
         if (row.Selected)
-            locations << row.Location;
+            locations.append({row.Location, row.LocationFrom});
     const QSet<QString> unlisted = UnlistedScans(*FindReferenceList(QStringLiteral("FrmSetLocation")), locations);
     for (int i = 0; i < rows.size(); ++i) {
         const int r = i + 1;

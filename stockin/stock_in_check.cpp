@@ -32,7 +32,8 @@ LineCheck checkNoteAndLot(const StockInFields &f, const StockInContext &ctx, int
         return StopCheck(3, NoteNumberRefusal(6023), 2, {2});
     // A scan refused as a new supplier when the field was left stays in it: refused again, selected.
     if (from <= 4 && f.Supplier.trimmed().isEmpty())
-        if (const QString why = UnlistedScanRefusal(*FindReferenceList(QStringLiteral("FrmSetSupplier")), f.SupplierTyped);
+        if (const QString why = UnlistedScanRefusal(*FindReferenceList(QStringLiteral("FrmSetSupplier")), f.SupplierTyped,
+                                                    f.SupplierFrom);
             !why.isEmpty())
             return StopCheck(4, why, 3);
     if (from <= 4 && f.Supplier.trimmed().isEmpty()) {
@@ -103,7 +104,7 @@ LineCheck checkPriceAndLocation(const StockInFields &f, QString &priceText)
     if (const QString scan = PriceScanRefusal(f.Price, NumericValue(text), f.LoadedPrice); !scan.isEmpty())
         return StopCheck(10, scan, 9);
     // A scan refused as a new location when the field was left stays in it: refused again, selected.
-    if (const QString why = UnlistedScanRefusal(*FindReferenceList(QStringLiteral("FrmSetLocation")), f.Location);
+    if (const QString why = UnlistedScanRefusal(*FindReferenceList(QStringLiteral("FrmSetLocation")), f.Location, f.LocationFrom);
         !why.isEmpty())
         return StopCheck(11, why, 10);
     priceText = text;

@@ -31,7 +31,8 @@ LineCheck CheckBatchHeader(const BatchHeader &h, const QDate &startDate, int fro
 {
     if (from <= 2 && h.Date.year() != startDate.year())
         return AskCheck(2, GetText(1225), 1, Icon::Question, Answer::Yes, Answer::No);
-    return CheckNoteClaim(MovementTable::Out, h.SerialNumber, h.Department, h.Handling, 3, from);
+    return CheckNoteClaim(MovementTable::Out, h.SerialNumber, h.Department, h.Handling, 3, from, h.DepartmentFrom,
+                          h.HandlingFrom);
 }
 
 namespace {

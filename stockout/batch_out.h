@@ -2,6 +2,7 @@
 // Issuing every line of one untouched stock-in note at once to one department and claimant.
 #include "db/errors.h"
 #include "movements/line_check.h"
+#include "platform/scan_pace.h"
 #include "movements/stock_in_list.h"
 
 #include <QDate>
@@ -18,6 +19,8 @@ struct BatchHeader {
     QString SerialNumber; // the out note number
     QString Department;
     QString Handling;
+    platform::ScanSource DepartmentFrom; // where the two names were typed
+    platform::ScanSource HandlingFrom;
 };
 // The checks of the out date, number, department and claimant (the year question goes on with No).
 LineCheck CheckBatchHeader(const BatchHeader &header, const QDate &startDate, int from = 1);

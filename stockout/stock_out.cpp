@@ -77,7 +77,8 @@ LotFacts ReadLotFacts(const PickedLot &lot, qint32 productId)
 }
 
 LineCheck CheckNoteClaim(MovementTable table, const QString &serial, const QString &department, const QString &handling,
-                         int first, int from)
+                         int first, int from, const platform::ScanSource &departmentFrom,
+                         const platform::ScanSource &handlingFrom)
 {
     const int serialLabel = table == MovementTable::Scrap ? 6053 : 6043;
     if (from <= first && serial.trimmed().isEmpty())
@@ -91,7 +92,8 @@ LineCheck CheckNoteClaim(MovementTable table, const QString &serial, const QStri
     }
     // A scan refused as a new name when the field was left stays in it: refused again, selected.
     if (from <= first + 2)
-        if (const QString why = UnlistedScanRefusal(*FindReferenceList(QStringLiteral("FrmSetDepartment")), department);
+        if (const QString why = UnlistedScanRefusal(*FindReferenceList(QStringLiteral("FrmSetDepartment")), department,
+                                                    departmentFrom);
             !why.isEmpty())
             return StopCheck(first + 2, why, 3);
     if (from <= first + 3 && handling.trimmed().isEmpty()) {
@@ -100,7 +102,7 @@ LineCheck CheckNoteClaim(MovementTable table, const QString &serial, const QStri
         return c;
     }
     if (from <= first + 3)
-        if (const QString why = UnlistedScanRefusal(*FindReferenceList(QStringLiteral("FrmSetHandling")), handling);
+        if (const QString why = UnlistedScanRefusal(*FindReferenceList(QStringLiteral("FrmSetHandling")), handling, handlingFrom);
             !why.isEmpty())
             return StopCheck(first + 3, why, 4);
     return {};
@@ -177,7 +179,7 @@ LineCheck CheckStockOutLine(MovementKind kind, const StockOutFields &f, const Pi
     if (from <= 1 && f.Date.year() != startDate.year())
         return AskCheck(1, GetText(1225), 1, out ? Icon::Warning : Icon::Question, Answer::Yes, Answer::No);
     if (LineCheck c = CheckNoteClaim(out ? MovementTable::Out : MovementTable::Scrap, f.SerialNumber, f.Department,
-                                     f.Handling, 2, from);
+                                     f.Handling, 2, from, f.DepartmentFrom, f.HandlingFrom);
         !c.passed())
         return c;
     if (from <= 6 && f.Product.trimmed().isEmpty()) {

@@ -3,6 +3,7 @@
 // lowered or removed) and the reagent's low-stock state afterwards.
 #include "db/errors.h"
 #include "movements/line_check.h"
+#include "platform/scan_pace.h"
 #include "movements/note_numbers.h"
 
 #include <QDate>
@@ -29,6 +30,8 @@ struct StockOutFields {
     QString Product;      // 5
     QString Amount;       // 6
     QString Price;        // 7
+    platform::ScanSource DepartmentFrom; // the fields of 3 and 4
+    platform::ScanSource HandlingFrom;
 };
 
 // What the checks read from the database about the picked lot.
@@ -52,8 +55,10 @@ QList<LotInStock> ReadLotsInStock(qint32 productId, int recentStockIns = 4000);
 // The note number and claim of a stock-out, scrap or batch note, the number's check as step first
 // and the others after it: number filled and one that may be booked under in the table (Out or
 // Scrap), department, claimant. Nothing when all pass.
+// departmentFrom, handlingFrom: where the two names were typed.
 LineCheck CheckNoteClaim(MovementTable table, const QString &serial, const QString &department, const QString &handling,
-                         int first, int from);
+                         int first, int from, const platform::ScanSource &departmentFrom = {},
+                         const platform::ScanSource &handlingFrom = {});
 
 // The first check from `from` on that stops the save. The stock-out questions (year, expired lot,
 // earlier-expiring lot) go on with goOnAnswer; scrap asks only the year.

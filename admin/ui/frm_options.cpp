@@ -286,7 +286,7 @@ QWidget *FrmOptions::printPage()
         CmbTitle[box] = new QComboBox(page);
         CmbTitle[box]->setEditable(true);
         CmbTitle[box]->setInsertPolicy(QComboBox::NoInsert);
-        new RefuseOnLeaving(CmbTitle[box], [this, box] { return TitleScanRefusal(box, CmbTitle[box]->currentText()); });
+        new RefuseOnLeaving(CmbTitle[box], [this, box] { return TitleScanRefusal(box, CmbTitle[box], CmbTitle[box]->currentText()); });
         line->addWidget(CmbTitle[box], 1);
         frame->addLayout(line);
     }
@@ -435,7 +435,7 @@ void FrmOptions::restoreDefaults()
 bool FrmOptions::titleRefused()
 {
     for (int box = 0; box < 4; ++box) {
-        const QString why = TitleScanRefusal(box, CmbTitle[box]->currentText());
+        const QString why = TitleScanRefusal(box, CmbTitle[box], CmbTitle[box]->currentText());
         if (why.isEmpty())
             continue;
         platform::msgBox(why, platform::Icon::Information);

@@ -108,12 +108,12 @@ void FrmSetCompany::onGridClick()
 void FrmSetCompany::SaveCompany()
 {
     const QStringList texts = FieldTexts(m_fields);
-    const int refused = CheckCompany(texts, m_stored);
+    const int refused = CheckCompany(texts, m_stored, FieldSources(m_fields));
     if (refused != -1) {
         if (refused >= 0)
             m_fields[refused]->setFocus();
         // A print name or contact line refused as a scan is selected for the typing to replace.
-        if (refused >= 0 && EntryFieldReadsAsScan(refused, texts.value(refused), m_stored.value(refused)))
+        if (refused >= 0 && ReadsAsScan(m_fields[refused], texts.value(refused), m_stored.value(refused)))
             m_fields[refused]->selectAll();
         return;
     }

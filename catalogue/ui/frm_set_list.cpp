@@ -240,12 +240,12 @@ void FrmSetList::focusField(int k)
 void FrmSetList::Save()
 {
     const QStringList texts = FieldTexts(m_fields);
-    const int refused = CheckReferenceEntry(m_list, texts, m_stored);
+    const int refused = CheckReferenceEntry(m_list, texts, m_stored, FieldSources(m_fields));
     if (refused != -1) {
         focusField(refused);
         // A name, code or contact line refused as a scan is selected: the next scan or the typing
         // replaces it.
-        if (EntryFieldReadsAsScan(refused, texts.value(refused), m_stored.value(refused)))
+        if (refused >= 0 && ReadsAsScan(m_fields[refused], texts.value(refused), m_stored.value(refused)))
             m_fields[refused]->selectAll();
         return;
     }

@@ -471,8 +471,10 @@ void FrmSetProduct::onFieldButton(int index)
 ProductEntry FrmSetProduct::entry() const
 {
     ProductEntry e;
-    for (QLineEdit *f : m_fields)
+    for (QLineEdit *f : m_fields) {
         e.fields.append(f->text());
+        e.from.append(f);
+    }
     e.manufacturerId = PickResult().ManufacturerID;
     e.noPrintBarcode = m_noPrint->isChecked();
     e.discontinued = m_discontinued->isChecked();
@@ -494,7 +496,7 @@ void FrmSetProduct::SaveProduct()
             m_fields[refused]->setFocus();
         // A scan refused in a text or list field is selected for the typing to replace.
         if (QList<int>{2, 3, 4, 5, 7, 8, 13}.contains(refused)
-            && ReadsAsScan(ScanRule::Name, e.fields[refused], e.stored.value(refused)))
+            && ReadsAsScan(e.from.value(refused), e.fields[refused], e.stored.value(refused)))
             m_fields[refused]->selectAll();
         return;
     }

@@ -77,13 +77,20 @@ QStringList FieldTexts(const QList<QLineEdit *> &fields)
     return texts;
 }
 
+QList<platform::ScanSource> FieldSources(const QList<QLineEdit *> &fields)
+{
+    QList<platform::ScanSource> from;
+    for (const QLineEdit *e : fields)
+        from.append(e);
+    return from;
+}
+
 void RefuseContactScansOnLeaving(const QList<QLineEdit *> &fields, const QStringList *stored)
 {
-    for (int k = 2; k < fields.size(); ++k)
-        if (EntryFieldScanRule(k)) {
-            QLineEdit *field = fields[k];
-            new RefuseOnLeaving(field, [field, k, stored] { return ContactScanRefusal(k, field->text(), stored->value(k)); });
-        }
+    for (int k = 2; k < fields.size(); ++k) {
+        QLineEdit *field = fields[k];
+        new RefuseOnLeaving(field, [field, k, stored] { return ContactScanRefusal(k, field, field->text(), stored->value(k)); });
+    }
 }
 
 void ExportListGrid(QWidget *owner, platform::ListGrid *grid, const QString &title, int firstCol)

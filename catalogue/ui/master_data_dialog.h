@@ -2,6 +2,8 @@
 // The frame every master-data window shares: fixed size, the navigation bar of nine buttons along
 // its foot, the one remembered position, Esc to close, and the chain by which a bar button
 // replaces the window with another one without the opener returning.
+#include "platform/scan_pace.h"
+
 #include <QDialog>
 #include <QList>
 #include <QStringList>
@@ -57,8 +59,10 @@ int ClickedEntryRow(const platform::ListGrid &grid);
 void ShowRowInFields(const platform::ListGrid &grid, int row, const QList<QLineEdit *> &fields, int from = 0);
 // The fields' texts as they stand, in the panel's order.
 QStringList FieldTexts(const QList<QLineEdit *> &fields);
-// The contact lines of an edit panel (fields 2 on) refuse a scan when they are left, under their
-// rule (EntryFieldScanRule); *stored holds the row as loaded, whose unchanged values pass.
+// The fields, as the scans typed into them are remembered.
+QList<platform::ScanSource> FieldSources(const QList<QLineEdit *> &fields);
+// The contact lines of an edit panel (fields 2 on) refuse a scan when they are left; *stored holds
+// the row as loaded, whose unchanged values pass.
 void RefuseContactScansOnLeaving(const QList<QLineEdit *> &fields, const QStringList *stored);
 // Exports a list grid from firstCol on as a workbook titled title; the print request names the grid
 // only while the export runs (the grid dies with its window).

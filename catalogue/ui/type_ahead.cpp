@@ -49,8 +49,8 @@ void TypeAheadList::addEntry(QLineEdit *field, const ReferenceList &list)
     const QString name = field->text().trimmed();
     // A name that holds a scan is no name to add: refused in words before any question, the scan
     // left selected for the typing or the next scan to replace.
-    if (const QString why = ScanRefusal(ScanRule::Name, name); !why.isEmpty()) {
-        platform::msgBox(StripTitleSpaces(GetText(list.nameLabelText)) + why);
+    if (const QString why = ScanRefusal(StripTitleSpaces(GetText(list.nameLabelText)), field, name); !why.isEmpty()) {
+        platform::msgBox(why);
         RefocusEntry(field);
         return;
     }

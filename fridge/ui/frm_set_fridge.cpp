@@ -420,14 +420,14 @@ void FrmSetFridge::loadDayRecord()
 void FrmSetFridge::saveFridge()
 {
     try {
-        switch (SaveFridge(m_addMode, m_currentFridgeId, m_field[LabelBox]->text(), m_storedLabel)) {
+        switch (SaveFridge(m_addMode, m_currentFridgeId, m_field[LabelBox]->text(), m_storedLabel, m_field[LabelBox])) {
         case FridgeSave::EmptyLabel:
             WarnEmptyField(3502);
             focusLabelBox();
             return;
         case FridgeSave::LabelScanned:
-            platform::msgBox(StripTitleSpaces(GetText(3502))
-                                 + ScanRefusal(ScanRule::Name, m_field[LabelBox]->text(), m_storedLabel),
+            platform::msgBox(ScanRefusal(StripTitleSpaces(GetText(3502)), m_field[LabelBox],
+                                             m_field[LabelBox]->text().trimmed(), m_addMode ? QString() : m_storedLabel),
                              platform::Icon::Information);
             focusLabelBox();
             m_field[LabelBox]->selectAll();
@@ -473,10 +473,16 @@ void FrmSetFridge::saveDayRecord()
     DayRecord d;
     d.temperatureUnit = m_field[TemperatureUnitBox]->text();
     d.humidityUnit = m_field[HumidityUnitBox]->text();
+    d.from.temperatureUnit = m_field[TemperatureUnitBox];
+    d.from.humidityUnit = m_field[HumidityUnitBox];
     for (int k = 1; k <= SlotCount; ++k) {
-        d.times[size_t(k - 1)] = m_field[size_t(TimeIndex(k))]->text();
-        d.temperatures[size_t(k - 1)] = m_field[size_t(TemperatureIndex(k))]->text();
-        d.humidities[size_t(k - 1)] = m_field[size_t(HumidityIndex(k))]->text();
+        const size_t i = size_t(k - 1);
+        d.times[i] = m_field[size_t(TimeIndex(k))]->text();
+        d.temperatures[i] = m_field[size_t(TemperatureIndex(k))]->text();
+        d.humidities[i] = m_field[size_t(HumidityIndex(k))]->text();
+        d.from.times[i] = m_field[size_t(TimeIndex(k))];
+        d.from.temperatures[i] = m_field[size_t(TemperatureIndex(k))];
+        d.from.humidities[i] = m_field[size_t(HumidityIndex(k))];
     }
     try {
         const DayProblem p = SaveDayRecord(m_currentFridgeId, m_date->date(), CurrentUser().UserID, d,

@@ -290,8 +290,9 @@ void FrmSetGroup::SaveGroup()
 {
     // A barcode scanned into a new or changed name is no name: refused, and selected for the next
     // scan or the typing to replace.
-    if (const QString why = ScanRefusal(ScanRule::Name, m_cmbField->currentText(), m_storedName); !why.isEmpty()) {
-        platform::msgBox(GetText(4002) + why);
+    if (const QString why = ScanRefusal(GetText(4002), m_cmbField, m_cmbField->currentText(), m_storedName);
+        !why.isEmpty()) {
+        platform::msgBox(why);
         m_cmbField->setFocus();
         m_cmbField->lineEdit()->selectAll();
         return;

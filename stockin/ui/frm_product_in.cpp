@@ -497,6 +497,7 @@ bool FrmProductIn::readLineFields(StockInFields &f)
     f.SerialNumber = CmbField(2)->text();
     f.Supplier = supplierNamed ? CmbField(3)->text() : QString();
     f.SupplierTyped = CmbField(3)->text();
+    f.SupplierFrom = CmbField(3);
     f.InvoiceNumber = CmbField(4)->text();
     f.Product = productNamed ? CmbField(5)->text() : QString();
     f.Lot = CmbField(6)->text();
@@ -504,6 +505,7 @@ bool FrmProductIn::readLineFields(StockInFields &f)
     f.Amount = CmbField(8)->text();
     f.Price = CmbField(9)->text();
     f.Location = CmbField(10)->text();
+    f.LocationFrom = CmbField(10);
     f.LoadedPrice = m_loadedPrice;
     return true;
 }

@@ -168,8 +168,9 @@ void FrmProductInDiaOut::OKClick()
         QString stored;
     } names[] = {{m_fields[1], 6044, m_accepted.department}, {m_fields[2], 6045, m_accepted.handling}};
     for (const auto &n : names) {
-        if (const QString why = ScanRefusal(ScanRule::Name, n.field->text(), n.stored); !why.isEmpty()) {
-            platform::msgBox(StripTitleSpaces(GetText(n.label)) + why, platform::Icon::Information);
+        if (const QString why = ScanRefusal(StripTitleSpaces(GetText(n.label)), n.field, n.field->text(), n.stored);
+            !why.isEmpty()) {
+            platform::msgBox(why, platform::Icon::Information);
             RefocusEntry(n.field);
             return;
         }

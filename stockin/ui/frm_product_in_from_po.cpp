@@ -499,7 +499,7 @@ void FrmProductInFromPO::SaveClick()
     for (int r = 1; r < g.Rows(); ++r)
         rows.append({CellTicked(g.TextMatrix(r, PoColSelected)), g.TextMatrix(r, PoColLot),
                      g.TextMatrix(r, PoColExpDate), g.TextMatrix(r, PoColAmount), g.TextMatrix(r, PoColUnitPrice),
-                     g.TextMatrix(r, PoColLocation)});
+                     g.TextMatrix(r, PoColLocation), g.CellSource(r, PoColLocation)});
     const StockInContext ctx{AppState().StartDate, Options().ExpMinDays, storeCodeScheme()};
     const LineCheck c = RunLineChecks([&](int from) { return CheckPOInRun(header, rows, ctx, from); });
     if (!c.passed()) {

@@ -119,8 +119,8 @@ bool StockInHeader::refuseScannedAcceptance() const
         if (!box)
             continue;
         const QString text = drop ? drop->currentText() : field(f.index)->text();
-        if (const QString why = ScanRefusal(ScanRule::ShortText, text); !why.isEmpty()) {
-            platform::msgBox(GetText(f.label) + why, platform::Icon::Information);
+        if (const QString why = ScanRefusal(GetText(f.label), box, text); !why.isEmpty()) {
+            platform::msgBox(why, platform::Icon::Information);
             RefocusEntry(box);
             return true;
         }

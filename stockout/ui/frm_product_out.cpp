@@ -629,6 +629,8 @@ StockOutFields LotEntryWindow::readFields() const
     f.SerialNumber = m_field[2]->text();
     f.Department = m_field[3]->text();
     f.Handling = m_field[4]->text();
+    f.DepartmentFrom = m_field[3];
+    f.HandlingFrom = m_field[4];
     // Only the picked lot's own name counts: a typed or pasted name is no pick.
     f.Product = m_pickValid && m_field[5]->text() == m_pickedName ? m_field[5]->text() : QString();
     f.Amount = m_field[6]->text();
@@ -703,10 +705,11 @@ void LotEntryWindow::CmdSave()
         return;
     }
     // A scan's Enter walks on from the price to the cause, and the next scan would be booked as
-    // the cause: a cause of digits alone is refused and left selected.
+    // the cause: a cause that holds a scan is refused and left selected.
     if (m_cause) {
-        if (const QString why = ScanRefusal(ScanRule::FreeText, m_cause->currentText()); !why.isEmpty()) {
-            platform::msgBox(StripTitleSpaces(GetText(6056)) + why, platform::Icon::Information);
+        if (const QString why = ScanRefusal(StripTitleSpaces(GetText(6056)), m_cause, m_cause->currentText());
+            !why.isEmpty()) {
+            platform::msgBox(why, platform::Icon::Information);
             RefocusEntry(m_cause);
             return;
         }

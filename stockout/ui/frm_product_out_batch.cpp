@@ -256,7 +256,7 @@ void FrmProductOutBatch::CmdBatchOut()
     // Only while the lookup grid lists a stock-in note's lines.
     if (m_grids.tip->Cols() < 8 || m_grids.tip->Rows() < 2 || m_grids.tip->Tag() != kInventory)
         return;
-    BatchHeader h{m_date->date(), m_field[2]->text(), m_field[3]->text(), m_field[4]->text()};
+    BatchHeader h{m_date->date(), m_field[2]->text(), m_field[3]->text(), m_field[4]->text(), m_field[3], m_field[4]};
     const LineCheck c = RunLineChecks([&](int from) { return CheckBatchHeader(h, AppState().StartDate, from); });
     if (!c.passed()) {
         // A refused number is not emptied: the note's own number comes back, selected, so it need

@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -23,10 +26,22 @@ private slots:
     void unstampedKeysByTheProgramsClock();
     void aPersonsKeysNeverScan();
     void editedAwayIsForgotten();
-    void aGridRemembersItsCellsScansUntilItCloses();
+    void aCellKeepsItsScanWhileItShowsIt();
+    void paceEdges_data();
+    void paceEdges();
+    void aScanBelongsToItsField();
+    void oneDigitDeletedIsStillTheScan();
+    void undoBringsTheScanBack_data();
+    void undoBringsTheScanBack();
 };
 
 namespace {
+
+// The field's own scans hold digits of the value.
+bool Scanned(const QObject *field, const QString &value)
+{
+    return !platform::ScannedDigitsIn(field, value).isEmpty();
+}
 
 struct Fields {
     QWidget window;
@@ -84,7 +99,7 @@ void TestScanWatch::stampedKeys()
     f.field(kind)->setFocus();
     TypeAtPace(typed, gapMs);
     QCOMPARE(f.text(kind), typed);
-    QCOMPARE(platform::HoldsScannedDigits(f.text(kind)), scan);
+    QCOMPARE(Scanned(f.field(kind), f.text(kind)), scan);
 }
 
 void TestScanWatch::unstampedKeysByTheProgramsClock_data()
@@ -104,7 +119,7 @@ void TestScanWatch::unstampedKeysByTheProgramsClock()
     Fields f;
     f.line->setFocus();
     QTest::keyClicks(f.line, QStringLiteral("6948926797540"), {}, gapMs);
-    QCOMPARE(platform::HoldsScannedDigits(f.line->text()), scan);
+    QCOMPARE(Scanned(f.line, f.line->text()), scan);
 }
 
 // A held key repeating, a paste and a scanner's pace broken by a person's typing are no scan.
@@ -119,18 +134,18 @@ void TestScanWatch::aPersonsKeysNeverScan()
         QApplication::sendEvent(f.line, &press);
     }
     QCOMPARE(f.line->text(), QStringLiteral("111111111111"));
-    QVERIFY(!platform::HoldsScannedDigits(f.line->text()));
+    QVERIFY(!Scanned(f.line, f.line->text()));
 
     QApplication::clipboard()->setText(QStringLiteral("6948926797540"));
     f.combo->setFocus();
     QTest::keyClick(f.combo, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.combo->currentText(), QStringLiteral("6948926797540"));
-    QVERIFY(!platform::HoldsScannedDigits(f.combo->currentText()));
+    QVERIFY(!Scanned(f.combo, f.combo->currentText()));
 
     f.plain->setFocus();
     TypeAtPace(QStringLiteral("1234"), 3);
     TypeAtPace(QStringLiteral("5678"), 3); // a new run: the stamps jumped
-    QVERIFY(!platform::HoldsScannedDigits(f.plain->toPlainText()));
+    QVERIFY(!Scanned(f.plain, f.plain->toPlainText()));
 }
 
 // The scan deleted from its field: the same digits typed by the person afterwards are theirs.
@@ -139,37 +154,184 @@ void TestScanWatch::editedAwayIsForgotten()
     Fields f;
     f.line->setFocus();
     TypeAsScanner(QStringLiteral("6948926797540"));
-    QVERIFY(platform::HoldsScannedDigits(f.line->text()));
+    QVERIFY(Scanned(f.line, f.line->text()));
     QTest::keyClick(f.line, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(f.line, Qt::Key_Delete);
     TypeAsPerson(QStringLiteral("6948926797540"));
-    QVERIFY(!platform::HoldsScannedDigits(f.line->text()));
+    QVERIFY(!Scanned(f.line, f.line->text()));
 }
 
-// A cell's editor goes when the cell is left, its scan kept by the grid until the window closes.
-void TestScanWatch::aGridRemembersItsCellsScansUntilItCloses()
+// A cell's scan is the cell's: it stays while the cell shows it, after its editor went, and is
+// forgotten once the cell no longer holds it or the grid is gone. Another cell's same digits are
+// no scan.
+void TestScanWatch::aCellKeepsItsScanWhileItShowsIt()
 {
     const QString scan = QStringLiteral("6948926797540");
+    QPointer<QTableWidget> gone;
     {
         QWidget window;
-        auto *grid = new QTableWidget(1, 1, &window);
+        auto *grid = new QTableWidget(2, 1, &window);
+        gone = grid;
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(grid);
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         grid->setItem(0, 0, new QTableWidgetItem);
+        grid->setItem(1, 0, new QTableWidgetItem(scan));
         grid->setFocus();
         grid->setCurrentCell(0, 0);
         grid->editItem(grid->item(0, 0));
         QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
         TypeAsScanner(scan);
+        QVERIFY(!Scanned(grid, scan)); // a grid's scans are its cells'
+        QVERIFY(!platform::ScannedDigitsIn({grid, 0, 0}, scan).isEmpty());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(grid->item(0, 0)->text(), scan);
         QTRY_VERIFY(!qobject_cast<QLineEdit *>(QApplication::focusWidget()));
-        QVERIFY(platform::HoldsScannedDigits(grid->item(0, 0)->text()));
+        QCOMPARE(platform::ScannedDigitsIn({grid, 0, 0}, scan), scan);
+        QCOMPARE(platform::ScannedDigitsIn({grid, 1, 0}, scan), QString());
+        grid->insertRow(0);
+        QCOMPARE(platform::ScannedDigitsIn({grid, 1, 0}, scan), scan); // the row moved down
+        grid->item(1, 0)->setText(QStringLiteral("华东"));
+        QCOMPARE(platform::ScannedDigitsIn({grid, 1, 0}, scan), QString());
+        grid->item(1, 0)->setText(scan); // put back by other means than an undo: no scan
+        QCOMPARE(platform::ScannedDigitsIn({grid, 1, 0}, scan), QString());
+        grid->setCurrentCell(2, 0);
+        grid->editItem(grid->item(2, 0));
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        TypeAsScanner(QStringLiteral("6901234567892"));
     }
-    QVERIFY(!platform::HoldsScannedDigits(scan));
+    QVERIFY(!gone);
+    QCOMPARE(platform::ScannedDigitsIn({gone.data(), 2, 0}, QStringLiteral("6901234567892")), QString());
+}
+
+void TestScanWatch::paceEdges_data()
+{
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<QList<int>>("gapsMs"); // before each key after the first
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<QString>("scanned");
+    const QList<int> at55(12, 55), at50(12, 50);
+    QTest::newRow("13 digits at 55 ms a key: a person") << "6942447769772" << at55 << false << "";
+    QTest::newRow("13 digits at 50 ms a key: a scan") << "6942447769772" << at50 << false << "6942447769772";
+    QTest::newRow("4 + 4 split by 500 ms: no scan") << "12345678" << QList<int>{3, 3, 3, 500, 3, 3, 3} << false << "";
+    QTest::newRow("4 + 4 split by 450 ms: a scan") << "12345678" << QList<int>{3, 3, 3, 450, 3, 3, 3} << false
+                                                   << "12345678";
+    QTest::newRow("a key stamped before the one before begins a new run")
+        << "12345678" << QList<int>{3, 3, 3, -100, 3, 3, 3} << false << "";
+    QTest::newRow("keypad digits at 3 ms: a scan") << "6942447769772" << QList<int>(12, 3) << true << "6942447769772";
+}
+
+// Keys stamped by the window system at the given gaps, into a line edit.
+void TestScanWatch::paceEdges()
+{
+    QFETCH(QString, digits);
+    QFETCH(QList<int>, gapsMs);
+    QFETCH(bool, keypad);
+    QFETCH(QString, scanned);
+    Fields f;
+    f.line->setFocus();
+    ulong stamp = PacedKeyClock() += 10'000;
+    const Qt::KeyboardModifiers mods = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+    for (int i = 0; i < digits.size(); ++i) {
+        if (i > 0)
+            stamp += ulong(qint64(gapsMs[i - 1]));
+        const QString c(digits.at(i));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + c.toInt(), mods, c);
+        press.setTimestamp(stamp);
+        QApplication::sendEvent(f.line, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_0 + c.toInt(), mods, c);
+        release.setTimestamp(stamp + 1);
+        QApplication::sendEvent(f.line, &release);
+    }
+    PacedKeyClock() = stamp + 1000;
+    QCOMPARE(f.line->text(), digits);
+    QCOMPARE(platform::ScannedDigitsIn(f.line, f.line->text()), scanned);
+}
+
+// A scan is its field's: the same digits typed by a person into another field of the window, or
+// of another window, are the person's.
+void TestScanWatch::aScanBelongsToItsField()
+{
+    Fields other, f;
+    f.line->setFocus();
+    TypeAsScanner(QStringLiteral("6920000012345"));
+    f.combo->setFocus();
+    TypeAsPerson(QStringLiteral("批号6920000012345外箱破损"));
+    QVERIFY(Scanned(f.line, f.line->text()));
+    QVERIFY(!Scanned(f.combo, f.combo->currentText()));
+    QApplication::setActiveWindow(&other.window);
+    other.line->setFocus();
+    TypeAsPerson(QStringLiteral("6920000012345"));
+    QVERIFY(!Scanned(other.line, other.line->text()));
+    QVERIFY(Scanned(f.line, f.line->text()));
+}
+
+// The scan with one digit deleted still holds twelve scanned digits.
+void TestScanWatch::oneDigitDeletedIsStillTheScan()
+{
+    Fields f;
+    f.line->setFocus();
+    TypeAsScanner(QStringLiteral("6948926797540"));
+    QTest::keyClick(f.line, Qt::Key_Backspace);
+    QCOMPARE(f.line->text(), QStringLiteral("694892679754"));
+    QCOMPARE(platform::ScannedDigitsIn(f.line, f.line->text()), QStringLiteral("694892679754"));
+}
+
+void TestScanWatch::undoBringsTheScanBack_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("byMenu");
+    for (const char *kind : {"line", "combo", "plain"})
+        for (bool byMenu : {false, true})
+            QTest::addRow("%s, %s", kind, byMenu ? "撤消 in its menu" : "Ctrl+Z") << QString::fromLatin1(kind) << byMenu;
+}
+
+// Deleted, then brought back by an undo: the scan again. Deleted, then typed back by the person:
+// theirs.
+void TestScanWatch::undoBringsTheScanBack()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, byMenu);
+    const QString scan = QStringLiteral("6948926797540");
+    Fields f;
+    QWidget *field = f.field(kind);
+    field->setFocus();
+    TypeAtPace(QStringLiteral("库存"), 150);
+    TypeAsScanner(scan);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QCOMPARE(f.text(kind), QString());
+    QVERIFY(!Scanned(field, QStringLiteral("库存") + scan));
+    if (byMenu) {
+        QWidget *editor = kind == QLatin1String("combo") ? static_cast<QWidget *>(f.combo->lineEdit()) : field;
+        if (kind == QLatin1String("plain"))
+            editor = f.plain->viewport();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5), editor->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(editor, &menuEvent);
+        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QAction *undo = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->objectName() == QLatin1String("edit-undo") || a->text().contains(QLatin1String("Undo"))
+                || a->text().contains(QStringLiteral("撤消")))
+                undo = a;
+        QVERIFY(undo);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(undo).center());
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    } else {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    }
+    QCOMPARE(f.text(kind), QStringLiteral("库存") + scan);
+    QCOMPARE(platform::ScannedDigitsIn(field, f.text(kind)), scan);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    TypeAsPerson(scan);
+    QCOMPARE(f.text(kind), scan);
+    QCOMPARE(platform::ScannedDigitsIn(field, f.text(kind)), QString());
 }
 
 QTEST_MAIN(TestScanWatch)
