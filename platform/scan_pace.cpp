@@ -235,6 +235,14 @@ void NoteUndo(const QObject *field)
             s.undone = true;
 }
 
+namespace {
+// A drop-down's or spin box's own line edit stands for it: either may be asked about.
+bool SameField(const QObject *a, const QObject *b)
+{
+    return a && b && (a == b || a->parent() == b || b->parent() == a);
+}
+} // namespace
+
 QString ScannedDigitsIn(const ScanSource &from, const QString &value)
 {
     if (!from.field)
@@ -242,7 +250,9 @@ QString ScannedDigitsIn(const ScanSource &from, const QString &value)
     ForgetScansEditedAway();
     QString best;
     for (const Scan &s : Scans()) {
-        if (s.field != from.field || s.isCell != (from.row >= 0) || !s.shown)
+        if (s.isCell != (from.row >= 0) || !s.shown)
+            continue;
+        if (s.isCell ? s.field != from.field : !SameField(s.field, from.field))
             continue;
         if (s.isCell && (s.cell.row() != from.row || s.cell.column() != from.col))
             continue;

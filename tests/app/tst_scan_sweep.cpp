@@ -34,6 +34,7 @@
 #include "core/ui/widget_helpers.h"
 #include <QDir>
 #include "tests/app/program_window_support.h"
+#include "tests/support/paced_keys.h"
 #include "tests/support/grid_mouse.h"
 #include "tests/support/recorded_boxes.h"
 #include "tests/support/stock_fixture.h"
@@ -1895,14 +1896,14 @@ void TestScanSweep::aNameOfEightDigitsOrMoreIsRefusedAsAScan_data()
     const QString location = QStringLiteral("FrmSetLocation");
     const QString group = QStringLiteral("FrmSetGroup");
     QTest::newRow("a list, a scan") << location << kScans.first()
-                                    << QStringLiteral("储存位置不能只由 8 位或更多数字组成，请检查是否误扫了条码。")
+                                    << ScanWords(QStringLiteral("储存位置"), QStringLiteral("6948926797540"))
                                     << QStringLiteral("TB_LOCATION");
     QTest::newRow("a list, eight digits") << QStringLiteral("FrmSetStorageCondition") << QStringLiteral("12345678")
-                                          << QStringLiteral("储存条件不能只由 8 位或更多数字组成，请检查是否误扫了条码。")
+                                          << ScanWords(QStringLiteral("储存条件"), QStringLiteral("12345678"))
                                           << QStringLiteral("TB_STORAGECONDITION");
     QTest::newRow("a list, a room number") << location << QStringLiteral("1024567") << QString() << QStringLiteral("TB_LOCATION");
     QTest::newRow("an order group, a scan") << group << kScans.first()
-                                            << QStringLiteral("采购组合不能只由 8 位或更多数字组成，请检查是否误扫了条码。")
+                                            << ScanWords(QStringLiteral("采购组合"), QStringLiteral("6948926797540"))
                                             << QStringLiteral("TB_GROUP");
     QTest::newRow("an order group, a room number") << group << QStringLiteral("1024567") << QString() << QStringLiteral("TB_GROUP");
 }
@@ -2053,7 +2054,7 @@ void TestScanSweep::eightDigitsPastTheWidthQuestionAreNoName()
         closeWindow(w);
     });
     QVERIFY(ran);
-    QVERIFY2(MessageTexts(s.f.dialogs).contains(label + QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。")),
+    QVERIFY2(MessageTexts(s.f.dialogs).contains(ScanWords(label, QStringLiteral("12345678"))),
              qPrintable(MessageTexts(s.f.dialogs).join(QStringLiteral(" / "))));
     QCOMPARE(selected, QStringLiteral("12345678"));
     QCOMPARE(s.f.count(table), rows);

@@ -19,6 +19,7 @@
 #include "core/ui/widget_helpers.h"
 #include "core/settings.h"
 #include "tests/app/program_window_support.h"
+#include "tests/support/paced_keys.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/support/system_click.h"
 
@@ -701,8 +702,7 @@ void TestWindowKeys::scanInANameFieldAddsNoName()
         QCOMPARE(name->text(), before + code);
         QCOMPARE(name->selectedText(), name->text());
         const platform::DialogCall told = f.dialogs.messages().last();
-        QCOMPARE(told.text, label + (before.trimmed().isEmpty() ? QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。")
-                                                                : QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。")));
+        QCOMPARE(told.text, ScanWords(label, code));
         QVERIFY(told.buttons != platform::Buttons::YesNo);
     }
     QCOMPARE(f.dialogs.messages().size(), 3);

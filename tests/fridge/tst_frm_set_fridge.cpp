@@ -150,8 +150,9 @@ void TestFrmSetFridge::scanInTheLabelIsRefusedAndSelected_data()
 {
     QTest::addColumn<int>("row"); // the fridge picked; 0: add mode
     QTest::addColumn<QString>("told");
-    QTest::newRow("new fridge") << 0 << "冰箱标识不能只由 8 位或更多数字组成，请检查是否误扫了条码。";
-    QTest::newRow("after a fridge's label") << 1 << "冰箱标识不能含有连续 8 位或更多的数字，请检查是否误扫了条码。";
+    const QString told = QStringLiteral("冰箱标识中的 6942447769772 是扫描枪输入的，请检查是否误扫了条码。");
+    QTest::newRow("new fridge") << 0 << told;
+    QTest::newRow("after a fridge's label") << 1 << told;
 }
 
 // A scan into the label and Alt+S: refused in words, nothing written, the label's text selected.
@@ -199,7 +200,7 @@ void TestFrmSetFridge::scanInAReadingIsRefusedAndSelected()
     QTest::keyClick(temperature, Qt::Key_Return);
     QTest::keyClick(w.get(), Qt::Key_V, Qt::AltModifier);
     QCOMPARE(MessageTexts(m_program->dialogs),
-             QStringList{QStringLiteral("第2行的温度不能只由 8 位或更多数字组成，请检查是否误扫了条码。")});
+             QStringList{QStringLiteral("第2行的温度中的 6942447769772 是扫描枪输入的，请检查是否误扫了条码。")});
     QVERIFY(temperature->hasFocus());
     QCOMPARE(temperature->selectedText(), QStringLiteral("6942447769772"));
     const QString day = QStringLiteral("SELECT T1 || '/' || ifnull(T2, '-') FROM TB_FRIDGE_TEMPERATURE WHERE TemperatureID = 1");
@@ -228,7 +229,7 @@ void TestFrmSetFridge::scanAfterATimeOrReadingIsRefused_data()
     QTest::addColumn<QString>("digits");
     QTest::addColumn<QString>("told"); // empty: saved as typed
     QTest::addColumn<QString>("stored");
-    const QString within = QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。");
+    const QString within = QStringLiteral("中的 6901234567892 是扫描枪输入的，请检查是否误扫了条码。");
     const QString day = QStringLiteral("℃|8:00|4|RH%|8:10|45");
     QTest::newRow("reading, scan") << 3 << "5.1" << "6901234567892" << "第1行的温度" + within << day;
     QTest::newRow("time, scan") << 2 << "23:30" << "6901234567892" << "第1行的时间" + within << day;
@@ -239,7 +240,8 @@ void TestFrmSetFridge::scanAfterATimeOrReadingIsRefused_data()
     // seven of them scanned, so no scan.
     QTest::newRow("reading, seven digits scanned after its own") << 3 << "5.1" << "2345678" << QString()
                                                                  << "℃|8:10|5.12345678|RH%|8:10|45";
-    QTest::newRow("reading, eight scanned digits") << 3 << "5.1" << "23456789" << "第1行的温度" + within << day;
+    QTest::newRow("reading, eight scanned digits")
+        << 3 << "5.1" << "23456789" << QStringLiteral("第1行的温度中的 23456789 是扫描枪输入的，请检查是否误扫了条码。") << day;
     QTest::newRow("reading, a run of seven digits") << 3 << "5.1" << "234567" << QString() << "℃|8:10|5.1234567|RH%|8:10|45";
     QTest::newRow("time, seven digits") << 2 << "8:" << "1234567" << QString() << "℃|8:1234567|4|RH%|8:1234567|45";
 }
@@ -517,15 +519,19 @@ void TestFrmSetFridge::entryTypedAtEachPace_data()
     QTest::addColumn<QString>("told");   // at a scanner's pace
     QTest::addColumn<int>("gapMs");      // 0: pasted
     QTest::addColumn<bool>("scan");
-    const QString within = QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。");
+    const QString reading = QStringLiteral("中的 123456789 是扫描枪输入的，请检查是否误扫了条码。");
     const struct {
         const char *name;
         int box;
         QString typed, stored, told;
     } entries[] = {
-        {"label", 1, QStringLiteral("冰箱SN20231205"), QStringLiteral("FridgeName"), QStringLiteral("冰箱标识") + within},
-        {"temperature", 3, QStringLiteral("4.123456789"), QStringLiteral("T1"), QStringLiteral("第1行的温度") + within},
-        {"humidity", 26, QStringLiteral("45.123456789"), QStringLiteral("H1"), QStringLiteral("第1行的湿度") + within},
+        {"label", 1, QStringLiteral("冰箱SN20231205"), QStringLiteral("FridgeName"),
+         QStringLiteral("冰箱标识中的 20231205 是扫描枪输入的，请检查是否误扫了条码。")},
+        {"temperature", 3, QStringLiteral("4.123456789"), QStringLiteral("T1"), QStringLiteral("第1行的温度") + reading},
+        {"humidity", 26, QStringLiteral("45.123456789"), QStringLiteral("H1"), QStringLiteral("第1行的湿度") + reading},
+        {"temperature of row 7", 15, QStringLiteral("4.123456789"), QStringLiteral("T7"), QStringLiteral("第7行的温度") + reading},
+        {"humidity of row 12", 37, QStringLiteral("45.123456789"), QStringLiteral("H12"), QStringLiteral("第12行的湿度") + reading},
+        {"time of row 12", 24, QStringLiteral("20:123456789"), QStringLiteral("T12"), QStringLiteral("第12行的时间") + reading},
     };
     for (const auto &e : entries)
         for (const TextPace &p : TextPacesAndPaste)
@@ -547,6 +553,14 @@ void TestFrmSetFridge::entryTypedAtEachPace()
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     if (box != 1)
         clickRow(w->GridShow(), 1);
+    // A slot after the first is saved with its time and reading both filled.
+    const int slot = box >= 26 ? box - 25 : box / 2;
+    if (box != 1 && slot > 1) {
+        if (box % 2 == 0 && box < 26)
+            w->CmbField(box + 1)->setText(QStringLiteral("4"));
+        else
+            w->CmbField(2 * slot)->setText(QStringLiteral("20:00"));
+    }
     QLineEdit *field = w->CmbField(box);
     QTest::mouseClick(field, Qt::LeftButton);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
@@ -554,8 +568,9 @@ void TestFrmSetFridge::entryTypedAtEachPace()
     QCOMPARE(field->text(), typed);
     const QString read = box == 1 ? QStringLiteral("SELECT count(*) FROM TB_FRIDGE WHERE FridgeName = '%1'").arg(typed)
                                   : QStringLiteral("SELECT count(*) FROM TB_FRIDGE_TEMPERATURE WHERE TemperatureID = 1 "
-                                                   "AND %1 LIKE '%|%2'")
-                                        .arg(stored, typed);
+                                                   "AND %1 LIKE '%2'")
+                                        .arg(stored, box % 2 == 0 && box < 26 ? typed + QStringLiteral("|%")
+                                                                              : QStringLiteral("%|") + typed);
     const QString day = QStringLiteral("SELECT T1 || '/' || H1 FROM TB_FRIDGE_TEMPERATURE WHERE TemperatureID = 1");
     QTest::keyClick(w.get(), box == 1 ? Qt::Key_S : Qt::Key_V, Qt::AltModifier);
     if (!scan) {

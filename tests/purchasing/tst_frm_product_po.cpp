@@ -154,7 +154,7 @@ void TestFrmProductPO::scanInACellIsRefusedInWordsAndEditsNothing_data()
     QTest::newRow("price") << int(ColUnitPrice) << false << scan
                            << QStringLiteral("单价必须大于 -10000000 且小于 10000000，请检查是否误扫了条码。");
     QTest::newRow("supplier, eight digits or more refused as a scan")
-        << int(ColSupplier) << false << scan << QStringLiteral("供应商不能只由 8 位或更多数字组成，请检查是否误扫了条码。");
+        << int(ColSupplier) << false << scan << QStringLiteral("供应商中的 6935515247500 是扫描枪输入的，请检查是否误扫了条码。");
     QTest::newRow("amount, scan after its decimals")
         << int(ColAmount) << true << scan << QStringLiteral("数量不能多于四位小数，请检查是否误扫了条码。");
     QTest::newRow("price, scan after its decimals")
@@ -251,8 +251,7 @@ void TestFrmProductPO::digitsInASupplierCellByTheirPace()
     const QString supplier = QStringLiteral("SELECT Supplier FROM TB_PURCHASEORDER_ITEM WHERE POID=1 AND ProductID=1");
     if (scan) {
         QCOMPARE(MessageTexts(s.f.dialogs),
-                 QStringList{QStringLiteral("供应商") + (atEnd ? QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。")
-                                                              : QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。"))});
+                 QStringList{QStringLiteral("供应商中的 13812345678 是扫描枪输入的，请检查是否误扫了条码。")});
         QCOMPARE(g->TextMatrix(1, ColSupplier), before);
         QVERIFY(!s.w->State().edited);
         QTRY_VERIFY(edit->isVisible());

@@ -316,7 +316,7 @@ void TestFrmSetGroup::scanAfterANameIsRefusedAndAStoredNameSaves()
     QTest::keyClicks(line, QStringLiteral("6942447769772"), {}, 3);
     QTest::keyClick(s.w.get(), Qt::Key_S, Qt::AltModifier);
     QCOMPARE(MessageTexts(s.f.dialogs),
-             QStringList{QStringLiteral("采购组合不能含有连续 8 位或更多的数字，请检查是否误扫了条码。")});
+             QStringList{QStringLiteral("采购组合中的 6942447769772 是扫描枪输入的，请检查是否误扫了条码。")});
     QCOMPARE(s.f.value(QStringLiteral("SELECT group_concat([Group], '|') FROM TB_GROUP")).toString(),
              QStringLiteral("常规组合|6994020140669"));
     QCOMPARE(line->selectedText(), QStringLiteral("常规组合6942447769772"));
@@ -376,7 +376,9 @@ void TestFrmSetGroup::digitsInANameByTheirPace()
         QVERIFY(AddMode());
         return;
     }
-    QCOMPARE(MessageTexts(s.f.dialogs), QStringList{QStringLiteral("采购组合不能含有连续 8 位或更多的数字，请检查是否误扫了条码。")});
+    QCOMPARE(MessageTexts(s.f.dialogs), QStringList{typed.contains(QStringLiteral("20150123"))
+                                                        ? QStringLiteral("采购组合中的 20150123 是扫描枪输入的，请检查是否误扫了条码。")
+                                                        : QStringLiteral("采购组合中的 13812345678 是扫描枪输入的，请检查是否误扫了条码。")});
     QCOMPARE(s.f.value(groups).toString(), QStringLiteral("常规组合"));
     QVERIFY(s.w->CmbField()->hasFocus());
     QCOMPARE(line->selectedText(), entered);

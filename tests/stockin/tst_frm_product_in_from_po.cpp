@@ -492,7 +492,7 @@ void TestFrmProductInFromPO::scanAfterAnAcceptanceTextBooksNothing()
     QTest::keyClick(box, Qt::Key_Return);
     systemClick(s.w->CmdSave());
     QCOMPARE(MessageTexts(s.f.dialogs),
-             QStringList{label + QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。")});
+             QStringList{label + QStringLiteral("中的 6942447769772 是扫描枪输入的，请检查是否误扫了条码。")});
     QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
     QVERIFY(box->hasFocus());
     QCOMPARE(box->selectedText(), held + scan);
@@ -513,13 +513,14 @@ void TestFrmProductInFromPO::entryTypedAtEachPace_data()
     QTest::addColumn<QString>("told"); // at a scanner's pace
     QTest::addColumn<int>("gapMs");    // 0: pasted
     QTest::addColumn<bool>("scan");
-    const QString within = QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。");
+    const QString within = QStringLiteral("中的 20231205 是扫描枪输入的，请检查是否误扫了条码。");
     const struct {
         const char *name;
         int index;
         QString typed, column, told;
     } entries[] = {
-        {"入库验收, a list", 11, QStringLiteral("合格 单号20261229004"), QStringLiteral("CheckIn"), QStringLiteral("入库验收") + within},
+        {"入库验收, a list", 11, QStringLiteral("合格 单号20261229004"), QStringLiteral("CheckIn"),
+         QStringLiteral("入库验收中的 20261229004 是扫描枪输入的，请检查是否误扫了条码。")},
         {"到达温度", 12, QStringLiteral("4.5℃ 记录仪20231205"), QStringLiteral("ArrivalTemp"), QStringLiteral("到达温度") + within},
         {"a line's location", 0, QStringLiteral("二楼冰箱20231205"), QStringLiteral("Location"),
          QStringLiteral("储存位置") + within + QStringLiteral("\r\n\r\n行号：1")},
@@ -631,9 +632,9 @@ void TestFrmProductInFromPO::scanInALocationCellBooksNothing_data()
     QTest::addColumn<QString>("text");
     const QString row = QStringLiteral("\r\n\r\n行号：1");
     QTest::newRow("clicked: the scan replaces it")
-        << false << QStringLiteral("储存位置不能只由 8 位或更多数字组成，请检查是否误扫了条码。") + row;
+        << false << QStringLiteral("储存位置中的 6935515247500 是扫描枪输入的，请检查是否误扫了条码。") + row;
     QTest::newRow("scan after the name")
-        << true << QStringLiteral("储存位置不能含有连续 8 位或更多的数字，请检查是否误扫了条码。") + row;
+        << true << QStringLiteral("储存位置中的 6935515247500 是扫描枪输入的，请检查是否误扫了条码。") + row;
 }
 
 // A click on a line's location opens it with the name selected, as the number cells open. A scan

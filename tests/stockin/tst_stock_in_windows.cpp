@@ -742,15 +742,16 @@ void TestStockInWindows::scanAsAnAcceptanceTemperatureIsRefused_data()
     QTest::addColumn<QString>("held"); // the temperature before the scan
     QTest::addColumn<QString>("digits");
     QTest::addColumn<QString>("told"); // empty: booked as typed
-    QTest::newRow("scan alone") << 12 << "" << "6942447769772" << "到达温度不能只由 8 位或更多数字组成，请检查是否误扫了条码。";
+    QTest::newRow("scan alone") << 12 << "" << "6942447769772"
+                                << "到达温度中的 6942447769772 是扫描枪输入的，请检查是否误扫了条码。";
     QTest::newRow("scan after a temperature")
-        << 12 << "4.5℃" << "6942447769772" << "到达温度不能含有连续 8 位或更多的数字，请检查是否误扫了条码。";
+        << 12 << "4.5℃" << "6942447769772" << "到达温度中的 6942447769772 是扫描枪输入的，请检查是否误扫了条码。";
     QTest::newRow("eight digits after a temperature")
-        << 12 << "4.5℃" << "12345678" << "到达温度不能含有连续 8 位或更多的数字，请检查是否误扫了条码。";
+        << 12 << "4.5℃" << "12345678" << "到达温度中的 12345678 是扫描枪输入的，请检查是否误扫了条码。";
     QTest::newRow("seven digits after a temperature") << 12 << "4.5℃" << "1234567" << "";
     // Words before the scan: a scan alone is refused by the digits-alone rule as well.
     QTest::newRow("环境温度, scan after a temperature")
-        << 13 << "22℃" << "6942447769772" << "环境温度不能含有连续 8 位或更多的数字，请检查是否误扫了条码。";
+        << 13 << "22℃" << "6942447769772" << "环境温度中的 6942447769772 是扫描枪输入的，请检查是否误扫了条码。";
 }
 
 // A scan into a temperature, alone or after one, and the booking: refused in words, selected,
@@ -795,9 +796,9 @@ void TestStockInWindows::inThenOutDialogRefusesAScannedName_data()
     QTest::addColumn<QString>("scan");
     QTest::addColumn<QString>("told");
     QTest::newRow("认领部门, scan after the name") << 3 << "6994020140669"
-                                              << "认领部门不能含有连续 8 位或更多的数字，请检查是否误扫了条码。";
+                                              << "认领部门中的 6994020140669 是扫描枪输入的，请检查是否误扫了条码。";
     QTest::newRow("认领人, eight digits for the name") << 4 << "69940201"
-                                               << "认领人不能只由 8 位或更多数字组成，请检查是否误扫了条码。";
+                                               << "认领人中的 69940201 是扫描枪输入的，请检查是否误扫了条码。";
 }
 
 // A scan into the department or claimant, its Enter and the next two Enters (to 确定, and on it):
@@ -850,20 +851,27 @@ void TestStockInWindows::entryTypedAtEachPace_data()
     QTest::addColumn<QString>("told");   // at a scanner's pace
     QTest::addColumn<int>("gapMs");      // 0: pasted
     QTest::addColumn<bool>("scan");
-    const QString within = QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。");
+    const QString date = QStringLiteral("中的 20231205 是扫描枪输入的，请检查是否误扫了条码。");
+    const QString staff = QStringLiteral("中的 20150123 是扫描枪输入的，请检查是否误扫了条码。");
     const struct {
         const char *name, *where;
         int index;
-        QString typed, column, label;
+        QString typed, column, told;
     } entries[] = {
-        {"到达温度", "field", 12, QStringLiteral("4.5℃ 记录仪20231205"), QStringLiteral("ArrivalTemp"), QStringLiteral("到达温度")},
-        {"外包装", "choice", 15, QStringLiteral("完好 箱号20231205"), QStringLiteral("Packing"), QStringLiteral("外包装")},
-        {"即入即出's 认领人", "dialog", 4, QStringLiteral("王工20150123"), QStringLiteral("Handling"), QStringLiteral("认领人")},
+        {"到达温度", "field", 12, QStringLiteral("4.5℃ 记录仪20231205"), QStringLiteral("ArrivalTemp"),
+         QStringLiteral("到达温度") + date},
+        {"环境温度", "field", 13, QStringLiteral("22℃ 记录仪20231205"), QStringLiteral("AmbientTemp"),
+         QStringLiteral("环境温度") + date},
+        {"外包装", "choice", 15, QStringLiteral("完好 箱号20231205"), QStringLiteral("Packing"), QStringLiteral("外包装") + date},
+        {"即入即出's 认领部门", "dialog", 3, QStringLiteral("生化组20150123"), QStringLiteral("Department"),
+         QStringLiteral("认领部门") + staff},
+        {"即入即出's 认领人", "dialog", 4, QStringLiteral("王工20150123"), QStringLiteral("Handling"),
+         QStringLiteral("认领人") + staff},
     };
     for (const auto &e : entries)
         for (const TextPace &p : TextPacesAndPaste)
             QTest::addRow("%s, %s", e.name, p.name) << QString::fromLatin1(e.where) << e.index << e.typed << e.column
-                                                   << e.label + within << p.gapMs << p.scan;
+                                                   << e.told << p.gapMs << p.scan;
 }
 
 // An acceptance text or 即入即出's claimant with many digits, typed by a person or pasted, is booked
@@ -892,6 +900,7 @@ void TestStockInWindows::entryTypedAtEachPace()
             FrmProductInDiaOut &d = ProductInDiaOut();
             QVERIFY(QTest::qWaitForWindowActive(&d));
             d.CmbField(3)->setText(QStringLiteral("生化组"));
+            d.CmbField(4)->setText(QStringLiteral("王工"));
             QLineEdit *name = d.CmbField(index);
             enter(name, name);
             QTest::mouseClick(d.OKButton(), Qt::LeftButton);

@@ -118,3 +118,9 @@ inline void EnterAtPace(QWidget *field, const QString &text, int gapMs)
     else
         PasteInto(field, text);
 }
+
+// The words of a text field's refusal of the digits a scanner put into it, after the field's label.
+inline QString ScanWords(const QString &label, const QString &digits)
+{
+    return label + QStringLiteral("中的 ") + digits + QStringLiteral(" 是扫描枪输入的，请检查是否误扫了条码。");
+}
