@@ -86,33 +86,35 @@ QStringList DigitRuns(const QString &value)
     return runs;
 }
 
-// The part of the run that holds the most of the scanned digits in their order (a digit deleted or
-// typed in between does not hide the rest): from the first of them to the last, when they are
-// ScanDigits or more; "" otherwise.
-QString ScannedSpan(const QString &run, const QString &scanned)
+// How many of the scanned digits the run holds in their order (the longest common subsequence).
+int CommonDigits(QStringView run, QStringView scanned)
 {
-    const qsizetype n = run.size(), m = scanned.size();
-    // Longest common subsequence, filled from the ends so the span can be read front to back.
-    QList<QList<int>> len(n + 1, QList<int>(m + 1, 0));
-    for (qsizetype i = n - 1; i >= 0; --i)
-        for (qsizetype j = m - 1; j >= 0; --j)
-            len[i][j] = run[i] == scanned[j] ? len[i + 1][j + 1] + 1 : std::max(len[i + 1][j], len[i][j + 1]);
-    if (len[0][0] < ScanDigits)
-        return {};
-    qsizetype first = -1, last = -1;
-    for (qsizetype i = 0, j = 0; i < n && j < m;) {
-        if (run[i] == scanned[j] && len[i][j] == len[i + 1][j + 1] + 1) {
-            if (first < 0)
-                first = i;
-            last = i;
-            ++i;
-            ++j;
-        } else if (len[i + 1][j] >= len[i][j + 1]) {
-            ++i;
-        } else {
-            ++j;
+    QList<int> row(scanned.size() + 1, 0);
+    for (QChar c : run) {
+        int diagonal = 0;
+        for (qsizetype j = 1; j <= scanned.size(); ++j) {
+            const int above = row[j];
+            row[j] = c == scanned[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
+            diagonal = above;
         }
     }
+    return row.last();
+}
+
+// The shortest part of the run that holds the most of the scanned digits in their order (a digit
+// deleted or typed in between does not hide the rest), when they are ScanDigits or more; ""
+// otherwise. A person's digits before or after the scan stay out of it.
+QString ScannedSpan(const QString &run, const QString &scanned)
+{
+    const int most = CommonDigits(run, scanned);
+    if (most < ScanDigits)
+        return {};
+    qsizetype first = 0;
+    while (CommonDigits(QStringView(run).mid(first + 1), scanned) == most)
+        ++first;
+    qsizetype last = run.size() - 1;
+    while (CommonDigits(QStringView(run).mid(first, last - first), scanned) == most)
+        --last;
     return run.mid(first, last - first + 1);
 }
 
@@ -242,6 +244,13 @@ bool SameField(const QObject *a, const QObject *b)
     return a && b && (a == b || a->parent() == b || b->parent() == a);
 }
 } // namespace
+
+void TextReplacing(const QObject *field, const QString &remaining)
+{
+    for (Scan &s : Scans())
+        if (!s.isCell && SameField(s.field, field) && ScannedPart(remaining, s.digits).isEmpty())
+            s.shown = false;
+}
 
 QString ScannedDigitsIn(const ScanSource &from, const QString &value)
 {

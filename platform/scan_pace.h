@@ -65,6 +65,9 @@ void RememberScan(const QObject *field, const QString &digits);
 // A scan into a grid's cell, typed into the cell's editor (which may go before the cell is left).
 void RememberCellScan(const QObject *grid, const QPersistentModelIndex &cell, const QObject *editor,
                       const QString &digits);
+// The field's selection is about to be replaced by typing, a paste or an input method, leaving the
+// remaining text: a scan it no longer shows is edited away.
+void TextReplacing(const QObject *field, const QString &remaining);
 // The field (or a cell's editor) undid or redid an edit: a scan its text shows again is the scan.
 void NoteUndo(const QObject *field);
 // The longest run of scanned digits (ScanDigits or more) that the value holds of the scans into

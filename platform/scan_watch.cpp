@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QPersistentModelIndex>
 #include <QPlainTextEdit>
+#include <QInputMethodEvent>
+#include <QTextCursor>
 #include <QTextEdit>
 
 namespace platform {
@@ -122,6 +124,33 @@ void WatchMenu(QMenu *menu)
     });
 }
 
+// Typing, a paste or an input method replaces the field's selection: a scan in it is edited away
+// first, so the same digits coming back are not the scan's.
+void BeforeReplacingSelection(QObject *watched)
+{
+    QString text, remaining;
+    auto *line = qobject_cast<QLineEdit *>(watched);
+    if (auto *combo = qobject_cast<QComboBox *>(watched))
+        line = combo->lineEdit();
+    if (line && line->hasSelectedText()) {
+        text = line->text();
+        remaining = text.left(line->selectionStart()) + text.mid(line->selectionStart() + line->selectedText().size());
+    } else {
+        QTextCursor cursor;
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(watched)) {
+            cursor = plain->textCursor();
+            text = plain->toPlainText();
+        } else if (auto *rich = qobject_cast<QTextEdit *>(watched)) {
+            cursor = rich->textCursor();
+            text = rich->toPlainText();
+        }
+        if (!cursor.hasSelection())
+            return;
+        remaining = text.left(cursor.selectionStart()) + text.mid(cursor.selectionEnd());
+    }
+    TextReplacing(FieldOf(static_cast<QWidget *>(watched)), remaining);
+}
+
 } // namespace
 
 TextScanWatch::TextScanWatch(QObject *parent) : QObject(parent)
@@ -141,12 +170,19 @@ bool TextScanWatch::eventFilter(QObject *watched, QEvent *event)
         ForgetScansEditedAway();
         return false;
     }
+    if (event->type() == QEvent::InputMethod) {
+        if (!static_cast<const QInputMethodEvent *>(event)->commitString().isEmpty())
+            BeforeReplacingSelection(watched);
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto *key = static_cast<const QKeyEvent *>(event);
     if (IsModifierKey(key->key()))
         return false;
     auto *field = static_cast<QWidget *>(watched);
+    if (key->matches(QKeySequence::Paste) || (!key->text().isEmpty() && key->text().at(0).isPrint()))
+        BeforeReplacingSelection(watched);
     if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
         NoteUndo(FieldOf(field));
         NoteUndo(field);

@@ -55,7 +55,7 @@ struct POInRow {
     QString Amount;
     QString Price;
     QString Location;
-    platform::ScanSource LocationFrom; // its cell
+    platform::ScanSource LocationFrom = {}; // its cell
 };
 
 // The checks of a run: the header, then each ticked row in order (rows[0] is item row 1). A row's

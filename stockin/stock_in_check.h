@@ -18,8 +18,8 @@ struct StockInFields {
     QString Location;      // 10
     QString LoadedPrice;   // 9 as the reagent's last stock-in filled it: unchanged, it passes
     QString SupplierTyped; // 3 as it stands: a scan refused there may have stayed in it
-    platform::ScanSource SupplierFrom; // the fields of 3 and 10
-    platform::ScanSource LocationFrom;
+    platform::ScanSource SupplierFrom = {}; // the fields of 3 and 10
+    platform::ScanSource LocationFrom = {};
 };
 
 struct StockInContext {

@@ -19,8 +19,8 @@ struct BatchHeader {
     QString SerialNumber; // the out note number
     QString Department;
     QString Handling;
-    platform::ScanSource DepartmentFrom; // where the two names were typed
-    platform::ScanSource HandlingFrom;
+    platform::ScanSource DepartmentFrom = {}; // where the two names were typed
+    platform::ScanSource HandlingFrom = {};
 };
 // The checks of the out date, number, department and claimant (the year question goes on with No).
 LineCheck CheckBatchHeader(const BatchHeader &header, const QDate &startDate, int from = 1);

@@ -30,8 +30,8 @@ struct StockOutFields {
     QString Product;      // 5
     QString Amount;       // 6
     QString Price;        // 7
-    platform::ScanSource DepartmentFrom; // the fields of 3 and 4
-    platform::ScanSource HandlingFrom;
+    platform::ScanSource DepartmentFrom = {}; // the fields of 3 and 4
+    platform::ScanSource HandlingFrom = {};
 };
 
 // What the checks read from the database about the picked lot.

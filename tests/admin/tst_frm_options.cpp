@@ -90,11 +90,12 @@ void clickIntoTitle(QComboBox *title)
     QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
 }
 
-// What title box i says when it holds a scan alone.
-QString TitleScanWords(int box)
+// What title box i says when it holds those scanned digits.
+QString TitleScanWords(int box, const QString &digits = QStringLiteral("6948926797540"))
 {
     const char *captions[] = {"入库", "出库", "库存", "报损"};
-    return QString::fromUtf8(captions[box]) + QStringLiteral("报表打印标题不能只由 8 位或更多数字组成，请检查是否误扫了条码。");
+    return QString::fromUtf8(captions[box]) + QStringLiteral("报表打印标题中的 ") + digits
+           + QStringLiteral(" 是扫描枪输入的，请检查是否误扫了条码。");
 }
 
 // The options shown on the tab of 月度结算日期, the day list with the focus.
@@ -241,7 +242,7 @@ private slots:
         for (int box = 0; box < 4; ++box)
             QTest::addRow("%s, a scan", keys[box]) << box << "6948926797540"
                                                    << QString::fromUtf8(keys[box])
-                    + QStringLiteral("报表打印标题不能只由 8 位或更多数字组成，请检查是否误扫了条码。");
+                    + QStringLiteral("报表打印标题中的 6948926797540 是扫描枪输入的，请检查是否误扫了条码。");
         QTest::newRow("入库, words and a note number") << 0 << "入库单 20261230005" << "";
         QTest::newRow("报损, a QQ mail") << 3 << "12345678@qq.com" << "";
     }
@@ -333,10 +334,13 @@ private slots:
                     << box << QString::fromLatin1(digits[box]) << pace.gapMs << pace.scan;
             QTest::addRow("%s, %s pasted", boxes[box], digits[box]) << box << QString::fromLatin1(digits[box]) << -1 << false;
         }
-        // Words around the digits: a title, whoever typed them.
+        // Words around the digits: a title when a person typed them, a scan when a scanner did.
         for (const TextPace &pace : TextPaces)
             QTest::addRow("出库, words and a mobile number, %s", pace.name)
-                << 1 << QStringLiteral("检验科 13812345678") << pace.gapMs << false;
+                << 1 << QStringLiteral("检验科 13812345678") << pace.gapMs << pace.scan;
+        for (const TextPace &pace : TextPaces)
+            QTest::addRow("库存, words and a barcode, %s", pace.name)
+                << 2 << QStringLiteral("库存6948926797540") << pace.gapMs << pace.scan;
     }
 
     // A title of digits is the person's when typed at a person's pace or pasted: left by Tab
@@ -348,7 +352,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, gapMs);
         QFETCH(bool, refused);
-        const QString key = QLatin1String(ReportTitles()[size_t(box)].customKey);
+        const char *keys[] = {"CustomTitleIn", "CustomTitleOut", "CustomTitleInv", "CustomTitleScrap"};
+        const QString key = QLatin1String(keys[box]);
         const QStringList before = StoredTitles();
         FrmOptions f;
         showAtThePrintTab(f);
@@ -359,7 +364,9 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         systemClick(f.CmdOK);
         if (refused) {
-            QCOMPARE(MessageTexts(p->dialogs), (QStringList{TitleScanWords(box), TitleScanWords(box)}));
+            QString digits = text;
+            digits.remove(QStringLiteral("检验科 ")).remove(QStringLiteral("库存"));
+            QCOMPARE(MessageTexts(p->dialogs), (QStringList{TitleScanWords(box, digits), TitleScanWords(box, digits)}));
             QVERIFY(f.isVisible());
             QVERIFY(title->hasFocus());
             QCOMPARE(title->lineEdit()->selectedText(), text);

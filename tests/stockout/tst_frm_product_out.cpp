@@ -809,7 +809,7 @@ void TestFrmProductOut::scanAsTheScrapCauseIsRefused()
     QTest::keyClick(cause, Qt::Key_Return);
     for (int i = 0; i < 3 && f.dialogs.messages().isEmpty(); ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(MessageTexts(f.dialogs), QStringList{QStringLiteral("报损原因不能只由 8 位或更多数字组成，请检查是否误扫了条码。")});
+    QCOMPARE(MessageTexts(f.dialogs), QStringList{QStringLiteral("报损原因中的 6942447769772 是扫描枪输入的，请检查是否误扫了条码。")});
     QVERIFY(cause->hasFocus());
     QCOMPARE(cause->lineEdit()->selectedText(), QStringLiteral("6942447769772"));
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_SCRAP")), 0);
@@ -826,24 +826,30 @@ void TestFrmProductOut::scrapCauseTypedAtEachPace_data()
     QTest::addColumn<QString>("cause");
     QTest::addColumn<int>("gapMs"); // 0: pasted
     QTest::addColumn<bool>("booked");
+    QTest::addColumn<QString>("told"); // at a scanner's pace
     const struct {
         const char *name;
-        QString cause;
-        bool scanRefused;
-    } causes[] = {{"a lot number in words", QStringLiteral("批号20231205破损"), false},
-                  {"a note number alone", QStringLiteral("20261229004"), true}};
+        QString cause, told;
+    } causes[] = {{"a lot number in words", QStringLiteral("批号20231205破损"),
+                   QStringLiteral("报损原因中的 20231205 是扫描枪输入的，请检查是否误扫了条码。")},
+                  {"a note number alone", QStringLiteral("20261229004"),
+                   QStringLiteral("报损原因中的 20261229004 是扫描枪输入的，请检查是否误扫了条码。")},
+                  {"a scan after words", QStringLiteral("破损6901234567892"),
+                   QStringLiteral("报损原因中的 6901234567892 是扫描枪输入的，请检查是否误扫了条码。")}};
     for (const auto &c : causes)
         for (const TextPace &p : TextPacesAndPaste)
-            QTest::addRow("%s, %s", c.name, p.name) << c.cause << p.gapMs << !(p.scan && c.scanRefused);
+            QTest::addRow("%s, %s", c.name, p.name) << c.cause << p.gapMs << !p.scan << c.told;
 }
 
-// A cause typed by a person is booked as typed, however many digits it holds; digits alone that
-// came at a scanner's pace are refused at 报损 in words and left selected, nothing scrapped.
+// A cause typed by a person is booked as typed, however many digits it holds; digits that came at a
+// scanner's pace, alone or after words, are refused at 报损 in words and left selected, nothing
+// scrapped.
 void TestFrmProductOut::scrapCauseTypedAtEachPace()
 {
     QFETCH(QString, cause);
     QFETCH(int, gapMs);
     QFETCH(bool, booked);
+    QFETCH(QString, told);
     StockFixture f;
     auto w = openWindow<FrmProductScrap>();
     fillClaim(*w);
@@ -860,7 +866,7 @@ void TestFrmProductOut::scrapCauseTypedAtEachPace()
         QCOMPARE(f.dialogs.messages().size(), 0);
         return;
     }
-    QCOMPARE(MessageTexts(f.dialogs), QStringList{QStringLiteral("报损原因不能只由 8 位或更多数字组成，请检查是否误扫了条码。")});
+    QCOMPARE(MessageTexts(f.dialogs), QStringList{told});
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_SCRAP")), 0);
     QVERIFY(field->hasFocus());
     QCOMPARE(field->lineEdit()->selectedText(), cause);

@@ -252,9 +252,9 @@ void TestScanMistakes::scanInClaimFieldAddsNoNameAndBooksNothing()
     // No question to add it: a name that holds a scan is refused in words.
     const QString label = index == 3 ? QStringLiteral("认领部门") : QStringLiteral("认领人");
     QCOMPARE(MessageTexts(f.dialogs),
-             QStringList({label + QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。"),
-                          label + QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。"),
-                          label + QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。")}));
+             QStringList({ScanWords(label, QStringLiteral("2612170000028")),
+                          ScanWords(label, QStringLiteral("6901234567892")),
+                          ScanWords(label, QStringLiteral("6901234567892"))}));
     QCOMPARE(f.count(QStringLiteral("TB_DEPARTMENT")), departments);
     QCOMPARE(f.count(QStringLiteral("TB_HANDLING")), handlings);
     QCOMPARE(f.count(QStringLiteral("TB_PRODUCT_OUT")), 0);
@@ -320,7 +320,7 @@ void TestScanMistakes::aRefusedNameLeftInItsFieldIsNeverBooked()
     const QString scanned = field->text() + kStray;
     clickAtEnd(field);
     scan(kStray);
-    const QString words = label + QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。");
+    const QString words = ScanWords(label, QStringLiteral("2612170000028"));
     QCOMPARE(MessageTexts(f.dialogs), QStringList{words});
     QCOMPARE(field->text(), scanned);
     if (kind == QLatin1String("batch"))
@@ -424,7 +424,8 @@ void TestScanMistakes::newNameTypedAtEachPace()
     QCOMPARE(f.count(booked), before + (scan ? 0 : 1));
     if (!scan)
         return;
-    const QString words = label + QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。");
+    const QString words =
+        ScanWords(label, typed.contains(QStringLiteral("20150123")) ? QStringLiteral("20150123") : QStringLiteral("20231205"));
     const QStringList told = MessageTexts(f.dialogs);
     QVERIFY2(told.size() >= 2 && told.count(words) == told.size(), qPrintable(told.join(QLatin1Char('/'))));
     QVERIFY(field->hasFocus());
