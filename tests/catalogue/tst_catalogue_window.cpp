@@ -88,7 +88,7 @@ private slots:
         QTest::keyClicks(method, QStringLiteral("6942447769772"), {}, 3);
         QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
         QCOMPARE(MessageTexts(m_f->dialogs),
-                 QStringList{QStringLiteral("方法学不能只由 8 位或更多数字组成，请检查是否误扫了条码。")});
+                 QStringList{QStringLiteral("方法学中的 6942447769772 是扫描枪输入的，请检查是否误扫了条码。")});
         QVERIFY(method->hasFocus());
         QCOMPARE(method->selectedText(), QStringLiteral("6942447769772"));
         const QString stored = QStringLiteral("SELECT Specifications || '|' || ifnull(Methodology, '') FROM TB_PRODUCT WHERE ProductID=1");
@@ -106,9 +106,10 @@ private slots:
         QTest::addColumn<QString>("held");
         QTest::addColumn<QString>("digits");
         QTest::addColumn<QString>("told"); // empty: saved as typed
-        const QString within = QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。");
+        const QString within = QStringLiteral("中的 6901234567892 是扫描枪输入的，请检查是否误扫了条码。");
         QTest::newRow("包装规格, scan") << 3 << "2×50测试" << "6901234567892" << "包装规格" + within;
-        QTest::newRow("包装规格, eight digits") << 3 << "2×50测试" << "12345678" << "包装规格" + within;
+        QTest::newRow("包装规格, eight digits") << 3 << "2×50测试" << "12345678"
+                                                << "包装规格中的 12345678 是扫描枪输入的，请检查是否误扫了条码。";
         QTest::newRow("包装规格, seven digits") << 3 << "2×50测试" << "1234567" << QString();
         QTest::newRow("方法学, scan") << 13 << "速率法" << "6901234567892" << "方法学" + within;
         // A short name asks nothing of its width: the scan after it reached the save.
@@ -153,7 +154,7 @@ private slots:
         QTest::addColumn<QString>("typed");  // after 尿素's value, at the field's end
         QTest::addColumn<QString>("stored"); // what the reagent's row shows of the field
         QTest::addColumn<QString>("list");   // the list a new name goes into; "" for the reagent's own texts
-        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("told"); // at a scanner's pace;
         QTest::addColumn<int>("gapMs");      // between the keys; 0: pasted with Ctrl+V
         QTest::addColumn<bool>("scan");
         struct Field {
@@ -162,26 +163,31 @@ private slots:
             const char *typed;
             const char *stored;
             const char *list;
+            const char *digits; // named when scanned
         };
         // The maker's catalogue number after the name, a lot's date after the package size, a
         // staff number or a mobile number after a listed name.
         const Field fields[] = {
-            {"品项名称", 2, " 05092744190", "ProductName", ""},
-            {"包装规格", 3, " 20150123", "Specifications", ""},
-            {"方法学", 13, "脲酶法20150123", "Methodology", ""},
-            {"包装单位", 4, "20150123", "Unit", "TB_UNIT"},
+            {"品项名称", 2, " 05092744190", "ProductName", "", "05092744190"},
+            {"包装规格", 3, " 20150123", "Specifications", "", "20150123"},
+            {"方法学", 13, "脲酶法20150123", "Methodology", "", "20150123"},
+            {"包装单位", 4, "20150123", "Unit", "TB_UNIT", "20150123"},
             {"生产厂商", 5, " 13812345678",
-             "(SELECT Manufacturer FROM TB_MANUFACTURER m WHERE m.ManufacturerID=p.ManufacturerID)", "TB_MANUFACTURER"},
-            {"储存条件", 7, "冷藏20150123", "StorageCondition", "TB_STORAGECONDITION"},
-            {"品项类别", 8, "20150123", "Category", "TB_CATEGORY"},
+             "(SELECT Manufacturer FROM TB_MANUFACTURER m WHERE m.ManufacturerID=p.ManufacturerID)", "TB_MANUFACTURER",
+             "13812345678"},
+            {"储存条件", 7, "冷藏20150123", "StorageCondition", "TB_STORAGECONDITION", "20150123"},
+            {"品项类别", 8, "20150123", "Category", "TB_CATEGORY", "20150123"},
         };
         for (const Field &f : fields) {
             for (const TextPace &pace : TextPaces)
                 QTest::addRow("%s, %s", f.name, pace.name) << f.index << QString::fromUtf8(f.typed) << QString::fromUtf8(f.stored)
-                                                          << QString::fromUtf8(f.list) << QString::fromUtf8(f.name)
+                                                          << QString::fromUtf8(f.list)
+                                                          << QString::fromUtf8(f.name) + QStringLiteral("中的 ")
+                                                                 + QString::fromLatin1(f.digits)
+                                                                 + QStringLiteral(" 是扫描枪输入的，请检查是否误扫了条码。")
                                                           << pace.gapMs << pace.scan;
             QTest::addRow("%s, pasted", f.name) << f.index << QString::fromUtf8(f.typed) << QString::fromUtf8(f.stored)
-                                                << QString::fromUtf8(f.list) << QString::fromUtf8(f.name) << 0 << false;
+                                                << QString::fromUtf8(f.list) << QString() << 0 << false;
         }
     }
 
@@ -195,7 +201,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         QFETCH(QString, list);
-        QFETCH(QString, label);
+        QFETCH(QString, told);
         QFETCH(int, gapMs);
         QFETCH(bool, scan);
         FrmSetProduct &w = *m_w;
@@ -217,10 +223,7 @@ private slots:
         if (!list.isEmpty() && !scan)
             m_f->dialogs.answer(platform::Answer::Yes); // the new name is added to its list
         QTest::keyClick(field, Qt::Key_Tab);
-        const QString told = label + (entered.trimmed().contains(QRegularExpression(QStringLiteral("\\D")))
-                                          ? QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。")
-                                          : QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。"));
-        const QString widthQuestion = GetText(5003) + QStringLiteral("\r\n\r\n") + GetText(5029);
+        const QString widthQuestion = QStringLiteral("名称过长，打印时可能显示不全。\r\n\r\n试剂名称最好不超过12个汉字（或24个字母、数字）。是否返回修改？");
         if (scan && !list.isEmpty()) {
             QCOMPARE(MessageTexts(m_f->dialogs), QStringList{told});
             QVERIFY(field->hasFocus());
@@ -426,8 +429,8 @@ private slots:
         QTest::keyClicks(field, QStringLiteral("6942447769772"), {}, 3);
         QTest::keyClick(field, Qt::Key_Return);
         const QString scanned = held + QStringLiteral("6942447769772");
-        const QString words = label + QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。");
-        QCOMPARE(MessageTexts(m_f->dialogs).value(0), held.isEmpty() ? label + QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。") : words);
+        const QString words = label + QStringLiteral("中的 6942447769772 是扫描枪输入的，请检查是否误扫了条码。");
+        QCOMPARE(MessageTexts(m_f->dialogs).value(0), words);
         QCOMPARE(field->text(), scanned);
 
         // Leaving the field for the button may say it once more; the save says it again.

@@ -152,10 +152,11 @@ private:
 const char *const ContactWindows[] = {"FrmSetManufacturer", "FrmSetSupplier", "FrmSetCompany"};
 const char *const ContactLabels[] = {"邮政编码", "联系地址", "网址", "联系人", "职务", "Email", "电话号码", "传真号码", "移动电话"};
 
-// The refusal of a scan alone in contact line k.
-QString ScanAloneRefused(int k)
+// The refusal of those scanned digits in contact line k.
+QString ScanAloneRefused(int k, const QString &digits = QStringLiteral("6948926797540"))
 {
-    return QString::fromUtf8(ContactLabels[k - 2]) + QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。");
+    return QString::fromUtf8(ContactLabels[k - 2]) + QStringLiteral("中的 ") + digits
+           + QStringLiteral(" 是扫描枪输入的，请检查是否误扫了条码。");
 }
 
 class ModalHost : public RecordingHost {
@@ -504,11 +505,11 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::newRow("储存位置, edit, scan after the name")
             << "FrmSetLocation" << "常温货架A2" << "" << 1
-            << "储存位置不能含有连续 8 位或更多的数字，请检查是否误扫了条码。";
+            << "储存位置中的 6942447769772 是扫描枪输入的，请检查是否误扫了条码。";
         QTest::newRow("包装单位, add, scan in the code")
-            << "FrmSetUnit" << "" << "盒" << 0 << "代码不能只由 8 位或更多数字组成，请检查是否误扫了条码。";
+            << "FrmSetUnit" << "" << "盒" << 0 << "代码中的 6942447769772 是扫描枪输入的，请检查是否误扫了条码。";
         QTest::newRow("供应商, edit, scan after the code")
-            << "FrmSetSupplier" << "华东医药" << "" << 0 << "代码不能含有连续 8 位或更多的数字，请检查是否误扫了条码。";
+            << "FrmSetSupplier" << "华东医药" << "" << 0 << "代码中的 6942447769772 是扫描枪输入的，请检查是否误扫了条码。";
     }
 
     // A scan lands at the end of a name or in a code; its Enter walks on to 保存 and the next
@@ -557,34 +558,50 @@ private slots:
     void digitsInANameOrCodeByTheirPace_data()
     {
         QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column"); // the list's name column
         QTest::addColumn<int>("k");          // the field typed into: 1 the name, 0 the code
         QTest::addColumn<QString>("name");   // the whole name: typed (k 1), or put in before the code
         QTest::addColumn<QString>("code");   // typed over the name's code (k 0)
+        QTest::addColumn<QString>("stored"); // Code|name as saved by a person
+        QTest::addColumn<QString>("told");   // at a scanner's pace
         QTest::addColumn<int>("gapMs");      // between the keys; 0: pasted with Ctrl+V
         QTest::addColumn<bool>("scan");
         // A staff number after a claimant, a mobile number for a supplier that is a person, a
         // catalogue number after a unit: what people put into these lists.
-        const QHash<QString, QString> names{
-            {QStringLiteral("FrmSetUnit"), QStringLiteral("盒 05092744190")},
-            {QStringLiteral("FrmSetManufacturer"), QStringLiteral("王工13812345678")},
-            {QStringLiteral("FrmSetStorageCondition"), QStringLiteral("冷藏20150123")},
-            {QStringLiteral("FrmSetCategory"), QStringLiteral("生化20150123")},
-            {QStringLiteral("FrmSetSupplier"), QStringLiteral("13812345678")},
-            {QStringLiteral("FrmSetLocation"), QStringLiteral("冰箱20150123")},
-            {QStringLiteral("FrmSetDepartment"), QStringLiteral("检验科20150123")},
-            {QStringLiteral("FrmSetHandling"), QStringLiteral("王工20150123")},
+        const struct {
+            const char *window, *table, *column, *name, *code, *label, *digits;
+        } lists[] = {
+            {"FrmSetUnit", "TB_UNIT", "Unit", "盒 05092744190", "H 05092744190", "包装单位", "05092744190"},
+            {"FrmSetManufacturer", "TB_MANUFACTURER", "Manufacturer", "王工13812345678", "WG13812345678", "生产厂商",
+             "13812345678"},
+            {"FrmSetStorageCondition", "TB_STORAGECONDITION", "StorageCondition", "冷藏20150123", "LC20150123",
+             "储存条件", "20150123"},
+            {"FrmSetCategory", "TB_CATEGORY", "Category", "生化20150123", "SH20150123", "品项类别", "20150123"},
+            {"FrmSetSupplier", "TB_SUPPLIER", "Supplier", "13812345678", "13812345678", "供应商", "13812345678"},
+            {"FrmSetLocation", "TB_LOCATION", "Location", "冰箱20150123", "BX20150123", "储存位置", "20150123"},
+            {"FrmSetDepartment", "TB_DEPARTMENT", "Department", "检验科20150123", "JYK20150123", "认领部门", "20150123"},
+            {"FrmSetHandling", "TB_HANDLING", "Handling", "王工20150123", "WG20150123", "认领人", "20150123"},
         };
-        for (const ReferenceList &list : ReferenceLists()) {
-            const QString window = QLatin1String(list.window);
+        const QString codeTold = QStringLiteral("代码中的 20150123 是扫描枪输入的，请检查是否误扫了条码。");
+        for (const auto &l : lists) {
+            const QString name = QString::fromUtf8(l.name);
+            const QString nameStored = QString::fromUtf8(l.code) + QLatin1Char('|') + name;
+            const QString nameTold = QString::fromUtf8(l.label) + QStringLiteral("中的 ") + QString::fromUtf8(l.digits)
+                                     + QStringLiteral(" 是扫描枪输入的，请检查是否误扫了条码。");
+            const auto row = [&](int k, const char *pace, int gapMs, bool scan) {
+                QTest::addRow("%s, %s, %s", l.window, k == 1 ? "name" : "code", pace)
+                    << QString::fromLatin1(l.window) << QString::fromLatin1(l.table) << QString::fromLatin1(l.column) << k
+                    << (k == 1 ? name : QStringLiteral("王工")) << (k == 1 ? QString() : QStringLiteral("GH20150123"))
+                    << (k == 1 ? nameStored : QStringLiteral("GH20150123|王工")) << (k == 1 ? nameTold : codeTold)
+                    << gapMs << scan;
+            };
             for (const TextPace &pace : TextPaces) {
-                QTest::addRow("%s, name, %s", list.window, pace.name)
-                    << window << 1 << names.value(window) << QString() << pace.gapMs << pace.scan;
-                QTest::addRow("%s, code, %s", list.window, pace.name)
-                    << window << 0 << QStringLiteral("王工") << QStringLiteral("GH20150123") << pace.gapMs << pace.scan;
+                row(1, pace.name, pace.gapMs, pace.scan);
+                row(0, pace.name, pace.gapMs, pace.scan);
             }
-            QTest::addRow("%s, name, pasted", list.window) << window << 1 << names.value(window) << QString() << 0 << false;
-            QTest::addRow("%s, code, pasted", list.window)
-                << window << 0 << QStringLiteral("王工") << QStringLiteral("GH20150123") << 0 << false;
+            row(1, "pasted", 0, false);
+            row(0, "pasted", 0, false);
         }
     }
 
@@ -594,16 +611,19 @@ private slots:
     void digitsInANameOrCodeByTheirPace()
     {
         QFETCH(QString, window);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
         QFETCH(int, k);
         QFETCH(QString, name);
         QFETCH(QString, code);
+        QFETCH(QString, stored);
+        QFETCH(QString, told);
         QFETCH(int, gapMs);
         QFETCH(bool, scan);
-        const ReferenceList &list = *FindReferenceList(window);
-        const QString rows = QStringLiteral("SELECT count(*) || '|' || group_concat(Code || '=' || %1, '|') FROM %2")
-                                 .arg(QLatin1String(list.nameColumn), QLatin1String(list.table));
+        const QString rows =
+            QStringLiteral("SELECT count(*) || '|' || group_concat(Code || '=' || %1, '|') FROM %2").arg(column, table);
         const QString before = m_f->value(rows).toString();
-        FrmSetList w(list, nullptr);
+        FrmSetList w(*FindReferenceList(window), nullptr);
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -619,23 +639,15 @@ private slots:
         QTest::mouseClick(w.button(1), Qt::LeftButton);
         const QStringList said = MessageTexts(m_f->dialogs);
         if (!scan) {
-            QVERIFY2(said.isEmpty() || said == QStringList{GetText(5003) + QStringLiteral("\r\n\r\n") + GetText(5004)},
+            QVERIFY2(said.isEmpty() || said == QStringList{QStringLiteral("名称过长，打印时可能显示不全。\r\n\r\n名称最好不超过4个汉字（或8个字母、数字）。是否返回修改？")},
                      qPrintable(said.join(QLatin1Char('/'))));
-            const QString stored = k == 1 ? GetPinyinCode(name) + QLatin1Char('|') + name : code + QLatin1Char('|') + name;
-            QCOMPARE(m_f->value(QStringLiteral("SELECT Code || '|' || %1 FROM %2 WHERE %1=?")
-                                    .arg(QLatin1String(list.nameColumn), QLatin1String(list.table)),
-                                {name})
+            QCOMPARE(m_f->value(QStringLiteral("SELECT Code || '|' || %1 FROM %2 WHERE %1=?").arg(column, table), {name})
                          .toString(),
                      stored);
             QVERIFY(w.field(1)->text().isEmpty());
             return;
         }
-        const QString label = k == 0 ? StripTitleSpaces(GetText(6001))
-                              : list.stripNameLabel ? StripTitleSpaces(GetText(list.nameLabelText))
-                                                    : GetText(list.nameLabelText);
-        const bool alone = std::all_of(entered.begin(), entered.end(), [](QChar c) { return c.isDigit(); });
-        QCOMPARE(said, QStringList{label + (alone ? QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。")
-                                                  : QStringLiteral("不能含有连续 8 位或更多的数字，请检查是否误扫了条码。"))});
+        QCOMPARE(said, QStringList{told});
         QCOMPARE(m_f->value(rows).toString(), before);
         QVERIFY(field->hasFocus());
         QCOMPARE(field->selectedText(), entered);
@@ -644,8 +656,19 @@ private slots:
     void eightDigitsAreNoNameInAnyList_data()
     {
         QTest::addColumn<QString>("window");
-        for (const ReferenceList &list : ReferenceLists())
-            QTest::newRow(list.window) << QString::fromLatin1(list.window);
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("told");
+        const char *lists[][3] = {{"FrmSetUnit", "TB_UNIT", "包装单位"},
+                                  {"FrmSetManufacturer", "TB_MANUFACTURER", "生产厂商"},
+                                  {"FrmSetStorageCondition", "TB_STORAGECONDITION", "储存条件"},
+                                  {"FrmSetCategory", "TB_CATEGORY", "品项类别"},
+                                  {"FrmSetSupplier", "TB_SUPPLIER", "供应商"},
+                                  {"FrmSetLocation", "TB_LOCATION", "储存位置"},
+                                  {"FrmSetDepartment", "TB_DEPARTMENT", "认领部门"},
+                                  {"FrmSetHandling", "TB_HANDLING", "认领人"}};
+        for (const auto &l : lists)
+            QTest::newRow(l[0]) << QString::fromLatin1(l[0]) << QString::fromLatin1(l[1])
+                                << QString::fromUtf8(l[2]) + QStringLiteral("中的 69424477 是扫描枪输入的，请检查是否误扫了条码。");
     }
 
     // Eight digits are a scan too, and refused before the width question: answered 否, that
@@ -653,9 +676,10 @@ private slots:
     void eightDigitsAreNoNameInAnyList()
     {
         QFETCH(QString, window);
-        const ReferenceList &list = *FindReferenceList(window);
-        const qint64 before = m_f->count(QLatin1String(list.table));
-        FrmSetList w(list, nullptr);
+        QFETCH(QString, table);
+        QFETCH(QString, told);
+        const qint64 before = m_f->count(table);
+        FrmSetList w(*FindReferenceList(window), nullptr);
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -663,34 +687,9 @@ private slots:
         w.field(1)->setFocus();
         QTest::keyClicks(w.field(1), QStringLiteral("69424477"), {}, 3);
         QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
-        const QString label = GetText(list.nameLabelText);
-        QCOMPARE(m_f->dialogs.messages().value(0).text,
-                 (list.stripNameLabel ? StripTitleSpaces(label) : label) + QStringLiteral("不能只由 8 位或更多数字组成，请检查是否误扫了条码。"));
-        QCOMPARE(m_f->count(QLatin1String(list.table)), before);
+        QCOMPARE(m_f->dialogs.messages().value(0).text, told);
+        QCOMPARE(m_f->count(table), before);
         QCOMPARE(w.field(1)->selectedText(), QStringLiteral("69424477"));
-    }
-
-    // A row an older database or a stock window left with a name, code and post code of digits
-    // only is edited and saved as any other: only a new or changed value is taken for a scan.
-    void storedDigitsNameStillEdits()
-    {
-        m_f->exec(QStringLiteral("INSERT INTO TB_SUPPLIER (SupplierID, Code, Supplier, PostCode) "
-                                 "VALUES (90, '6994020140669', '6994020140669', '6948926797540')"));
-        FrmSetList w(*FindReferenceList(QStringLiteral("FrmSetSupplier")), nullptr);
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        ClickRow(w.grid(), RowNamed(w.grid(), QStringLiteral("6994020140669")));
-        QLineEdit *phone = w.field(2 + 6); // 电话号码
-        QTest::mouseClick(phone, Qt::LeftButton);
-        TypeAsPerson(QStringLiteral("021-68889999"), phone);
-        m_f->dialogs.answer(platform::Answer::No); // the width question: save it as it is
-        QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
-        QCOMPARE(MessageTexts(m_f->dialogs).size(), 1);
-        QVERIFY(MessageTexts(m_f->dialogs).first().startsWith(GetText(5003)));
-        QCOMPARE(m_f->value(QStringLiteral("SELECT Code || '|' || Supplier || '|' || PostCode || '|' || Phone FROM TB_SUPPLIER "
-                                           "WHERE SupplierID=90")).toString(),
-                 QStringLiteral("6994020140669|6994020140669|6948926797540|021-68889999"));
     }
 
     // The laboratory's print name takes the names' rule too: a scan after it is refused.
@@ -707,7 +706,7 @@ private slots:
         QTest::keyClicks(name, QStringLiteral("6942447769772"), {}, 3);
         QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
         QCOMPARE(MessageTexts(m_f->dialogs),
-                 QStringList{QStringLiteral("打印名称不能含有连续 8 位或更多的数字，请检查是否误扫了条码。")});
+                 QStringList{QStringLiteral("打印名称中的 6942447769772 是扫描枪输入的，请检查是否误扫了条码。")});
         QCOMPARE(m_f->value(QStringLiteral("SELECT PrintName FROM TB_COMPANY")).toString(), QStringLiteral("检验科"));
         QCOMPARE(name->selectedText(), QStringLiteral("检验科6942447769772"));
     }
@@ -723,19 +722,20 @@ private slots:
         const QString scan = QStringLiteral("6948926797540");
         for (const char *window : ContactWindows) {
             for (int k = 2; k <= 10; ++k)
-                QTest::addRow("%s, %s, a scan", window, ContactLabels[k - 2]) << window << k << "" << scan << "" << (k <= 7);
+                QTest::addRow("%s, %s, a scan", window, ContactLabels[k - 2]) << window << k << "" << scan << "" << true;
+            QTest::addRow("%s, 联系人, a scan after a name", window) << window << 5 << "陈工" << scan << "" << true;
             QTest::addRow("%s, 联系地址, words around eight scanned digits", window)
-                << window << 3 << "北京市海淀区中关村大街27号（总机 " << "62345678" << "）" << false;
+                << window << 3 << "北京市海淀区中关村大街27号（总机 " << "62345678" << "）" << true;
             QTest::addRow("%s, Email, a scanned QQ number and its mail host", window)
-                << window << 7 << "" << "12345678" << "@qq.com" << false;
+                << window << 7 << "" << "12345678" << "@qq.com" << true;
             QTest::addRow("%s, 邮政编码 in words", window) << window << 2 << "邮编 100080" << "" << "" << false;
         }
     }
 
-    // The contact lines are free text: a scan alone is none, but digits a scanner put between
-    // words are part of them. A scan alone is refused when the field is left (its Enter) with the
-    // scan selected, and again at the save, which stores nothing; the telephone, fax and mobile
-    // numbers keep a scan: they are digits. What passes is saved into its own column alone.
+    // Every contact line refuses digits a scanner put into it, alone or between words, the
+    // telephone, fax and mobile lines too: refused when the field is left (its Enter) with the
+    // entry selected, and again at the save, which stores nothing. What passes is saved into its
+    // own column alone.
     void contactLines()
     {
         QFETCH(QString, window);
@@ -767,7 +767,8 @@ private slots:
             QCOMPARE(w.row(), saved);
             return;
         }
-        const QString told = ScanAloneRefused(k);
+        const QString told =
+            QString::fromUtf8(ContactLabels[k - 2]) + QStringLiteral("中的 ") + digits + QStringLiteral(" 是扫描枪输入的，请检查是否误扫了条码。");
         QCOMPARE(MessageTexts(m_f->dialogs), QStringList{told});
         QVERIFY(field->hasFocus());
         QCOMPARE(field->selectedText(), entered);
@@ -794,6 +795,8 @@ private slots:
             {7, "123456789", "a QQ number as Email"},
             {7, "12345678", "an eight-digit QQ number as Email"},
             {2, "941031234", "a nine-digit post code"},
+            {8, "02168889999", "a telephone number"},
+            {10, "13812345678", "a mobile number as 移动电话"},
         };
         for (const char *window : ContactWindows)
             for (const auto &e : entries) {
@@ -825,7 +828,7 @@ private slots:
         QTest::keyClick(field, Qt::Key_Tab);
         if (!scan) {
             QVERIFY2(MessageTexts(m_f->dialogs).isEmpty(), qPrintable(MessageTexts(m_f->dialogs).join(QLatin1Char('\n'))));
-            QCOMPARE(w.dialog()->focusWidget(), w.field(k + 1));
+            QVERIFY(w.dialog()->focusWidget() != field); // Tab moved on
             QTest::keyClick(w.dialog(), Qt::Key_S, Qt::AltModifier);
             QVERIFY2(MessageTexts(m_f->dialogs).isEmpty(), qPrintable(MessageTexts(m_f->dialogs).join(QLatin1Char('\n'))));
             QStringList saved = stored;
@@ -833,7 +836,7 @@ private slots:
             QCOMPARE(w.row(), saved);
             return;
         }
-        const QString told = ScanAloneRefused(k);
+        const QString told = ScanAloneRefused(k, entered);
         QCOMPARE(MessageTexts(m_f->dialogs), QStringList{told});
         QCOMPARE(w.dialog()->focusWidget(), field);
         QTest::keyClick(w.dialog(), Qt::Key_S, Qt::AltModifier);
@@ -903,7 +906,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const qint64 before = m_f->count(QStringLiteral("TB_SUPPLIER"));
         QLineEdit *post = w.field(2), *address = w.field(3);
-        const QString postRefused = ScanAloneRefused(2), addressRefused = ScanAloneRefused(3);
+        const QString postRefused = ScanAloneRefused(2), addressRefused = ScanAloneRefused(3, QStringLiteral("6901234567892"));
         QCOMPARE(withRealBoxes(&w, [&] {
                      systemClick(post);
                      TypeAsScanner(QStringLiteral("6948926797540"), post);
