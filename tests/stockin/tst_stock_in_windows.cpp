@@ -119,6 +119,7 @@ private slots:
     void inThenOutDialogRefusesAScannedName();
     void entryTypedAtEachPace_data();
     void entryTypedAtEachPace();
+    void aScanIsItsOwnFieldsAndAnUndoBringsItBack();
     void dialogRightsAndDefaults();
     void dialogRightsFollowTheSignedInUser();
     void invoiceChange();
@@ -127,6 +128,50 @@ private slots:
 };
 
 void TestStockInWindows::cleanup() { ResetRights(); }
+
+// The lot scanned into 批号, then the same digits typed by a person into 外包装: booked as typed.
+// A scan into 外包装 deleted and brought back by Ctrl+Z: refused again in words, nothing booked.
+void TestStockInWindows::aScanIsItsOwnFieldsAndAnUndoBringsItBack()
+{
+    Window s;
+    if (!s.w->MoreRow()->isVisible())
+        s.w->Toolbar1()->click();
+    s.type(5, QStringLiteral("ns"));
+    s.leave(5);
+    QLineEdit *lot = s.field(6);
+    QTest::mouseClick(lot, Qt::LeftButton);
+    QTest::keyClick(lot, Qt::Key_A, Qt::ControlModifier);
+    TypeAsScanner(QStringLiteral("2026121801"), lot);
+    s.type(8, QStringLiteral("3"));
+    QComboBox *packing = s.w->CmbChoice(15);
+    QLineEdit *text = packing->lineEdit();
+    QTest::mouseClick(text, Qt::LeftButton);
+    QTest::keyClick(packing, Qt::Key_A, Qt::ControlModifier);
+    TypeAsPerson(QStringLiteral("批号2026121801外箱破损"), packing);
+    QCOMPARE(text->text(), QStringLiteral("批号2026121801外箱破损"));
+    QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
+    QCOMPARE(MessageTexts(s.f.dialogs), QStringList{});
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN"), QStringLiteral("Lot = '2026121801' AND Packing = ?"),
+                       {QStringLiteral("批号2026121801外箱破损")}),
+             1);
+
+    const qint64 before = s.f.count(QStringLiteral("TB_PRODUCT_IN"));
+    s.type(5, QStringLiteral("ns"));
+    s.leave(5);
+    s.type(8, QStringLiteral("3"));
+    QTest::mouseClick(text, Qt::LeftButton);
+    QTest::keyClick(packing, Qt::Key_A, Qt::ControlModifier);
+    TypeAsPerson(QStringLiteral("完好"), packing);
+    TypeAsScanner(QStringLiteral("6901234567892"), packing);
+    QTest::keyClick(packing, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(packing, Qt::Key_Delete);
+    QTest::keyClick(packing, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text->text(), QStringLiteral("完好6901234567892"));
+    QTest::mouseClick(s.w->CmdSave(), Qt::LeftButton);
+    QCOMPARE(MessageTexts(s.f.dialogs),
+             QStringList{QStringLiteral("外包装中的 6901234567892 是扫描枪输入的，请检查是否误扫了条码。")});
+    QCOMPARE(s.f.count(QStringLiteral("TB_PRODUCT_IN")), before);
+}
 
 void TestStockInWindows::openingDefaults()
 {
