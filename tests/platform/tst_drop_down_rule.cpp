@@ -117,6 +117,7 @@ private slots:
     void longNumberTakenAtAPersonsPace();
     void keysTimedByTheirOwnStamps_data();
     void keysTimedByTheirOwnStamps();
+    void aHeldDigitKeySearchesAnOpenedList();
 };
 
 void TestDropDownRule::openedListKeepsTheValue_data()
@@ -265,6 +266,27 @@ void TestDropDownRule::keysTimedByTheirOwnStamps()
     }
     QTRY_VERIFY(!QApplication::activePopupWidget());
     QCOMPARE(d.value(), taken ? note : Numbers.first());
+}
+
+// A digit key held down repeats at a scanner's pace, but its repeats are a person's: the opened
+// list is searched by them and its Enter takes what they found.
+void TestDropDownRule::aHeldDigitKeySearchesAnOpenedList()
+{
+    DropDown d(QStringLiteral("numbers"), Numbers.first());
+    OpenListByArrow(d.focus());
+    ulong stamp = PacedKeyClock() += 10'000;
+    for (int i = 0; i < 12; ++i, stamp += 30) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"), i > 0);
+        press.setTimestamp(stamp);
+        QApplication::sendEvent(ListKeyTarget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"), i < 11);
+        release.setTimestamp(stamp + 1);
+        QApplication::sendEvent(ListKeyTarget(), &release);
+    }
+    QTest::qWait(600);
+    QTest::keyClick(ListKeyTarget(), Qt::Key_Return);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY2(d.value() == QLatin1String("00107707") || d.value() == QLatin1String("00107710"), qPrintable(d.value()));
 }
 
 QTEST_MAIN(TestDropDownRule)
