@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -137,38 +138,28 @@ QVariant FieldText(const QObject *field)
     return {};
 }
 
-std::optional<QString> ModelText(const QObject *, const QPersistentModelIndex &cell, const QObject *)
+bool NoEditor(const QObject *, const QPersistentModelIndex &, const QObject *)
 {
-    if (!cell.isValid())
+    return false;
+}
+
+EditsCell &CellEditedBy()
+{
+    static EditsCell editsCell = &NoEditor;
+    return editsCell;
+}
+
+// The text the scan's field (or cell) shows now: invalid where the object shows none, nullopt where
+// the field, the grid or the cell is gone.
+std::optional<QVariant> SourceText(const Scan &s)
+{
+    if (!s.field || (s.isCell && !s.cell.isValid()))
         return std::nullopt;
-    return cell.data(Qt::DisplayRole).toString();
-}
-
-CellText &CellReader()
-{
-    static CellText reader = &ModelText;
-    return reader;
-}
-
-enum class Seen { Gone, Unknown, Text };
-
-// What the scan's field (or cell) shows now.
-Seen SourceText(const Scan &s, QString *text)
-{
-    if (!s.field)
-        return Seen::Gone;
-    if (s.isCell) {
-        const std::optional<QString> t = CellReader()(s.field, s.cell, s.editor);
-        if (!t)
-            return Seen::Gone;
-        *text = *t;
-        return Seen::Text;
-    }
-    const QVariant v = FieldText(s.field);
-    if (!v.isValid())
-        return Seen::Unknown;
-    *text = v.toString();
-    return Seen::Text;
+    if (!s.isCell)
+        return FieldText(s.field);
+    if (s.editor && CellEditedBy()(s.field, s.cell, s.editor))
+        return FieldText(s.editor);
+    return QVariant(s.cell.data(Qt::DisplayRole).toString());
 }
 
 } // namespace
@@ -178,18 +169,17 @@ void ForgetScansEditedAway()
     QList<Scan> &scans = Scans();
     for (qsizetype i = 0; i < scans.size();) {
         Scan &s = scans[i];
-        QString text;
-        const Seen seen = SourceText(s, &text);
+        const std::optional<QVariant> text = SourceText(s);
         const bool undone = std::exchange(s.undone, false);
-        bool forget = seen == Seen::Gone;
-        if (seen == Seen::Text) {
-            const bool shows = !ScannedPart(text, s.digits).isEmpty();
-            if (s.shown && !shows)
-                s.shown = false; // kept for an undo to bring back
-            else if (!s.shown && shows)
-                forget = !undone; // typed or pasted back: the person's now
-            if (!s.shown && shows && undone)
-                s.shown = true;
+        bool forget = !text;
+        if (text && text->isValid()) {
+            const bool shows = !ScannedPart(text->toString(), s.digits).isEmpty();
+            // Edited away it is kept for an undo to bring back; typed or pasted back, it is the
+            // person's now.
+            if (shows && !s.shown && !undone)
+                forget = true;
+            else
+                s.shown = shows;
         }
         if (forget)
             scans.removeAt(i);
@@ -230,13 +220,6 @@ void RememberCellScan(const QObject *grid, const QPersistentModelIndex &cell, co
         Remember({grid, true, cell, editor, digits});
 }
 
-void NoteUndo(const QObject *field)
-{
-    for (Scan &s : Scans())
-        if (field && (s.field == field || s.editor == field))
-            s.undone = true;
-}
-
 namespace {
 // A drop-down's or spin box's own line edit stands for it: either may be asked about.
 bool SameField(const QObject *a, const QObject *b)
@@ -244,6 +227,13 @@ bool SameField(const QObject *a, const QObject *b)
     return a && b && (a == b || a->parent() == b || b->parent() == a);
 }
 } // namespace
+
+void NoteUndo(const QObject *field)
+{
+    for (Scan &s : Scans())
+        if (field && (SameField(s.field, field) || s.editor == field))
+            s.undone = true;
+}
 
 void TextReplacing(const QObject *field, const QString &remaining)
 {
@@ -276,9 +266,9 @@ void ForgetScans()
     Scans().clear();
 }
 
-void SetCellTextReader(CellText reader)
+void SetEditsCell(EditsCell editsCell)
 {
-    CellReader() = reader ? reader : &ModelText;
+    CellEditedBy() = editsCell ? editsCell : &NoEditor;
 }
 
 } // namespace platform

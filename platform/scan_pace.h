@@ -6,7 +6,6 @@
 // keep their own pace.
 #include <QList>
 #include <QString>
-#include <optional>
 
 class QObject;
 class QPersistentModelIndex;
@@ -78,10 +77,9 @@ void ForgetScansEditedAway();
 // Tests: forget every scan.
 void ForgetScans();
 
-// The text a cell shows now; nullopt when the cell is gone. Set by the widget layer, which knows
-// whether the cell's editor is open; without it, the model's text.
-using CellText = std::optional<QString> (*)(const QObject *grid, const QPersistentModelIndex &cell,
-                                            const QObject *editor);
-void SetCellTextReader(CellText reader);
+// Whether the editor is open on that cell of the grid, so the cell shows the editor's text rather
+// than the model's. Set by the widget layer; without it, a cell shows the model's text.
+using EditsCell = bool (*)(const QObject *grid, const QPersistentModelIndex &cell, const QObject *editor);
+void SetEditsCell(EditsCell editsCell);
 
 } // namespace platform

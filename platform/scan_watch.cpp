@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QInputMethodEvent>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace platform {
@@ -67,17 +68,12 @@ QWidget *FieldOf(QWidget *w)
     return w;
 }
 
-// A cell shows its open editor's text while that editor edits it, the grid's once it closed.
-std::optional<QString> CellTextNow(const QObject *grid, const QPersistentModelIndex &cell, const QObject *editor)
+// A cell shows its editor's text while that editor is open on it, the grid's once it closed.
+bool EditorOnCell(const QObject *grid, const QPersistentModelIndex &cell, const QObject *editor)
 {
     const auto *view = qobject_cast<const QAbstractItemView *>(grid);
-    if (!view || !cell.isValid())
-        return std::nullopt;
-    if (const auto *ed = qobject_cast<const QWidget *>(editor); ed && ed->isVisible() && view->currentIndex() == cell)
-        for (const char *name : {"currentText", "text", "plainText"})
-            if (const QVariant v = ed->property(name); v.isValid())
-                return v.toString();
-    return cell.data(Qt::DisplayRole).toString();
+    const auto *ed = qobject_cast<const QWidget *>(editor);
+    return view && ed && ed->isVisible() && view->currentIndex() == cell;
 }
 
 void Remember(QWidget *field, const QString &digits)
@@ -117,7 +113,6 @@ void WatchMenu(QMenu *menu)
         // The menu hears of its action before the field acts on it: the field's text is looked at
         // once the undo is done.
         if (field && IsUndoAction(a)) {
-            NoteUndo(FieldOf(field));
             NoteUndo(field);
             QMetaObject::invokeMethod(qApp, &ForgetScansEditedAway, Qt::QueuedConnection);
         }
@@ -137,15 +132,13 @@ void BeforeReplacingSelection(QObject *watched)
         remaining = text.left(line->selectionStart()) + text.mid(line->selectionStart() + line->selectedText().size());
     } else {
         QTextCursor cursor;
-        if (auto *plain = qobject_cast<QPlainTextEdit *>(watched)) {
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(watched))
             cursor = plain->textCursor();
-            text = plain->toPlainText();
-        } else if (auto *rich = qobject_cast<QTextEdit *>(watched)) {
+        else if (auto *rich = qobject_cast<QTextEdit *>(watched))
             cursor = rich->textCursor();
-            text = rich->toPlainText();
-        }
         if (!cursor.hasSelection())
             return;
+        text = cursor.document()->toPlainText();
         remaining = text.left(cursor.selectionStart()) + text.mid(cursor.selectionEnd());
     }
     TextReplacing(FieldOf(static_cast<QWidget *>(watched)), remaining);
@@ -155,7 +148,7 @@ void BeforeReplacingSelection(QObject *watched)
 
 TextScanWatch::TextScanWatch(QObject *parent) : QObject(parent)
 {
-    SetCellTextReader(&CellTextNow);
+    SetEditsCell(&EditorOnCell);
 }
 
 bool TextScanWatch::eventFilter(QObject *watched, QEvent *event)
@@ -183,10 +176,8 @@ bool TextScanWatch::eventFilter(QObject *watched, QEvent *event)
     auto *field = static_cast<QWidget *>(watched);
     if (key->matches(QKeySequence::Paste) || (!key->text().isEmpty() && key->text().at(0).isPrint()))
         BeforeReplacingSelection(watched);
-    if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
-        NoteUndo(FieldOf(field));
+    if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo))
         NoteUndo(field);
-    }
     if (!IsDigitKey(key) || key->isAutoRepeat() || field != m_field) {
         m_run.clear();
         m_field = field;

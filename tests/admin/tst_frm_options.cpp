@@ -94,8 +94,7 @@ void clickIntoTitle(QComboBox *title)
 QString TitleScanWords(int box, const QString &digits = QStringLiteral("6948926797540"))
 {
     const char *captions[] = {"入库", "出库", "库存", "报损"};
-    return QString::fromUtf8(captions[box]) + QStringLiteral("报表打印标题中的 ") + digits
-           + QStringLiteral(" 是扫描枪输入的，请检查是否误扫了条码。");
+    return ScanWords(QString::fromUtf8(captions[box]) + QStringLiteral("报表打印标题"), digits);
 }
 
 // The options shown on the tab of 月度结算日期, the day list with the focus.

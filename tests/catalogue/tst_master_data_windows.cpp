@@ -153,10 +153,9 @@ const char *const ContactWindows[] = {"FrmSetManufacturer", "FrmSetSupplier", "F
 const char *const ContactLabels[] = {"邮政编码", "联系地址", "网址", "联系人", "职务", "Email", "电话号码", "传真号码", "移动电话"};
 
 // The refusal of those scanned digits in contact line k.
-QString ScanAloneRefused(int k, const QString &digits = QStringLiteral("6948926797540"))
+QString ContactScanWords(int k, const QString &digits = QStringLiteral("6948926797540"))
 {
-    return QString::fromUtf8(ContactLabels[k - 2]) + QStringLiteral("中的 ") + digits
-           + QStringLiteral(" 是扫描枪输入的，请检查是否误扫了条码。");
+    return ScanWords(QString::fromUtf8(ContactLabels[k - 2]), digits);
 }
 
 class ModalHost : public RecordingHost {
@@ -767,8 +766,7 @@ private slots:
             QCOMPARE(w.row(), saved);
             return;
         }
-        const QString told =
-            QString::fromUtf8(ContactLabels[k - 2]) + QStringLiteral("中的 ") + digits + QStringLiteral(" 是扫描枪输入的，请检查是否误扫了条码。");
+        const QString told = ContactScanWords(k, digits);
         QCOMPARE(MessageTexts(m_f->dialogs), QStringList{told});
         QVERIFY(field->hasFocus());
         QCOMPARE(field->selectedText(), entered);
@@ -836,7 +834,7 @@ private slots:
             QCOMPARE(w.row(), saved);
             return;
         }
-        const QString told = ScanAloneRefused(k, entered);
+        const QString told = ContactScanWords(k, entered);
         QCOMPARE(MessageTexts(m_f->dialogs), QStringList{told});
         QCOMPARE(w.dialog()->focusWidget(), field);
         QTest::keyClick(w.dialog(), Qt::Key_S, Qt::AltModifier);
@@ -906,7 +904,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const qint64 before = m_f->count(QStringLiteral("TB_SUPPLIER"));
         QLineEdit *post = w.field(2), *address = w.field(3);
-        const QString postRefused = ScanAloneRefused(2), addressRefused = ScanAloneRefused(3, QStringLiteral("6901234567892"));
+        const QString postRefused = ContactScanWords(2), addressRefused = ContactScanWords(3, QStringLiteral("6901234567892"));
         QCOMPARE(withRealBoxes(&w, [&] {
                      systemClick(post);
                      TypeAsScanner(QStringLiteral("6948926797540"), post);
